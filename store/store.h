@@ -1,0 +1,70 @@
+// Store: the single data store of the process and its document operations.
+//
+// One Store exists from openStore() until the process ends. It owns the data
+// document D for its whole life; every reader of D holds mu for reading, every
+// writer (and every caller of save, migrar or the backups) holds mu for writing.
+// cmu is a separate plain mutex that guards only the year-archive cache and may
+// be taken while mu is held.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "store/candado.h"
+#include "store/data.h"
+#include "store/result.h"
+
+namespace tarvelo {
+
+struct ArchivoCierre;  // a loaded year-close archive (year close unit)
+
+struct Store {
+  std::string extraErr;  // text of the last failed extra copy; "" after a good one
+  candado mu;
+  std::string dir;   // the data folder
+  std::string path;  // dir + "/datos.json"
+  Data D;
+  std::mutex cmu;
+  std::map<int, std::shared_ptr<ArchivoCierre>> archivos;  // guarded by cmu
+
+  // Advisory lock on the data folder, held for the store's life (-1 when none,
+  // as in view stores of closed years).
+  int lockFd = -1;
+
+  Store() = default;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store();
+};
+
+// Opens the data folder of dataDir(): moves the former program's data in when
+// needed, makes backups/, takes the folder's lock, loads datos.json over the
+// defaults, migrates, saves when migrated and makes the daily backup. Runs
+// before any other task exists. Errors are Spanish texts for the start-up.
+Result<std::unique_ptr<Store>> openStore();
+
+// Writes the whole document durably (temp file, fsync, rename, fsync of the
+// folder). The caller holds mu for writing. On failure datos.json is untouched
+// and the error is returned; the in-memory document keeps the change.
+Error save(Store& s);
+
+// Brings the document to the current data version; true when it changed
+// anything. The caller holds mu for writing (or runs before the server).
+bool migrar(Store& s);
+
+// The process-wide VAT-registration flag: true exactly when Empresa.IVA of the
+// open document is "Responsable inscripto". Atomic: read without the lock.
+void marcarIVA(Store& s);
+bool esRI();
+
+// The data folder: KELVO_DATA, else $ProgramData/Tarvelo, else the user's
+// configuration folder (or ".") joined with Tarvelo.
+std::string dataDir();
+// The former program's data folder.
+std::string carpetaAntigua();
+// Copies the former folder into dir when dir has no datos.json and the former one has.
+void migrarCarpetaAntigua(const std::string& dir);
+
+}  // namespace tarvelo
