@@ -1,0 +1,191 @@
+#include "store/backup_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/clock.h"
+
+namespace tarvelo::copias {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string sysText(int err) {
+  char buf[256];
+  // GNU strerror_r gives a pointer that may or may not be buf.
+  const char* m = strerror_r(err, buf, sizeof buf);
+  return m ? std::string(m) : std::string("error ") + std::to_string(err);
+}
+
+std::string falla(std::string_view what, const std::string& path, int err) {
+  return std::string(what) + " " + path + ": " + sysText(err);
+}
+
+Error escribirTodo(int fd, std::string_view bytes, const std::string& path) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return falla("write", path, errno);
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return std::nullopt;
+}
+
+std::string dos(int v) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", v);
+  return b;
+}
+
+}  // namespace
+
+Lectura leer(const std::string& path) {
+  Lectura l;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) {
+      l.existe = true;
+      l.error = falla("open", path, errno);
+    }
+    return l;
+  }
+  l.existe = true;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      l.error = falla("read", path, errno);
+      break;
+    }
+    if (n == 0) break;
+    l.bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (l.error) l.bytes.clear();
+  return l;
+}
+
+Error escribirDuradero(const std::string& path, std::string_view bytes) {
+  std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return falla("open", tmp, errno);
+  Error e = escribirTodo(fd, bytes, tmp);
+  if (!e && ::fchmod(fd, 0644) != 0) e = falla("chmod", tmp, errno);
+  if (!e && ::fsync(fd) != 0) e = falla("fsync", tmp, errno);
+  if (::close(fd) != 0 && !e) e = falla("close", tmp, errno);
+  if (!e && ::rename(tmp.c_str(), path.c_str()) != 0) e = falla("rename", path, errno);
+  if (e) {
+    ::unlink(tmp.c_str());
+    return e;
+  }
+  std::string dir = fs::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    // The rename is durable once the folder is; a folder that refuses fsync
+    // (some network file systems) still holds the complete file.
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return std::nullopt;
+}
+
+Error escribirSimple(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return falla("open", path, errno);
+  Error e = escribirTodo(fd, bytes, path);
+  if (::close(fd) != 0 && !e) e = falla("close", path, errno);
+  return e;
+}
+
+Error crearCarpetas(const std::string& dir) {
+  // Level by level, so each new folder gets 0755 (less the umask, as mkdir does).
+  fs::path p = fs::path(dir).lexically_normal();
+  fs::path acc;
+  for (const auto& part : p) {
+    acc /= part;
+    if (part.empty() || part == "/") continue;
+    if (::mkdir(acc.c_str(), 0755) == 0) continue;
+    int err = errno;
+    struct stat st {};
+    if (err == EEXIST && ::stat(acc.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    if (err == EEXIST) err = ENOTDIR;
+    return falla("mkdir", acc.string(), err);
+  }
+  return std::nullopt;
+}
+
+bool existe(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> listar(const std::string& dir,
+                                const std::function<bool(std::string_view)>& match) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    if (match(n)) out.push_back(std::move(n));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void rotar(const std::string& dir, const std::function<bool(std::string_view)>& match, int keep) {
+  auto names = listar(dir, match);
+  for (size_t i = 0; names.size() - i > static_cast<size_t>(keep); ++i)
+    ::unlink(unir(dir, names[i]).c_str());
+}
+
+bool coincide(std::string_view name, std::string_view prefix, std::string_view pattern,
+              std::string_view suffix) {
+  if (name.size() != prefix.size() + pattern.size() + suffix.size()) return false;
+  if (name.substr(0, prefix.size()) != prefix) return false;
+  if (name.substr(name.size() - suffix.size()) != suffix) return false;
+  std::string_view mid = name.substr(prefix.size(), pattern.size());
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == 'd' ? (mid[i] < '0' || mid[i] > '9') : mid[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
+std::string trim(std::string_view s) {
+  auto sp = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+  };
+  while (!s.empty() && sp(s.front())) s.remove_prefix(1);
+  while (!s.empty() && sp(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string unir(const std::string& dir, std::string_view name) {
+  return (fs::path(dir) / std::string(name)).string();
+}
+
+std::string fechaCompacta() {
+  auto t = platform::toLocal(platform::now());
+  return std::to_string(t.year) + dos(t.month) + dos(t.day);
+}
+
+std::string horaCompacta() {
+  auto t = platform::toLocal(platform::now());
+  return dos(t.hour) + dos(t.minute) + dos(t.second);
+}
+
+std::string fechaHoraCompacta() {
+  auto t = platform::toLocal(platform::now());
+  return std::to_string(t.year) + dos(t.month) + dos(t.day) + "-" + dos(t.hour) + dos(t.minute) +
+         dos(t.second);
+}
+
+}  // namespace tarvelo::copias
