@@ -1,0 +1,313 @@
+#include "store/folding.h"
+
+#include <utf8proc.h>
+
+#include <array>
+
+#include "store/data.h"
+#include "store/row.h"
+#include "store/store.h"
+
+namespace tarvelo {
+
+namespace {
+
+constexpr char32_t kRepl = 0xFFFD;
+
+// The two ranges of the folding table, indexed directly (cheaper than a hash).
+constexpr char32_t kLatIni = 0x80, kLatFin = 0x250;  // [ini, fin)
+constexpr char32_t kExtIni = 0x1E00, kExtFin = 0x1F00;
+
+struct TablaTildes {
+  // 0 = no entry.
+  std::array<char32_t, kLatFin - kLatIni> lat{};
+  std::array<char32_t, kExtFin - kExtIni> ext{};
+
+  TablaTildes() {
+    auto fill = [](char32_t ini, char32_t fin, char32_t* dst) {
+      for (char32_t cp = ini; cp < fin; ++cp) {
+        utf8proc_int32_t buf[8];
+        int last = 0;
+        utf8proc_ssize_t n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(cp), buf, 8,
+                                                     UTF8PROC_DECOMPOSE, &last);
+        // A canonical decomposition exists when the result differs from the character.
+        if (n >= 1 && !(n == 1 && static_cast<char32_t>(buf[0]) == cp))
+          dst[cp - ini] = static_cast<char32_t>(buf[0]);
+      }
+    };
+    fill(kLatIni, kLatFin, lat.data());
+    fill(kExtIni, kExtFin, ext.data());
+  }
+
+  char32_t at(char32_t cp) const {
+    if (cp >= kLatIni && cp < kLatFin) return lat[cp - kLatIni];
+    if (cp >= kExtIni && cp < kExtFin) return ext[cp - kExtIni];
+    return 0;
+  }
+};
+
+const TablaTildes& tabla() {
+  static const TablaTildes t;
+  return t;
+}
+
+constexpr unsigned char asciiLower(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+bool asciiEspacio(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+// Next character of antes' folded form: quitaTildes, then lower case.
+bool sigAntes(std::string_view s, size_t& i, char32_t& out) {
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      out = asciiLower(c);
+      return true;
+    }
+    char32_t q = quitaTildesCp(leeCpLento(s, i));
+    if (q == 0) continue;  // a nonspacing mark
+    out = minusculaCp(q);
+    return true;
+  }
+  return false;
+}
+
+// Streams mismoNombre's form: white space runs as one space, ends trimmed,
+// accents folded, lower case.
+struct FormaIter {
+  std::string_view s;
+  size_t i = 0;
+  bool empezo = false;
+  bool espacio = false;
+
+  bool next(char32_t& out) {
+    while (i < s.size()) {
+      size_t antes = i;
+      char32_t cp = leeCp(s, i);
+      if (cp < 0x80 ? asciiEspacio(static_cast<unsigned char>(cp)) : esEspacio(cp)) {
+        if (empezo) espacio = true;
+        continue;
+      }
+      empezo = true;
+      if (espacio) {
+        espacio = false;
+        i = antes;  // read this character again after the space
+        out = ' ';
+        return true;
+      }
+      if (cp < 0x80) {
+        out = asciiLower(static_cast<unsigned char>(cp));
+        return true;
+      }
+      char32_t q = quitaTildesCp(cp);
+      if (q == 0) continue;
+      out = minusculaCp(q);
+      return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+char32_t leeCpLento(std::string_view s, size_t& i) {
+  utf8proc_int32_t cp = -1;
+  utf8proc_ssize_t n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
+                                        static_cast<utf8proc_ssize_t>(s.size() - i), &cp);
+  if (n <= 0 || cp < 0) {
+    ++i;
+    return kRepl;
+  }
+  i += static_cast<size_t>(n);
+  return static_cast<char32_t>(cp);
+}
+
+void ponCpLento(std::string& out, char32_t cp) {
+  if (!utf8proc_codepoint_valid(static_cast<utf8proc_int32_t>(cp))) cp = kRepl;
+  utf8proc_uint8_t buf[4];
+  utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(cp), buf);
+  out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
+}
+
+char32_t quitaTildesCp(char32_t cp) {
+  if (cp < 0x80) return cp;
+  if (char32_t v = tabla().at(cp)) return v;
+  if (utf8proc_category(static_cast<utf8proc_int32_t>(cp)) == UTF8PROC_CATEGORY_MN) return 0;
+  return cp;
+}
+
+char32_t minusculaCp(char32_t cp) {
+  if (cp < 0x80) return asciiLower(static_cast<unsigned char>(cp));
+  return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+}
+
+char32_t plegarCp(char32_t cp) {
+  if (cp < 0x80) return asciiLower(static_cast<unsigned char>(cp));
+  utf8proc_int32_t buf[4];
+  int last = 0;
+  utf8proc_ssize_t n =
+      utf8proc_decompose_char(static_cast<utf8proc_int32_t>(cp), buf, 4, UTF8PROC_CASEFOLD, &last);
+  if (n == 1) return static_cast<char32_t>(buf[0]);
+  // Only a full folding exists (ß-like letters): the simple mapping is the lower case.
+  return minusculaCp(cp);
+}
+
+bool esEspacio(char32_t cp) {
+  if (cp < 0x80) return asciiEspacio(static_cast<unsigned char>(cp));
+  if (cp == 0x85) return true;
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+    case UTF8PROC_CATEGORY_ZS:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<std::pair<char32_t, char32_t>> tablaTildes() {
+  std::vector<std::pair<char32_t, char32_t>> out;
+  for (char32_t cp = kLatIni; cp < kLatFin; ++cp)
+    if (char32_t v = tabla().at(cp)) out.emplace_back(cp, v);
+  for (char32_t cp = kExtIni; cp < kExtFin; ++cp)
+    if (char32_t v = tabla().at(cp)) out.emplace_back(cp, v);
+  return out;
+}
+
+std::string quitaTildes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    if (char32_t q = quitaTildesCp(leeCpLento(text, i))) ponCp(out, q);
+  }
+  return out;
+}
+
+std::string minusculas(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(asciiLower(c)));
+      ++i;
+      continue;
+    }
+    ponCp(out, minusculaCp(leeCpLento(text, i)));
+  }
+  return out;
+}
+
+std::string_view recorta(std::string_view text) {
+  size_t b = 0;
+  while (b < text.size() && asciiEspacio(static_cast<unsigned char>(text[b]))) ++b;
+  size_t e = text.size();
+  while (e > b && asciiEspacio(static_cast<unsigned char>(text[e - 1]))) --e;
+  bool ascii = (b == text.size() || static_cast<unsigned char>(text[b]) < 0x80) &&
+               (e == b || static_cast<unsigned char>(text[e - 1]) < 0x80);
+  if (ascii) return text.substr(b, e - b);
+  // Non-ASCII at an end: walk forward, keeping the end of the last non-space.
+  size_t ini = text.size(), fin = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t at = i;
+    if (!esEspacio(leeCp(text, i))) {
+      if (ini == text.size()) ini = at;
+      fin = i;
+    }
+  }
+  if (ini == text.size()) return {};
+  return text.substr(ini, fin - ini);
+}
+
+bool igualFold(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    auto ca = static_cast<unsigned char>(a[i]);
+    auto cb = static_cast<unsigned char>(b[j]);
+    if (ca < 0x80 && cb < 0x80) {
+      if (asciiLower(ca) != asciiLower(cb)) return false;
+      ++i;
+      ++j;
+      continue;
+    }
+    char32_t x = leeCp(a, i), y = leeCp(b, j);
+    if (x != y && plegarCp(x) != plegarCp(y)) return false;
+  }
+  return i == a.size() && j == b.size();
+}
+
+bool antes(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  char32_t x = 0, y = 0;
+  for (;;) {
+    bool hx = sigAntes(a, i, x);
+    bool hy = sigAntes(b, j, y);
+    if (!hx || !hy) {
+      if (hx != hy) return hy;  // the shorter folded form comes first
+      break;
+    }
+    if (x != y) return x < y;
+  }
+  return a < b;  // equal once folded: byte order, capitals first
+}
+
+bool mismoNombre(std::string_view a, std::string_view b) {
+  FormaIter x{a}, y{b};
+  char32_t cx = 0, cy = 0;
+  for (;;) {
+    bool hx = x.next(cx);
+    bool hy = y.next(cy);
+    if (hx != hy) return false;
+    if (!hx) return true;
+    if (cx != cy) return false;
+  }
+}
+
+std::string formaNombre(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  FormaIter it{name};
+  char32_t cp = 0;
+  while (it.next(cp)) ponCp(out, cp);
+  return out;
+}
+
+std::string findFold(const std::vector<std::string>& allowed, std::string_view typed) {
+  std::string_view t = recorta(typed);
+  for (const auto& a : allowed)
+    if (igualFold(a, t)) return a;
+  return {};
+}
+
+const Row* parecido(const Data& d, std::string_view table, std::string_view name) {
+  const auto& rows = d.rows(table);
+  for (const auto& r : rows)
+    if (igualFold(r.get("nombre"), name)) return &r;
+  for (const auto& r : rows)
+    if (mismoNombre(r.get("nombre"), name)) return &r;
+  return nullptr;
+}
+
+const Row* parecido(const Store& s, std::string_view table, std::string_view name) {
+  return parecido(s.D, table, name);
+}
+
+std::string canonico(const Data& d, std::string_view table, std::string_view name) {
+  if (name.empty()) return {};
+  if (const Row* r = parecido(d, table, name)) return r->get("nombre");
+  return std::string(name);
+}
+
+std::string canonico(const Store& s, std::string_view table, std::string_view name) {
+  return canonico(s.D, table, name);
+}
+
+}  // namespace tarvelo
