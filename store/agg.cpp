@@ -1,0 +1,397 @@
+// The aggregate pass and the stock and price rules built on it.
+#include "store/agg.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "store/agg_texto.h"
+#include "store/formats.h"
+#include "store/pagos.h"
+#include "store/renames.h"
+#include "store/variantes.h"
+
+namespace tarvelo {
+
+using aggtxt::blanco;
+using aggtxt::finito;
+
+const std::string* AggClaves::intern(std::string_view key) {
+  auto it = set.find(key);
+  if (it == set.end()) it = set.emplace(key).first;
+  return &*it;
+}
+
+const std::string* AggClaves::find(std::string_view key) const {
+  auto it = set.find(key);
+  return it == set.end() ? nullptr : &*it;
+}
+
+namespace {
+
+constexpr std::string_view kDividido = "Dividido";
+
+// Fills an Agg: every key goes through one buffer and is stored once.
+class Llenador {
+ public:
+  explicit Llenador(Agg& a) : a_(a), claves_(std::make_shared<AggClaves>()) {
+    claves_->set.reserve(1024);
+  }
+
+  // The interned lower-cased form of a name.
+  const std::string* clave(std::string_view name) {
+    aggKeyInto(name, buf_);
+    return claves_->intern(buf_);
+  }
+  // The interned form of a key already built.
+  const std::string* tal(std::string_view key) { return claves_->intern(key); }
+
+  // Hands the key store to every map.
+  void cerrar() {
+    std::shared_ptr<const AggClaves> c = claves_;
+    for (auto* m : {&a_.Compras, &a_.Ventas, &a_.Ajustes, &a_.Devoluciones, &a_.Aperturas,
+                    &a_.VarMov, &a_.VarIni, &a_.CliDeuda, &a_.CliCob, &a_.ProvDeuda, &a_.ProvPag,
+                    &a_.CompraTot, &a_.VentaTot})
+      m->usar(c);
+    a_.CompraCant.usar(c);
+    a_.VentaCant.usar(c);
+    a_.UltCompra.usar(c);
+    a_.UltVenta.usar(c);
+    a_.claves = c;
+  }
+
+  // The variant entry of a movement row, or nullptr when it names no variant.
+  double* variante(const Row& r) {
+    const std::string& v = r.get("variante");
+    if (blanco(v)) return nullptr;
+    return &a_.VarMov.slot(tal(vkey(r.get("producto"), v)));
+  }
+
+ private:
+  Agg& a_;
+  std::shared_ptr<AggClaves> claves_;
+  std::string buf_;
+};
+
+bool viva(const Row& r) { return blanco(r.get("anulada")); }
+
+// A stored number that is always finite (num refuses what is not).
+double n(const Row& r, std::string_view campo) { return finito(num(r.get(campo))); }
+
+bool sumaStock(std::string_view tipo) {
+  return tipo == "Devolución de cliente" || tipo == "Ajuste: sobra";
+}
+
+}  // namespace
+
+bool esCuentaCorriente(const Config& c, std::string_view medio) {
+  return igualFold(medio, c.cuenta_corriente);
+}
+
+Agg agg(const Data& d) {
+  Agg a;
+  Llenador ll(a);
+  const Config& cfg = d.config;
+  auto cc = [&](std::string_view medio) { return esCuentaCorriente(cfg, medio); };
+
+  // 1. Variants' opening stock, by trimmed product name.
+  for (const Row& r : d.rows("variantes"))
+    a.VarIni.slot(ll.clave(recorta(r.get("producto")))) += n(r, "stock_inicial");
+
+  // 2. Live purchases.
+  for (const Row& r : d.rows("compras")) {
+    if (!viva(r)) continue;
+    double q = n(r, "cantidad"), c = n(r, "costo_unit");
+    double qc = finito(q * c);
+    a.Compras.slot(ll.clave(r.get("producto"))) += q;
+    if (double* v = ll.variante(r)) *v += q;
+    const std::string* s = ll.clave(r.get("proveedor"));
+    a.CompraCant.slot(s) += 1;
+    a.CompraTot.slot(s) += qc;
+    const std::string& f = r.get("fecha");
+    std::string& ult = a.UltCompra.slot(s);
+    if (f > ult) ult = f;
+    if (cc(r.get("medio"))) a.ProvDeuda.slot(s) += qc;
+  }
+
+  // 3 and 4. Live sales: lines, then their payment lines (a split sale once
+  // per grupo, by its current-account legs only).
+  std::unordered_set<std::string> grupos;
+  for (const Row& r : d.rows("ventas")) {
+    if (!viva(r)) continue;
+    double q = n(r, "cantidad");
+    a.Ventas.slot(ll.clave(r.get("producto"))) += q;
+    if (double* v = ll.variante(r)) *v -= q;
+
+    // A split sale's legs are taken from the first line of its grupo, even
+    // when that line has no customer.
+    const std::string& medio = r.get("medio");
+    bool dividido = medio == kDividido;
+    bool primera = false;
+    if (dividido) {
+      const std::string& g = r.get("grupo");
+      primera = !g.empty() && grupos.insert(g).second;
+    }
+
+    const std::string& cli = r.get("cliente");
+    if (cli.empty()) continue;
+    const std::string* k = ll.clave(cli);
+    double total = n(r, "total");
+    a.VentaCant.slot(k) += 1;
+    a.VentaTot.slot(k) += total;
+    const std::string& f = r.get("fecha");
+    std::string& ult = a.UltVenta.slot(k);
+    if (f > ult) ult = f;
+
+    if (!dividido) {
+      if (cc(medio)) a.CliDeuda.slot(k) += total;
+    } else if (primera) {
+      for (const PagoLeg& l : parsePagos(r))
+        if (cc(l.Medio)) a.CliDeuda.slot(k) += finito(num(fstr(l.Monto)));
+    }
+  }
+
+  // 5. Adjustments, never voided.
+  for (const Row& r : d.rows("ajustes")) {
+    double q = n(r, "cantidad");
+    if (!sumaStock(r.get("tipo"))) q = -q;
+    a.Ajustes.slot(ll.clave(r.get("producto"))) += q;
+    if (double* v = ll.variante(r)) *v += q;
+  }
+
+  // 6. Bag openings: bags out, kilos of the loose product in.
+  for (const Row& r : d.rows("aperturas")) {
+    a.Aperturas.slot(ll.clave(r.get("bolsa"))) -= n(r, "cantidad");
+    a.Aperturas.slot(ll.clave(r.get("suelto"))) += n(r, "kg");
+  }
+
+  // 7. Live returns: goods back, refunds off the current account.
+  for (const Row& r : d.rows("devoluciones")) {
+    if (!viva(r)) continue;
+    double q = n(r, "cantidad");
+    a.Devoluciones.slot(ll.clave(r.get("producto"))) += q;
+    if (double* v = ll.variante(r)) *v += q;
+    const std::string& medio = r.get("medio");
+    if (medio == kDividido) {
+      for (const PagoLeg& l : parsePagos(r))
+        if (cc(l.Medio)) a.CliDeuda.slot(ll.clave(r.get("cliente"))) -= finito(l.Monto);
+    } else if (cc(medio)) {
+      a.CliDeuda.slot(ll.clave(r.get("cliente"))) -= n(r, "monto");
+    }
+  }
+
+  // 8 and 9. Collections and supplier payments.
+  for (const Row& r : d.rows("cobros"))
+    if (viva(r)) a.CliCob.slot(ll.clave(r.get("cliente"))) += n(r, "monto");
+  for (const Row& r : d.rows("pagos"))
+    if (viva(r)) a.ProvPag.slot(ll.clave(r.get("proveedor"))) += n(r, "monto");
+
+  // 10 and 11. Opening balances.
+  for (const Row& r : d.rows("clientes")) {
+    double s = n(r, "saldo_inicial");
+    if (s != 0) a.CliDeuda.slot(ll.clave(r.get("nombre"))) += s;
+  }
+  for (const Row& r : d.rows("proveedores")) {
+    double s = n(r, "saldo_inicial");
+    if (s != 0) a.ProvDeuda.slot(ll.clave(r.get("nombre"))) += s;
+  }
+
+  ll.cerrar();
+  return a;
+}
+
+// ---- stock and prices ------------------------------------------------------
+
+double stock(const Agg& a, const Row& p) {
+  std::string k = aggKey(p.get("nombre"));
+  double s = n(p, "stock_inicial");
+  s += a.Compras[k];
+  s -= a.Ventas[k];
+  s += a.Ajustes[k];
+  s += a.Devoluciones[k];
+  s += a.Aperturas[k];
+  s += a.VarIni[k];
+  return finito(s);
+}
+
+double stockMin(const Config& c, const Row& p) {
+  const std::string& m = p.get("stock_minimo");
+  if (blanco(m)) return finito(c.stock_min);
+  return n(p, "stock_minimo");
+}
+
+std::string estado(const Config& c, const Agg& a, const Row& p) {
+  if (esServicio(p)) return "OK";
+  double s = stock(a, p);
+  if (s <= 0) return "SIN STOCK";
+  if (s <= stockMin(c, p)) return "REPONER";
+  return "OK";
+}
+
+double price(const Config& c, const Row& p) {
+  double manual = n(p, "precio_manual");
+  if (manual > 0) return manual;
+  double margen = blanco(p.get("margen")) ? finito(c.margen) : n(p, "margen");
+  double r = finito(c.redondeo);
+  if (r < 1) r = 1;
+  double bruto = n(p, "costo") * (1 + margen / 100);
+  double v = std::ceil(bruto / r - 0.000000001) * r;
+  // A negative cost or margin cannot make a negative price.
+  if (!std::isfinite(v) || v < 0) return 0;
+  return v;
+}
+
+bool aPerdida(const Config& c, const Row& p) {
+  double costo = n(p, "costo");
+  return costo > 0 && price(c, p) <= costo + 0.000000001;
+}
+
+// ---- product kinds and whole units ---------------------------------------
+
+bool esServicio(const Row& p) { return igualFold(recorta(p.get("tipo")), "Servicio"); }
+
+bool esKg(const Row* p) { return p && igualFold(recorta(p->get("unidad")), "Kilo"); }
+
+std::string unidadTxt(std::string_view unidad) {
+  return igualFold(recorta(unidad), "Kilo") ? "kilos" : "unidades";
+}
+
+std::string enteroMsg(const Row* p, std::string_view frase, double cantidad) {
+  if (!p || esKg(p) || esServicio(*p)) return {};
+  if (!std::isfinite(cantidad)) cantidad = 0;
+  if (std::fabs(cantidad - std::round(cantidad)) < 0.000000001) return {};
+  std::string m = "\"";
+  m += p->get("nombre");
+  m += "\" se vende por unidad: ";
+  m += frase;
+  m += " tiene que ser un número entero (escribiste ";
+  m += numAR(cantidad);
+  m += ").";
+  return m;
+}
+
+// ---- sales, returns and payment lines ------------------------------------
+
+std::string ventaClave(const Row& v) {
+  std::string_view g = recorta(v.get("grupo"));
+  if (!g.empty()) return "n:" + std::string(g);
+  std::string_view nro = recorta(v.get("nro"));
+  if (!nro.empty()) return "n:" + std::string(nro);
+  return "id:" + v.get("id");
+}
+
+namespace {
+
+std::vector<const Row*> vivasDe(const std::vector<Row>& rows) {
+  std::vector<const Row*> out;
+  out.reserve(rows.size());
+  for (const Row& r : rows)
+    if (viva(r)) out.push_back(&r);
+  return out;
+}
+
+template <class Ptr>
+PagoLineas lineasDe(const std::vector<Ptr>& rows, const Row& (*deref)(const Ptr&)) {
+  PagoLineas out;
+  out.filas.reserve(rows.size());
+  std::unordered_set<std::string> grupos;
+  for (const Ptr& p : rows) {
+    const Row& r = deref(p);
+    if (r.get("medio") != kDividido) {
+      out.filas.push_back(&r);
+      continue;
+    }
+    const std::string& g = r.get("grupo");
+    if (g.empty() || !grupos.insert(g).second) continue;
+    for (const PagoLeg& l : parsePagos(r)) {
+      Row& nueva = out.nuevas.emplace_back();
+      nueva.set("cliente", r.get("cliente"));
+      nueva.set("fecha", r.get("fecha"));
+      nueva.set("medio", l.Medio);
+      nueva.set("total", fstr(l.Monto));
+      nueva.set("usuario", r.get("usuario"));
+      out.filas.push_back(&nueva);
+    }
+  }
+  return out;
+}
+
+const Row& porPuntero(const Row* const& p) { return *p; }
+const Row& porValor(const Row& r) { return r; }
+
+}  // namespace
+
+std::vector<const Row*> vivas(const Data& d) { return vivasDe(d.rows("ventas")); }
+std::vector<const Row*> devVivas(const Data& d) { return vivasDe(d.rows("devoluciones")); }
+
+double ventasNetas(const Data& d, std::string_view desde, std::string_view hasta) {
+  auto dentro = [&](const Row& r) {
+    std::string_view f = r.get("fecha");
+    return desde <= f && f <= hasta;
+  };
+  double v = 0;
+  for (const Row& r : d.rows("ventas"))
+    if (viva(r) && dentro(r)) v += n(r, "total");
+  for (const Row& r : d.rows("devoluciones"))
+    if (viva(r) && dentro(r)) v -= n(r, "monto");
+  return finito(v);
+}
+
+PagoLineas pagoLineas(const std::vector<const Row*>& ventas) {
+  return lineasDe<const Row*>(ventas, porPuntero);
+}
+PagoLineas pagoLineas(const std::vector<Row>& ventas) { return lineasDe<Row>(ventas, porValor); }
+
+std::unordered_map<std::string, double> sumByMedio(const std::vector<const Row*>& filas) {
+  std::unordered_map<std::string, double> m;
+  for (const Row* r : filas) m[r->get("medio")] += n(*r, "total");
+  return m;
+}
+
+double sumMedioFold(const std::vector<const Row*>& filas, std::string_view medio) {
+  double s = 0;
+  for (const Row* r : filas)
+    if (igualFold(r->get("medio"), medio)) s += n(*r, "total");
+  return finito(s);
+}
+
+std::unordered_map<std::string, double> devPorMedio(const std::vector<const Row*>& devs) {
+  std::unordered_map<std::string, double> m;
+  for (const Row* r : devs) {
+    const std::string& medio = r->get("medio");
+    if (medio == kDividido) {
+      for (const PagoLeg& l : parsePagos(*r)) m[l.Medio] += finito(l.Monto);
+    } else {
+      m[medio] += n(*r, "monto");
+    }
+  }
+  return m;
+}
+
+// ---- guards for forms and validation ---------------------------------------
+
+bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, const Row& fila,
+                       std::string_view id) {
+  if (f == "saldo_inicial") return true;
+  if (f != "stock_inicial") return false;
+  if ((t != "productos" && t != "variantes") || id.empty()) return false;
+  for (const Row& r : d.rows(t))
+    if (r.get("id") == id) return n(r, "stock_inicial") == n(fila, "stock_inicial");
+  return false;
+}
+
+bool inicialBloqueado(const Data& d, std::string_view t, const Row* fila) {
+  if (!fila || fila->get("id").empty()) return false;
+  if (!blanco(fila->get("_cierre"))) return true;
+  if (t == "variantes") return usosVariante(d, fila->get("producto"), varLabel(*fila)) > 0;
+  return usos(d, t, fila->get("nombre")) > 0;
+}
+
+bool codigoUsado(const Data& d, std::string_view codigo, std::string_view id) {
+  std::string_view c = recorta(codigo);
+  for (std::string_view t : {"productos", "variantes"})
+    for (const Row& r : d.rows(t))
+      if (igualFold(recorta(r.get("codigo")), c) && r.get("id") != id) return true;
+  return false;
+}
+
+}  // namespace tarvelo

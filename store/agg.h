@@ -1,0 +1,234 @@
+// Aggregates, stock and prices: the business arithmetic every screen shares.
+//
+// Nothing here is stored. Stock, debts, counts and sale prices are worked out
+// from the rows each time: `agg` makes one pass over the movement tables and
+// fills an Agg, and `stock`, `estado`, `price` and the rest answer from a row
+// and that Agg in constant time. An Agg belongs to the caller, reflects the
+// rows as they were when it was made, and is dropped at the end of the request;
+// a caller that changes rows and needs stock that includes the change calls
+// `agg` again.
+//
+// Names are compared two ways that are not interchangeable: Agg keys are the
+// name lower-cased (Unicode simple lower-case mapping, `aggKey`, not trimmed);
+// direct comparisons use `igualFold` (simple case folding, accents count).
+//
+// Locks: none taken here. Every function that reads the document needs the
+// caller's store lock, the read side at least, for as long as it uses the
+// rows, the Agg and the numbers worked out from them. Nothing here changes
+// the document.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "store/data.h"
+#include "store/folding.h"
+#include "store/row.h"
+#include "store/store.h"
+
+namespace tarvelo {
+
+// ---- names -------------------------------------------------------------
+
+// The lookup key of a name: every character through the simple Unicode
+// lower-case mapping, the same text as minusculas() (store/folding.h); an
+// ASCII name costs one pass. Not trimmed.
+std::string aggKey(std::string_view name);
+// The same, written into out (its capacity is reused).
+void aggKeyInto(std::string_view name, std::string& out);
+
+// Direct name comparisons use igualFold (store/folding.h): simple case
+// folding, accents and spacing count (Café and cafe differ).
+
+// ---- the aggregate -------------------------------------------------------
+
+// The distinct keys of one Agg, each stored once; the maps point into it.
+struct AggClaves {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> set;
+  const std::string* intern(std::string_view key);
+  const std::string* find(std::string_view key) const;
+};
+
+// One of the Agg's lookups: key (already lower-cased) to value; a key never
+// written reads as 0 (or ""). Iterating gives (const std::string* key, value)
+// pairs in no particular order.
+template <class T>
+class AggMap {
+ public:
+  using Map = std::unordered_map<const std::string*, T>;
+
+  // The entry under an already lower-cased key.
+  const T& operator[](std::string_view key) const {
+    if (!claves_ || map_.empty()) return cero();
+    const std::string* k = claves_->find(key);
+    if (!k) return cero();
+    auto it = map_.find(k);
+    return it == map_.end() ? cero() : it->second;
+  }
+  // The entry under a name, lower-cased here with aggKey.
+  const T& de(std::string_view name) const { return (*this)[aggKey(name)]; }
+  bool contains(std::string_view key) const {
+    const std::string* k = claves_ ? claves_->find(key) : nullptr;
+    return k && map_.count(k);
+  }
+  size_t size() const { return map_.size(); }
+  bool empty() const { return map_.empty(); }
+  typename Map::const_iterator begin() const { return map_.begin(); }
+  typename Map::const_iterator end() const { return map_.end(); }
+
+  // Filling (the aggregate pass): the slot of an interned key, 0 when new.
+  T& slot(const std::string* key) { return map_[key]; }
+  void usar(std::shared_ptr<const AggClaves> c) { claves_ = std::move(c); }
+
+ private:
+  static const T& cero() {
+    static const T z{};
+    return z;
+  }
+  std::shared_ptr<const AggClaves> claves_;
+  Map map_;
+};
+
+// The seventeen lookups, each keyed by a lower-cased name. A customer's
+// balance is CliDeuda - CliCob, a supplier's ProvDeuda - ProvPag; the screens
+// that show balances subtract themselves. Copies share the key store.
+struct Agg {
+  AggMap<double> Compras;         // product: live purchases, sum of cantidad
+  AggMap<double> Ventas;          // product: live sales, sum of cantidad
+  AggMap<double> Ajustes;         // product: all adjustments, +/- cantidad by tipo
+  AggMap<double> Devoluciones;    // product: live returns, sum of cantidad
+  AggMap<double> Aperturas;       // product: bag openings, -cantidad of bags, +kg of loose
+  AggMap<double> VarMov;          // variant key (vkey): net variant movements
+  AggMap<double> VarIni;          // product, trimmed: sum of its variants' stock_inicial
+  AggMap<double> CliDeuda;        // customer: current-account debt
+  AggMap<double> CliCob;          // customer: live collections
+  AggMap<double> ProvDeuda;       // supplier: current-account debt
+  AggMap<double> ProvPag;         // supplier: live payments
+  AggMap<int64_t> CompraCant;     // supplier: live purchase lines
+  AggMap<double> CompraTot;       // supplier: sum of cantidad x costo_unit
+  AggMap<int64_t> VentaCant;      // customer: live sale lines with a customer
+  AggMap<double> VentaTot;        // customer: those lines' total
+  AggMap<std::string> UltCompra;  // supplier: greatest fecha of live purchases
+  AggMap<std::string> UltVenta;   // customer: greatest fecha of live sales
+
+  std::shared_ptr<const AggClaves> claves;  // the keys the maps point into
+};
+
+// One pass over the movement tables (sales twice: lines, then payment lines).
+Agg agg(const Data& d);
+inline Agg agg(const Store& s) { return agg(s.D); }
+
+// ---- stock and prices ------------------------------------------------------
+
+// The product's stock: stock_inicial + purchases - sales + adjustments +
+// returns + bag openings + its variants' opening stock. Services get a number
+// too; callers skip them.
+double stock(const Agg& a, const Row& producto);
+inline double stock(const Store&, const Agg& a, const Row& producto) { return stock(a, producto); }
+// stock_minimo, or the setting when it is blank ("0" means no minimum).
+double stockMin(const Config& c, const Row& producto);
+inline double stockMin(const Store& s, const Row& producto) {
+  return stockMin(s.D.config, producto);
+}
+// "SIN STOCK" (stock <= 0), "REPONER" (stock <= minimum) or "OK"; a service is "OK".
+std::string estado(const Config& c, const Agg& a, const Row& producto);
+inline std::string estado(const Store& s, const Agg& a, const Row& producto) {
+  return estado(s.D.config, a, producto);
+}
+// The sale price: a manual price above 0 as it is; else cost plus margin
+// rounded up to the price step. Never negative.
+double price(const Config& c, const Row& producto);
+inline double price(const Store& s, const Row& producto) { return price(s.D.config, producto); }
+// True when the product has a cost and sells at or below it.
+bool aPerdida(const Config& c, const Row& producto);
+inline bool aPerdida(const Store& s, const Row& producto) { return aPerdida(s.D.config, producto); }
+
+// ---- product kinds and whole units ---------------------------------------
+
+bool esServicio(const Row& producto);
+// nullptr reads as "no product": false.
+bool esKg(const Row* producto);
+inline bool esKg(const Row& producto) { return esKg(&producto); }
+// "kilos" for "Kilo" (trimmed, any case), else "unidades".
+std::string unidadTxt(std::string_view unidad);
+// The message for a fractional quantity of a product sold by the unit, or "".
+// `frase` names the quantity ("la cantidad", "el stock inicial", ...).
+std::string enteroMsg(const Row* producto, std::string_view frase, double cantidad);
+
+// ---- sales, returns and payment lines ------------------------------------
+
+// "n:" + trimmed grupo, else "n:" + trimmed nro, else "id:" + id.
+std::string ventaClave(const Row& venta);
+// The live rows of ventas / devoluciones, in table order (pointers into the document).
+std::vector<const Row*> vivas(const Data& d);
+inline std::vector<const Row*> vivas(const Store& s) { return vivas(s.D); }
+std::vector<const Row*> devVivas(const Data& d);
+inline std::vector<const Row*> devVivas(const Store& s) { return devVivas(s.D); }
+// Live sales minus live returns with desde <= fecha <= hasta (text order).
+double ventasNetas(const Data& d, std::string_view desde, std::string_view hasta);
+inline double ventasNetas(const Store& s, std::string_view desde, std::string_view hasta) {
+  return ventasNetas(s.D, desde, hasta);
+}
+
+// Payment lines: the given rows in order, each split sale ("Dividido") replaced
+// by one line per leg (fecha, usuario, cliente, medio = the leg's, total =
+// fstr of its amount), once per grupo; a split row without grupo gives
+// nothing. Unsplit rows are the given rows themselves. Move-only: `filas`
+// points into `nuevas` and into the caller's rows.
+struct PagoLineas {
+  std::vector<const Row*> filas;
+  std::deque<Row> nuevas;
+  PagoLineas() = default;
+  PagoLineas(PagoLineas&&) = default;
+  PagoLineas& operator=(PagoLineas&&) = default;
+  PagoLineas(const PagoLineas&) = delete;
+  PagoLineas& operator=(const PagoLineas&) = delete;
+};
+PagoLineas pagoLineas(const std::vector<const Row*>& ventas);
+PagoLineas pagoLineas(const std::vector<Row>& ventas);
+
+// Exact medio -> sum of num(total).
+std::unordered_map<std::string, double> sumByMedio(const std::vector<const Row*>& filas);
+// Sum of num(total) over rows whose medio equals `medio` ignoring case.
+double sumMedioFold(const std::vector<const Row*>& filas, std::string_view medio);
+// Exact medio -> refunded monto; a "Dividido" return by its own legs.
+std::unordered_map<std::string, double> devPorMedio(const std::vector<const Row*>& devs);
+
+// True when the current-account method is `medio` (equal ignoring case).
+bool esCuentaCorriente(const Config& c, std::string_view medio);
+
+// ---- guards for forms and validation ---------------------------------------
+
+// Whether a negative number is accepted in table t, field f, for the typed
+// row; id is the edited row's (empty for a new row). Any saldo_inicial; a
+// stock_inicial only when it is the negative value already stored.
+bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, const Row& fila,
+                       std::string_view id);
+inline bool negativoPermitido(const Store& s, std::string_view t, std::string_view f,
+                              const Row& fila, std::string_view id) {
+  return negativoPermitido(s.D, t, f, fila, id);
+}
+// Whether the stored row's opening stock or balance is locked (closed year,
+// or the row is already in use). nullptr or a row without id: false.
+bool inicialBloqueado(const Data& d, std::string_view t, const Row* fila);
+inline bool inicialBloqueado(const Store& s, std::string_view t, const Row* fila) {
+  return inicialBloqueado(s.D, t, fila);
+}
+// Whether another product or variant (id differs) has the code, trimmed and
+// ignoring case. Products and variants share one space of codes.
+bool codigoUsado(const Data& d, std::string_view codigo, std::string_view id);
+inline bool codigoUsado(const Store& s, std::string_view codigo, std::string_view id) {
+  return codigoUsado(s.D, codigo, id);
+}
+
+}  // namespace tarvelo
