@@ -1,0 +1,85 @@
+#include "store/ajustes.h"
+
+#include <cmath>
+#include <optional>
+
+#include "store/agg.h"
+#include "store/bolsas.h"
+#include "store/formats.h"
+#include "store/store.h"
+#include "store/validar_util.h"
+#include "store/variantes.h"
+
+namespace tarvelo {
+
+Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* guardado) {
+  Validacion v;
+  if (val::recortar(row.get("tipo")) != kTipoMerma) {
+    row.set("real", "");
+    row.erase("stock_sistema");
+    return v;
+  }
+  std::string real = val::recortado(row, "real");
+  row.set("real", real);
+  if (real.empty()) {
+    v.Msg = "Escribí cuánto quedó de verdad (si no quedó nada, poné 0).";
+    return v;
+  }
+  const Row* p = val::producto(d, row.get("producto"));
+  if (!p) {
+    v.Msg = "El producto \"" + row.get("producto") + "\" no existe. Cargalo primero en Productos.";
+    return v;
+  }
+  const std::string& nombre = p->get("nombre");
+  if (esServicio(*p)) {
+    v.Msg = "\"" + nombre +
+            "\" es un servicio: no tiene stock, así que no se puede usar en ajustes de stock.";
+    return v;
+  }
+  bool kg = esKg(p);
+  NumLeido n = kg ? leerKg(real) : leerNum(real);
+  if (!n) {
+    v.Msg = "Lo que quedó de verdad: \"" + real +
+            "\" no es un número (por ejemplo 12, o en kilos 1,250 o 1.250).";
+    return v;
+  }
+  if (n.valor < 0) {
+    v.Msg = "Lo que quedó de verdad no puede ser negativo.";
+    return v;
+  }
+  std::optional<Agg> propio;
+  if (!agg) agg = &propio.emplace(tarvelo::agg(d));
+  const std::string variante = row.get("variante");  // a copy: the row grows below
+  double sistema = stockDe(d, *agg, *p, variante);
+  if (guardado && val::igual(guardado->get("producto"), nombre) &&
+      val::igual(guardado->get("variante"), variante)) {
+    const std::string& t = guardado->get("tipo");
+    double q = num(guardado->get("cantidad"));
+    sistema += (t == "Devolución de cliente" || t == "Ajuste: sobra") ? -q : q;
+  }
+  row.set("real", numAR(n.valor));
+  row.set("stock_sistema", fqty(sistema));
+  double dif = sistema - n.valor;
+  if (std::fabs(dif) < 0.0005) {
+    std::string etiqueta = nombre;
+    if (!val::blanco(variante)) etiqueta += " · " + variante;
+    v.Msg = "No hay diferencia: el sistema ya tiene " + qtyU(sistema, kg) + " de \"" + etiqueta +
+            "\". No hace falta cargar nada.";
+    return v;
+  }
+  if (dif < 0) {
+    row.set("tipo", "Ajuste: sobra");
+    row.set("cantidad", numAR(-dif));
+    v.Avisos.push_back("Quedó más de lo que decía el sistema (decía " + qtyU(sistema, kg) +
+                       " y hay " + qtyU(n.valor, kg) + "): se cargó como sobrante de " +
+                       qtyU(-dif, kg) + ".");
+    return v;
+  }
+  row.set("cantidad", numAR(dif));
+  return v;
+}
+Validacion prepararAjuste(const Store& s, Row& row, const Agg* agg, const Row* guardado) {
+  return prepararAjuste(s.D, row, agg, guardado);
+}
+
+}  // namespace tarvelo

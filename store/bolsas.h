@@ -1,0 +1,46 @@
+// Loose goods and closed bags: the product rules for goods sold by the kilo
+// and the bags that feed them, and the checks of a bag-opening row.
+//
+// A product is a bag when its trimmed `alimenta` names a product and its
+// `contenido_kg` reads above 0. Opening bags (table aperturas) takes whole
+// bags out of the bag's stock and puts their kilos into the loose product's.
+//
+// Locks: the functions taking Data read the document under the caller's store
+// lock (the write lock when validating a save); none changes the document.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/data.h"
+#include "store/row.h"
+#include "store/validar.h"
+
+namespace tarvelo {
+
+struct Store;
+struct Agg;
+
+// qty of the number, followed by " kg" when kg is set: 1.25 -> "1,25 kg".
+std::string qtyU(double cantidad, bool kg);
+
+// The products whose trimmed alimenta equals the loose product's name
+// ignoring case and whose contenido_kg is above 0, sorted by nombre (antes).
+// Pointers into the document, valid while the lock is held and productos is
+// not changed.
+std::vector<const Row*> bolsasDe(const Data& d, std::string_view suelto);
+std::vector<const Row*> bolsasDe(const Store& s, std::string_view suelto);
+
+// The loose-goods rules of a product row being saved (id: the stored row's,
+// empty for a new product): empty when acceptable, else the refusal.
+std::string validarSuelto(const Data& d, const Row& producto, std::string_view id);
+std::string validarSuelto(const Store& s, const Row& producto, std::string_view id);
+
+// The checks of a bag-opening row, with the stock of `agg` (computed here when
+// nullptr). On success fills bolsa (stored spelling), suelto, kg and costo_kg;
+// a bag short of stock is refused with bloquear_sin_stock on, else warned about.
+Validacion validarApertura(const Data& d, Row& apertura, const Agg* agg);
+Validacion validarApertura(const Store& s, Row& apertura, const Agg* agg);
+
+}  // namespace tarvelo

@@ -1,0 +1,50 @@
+#include "store/descuentos.h"
+
+#include <cmath>
+
+#include "store/formats.h"
+#include "store/store.h"
+#include "store/validar_util.h"
+
+namespace tarvelo {
+
+double descuentoCliente(const Data& d, std::string_view cliente) {
+  if (val::blanco(cliente)) return 0;
+  const Row* c = val::porNombre(d, "clientes", cliente);
+  if (!c) return 0;
+  double v = num(c->get("descuento"));
+  return (v > 0 && v <= 100) ? v : 0;
+}
+double descuentoCliente(const Store& s, std::string_view cliente) {
+  return descuentoCliente(s.D, cliente);
+}
+
+double topeDescuento(const Config& c, std::string_view rol) {
+  if (rol == "admin") return 100;
+  static const std::map<std::string, double> base{{"vendedor", 10}, {"cajero", 10}};
+  const auto& mapa = c.desc_max.empty() ? base : c.desc_max;
+  auto it = mapa.find(std::string(rol));
+  if (it == mapa.end()) return 100;
+  double v = it->second;
+  return (std::isfinite(v) && v >= 0 && v < 100) ? v : 100;
+}
+
+std::string controlDescuento(const Data& d, std::string_view rol, std::string_view cliente,
+                             std::string_view texto) {
+  std::string_view t = val::recortar(texto);
+  if (t.empty()) return "";
+  NumLeido n = leerNum(t);
+  if (!n) return "Descuento %: \"" + std::string(t) + "\" no es un número.";
+  if (n.valor < 0) return "El descuento no puede ser negativo.";
+  double tope = topeDescuento(d.config, rol);
+  if (n.valor > tope + 1e-9 && std::fabs(n.valor - descuentoCliente(d, cliente)) > 1e-9)
+    return "Tu usuario puede hacer hasta " + numAR(tope) +
+           "% de descuento. Para uno mayor, pedíselo a un administrador o gerente.";
+  return "";
+}
+std::string controlDescuento(const Store& s, std::string_view rol, std::string_view cliente,
+                             std::string_view texto) {
+  return controlDescuento(s.D, rol, cliente, texto);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,125 @@
+#include "store/reglas.h"
+
+#include "store/bolsas.h"
+#include "store/formats.h"
+#include "store/validar_util.h"
+#include "store/variantes.h"
+#include "store/variantes_validar.h"
+
+namespace tarvelo {
+namespace {
+
+constexpr const char* kMontoCero = "El monto tiene que ser mayor a 0.";
+
+bool sumaStock(std::string_view tipo) {
+  return tipo == "Devolución de cliente" || tipo == "Ajuste: sobra";
+}
+
+std::string reglasCobroPago(FilaEnCurso& f) {
+  if (num(f.row.get("monto")) <= 0) return kMontoCero;
+  if (esCuentaCorriente(f.d.config, f.row.get("medio")))
+    return "El medio de pago no puede ser cuenta corriente.";
+  return "";
+}
+
+std::string reglasGastos(FilaEnCurso& f) {
+  if (num(f.row.get("monto")) <= 0) return kMontoCero;
+  if (esCuentaCorriente(f.d.config, f.row.get("medio")))
+    return "Un gasto no puede ser en cuenta corriente: elegí con qué lo pagaste (efectivo, "
+           "transferencia...).";
+  return "";
+}
+
+std::string reglasAperturas(FilaEnCurso& f) {
+  Validacion v = validarApertura(f.d, f.row, &f.agg());
+  if (!v.ok()) return v.Msg;
+  for (auto& a : v.Avisos) f.avisos.push_back(std::move(a));
+  return "";
+}
+
+std::string reglasVariantes(FilaEnCurso& f) {
+  if (std::string m = validarVariante(f.d, f.row, f.id); !m.empty()) return m;
+  return enteroMsg(val::producto(f.d, f.row.get("producto")), "el stock inicial",
+                   num(f.row.get("stock_inicial")));
+}
+
+}  // namespace
+
+std::string reglasDeTabla(FilaEnCurso& f) {
+  const std::string& k = f.t.Key;
+  if (k == "cobros" || k == "pagos") return reglasCobroPago(f);
+  if (k == "gastos") return reglasGastos(f);
+  if (k == "ventas") return reglasVentas(f);
+  if (k == "ajustes") return reglasAjustes(f);
+  if (k == "compras") return reglasCompras(f);
+  if (k == "aperturas") return reglasAperturas(f);
+  if (k == "variantes") return reglasVariantes(f);
+  if (k == "clientes" || k == "productos" || k == "proveedores") return reglasMaster(f);
+  return "";
+}
+
+std::string reglasCompras(FilaEnCurso& f) {
+  double q = num(f.row.get("cantidad"));
+  if (q <= 0) return "La cantidad tiene que ser mayor a 0.";
+  if (std::string m = enteroMsg(val::producto(f.d, f.row.get("producto")), "la cantidad", q);
+      !m.empty())
+    return m;
+  f.row.set("total", fstr(num(f.row.get("costo_unit")) * q));
+  return "";
+}
+
+std::string reglasAjustes(FilaEnCurso& f) {
+  double q = num(f.row.get("cantidad"));
+  if (q <= 0) return "La cantidad tiene que ser mayor a 0.";
+  const Row* p = val::producto(f.d, f.row.get("producto"));
+  if (std::string m = enteroMsg(p, "la cantidad", q); !m.empty()) return m;
+  if (!p) return "";  // the field check has already refused an unknown product
+  bool conserva = false;
+  if (!f.id.empty() && !val::blanco(f.row.get("costo_unit"))) {
+    for (const Row& a : f.d.rows("ajustes"))
+      if (a.get("id") == f.id && val::igual(a.get("producto"), p->get("nombre"))) conserva = true;
+  }
+  if (!conserva) f.row.set("costo_unit", fstr(num(p->get("costo"))));
+  // Only adjustments that subtract need the stock.
+  const Agg* a = nullptr;
+  if (!sumaStock(f.row.get("tipo")) && !esServicio(*p)) a = &f.agg();
+  if (a) {
+    if (std::string aviso = avisoAjusteNegativo(f.d, f.row, *p, f.id, a); !aviso.empty())
+      f.avisos.push_back(std::move(aviso));
+  }
+  return "";
+}
+
+std::string avisoAjusteNegativo(const Data& d, const Row& row, const Row& p, std::string_view id,
+                                const Agg* agg) {
+  if (sumaStock(row.get("tipo")) || esServicio(p)) return "";
+  std::optional<Agg> propio;
+  if (!agg) agg = &propio.emplace(tarvelo::agg(d));
+  const std::string& variante = row.get("variante");
+  const std::string& nombre = p.get("nombre");
+  double antes = stockDe(d, *agg, p, variante);
+  if (!id.empty()) {
+    std::string clave = normLabel(variante);
+    for (const Row& a : d.rows("ajustes")) {
+      if (a.get("id") != id || !val::igual(a.get("producto"), nombre) ||
+          normLabel(a.get("variante")) != clave)
+        continue;
+      double q = num(a.get("cantidad"));
+      antes += sumaStock(a.get("tipo")) ? -q : q;
+    }
+  }
+  double despues = antes - num(row.get("cantidad"));
+  if (despues > -1e-9) return "";
+  std::string etiqueta = nombre;
+  if (!val::blanco(variante)) etiqueta += " · " + variante;
+  bool kg = esKg(p);
+  return "Ojo: con este ajuste el stock de \"" + etiqueta + "\" queda en " + qtyU(despues, kg) +
+         " (tenía " + qtyU(antes, kg) +
+         "). Si falta cargar una compra, cargala para que vuelva a dar bien.";
+}
+std::string avisoAjusteNegativo(const Store& s, const Row& row, const Row& p, std::string_view id,
+                                const Agg* agg) {
+  return avisoAjusteNegativo(s.D, row, p, id, agg);
+}
+
+}  // namespace tarvelo

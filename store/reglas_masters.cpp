@@ -1,0 +1,78 @@
+// The rules of the master tables (productos, clientes, proveedores): unique
+// names, and for products the cost, services, attribute names, subcategory,
+// whole units and loose goods.
+#include <cmath>
+
+#include "store/bolsas.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/reglas.h"
+#include "store/subcat.h"
+#include "store/validar_util.h"
+
+namespace tarvelo {
+namespace {
+
+// Every run of white space one space, none at the ends.
+std::string espaciado(std::string_view s) {
+  std::string out;
+  bool hueco = false;
+  for (size_t i = 0; i < s.size();) {
+    size_t ini = i;
+    if (esEspacio(leeCp(s, i))) {
+      hueco = true;
+      continue;
+    }
+    if (hueco && !out.empty()) out += ' ';
+    hueco = false;
+    out.append(s.substr(ini, i - ini));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string reglasMaster(FilaEnCurso& f) {
+  Row& row = f.row;
+  const std::string& k = f.t.Key;
+  const std::string& nombre = row.get("nombre");
+  for (const Row& otro : f.d.rows(k)) {
+    if (otro.get("id") == f.id || !mismoNombre(otro.get("nombre"), nombre)) continue;
+    if (val::igual(otro.get("nombre"), nombre))
+      return "Ya existe un " + f.t.Single + " con ese nombre.";
+    return "Ya existe un " + f.t.Single + " «" + otro.get("nombre") +
+           "»: es el mismo nombre, con o sin tildes. Usá ese.";
+  }
+  bool producto = k == "productos";
+  if (producto) {
+    if (!esServicio(row) && val::blanco(row.get("costo")))
+      return "Costo ($) es obligatorio (en los servicios es opcional).";
+    if (esServicio(row)) row.set("vence", "");
+  }
+  if (k == "clientes" && num(row.get("descuento")) > 100)
+    return "El descuento especial no puede pasar de 100%.";
+  if (k == "proveedores" && !val::blanco(row.get("plazo"))) {
+    double dias = std::round(num(row.get("plazo")));  // halves away from zero
+    if (dias < 1 || dias > 3650)
+      return "Plazo de pago: escribí una cantidad de días entre 1 y 3650, o dejalo vacío.";
+    row.set("plazo", fstr(dias));
+  }
+  if (!producto) return "";
+
+  row.set("atr1", espaciado(row.get("atr1")));
+  row.set("atr2", espaciado(row.get("atr2")));
+  if (row.get("atr1").empty() && !row.get("atr2").empty()) {
+    row.set("atr1", row.get("atr2"));
+    row.set("atr2", "");
+  }
+  if (std::string m = validarSubcat(f.d, row, f.id); !m.empty()) return m;
+  Row solo{{"nombre", row.get("nombre")}, {"unidad", row.get("unidad")}, {"tipo", row.get("tipo")}};
+  if (std::string m = enteroMsg(&solo, "el stock inicial", num(row.get("stock_inicial")));
+      !m.empty())
+    return m;
+  if (std::string m = enteroMsg(&solo, "el stock mínimo", num(row.get("stock_minimo"))); !m.empty())
+    return m;
+  return validarSuelto(f.d, row, f.id);
+}
+
+}  // namespace tarvelo

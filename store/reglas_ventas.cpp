@@ -1,0 +1,87 @@
+// The rules of a sale line: quantity and discount limits, the current account,
+// the price and cost frozen at the moment of the sale, total and profit, the
+// below-cost warning and the stock check.
+#include "store/bolsas.h"
+#include "store/descuentos.h"
+#include "store/formats.h"
+#include "store/reglas.h"
+#include "store/validar_util.h"
+#include "store/variantes.h"
+
+namespace tarvelo {
+
+std::string reglasVentas(FilaEnCurso& f) {
+  Row& row = f.row;
+  const Data& d = f.d;
+  double q = num(row.get("cantidad"));
+  if (q <= 0) return "La cantidad tiene que ser mayor a 0.";
+  const Row* p = val::producto(d, row.get("producto"));
+  if (std::string m = enteroMsg(p, "la cantidad", q); !m.empty()) return m;
+  if (num(row.get("descuento")) > 100) return "El descuento no puede pasar de 100%.";
+  if (esCuentaCorriente(d.config, row.get("medio")) && val::blanco(row.get("cliente")))
+    return "Para vender en cuenta corriente tenés que elegir el cliente.";
+  if (!p) return "";  // the field check has already refused an unknown product
+
+  if (!f.keepPrecios && val::blanco(row.get("descuento"))) {
+    double dc = descuentoCliente(d, row.get("cliente"));
+    if (dc > 0) row.set("descuento", fstr(dc));
+  }
+  bool kg = esKg(p);
+  if (kg)
+    row.set("unidad", "kg");
+  else
+    row.erase("unidad");
+  if (!f.keepPrecios || num(row.get("precio_unit")) <= 0)
+    row.set("precio_unit", fstr(price(d.config, *p)));
+  if (!f.keepPrecios || num(row.get("costo_unit")) <= 0)
+    row.set("costo_unit", fstr(num(p->get("costo"))));
+
+  double precio = num(row.get("precio_unit"));
+  double costo = num(row.get("costo_unit"));
+  double desc = num(row.get("descuento"));
+  double total = (precio * q) * (1 - desc / 100);
+  row.set("total", fstr(total));
+  row.set("ganancia", fstr(total - costo * q));
+
+  const std::string& nombre = p->get("nombre");
+  if (costo > 0 && precio < costo) {
+    if (val::rolSinMontos(f.rol))
+      f.avisos.push_back("Ojo: vendiste \"" + nombre + "\" por debajo de su costo.");
+    else
+      f.avisos.push_back("Ojo: vendiste \"" + nombre + "\" a " + money(precio) +
+                         ", por debajo de su costo (" + money(costo) + ").");
+  }
+  if (esServicio(*p)) return "";
+
+  const std::string& variante = row.get("variante");
+  double hay = stockDe(d, f.agg(), *p, variante);
+  if (!f.id.empty()) {
+    std::string clave = normLabel(variante);
+    for (const Row& v : d.rows("ventas"))
+      if (v.get("id") == f.id && val::igual(v.get("producto"), nombre) &&
+          normLabel(v.get("variante")) == clave)
+        hay += num(v.get("cantidad"));
+  }
+  std::string etiqueta = nombre;
+  if (!val::blanco(variante)) etiqueta += " · " + variante;
+  if (hay >= q - 1e-9) return "";
+  if (d.config.bloquear_sin_stock && !f.sinBloqueo) {
+    std::string m = "No hay stock suficiente de \"" + etiqueta + "\": quedan " + qtyU(hay, kg) +
+                    " y querés vender " + qtyU(q, kg) + ".";
+    if (kg && !bolsasDe(d, nombre).empty())
+      m += " Para completar esta venta tenés que abrir una bolsa.";
+    else
+      m += " Cargá la compra o hacé un ajuste de stock.";
+    return m;
+  }
+  if (kg)
+    f.avisos.push_back("Ojo: de \"" + nombre + "\" quedaban " + qtyU(hay, true) + " y vendiste " +
+                       qtyU(q, true) +
+                       ". El stock quedó en negativo: abrí una bolsa para corregirlo.");
+  else
+    f.avisos.push_back("Ojo: de \"" + etiqueta + "\" quedaban " + qty(hay) +
+                       " unidades y vendiste " + qty(q) + ". El stock quedó en negativo.");
+  return "";
+}
+
+}  // namespace tarvelo

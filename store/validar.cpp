@@ -1,0 +1,257 @@
+#include "store/validar.h"
+
+#include <fmt/format.h>
+
+#include "store/agg.h"
+#include "store/ajustes.h"
+#include "store/fechas.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/iva.h"
+#include "store/registry.h"
+#include "store/reglas.h"
+#include "store/store.h"
+#include "store/validar_util.h"
+#include "store/variantes_validar.h"
+
+namespace tarvelo {
+namespace {
+
+constexpr double kMaximo = 1e12;
+
+bool esTabla(std::string_view t, std::initializer_list<std::string_view> ks) {
+  for (auto k : ks)
+    if (t == k) return true;
+  return false;
+}
+
+// Step 6, an edit of a stored shrinkage: the shrinkage data stay as stored.
+bool conservaMerma(const Data& d, Row& row, std::string_view id) {
+  if (id.empty()) return false;
+  const Row* guardado = nullptr;
+  for (const Row& a : d.rows("ajustes"))
+    if (a.get("id") == id && (a.get("tipo") == kTipoMerma || !val::blanco(a.get("real")))) {
+      guardado = &a;
+      break;
+    }
+  if (!guardado) return false;
+  for (const char* k : {"producto", "variante", "tipo", "cantidad", "real", "stock_sistema"}) {
+    if (!guardado->has(k)) {
+      row.erase(k);
+      continue;
+    }
+    const std::string& v = guardado->get(k);
+    bool comoTipeado = std::string_view(k) == "cantidad" || std::string_view(k) == "real";
+    row.set(k, comoTipeado ? campoAR(v) : v);
+  }
+  return true;
+}
+
+const std::string kNoNumero =
+    "\" no es un número. Escribilo con coma para los decimales y, si querés, punto para los "
+    "miles (por ejemplo 1.500 o 12,50).";
+
+// Step 7 for one field whose trimmed value is already in the row. The
+// message, or "".
+std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& row,
+                          std::string_view id) {
+  const std::string v = row.get(f.Key);
+  const std::string& kind = f.Kind;
+  if (kind == "num" || kind == "money" || kind == "pct") {
+    if (v.empty()) return "";
+    bool kg = kind == "num" && campoKg(d, t.Key, f.Key, row);
+    NumLeido n = kg ? leerKg(v) : leerNum(v);
+    if (!n) return f.Label + ": \"" + v + kNoNumero;
+    row.set(f.Key, (kind == "num" || f.Key == "saldo_inicial") ? fqty(n.valor) : fstr(n.valor));
+    if (n.valor < 0 && !negativoPermitido(d, t.Key, f.Key, row, id))
+      return f.Label + " no puede ser negativo.";
+    if (n.valor > kMaximo) return f.Label + ": el valor es demasiado grande.";
+    return "";
+  }
+  if (kind == "date") return val::fechaValida(v) ? "" : "Fecha no válida.";
+  if (kind == "dateopt")
+    return v.empty() || val::fechaValida(v) ? "" : f.Label + ": fecha no válida.";
+  if (kind == "sel") {
+    if (t.Key == "productos" && f.Key == "iva") {
+      auto canon = ivaNorm(v);
+      if (!canon)
+        return "IVA %: \"" + v + "\" no es una alícuota de la lista (21, 10,5, 27 o Exento).";
+      row.set(f.Key, *canon);
+      return "";
+    }
+    if (v.empty() || f.Opts.empty()) return "";
+    for (const auto& o : f.Opts)
+      if (val::igual(o, v)) return "";
+    return f.Label + ": elegí una opción de la lista.";
+  }
+  if (kind == "medio") {
+    if (v == "Dividido") return "";
+    std::string m = findFold(d.config.medios, v);
+    if (m.empty()) return "Elegí un medio de pago de la lista.";
+    row.set(f.Key, m);
+    return "";
+  }
+  if (kind == "conc") {
+    if (v.empty() || d.config.conceptos.empty()) return "";
+    std::string c = findFold(d.config.conceptos, v);
+    if (c.empty()) return f.Label + ": elegí uno de la lista (se edita en Configuración).";
+    row.set(f.Key, c);
+    return "";
+  }
+  if (kind == "cuit") {
+    if (v.empty()) return "";
+    CuitLeido c = cuitOK(v);
+    if (!c) return "El CUIT/CUIL no es válido (revisá los 11 dígitos).";
+    row.set(f.Key, c.cuit);
+    return "";
+  }
+  if (kind == "cli") {
+    if (v.empty() || val::porNombre(d, "clientes", v)) return "";
+    return "El cliente \"" + v + "\" no existe. Cargalo primero en Clientes.";
+  }
+  if (kind == "prov") {
+    if (val::porNombre(d, "proveedores", v)) return "";
+    return "El proveedor \"" + v + "\" no existe. Cargalo primero en Proveedores.";
+  }
+  if (kind == "prod" || kind == "prodvar") {
+    const Row* p = val::producto(d, v);
+    if (!p) return "El producto \"" + v + "\" no existe. Cargalo primero en Productos.";
+    if (kind == "prod" && (t.Key == "compras" || t.Key == "ajustes") && esServicio(*p))
+      return "\"" + v + "\" es un servicio: no tiene stock, así que no se puede usar en " +
+             minusculas(t.Title) + ".";
+    return "";
+  }
+  if (kind == "prodkg") {
+    if (v.empty()) return "";
+    const Row* p = val::producto(d, v);
+    if (!p)
+      return "El producto suelto \"" + v +
+             "\" no existe. Cargalo primero en Productos, con 'Se vende por: Kilo'.";
+    if (!esKg(p))
+      return "\"" + p->get("nombre") +
+             "\" no se vende por kilo: en ese producto elegí 'Se vende por: Kilo'.";
+    row.set(f.Key, p->get("nombre"));
+    return "";
+  }
+  if (kind == "bolsa") {
+    if (val::producto(d, v)) return "";
+    return "La bolsa \"" + v + "\" no existe. Cargala primero en Productos.";
+  }
+  return "";  // text, long, tel, var, pcat, psub, gcat: trimmed only
+}
+
+// Step 10: the first free automatic code, moving cod_sig past it.
+void codigoAutomatico(Data& d, Row& row, std::string_view id) {
+  Config& c = d.config;
+  std::string cand;
+  do {
+    cand = fmt::format("{}{:04d}", c.cod_pref, c.cod_sig);
+    ++c.cod_sig;
+  } while (codigoUsado(d, cand, id));
+  row.set("codigo", cand);
+}
+
+}  // namespace
+
+bool campoKg(const Data& d, std::string_view tabla, std::string_view campo, const Row& row) {
+  if (tabla == "productos") {
+    if (campo == "contenido_kg") return true;
+    if (campo == "stock_inicial" || campo == "stock_minimo")
+      return val::igual(val::recortar(row.get("unidad")), "Kilo");
+    return false;
+  }
+  if (esTabla(tabla, {"ventas", "compras", "ajustes"}) && (campo == "cantidad" || campo == "real"))
+    return esKg(val::producto(d, row.get("producto")));
+  return false;
+}
+bool campoKg(const Store& s, std::string_view tabla, std::string_view campo, const Row& row) {
+  return campoKg(s.D, tabla, campo, row);
+}
+
+Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, bool keepPrecios,
+                       bool sinBloqueo, const Agg* agg, std::string_view rol) {
+  Validacion res;
+  auto falla = [&res](std::string m) {
+    res.Msg = std::move(m);
+    res.Avisos.clear();
+    return res;
+  };
+  const std::string& k = t.Key;
+  const std::string fecha(val::recortar(row.get("fecha")));
+
+  // 1-3: closed years and dates after today.
+  if (esTablaMov(k)) {
+    std::string hasta = cerradoHasta(d);
+    if (!hasta.empty() && !fecha.empty() && fecha <= hasta)
+      return falla("El año " + hasta.substr(0, 4) +
+                   " ya está cerrado: no se pueden cargar movimientos con fecha de ese año ni de "
+                   "antes. Revisá la fecha.");
+  }
+  if (k == "compras" && fecha > today())
+    return falla("La fecha de la compra no puede ser posterior a hoy.");
+  if (esTabla(k, {"cobros", "pagos", "gastos", "ajustes"}) && fecha > today())
+    return falla("La fecha no puede ser posterior a hoy: cargalo el día que pase.");
+
+  // 4: product codes are unique across products and variants.
+  if (k == "productos") {
+    std::string codigo(val::recortar(row.get("codigo")));
+    if (!codigo.empty() && codigoUsado(d, codigo, id))
+      return falla("El código \"" + codigo + "\" ya lo usa otro producto.");
+  }
+
+  // 5: the product and variant a movement names.
+  if (esTabla(k, {"ventas", "compras", "ajustes"}))
+    if (std::string m = resolverVariante(d, row); !m.empty()) return falla(m);
+
+  AggDe aggDe(d, agg);
+  // 6: shrinkage adjustments.
+  if (k == "ajustes" && !conservaMerma(d, row, id)) {
+    const Agg* a = val::recortar(row.get("tipo")) == kTipoMerma ? &aggDe() : nullptr;
+    Validacion v = prepararAjuste(d, row, a, val::porId(d, "ajustes", id));
+    if (!v.ok()) return falla(v.Msg);
+    res.Avisos = std::move(v.Avisos);
+  }
+
+  // 7: the declared fields, in order.
+  for (const Field& f : t.Fields) {
+    if (k == "productos" && f.Key == "iva" && !esRI()) continue;
+    row.set(f.Key, std::string(val::recortar(row.get(f.Key))));
+    if (f.Req && row.get(f.Key).empty()) return falla(f.Label + " es obligatorio.");
+    if (std::string m = chequearCampo(d, t, f, row, id); !m.empty()) return falla(m);
+  }
+
+  // 8: the table's own rules.
+  FilaEnCurso fc{d, t, row, id, keepPrecios, sinBloqueo, aggDe, rol, res.Avisos};
+  if (std::string m = reglasDeTabla(fc); !m.empty()) return falla(m);
+
+  // 9: a blank variant is no variant.
+  if (row.has("variante") && val::blanco(row.get("variante"))) row.erase("variante");
+
+  // 10: automatic product codes; the only change to the document.
+  if (k == "productos" && val::blanco(row.get("codigo")) && d.config.cod_modo == "auto")
+    codigoAutomatico(d, row, id);
+  return res;
+}
+Validacion validarFila(Store& s, const Table& t, Row& row, std::string_view id, bool keepPrecios,
+                       bool sinBloqueo, const Agg* agg, std::string_view rol) {
+  return validarFila(s.D, t, row, id, keepPrecios, sinBloqueo, agg, rol);
+}
+
+Validacion validateAgg(Data& d, const Table& t, Row& row, std::string_view id, bool keep,
+                       const Agg* agg, std::string_view rol) {
+  if (Error e = controlFecha(d, t.Key, row, id, rol)) return Validacion{*e, {}};
+  return validarFila(d, t, row, id, keep, keep, agg, rol);
+}
+Validacion validateAgg(Store& s, const Table& t, Row& row, std::string_view id, bool keep,
+                       const Agg* agg, std::string_view rol) {
+  return validateAgg(s.D, t, row, id, keep, agg, rol);
+}
+
+Validacion validate(Data& d, const Table& t, Row& row, std::string_view id, std::string_view rol) {
+  return validateAgg(d, t, row, id, false, nullptr, rol);
+}
+Validacion validate(Store& s, const Table& t, Row& row, std::string_view id, std::string_view rol) {
+  return validate(s.D, t, row, id, rol);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,42 @@
+// Small helpers shared by the validation units (validar, reglas, bolsas,
+// ajustes, variantes_validar, subcat, descuentos): trimming, name look-ups in
+// the master tables and case-insensitive comparison. Internal to those units.
+// Pure reads of the document; callers hold the store lock.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/data.h"
+#include "store/row.h"
+
+namespace tarvelo::val {
+
+// The text without Unicode white space at either end.
+std::string_view recortar(std::string_view s);
+inline std::string recortado(const Row& r, std::string_view key) {
+  return std::string(recortar(r.get(key)));
+}
+inline bool blanco(std::string_view s) { return recortar(s).empty(); }
+
+// Equal ignoring case (simple Unicode case folding; accents count).
+bool igual(std::string_view a, std::string_view b);
+
+// The first row of the table whose `nombre` equals the trimmed name ignoring
+// case, or nullptr. Pointers last while the table's list is not changed.
+const Row* porNombre(const Data& d, std::string_view tabla, std::string_view nombre);
+inline const Row* producto(const Data& d, std::string_view nombre) {
+  return porNombre(d, "productos", nombre);
+}
+
+// The first row of the table whose `id` equals id exactly; nullptr for an
+// empty id or none.
+const Row* porId(const Data& d, std::string_view tabla, std::string_view id);
+
+// A date of the exact form YYYY-MM-DD that exists in the calendar.
+bool fechaValida(std::string_view s);
+
+// True for the roles that get the short texts without amounts.
+bool rolSinMontos(std::string_view rol);
+
+}  // namespace tarvelo::val
