@@ -1,0 +1,99 @@
+// VAT (IVA) as the shop applies it: the rate options and how a typed rate is
+// understood, the rate of a product and of a recorded line, the VAT contained
+// in gross amounts, a net amount made gross, and the monthly VAT estimate.
+//
+// Every amount stored is final, VAT included: VAT is only separated out of
+// gross amounts, except in conIVA (a cost typed without VAT). Lines carry the
+// rate they were recorded with in `_iva` (fstr of the percentage), stamped
+// only while the business is "Responsable inscripto"; the estimate counts
+// only stamped lines.
+//
+// A percentage of -100 or less (which would divide by zero or flip signs) and
+// a non-finite one are never accepted, so every division here is safe.
+//
+// Locks: ivaNorm and ivaPct touch no shared data. The functions taking Data
+// (or Store) read the document and need the caller's store lock (the read
+// side suffices); none of them writes anything.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/data.h"
+#include "store/row.h"
+#include "store/store.h"
+
+namespace tarvelo {
+
+// The canonical rate text of a typed one: one of alicuotas() ("21 %",
+// "10,5 %", "27 %", "Exento") or "" (the default); nullopt when refused.
+// Accepts "21", "21,0", "21%", "0,21", "10.5", "exenta", "0"; refuses "0,0",
+// "5", "-21", "100".
+std::optional<std::string> ivaNorm(std::string_view typed);
+// The percentage of a stored rate text or an `_iva` stamp: "Exento" 0, a
+// machine number, else a number in Argentine notation; nullopt when refused.
+std::optional<double> ivaPct(std::string_view text);
+
+// The product's percentage: its own `iva`, else the business default
+// (iva_def), else 21. nullptr: the default.
+double ivaProd(const Data& d, const Row* producto);
+inline double ivaProd(const Store& s, const Row* producto) { return ivaProd(s.D, producto); }
+// A line's percentage: its `_iva`, else that of the first product whose
+// nombre equals its producto ignoring case.
+double ivaFila(const Data& d, const Row& linea);
+inline double ivaFila(const Store& s, const Row& linea) { return ivaFila(s.D, linea); }
+// The VAT contained in the totals of the stamped lines, rounded to cents.
+double ivaContenido(const Data& d, const std::vector<const Row*>& lineas);
+double ivaContenido(const Data& d, const std::vector<Row>& lineas);
+inline double ivaContenido(const Store& s, const std::vector<Row>& lineas) {
+  return ivaContenido(s.D, lineas);
+}
+inline double ivaContenido(const Store& s, const std::vector<const Row*>& lineas) {
+  return ivaContenido(s.D, lineas);
+}
+// The gross amount of a net one at the product's rate, rounded to cents.
+double conIVA(const Data& d, const Row* producto, double neto);
+inline double conIVA(const Store& s, const Row* producto, double neto) {
+  return conIVA(s.D, producto, neto);
+}
+
+// One rate group of the estimate.
+struct IVAAlic {
+  std::string Alic;  // "21 %", "10,5 %", "Exento"
+  double Pct = 0;
+  double Neto = 0;  // without VAT
+  double IVA = 0;
+};
+
+// One row of the by-rate table.
+struct IVAFila {
+  std::string Alic;
+  double VNeto = 0, VIVA = 0;  // sales without VAT, sales VAT
+  double CNeto = 0, CIVA = 0;  // purchases without VAT, purchase VAT
+};
+
+// The month's VAT estimate. Amounts in pesos, rounded to cents except
+// VentasConIVA. Hay: at least one stamped line took part.
+struct IVAMes {
+  std::vector<IVAAlic> Ventas;   // by rate, highest first
+  std::vector<IVAAlic> Compras;  // by rate, highest first
+  double VentasNeto = 0, VentasIVA = 0;
+  double ComprasNeto = 0, ComprasIVA = 0;
+  double Diferencia = 0;  // positive: VAT to pay; negative: balance in favour
+  double CostoNeto = 0;
+  double GananciaNeta = 0;
+  double VentasConIVA = 0;
+  bool Hay = false;
+
+  // One row per rate found in Ventas or Compras, highest rate first.
+  std::vector<IVAFila> Filas() const;
+};
+
+// The estimate of the month mes ("YYYY-MM"): stamped live sales less their
+// returns, stamped live purchases. Expenses never take part.
+IVAMes ivaMes(const Data& d, std::string_view mes);
+inline IVAMes ivaMes(const Store& s, std::string_view mes) { return ivaMes(s.D, mes); }
+
+}  // namespace tarvelo
