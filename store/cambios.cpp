@@ -1,0 +1,208 @@
+#include "store/cambios.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "store/busca.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/registry.h"
+#include "store/rows.h"
+#include "store/variantes.h"
+
+namespace tarvelo {
+namespace {
+
+std::string trim(std::string_view s) { return std::string(recorta(s)); }
+
+void append(Data& d, const User& u, std::string_view tabla, std::string_view registro,
+            std::string_view campo, std::string_view antes, std::string_view despues) {
+  if (antes == despues) return;
+  ++d.Seq;
+  Cambio c;
+  c.ID = std::to_string(d.Seq);
+  c.Cuando = momentoAhora();
+  c.Usuario = u.Usuario;
+  c.Tabla = tabla;
+  c.Registro = registro;
+  c.Campo = campo;
+  c.Antes = antes;
+  c.Despues = despues;
+  d.Cambios.push_back(std::move(c));
+}
+
+bool esNumerico(const std::string& kind) {
+  return kind == "money" || kind == "num" || kind == "pct";
+}
+
+// "venta" -> "Venta"; the nouns of the registry begin with an ASCII letter.
+std::string capital(std::string s) {
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 32);
+  return s;
+}
+
+std::string unir(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += sep;
+    out += parts[i];
+  }
+  return out;
+}
+
+bool empiezaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool esBisiesto(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// A real calendar date written YYYY-MM-DD.
+bool fechaValida(std::string_view s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (s[i] < '0' || s[i] > '9') return false;
+  int y = std::atoi(std::string(s.substr(0, 4)).c_str());
+  int m = (s[5] - '0') * 10 + (s[6] - '0');
+  int dd = (s[8] - '0') * 10 + (s[9] - '0');
+  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12 || dd < 1) return false;
+  int max = dias[m - 1] + (m == 2 && esBisiesto(y) ? 1 : 0);
+  return dd <= max;
+}
+
+}  // namespace
+
+void recortarCambios(Data& d) {
+  auto& v = d.Cambios;
+  if (v.size() <= kMaxCambios) return;
+  v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() - kMaxCambios));
+}
+
+void logCambio(Data& d, const User& u, std::string_view tabla, std::string_view registro,
+               std::string_view campo, std::string_view antes, std::string_view despues) {
+  append(d, u, tabla, registro, campo, antes, despues);
+  recortarCambios(d);
+}
+
+void logCambiosFila(Data& d, const User& u, const Table& t, const Row& antes, const Row& despues) {
+  const std::string& registro = despues.get("nombre");
+  for (const Field& f : t.Fields) {
+    const std::string& a = antes.get(f.Key);
+    const std::string& b = despues.get(f.Key);
+    if (a != b) append(d, u, t.Title, registro, f.Label, a, b);
+  }
+  recortarCambios(d);
+}
+
+void logCambiosMov(Data& d, const User& u, const Table& t, const Row& antes, const Row& despues) {
+  std::string cab = trim(antes.get("categoria") + " " + antes.get("descripcion"));
+  std::string registro = cab + " · del " + dmy(antes.get("fecha"));
+  for (const Field& f : t.Fields) {
+    if (f.Key == "motivo_fecha") continue;
+    std::string a = trim(antes.get(f.Key));
+    std::string b = trim(despues.get(f.Key));
+    bool cambio = esNumerico(f.Kind) ? std::fabs(num(a) - num(b)) >= 0.005 : a != b;
+    if (cambio) append(d, u, t.Title, registro, f.Label, a, b);
+  }
+  recortarCambios(d);
+}
+
+void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
+              std::string_view motivo, double monto) {
+  const Table* t = findTable(tabla);
+  std::string titulo = t ? t->Title : std::string(tabla);
+  std::string single = t ? t->Single : std::string(tabla);
+  std::vector<std::string> parts;
+  const std::string& nro = row.get("nro");
+  if (!nro.empty()) parts.push_back(capital(single) + " " + nro);
+  if (tabla == "ventas" && !nro.empty()) {
+    std::vector<std::string> items;
+    for (const Row& r : d.rows("ventas")) {
+      if (r.get("nro") != nro) continue;
+      std::string it = prodTxt(r);
+      bool visto = std::any_of(items.begin(), items.end(),
+                               [&](const std::string& x) { return igualFold(x, it); });
+      if (!visto) items.push_back(std::move(it));
+    }
+    if (!items.empty()) parts.push_back(unir(items, ", "));
+    std::string cli = trim(row.get("cliente"));
+    if (!cli.empty()) parts.push_back(std::move(cli));
+  }
+  if (tabla == "compras" || parts.empty()) {
+    for (std::string s : {prodTxt(row), row.get("cliente"), row.get("proveedor")}) {
+      s = trim(s);
+      if (!s.empty()) parts.push_back(std::move(s));
+    }
+  }
+  parts.push_back(money(monto));
+  logCambio(d, u, titulo, unir(parts, " · "), "Anulación", "del " + dmy(row.get("fecha")),
+            "anulado: " + std::string(motivo));
+}
+
+std::string kindCambio(std::string_view titulo, std::string_view campo) {
+  if (titulo == "Configuración") {
+    for (std::string_view p : {"Margen por defecto", "Redondeo de precios",
+                               "Stock mínimo por defecto", "Aviso de ", "Descuento máximo de "})
+      if (empiezaCon(campo, p)) return "num";
+    return "";
+  }
+  for (const Table& t : tablas()) {
+    if (t.Title != titulo) continue;
+    for (const Field& f : t.Fields) {
+      if (f.Label == campo || empiezaCon(campo, f.Label + " (")) {
+        return esNumerico(f.Kind) ? f.Kind : "";
+      }
+    }
+    return "";
+  }
+  return "";
+}
+
+std::string valorCambio(std::string_view kind, std::string_view valor) {
+  std::string v = trim(valor);
+  if (v.empty()) return "";
+  if (v == "true") return "Sí";
+  if (v == "false") return "No";
+  if (fechaValida(v)) return dmy(v);
+  if (!kind.empty()) {
+    NumLeido n = leerNum(campoAR(v));
+    if (n.ok) {
+      double x = n.valor;
+      if (kind == "money" || std::fabs(x - std::round(x)) <= 1e-9) {
+        std::string m = money(x);
+        auto p = m.find("$ ");
+        if (p != std::string::npos) m.erase(p, 2);
+        return m;
+      }
+      return qty(x);
+    }
+  }
+  return std::string(valor);
+}
+
+CambiosData cambiosFilas(const std::vector<Cambio>& cambios, std::string_view q) {
+  CambiosData out;
+  out.Q = q;
+  std::vector<std::string> words = palabrasBusca(q);
+  for (auto it = cambios.rbegin(); it != cambios.rend(); ++it) {
+    if (out.Rows.size() >= kMaxFilasCambios) break;
+    const Cambio& c = *it;
+    std::string kind = kindCambio(c.Tabla, c.Campo);
+    CambioRow r{fhora(c.Cuando),
+                c.Usuario,
+                c.Tabla,
+                c.Registro,
+                c.Campo,
+                valorCambio(kind, c.Antes),
+                valorCambio(kind, c.Despues)};
+    if (!words.empty()) {
+      std::string all = unir({r.Cuando, r.Usuario, r.Tabla, r.Registro, r.Campo, r.Antes, r.Despues,
+                              c.Antes, c.Despues},
+                             " ");
+      if (!coincideBusca(normBusca(all), words)) continue;
+    }
+    out.Rows.push_back(std::move(r));
+  }
+  return out;
+}
+
+}  // namespace tarvelo
