@@ -1,0 +1,341 @@
+#include "store/backup.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/drives.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::fromLocal;
+using platform::ScopedClock;
+
+std::string leerTodo(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void escribir(const fs::path& p, const std::string& s) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+std::vector<std::string> nombres(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class BackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tarvelo-backup-XXXXXX";
+    raiz = mkdtemp(tmpl);
+    datos = raiz / "datos";
+    fs::create_directories(datos / "backups");
+    s.dir = datos.string();
+    s.path = (datos / "datos.json").string();
+  }
+  void TearDown() override { fs::remove_all(raiz); }
+
+  void ponerDatos(const std::string& bytes) { escribir(datos / "datos.json", bytes); }
+  void ponerExtra(const fs::path& p) { s.D.config.backup_extra = "  " + p.string() + " "; }
+
+  fs::path raiz, datos;
+  Store s;
+};
+
+TEST_F(BackupTest, DailyKeepsTheNewestTwentyAndOnePerDay) {
+  escribir(datos / "backups" / "datos-viejo.json", "mío");  // not one of ours: never deleted
+  for (int d = 1; d <= 21; ++d) {
+    ScopedClock clock(fromLocal(2024, 3, d, 10, 0, 0));
+    ponerDatos("dia " + std::to_string(d));
+    EXPECT_FALSE(dailyBackup(s).has_value());  // no extra folder configured
+    ponerDatos("más tarde");
+    (void)dailyBackup(s);  // the day's copy is already there
+  }
+  auto ns = nombres(datos / "backups");
+  ASSERT_EQ(ns.size(), 21u);
+  EXPECT_EQ(ns.front(), "datos-20240302.json");
+  EXPECT_EQ(ns[19], "datos-20240321.json");
+  EXPECT_EQ(ns.back(), "datos-viejo.json");
+  EXPECT_EQ(leerTodo(datos / "backups" / "datos-20240321.json"), "dia 21");
+  EXPECT_EQ(fs::status(datos / "backups" / "datos-20240321.json").permissions() & fs::perms::all,
+            fs::perms(0644));
+}
+
+TEST_F(BackupTest, NothingBeforeTheFirstSave) {
+  ScopedClock clock(fromLocal(2024, 3, 1, 10, 0, 0));
+  ponerExtra(raiz / "extra");
+  EXPECT_FALSE(dailyBackup(s).has_value());
+  EXPECT_EQ(backupNow(s, "pre-import"), std::nullopt);  // nothing to protect is not a failure
+  EXPECT_TRUE(nombres(datos / "backups").empty());
+  EXPECT_FALSE(fs::exists(raiz / "extra"));
+}
+
+TEST_F(BackupTest, NamedCopiesRotatePerPrefix) {
+  ponerDatos("v1");
+  {
+    ScopedClock clock(fromLocal(2024, 1, 1, 9, 0, 0));
+    ASSERT_EQ(backupNow(s, "pre-aumento"), std::nullopt);
+  }
+  for (int i = 0; i < 6; ++i) {
+    ScopedClock clock(fromLocal(2024, 1, 2, 10, 0, i));
+    ponerDatos("import " + std::to_string(i));
+    ASSERT_EQ(backupNow(s, "pre-import"), std::nullopt);
+  }
+  EXPECT_EQ(nombres(datos / "backups"),
+            (std::vector<std::string>{
+                "pre-aumento-20240101-090000.json", "pre-import-20240102-100001.json",
+                "pre-import-20240102-100002.json", "pre-import-20240102-100003.json",
+                "pre-import-20240102-100004.json", "pre-import-20240102-100005.json"}));
+  EXPECT_EQ(leerTodo(datos / "backups" / "pre-import-20240102-100005.json"), "import 5");
+
+  // The same second replaces the earlier copy.
+  ScopedClock clock(fromLocal(2024, 1, 2, 10, 0, 5));
+  ponerDatos("otra vez");
+  ASSERT_EQ(backupNow(s, "pre-import"), std::nullopt);
+  EXPECT_EQ(leerTodo(datos / "backups" / "pre-import-20240102-100005.json"), "otra vez");
+  EXPECT_EQ(nombres(datos / "backups").size(), 6u);
+}
+
+TEST_F(BackupTest, NamedCopyFailureIsReported) {
+  ScopedClock clock(fromLocal(2024, 1, 2, 10, 0, 0));
+  ponerDatos("v1");
+  fs::remove_all(datos / "backups");
+  escribir(datos / "backups", "un archivo donde va la carpeta");
+  Error e = backupNow(s, "pre-borrado-demo");
+  ASSERT_TRUE(e.has_value());
+  EXPECT_NE(e->find("pre-borrado-demo-20240102-100000.json"), std::string::npos) << *e;
+}
+
+TEST_F(BackupTest, ExtraCopyCarriesDataPhotosAndArchives) {
+  ScopedClock clock(fromLocal(2024, 5, 10, 8, 30, 0));
+  fs::path extra = raiz / "pen" / "Copias Tarvelo";
+  ponerExtra(extra);
+  ponerDatos("{\"v\":1}");
+  escribir(datos / "fotos" / "p1.jpg", "foto1");
+  escribir(datos / "fotos" / "p2.jpg", "foto2");
+  escribir(datos / "fotos" / "nota.txt", "no es foto");
+  escribir(datos / "cierre-2023.json", "archivo 2023");
+  s.D.Cierres.push_back(Cierre{.Anio = 2023, .Archivo = "cierre-2023.json"});
+  s.D.Cierres.push_back(Cierre{.Anio = 2022, .Archivo = "../fuera.json"});
+  escribir(extra / "fotos" / "p2.jpg", "foto2 vieja");  // already there: never copied again
+
+  ASSERT_EQ(copyExtra(s), std::nullopt);
+  EXPECT_EQ(s.extraErr, "");
+  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "{\"v\":1}");
+  EXPECT_EQ(leerTodo(extra / "fotos" / "p1.jpg"), "foto1");
+  EXPECT_EQ(leerTodo(extra / "fotos" / "p2.jpg"), "foto2 vieja");
+  EXPECT_FALSE(fs::exists(extra / "fotos" / "nota.txt"));
+  EXPECT_EQ(leerTodo(extra / "cierre-2023.json"), "archivo 2023");
+  EXPECT_FALSE(fs::exists(raiz / "pen" / "fuera.json"));
+
+  // A later copy the same day replaces the day's file.
+  ponerDatos("{\"v\":2}");
+  ASSERT_EQ(copyExtra(s), std::nullopt);
+  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "{\"v\":2}");
+}
+
+TEST_F(BackupTest, ExtraKeepsThirty) {
+  fs::path extra = raiz / "extra";
+  ponerExtra(extra);
+  ponerDatos("x");
+  for (int d = 1; d <= 31; ++d)
+    escribir(
+        extra / ("tarvelo-202401" + std::string(d < 10 ? "0" : "") + std::to_string(d) + ".json"),
+        "old");
+  ScopedClock clock(fromLocal(2024, 2, 1, 8, 0, 0));
+  ASSERT_EQ(copyExtra(s), std::nullopt);
+  auto ns = nombres(extra);
+  ASSERT_EQ(ns.size(), 30u);
+  EXPECT_EQ(ns.front(), "tarvelo-20240103.json");
+  EXPECT_EQ(ns.back(), "tarvelo-20240201.json");
+}
+
+TEST_F(BackupTest, FailedExtraIsRecordedAndALaterSuccessClearsIt) {
+  ScopedClock clock(fromLocal(2024, 5, 10, 8, 30, 0));
+  fs::path extra = raiz / "bloqueada" / "copias";
+  escribir(raiz / "bloqueada", "un archivo en el camino");
+  ponerExtra(extra);
+  ponerDatos("d");
+
+  Error e = copyExtra(s);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(s.extraErr, *e);
+  EXPECT_EQ(backupExtraWarn(s), "La última copia extra salió mal (" + *e +
+                                    "). Revisá que el pendrive o la carpeta (" + extra.string() +
+                                    ") estén conectados: el sistema vuelve a probar solo.");
+
+  fs::remove(raiz / "bloqueada");  // the drive is back
+  auto c = dailyBackup(s);
+  ASSERT_TRUE(c.has_value());
+  EXPECT_EQ(escribirExtra(s, *c), std::nullopt);
+  EXPECT_EQ(s.extraErr, "");
+  EXPECT_EQ(backupExtraWarn(s), "");
+}
+
+TEST_F(BackupTest, ExtraWithoutDataFileFails) {
+  ponerExtra(raiz / "extra");
+  Error e = copyExtra(s);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_FALSE(s.extraErr.empty());
+  EXPECT_FALSE(fs::exists(raiz / "extra"));
+}
+
+TEST_F(BackupTest, DailyTaskCopiesExtraOnlyWhenTheDaysFileIsMissing) {
+  ScopedClock clock(fromLocal(2024, 5, 10, 8, 0, 0));
+  fs::path extra = raiz / "extra";
+  ponerExtra(extra);
+  ponerDatos("mañana");
+  backupPeriodico(s);
+  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "mañana");
+
+  ponerDatos("tarde");
+  s.extraErr = "vieja";  // a copy that was not made leaves extraErr alone
+  backupPeriodico(s);
+  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "mañana");
+  EXPECT_EQ(s.extraErr, "vieja");
+
+  fs::remove(extra / "tarvelo-20240510.json");
+  backupPeriodico(s);
+  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "tarde");
+  EXPECT_EQ(s.extraErr, "");
+}
+
+// The configured folder on a pen drive that is not plugged in: its mount point
+// must not be made on the system disk.
+TEST_F(BackupTest, UnpluggedDriveIsNotRecreated) {
+  fs::path sys = raiz / "sys";
+  escribir(sys / "proc" / "mounts", "/dev/sda1 / ext4 rw 0 0\ntmpfs /run tmpfs rw 0 0\n");
+  fs::create_directories(sys / "media" / "juan");
+  platform::ScopedRaizSistema root(sys.string());
+  ScopedClock clock(fromLocal(2024, 5, 10, 8, 0, 0));
+  ponerDatos("d");
+
+  for (fs::path carpeta : {sys / "media" / "juan" / "PEN" / "Copias Tarvelo",
+                           sys / "run" / "media" / "juan" / "PEN" / "Copias Tarvelo",
+                           sys / "mnt" / "usb" / "Copias Tarvelo"}) {
+    ponerExtra(carpeta);
+    Error e = copyExtra(s);
+    ASSERT_TRUE(e.has_value()) << carpeta;
+    EXPECT_EQ(*e, "no se encuentra el pendrive o disco de esa carpeta: no está conectado");
+    EXPECT_FALSE(fs::exists(carpeta.parent_path())) << carpeta;
+  }
+
+  // Plugged in: the drive is in the mount table.
+  escribir(sys / "proc" / "mounts",
+           "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/juan/PEN vfat rw 0 0\n");
+  fs::create_directories(sys / "media" / "juan" / "PEN");
+  fs::path enPen = sys / "media" / "juan" / "PEN" / "Copias Tarvelo";
+  ponerExtra(enPen);
+  EXPECT_EQ(copyExtra(s), std::nullopt);
+  EXPECT_TRUE(fs::exists(enPen / "tarvelo-20240510.json"));
+
+  // A plain folder the user keeps under /mnt on the system disk still works.
+  fs::create_directories(sys / "mnt" / "copias");
+  ponerExtra(sys / "mnt" / "copias");
+  EXPECT_EQ(copyExtra(s), std::nullopt);
+}
+
+TEST_F(BackupTest, WarningTexts) {
+  ScopedClock clock(fromLocal(2024, 5, 10, 12, 0, 0));
+  fs::path extra = raiz / "extra";
+  EXPECT_EQ(backupExtraWarn(s), "");  // no extra folder configured
+
+  ponerExtra(extra);
+  EXPECT_EQ(backupExtraWarn(s), "No se pudo acceder a la carpeta de copia extra (" +
+                                    extra.string() +
+                                    "). Revisá que el pendrive o la carpeta estén conectados.");
+  fs::create_directories(extra);
+  EXPECT_EQ(backupExtraWarn(s),
+            "Todavía no se hizo ninguna copia en la carpeta extra que configuraste.");
+
+  auto ponerEdad = [&](std::chrono::hours h) {
+    fs::path f = extra / "tarvelo-20240508.json";
+    escribir(f, "x");
+    auto t = std::chrono::system_clock::to_time_t(platform::now() - h);
+    struct timespec ts[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), ts, 0), 0);
+  };
+  ponerEdad(47h);
+  EXPECT_EQ(backupExtraWarn(s), "");
+  ponerEdad(49h);
+  EXPECT_EQ(backupExtraWarn(s),
+            "La copia extra tiene más de 2 días (la última es del 08/05/2024). Revisá que el "
+            "pendrive o la carpeta (" +
+                extra.string() + ") estén conectados.");
+}
+
+// A slow extra folder must not keep the store locked while it is written.
+TEST_F(BackupTest, SlowExtraFolderDoesNotHoldTheLock) {
+  ScopedClock clock(fromLocal(2024, 5, 10, 8, 0, 0));
+  ponerExtra(raiz / "lenta");
+  ponerDatos("d");
+  std::promise<void> entro, soltar;
+  auto soltada = soltar.get_future().share();
+  std::atomic<bool> primera{true};
+  ScopedEscritorExtra lento([&](const std::string& path, std::string_view bytes) -> Error {
+    if (primera.exchange(false)) {
+      entro.set_value();
+      soltada.wait();
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    return std::nullopt;
+  });
+
+  std::thread tarea([&] { backupPeriodico(s); });
+  entro.get_future().wait();  // the copy is being written now
+
+  auto lector = std::async(std::launch::async, [&] {
+    LecturaGuard g(s.mu);
+    return backupExtraWarn(s);
+  });
+  EXPECT_EQ(lector.wait_for(5s), std::future_status::ready) << "read lock held during the copy";
+  auto escritor = std::async(std::launch::async, [&] { EscrituraGuard g(s.mu); });
+  EXPECT_EQ(escritor.wait_for(5s), std::future_status::ready) << "write lock held during the copy";
+
+  soltar.set_value();
+  tarea.join();
+  EXPECT_TRUE(fs::exists(raiz / "lenta" / "tarvelo-20240510.json"));
+  EXPECT_EQ(s.extraErr, "");
+}
+
+// A copy that finishes late must not overwrite the record of a newer one.
+TEST_F(BackupTest, OlderCopyNeverOverwritesANewerRecord) {
+  ScopedClock clock(fromLocal(2024, 5, 10, 8, 0, 0));
+  ponerDatos("d");
+  ponerExtra(raiz / "extra");
+  CopiaExtra vieja = prepararCopiaExtra(s);
+  CopiaExtra nueva = prepararCopiaExtra(s);
+  escribir(raiz / "archivo", "x");
+  vieja.carpeta = (raiz / "archivo" / "sub").string();  // cannot be created
+  Error ev = vieja.escribir();
+  Error en = nueva.escribir();
+  ASSERT_TRUE(ev.has_value());
+  ASSERT_EQ(en, std::nullopt);
+  registrarExtra(s, nueva, en);
+  registrarExtra(s, vieja, ev);
+  EXPECT_EQ(s.extraErr, "");
+}
+
+}  // namespace
+}  // namespace tarvelo
