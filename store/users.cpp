@@ -2,12 +2,12 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <utf8proc.h>
 
 #include <stdexcept>
 
 #include "platform/base64.h"
 #include "platform/random.h"
+#include "store/folding.h"
 #include "store/store.h"
 
 namespace tarvelo {
@@ -18,53 +18,10 @@ constexpr int kLargoClave = 32;
 constexpr std::size_t kLargoSal = 16;
 constexpr std::size_t kClaveCortaAdmin = 6;  // fewer characters than this is short
 
-// Code points of s under simple case folding. Bytes that are not valid UTF-8
-// stay themselves, mapped above the Unicode range so they never match a
-// real character.
-std::u32string foldSimple(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(s.size());
-  while (left > 0) {
-    utf8proc_int32_t c;
-    utf8proc_ssize_t n = utf8proc_iterate(p, left, &c);
-    if (n <= 0) {
-      out += static_cast<char32_t>(0x110000 + *p);
-      ++p;
-      --left;
-      continue;
-    }
-    p += n;
-    left -= n;
-    // utf8proc's table is full case folding; where that gives one code point it
-    // is also the simple folding. Where it gives several (ß, ŉ, ᾈ...), the simple
-    // folding is the lower-case mapping, except U+0130, which has none.
-    utf8proc_int32_t seq[4];
-    int last = 0;
-    utf8proc_ssize_t m = utf8proc_decompose_char(c, seq, 4, UTF8PROC_CASEFOLD, &last);
-    if (m == 1) {
-      c = seq[0];
-    } else if (c != 0x130) {
-      c = utf8proc_tolower(c);
-    }
-    out += static_cast<char32_t>(c);
-  }
-  return out;
-}
-
+// Unicode characters, not bytes; a stray byte counts as one.
 std::size_t contarCaracteres(std::string_view s) {
   std::size_t n = 0;
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
-  utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(s.size());
-  while (left > 0) {
-    utf8proc_int32_t c;
-    utf8proc_ssize_t k = utf8proc_iterate(p, left, &c);
-    if (k <= 0) k = 1;  // a stray byte counts as one character
-    p += k;
-    left -= k;
-    ++n;
-  }
+  for (std::size_t i = 0; i < s.size(); ++n) leeCp(s, i);
   return n;
 }
 
@@ -155,12 +112,13 @@ void setPw(User& u, std::string_view password) {
   u.ClaveCorta = u.Rol == rol::admin && contarCaracteres(password) < kClaveCortaAdmin;
 }
 
-bool mismoUsuario(std::string_view a, std::string_view b) { return foldSimple(a) == foldSimple(b); }
+// The project-wide rule for names ignoring case, so login, sessions and
+// user administration agree on who is who.
+bool mismoUsuario(std::string_view a, std::string_view b) { return igualFold(a, b); }
 
 User* findUser(Data& d, std::string_view name) {
-  std::u32string buscado = foldSimple(name);
   for (User& u : d.Users) {
-    if (foldSimple(u.Usuario) == buscado) return &u;
+    if (igualFold(u.Usuario, name)) return &u;
   }
   return nullptr;
 }

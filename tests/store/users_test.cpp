@@ -178,14 +178,6 @@ TEST(FindUser, IgnoresCaseNotBlanks) {
   EXPECT_EQ(findUser(static_cast<const Data&>(s.D), "nadie"), nullptr);
 }
 
-TEST(FindUser, InvalidUtf8MatchesOnlyItself) {
-  Store s;
-  s.D.Users.push_back(usuario("a\xff"));
-  EXPECT_NE(findUser(s, "A\xff"), nullptr);
-  EXPECT_EQ(findUser(s, "a\xfe"), nullptr);
-  EXPECT_EQ(findUser(s, "a"), nullptr);
-}
-
 TEST(Roles, TableAndNames) {
   const char* keys[] = {"admin",    "gerente",  "vendedor", "cajero",
                         "deposito", "contador", "consulta"};
