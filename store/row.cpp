@@ -79,6 +79,14 @@ void Row::appendSorted(std::string_view key, std::string value) {
   }
 }
 
+void Row::appendSorted(const std::string* key, std::string value) {
+  if (cells_.empty() || *cells_.back().key < *key) {
+    cells_.push_back(Cell{key, std::move(value)});
+  } else {
+    set(*key, std::move(value));
+  }
+}
+
 bool operator==(const Row& a, const Row& b) {
   if (a.cells_.size() != b.cells_.size()) return false;
   for (size_t i = 0; i < a.cells_.size(); ++i) {

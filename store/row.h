@@ -49,6 +49,12 @@ class Row {
   // Appends a cell whose key sorts after every key already present (fast path for readers
   // that receive keys in order); falls back to set() otherwise.
   void appendSorted(std::string_view key, std::string value);
+  // The same with a key already interned (internKey), for bulk readers.
+  void appendSorted(const std::string* key, std::string value);
+  // Drops spare capacity left by growth; for rows that will be kept long.
+  void shrink() {
+    if (cells_.capacity() > cells_.size()) cells_.shrink_to_fit();
+  }
 
   friend bool operator==(const Row& a, const Row& b);
 

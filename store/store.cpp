@@ -1,12 +1,34 @@
 #include "store/store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
+
+#include "platform/files.h"
+#include "store/backup.h"
+#include "store/medios.h"
 
 namespace tarvelo {
 namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<bool> flagRI{false};
+
+// The file in the data folder whose lock says a copy of the program has it open.
+constexpr const char* kArchivoCandado = "tarvelo.lock";
+// How long a start waits for a copy that is ending (an update starts the new
+// program while the old one is still closing).
+constexpr std::chrono::milliseconds kEsperaCandado{5000};
 
 std::string envOr(const char* name) {
   const char* v = std::getenv(name);
@@ -16,8 +38,102 @@ std::string envOr(const char* name) {
 // The user's configuration folder, or "" when it cannot be told.
 std::string configFolder() {
   if (auto x = envOr("XDG_CONFIG_HOME"); !x.empty()) return x;
-  if (auto h = envOr("HOME"); !h.empty()) return (std::filesystem::path(h) / ".config").string();
+  if (auto h = envOr("HOME"); !h.empty()) return (fs::path(h) / ".config").string();
   return {};
+}
+
+std::string join(const std::vector<std::string>& v) {
+  std::string out;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i) out += '|';
+    out += v[i];
+  }
+  return out;
+}
+
+// Copies one regular file into a new file; false when it cannot (dst exists included).
+bool copiarNuevo(const fs::path& src, const fs::path& dst, fs::perms bits) {
+  std::string bytes;
+  if (platform::leerArchivo(src.string(), bytes)) return false;
+  const mode_t mode = static_cast<mode_t>(bits) | 0666;
+  int fd = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  ::fchmod(fd, mode);
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+// The former folder's tree into dst, in name order; false stops the whole copy.
+bool copiarArbol(const fs::path& src, const fs::path& dst) {
+  std::error_code ec;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(src, ec), end; !ec && it != end; it.increment(ec)) {
+    entries.push_back(*it);
+  }
+  if (ec) return false;
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return a.path().filename().string() < b.path().filename().string();
+  });
+  for (const auto& e : entries) {
+    const fs::path to = dst / e.path().filename();
+    auto st = e.symlink_status(ec);
+    if (ec) return false;
+    if (fs::is_directory(st)) {
+      fs::create_directories(to, ec);
+      if (ec) return false;
+      if (!copiarArbol(e.path(), to)) return false;
+    } else if (fs::is_regular_file(st)) {
+      if (!copiarNuevo(e.path(), to, st.permissions())) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool mkdirAll(const std::string& dir, std::string* err) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    *err = "no se pudo crear " + dir + ": " + ec.message();
+    return false;
+  }
+  fs::permissions(dir, fs::perms(0755), fs::perm_options::replace, ec);
+  return true;
+}
+
+std::string danado(const std::string& por) { return "el archivo de datos está dañado: " + por; }
+
+// Reads datos.json over d. No file: nothing to read, success.
+Error cargar(const std::string& path, Data& d) {
+  std::FILE* f = std::fopen(path.c_str(), "rbe");
+  if (!f) {
+    if (errno == ENOENT) return std::nullopt;
+    return danado("no se pudo leer " + path + ": " + std::strerror(errno));
+  }
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    return danado(path + " es una carpeta, no un archivo");
+  }
+  Error e = decodeDataFile(f, d);
+  std::fclose(f);
+  if (e) return danado(*e);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -28,15 +144,120 @@ Store::~Store() {
 
 std::string dataDir() {
   if (auto d = envOr("KELVO_DATA"); !d.empty()) return d;
-  if (auto p = envOr("ProgramData"); !p.empty()) return (std::filesystem::path(p) / "Tarvelo").string();
+  if (auto p = envOr("ProgramData"); !p.empty()) return (fs::path(p) / "Tarvelo").string();
   std::string base = configFolder();
-  return (std::filesystem::path(base.empty() ? "." : base) / "Tarvelo").string();
+  return (fs::path(base.empty() ? "." : base) / "Tarvelo").string();
 }
 
 std::string carpetaAntigua() {
-  if (auto a = envOr("APPDATA"); !a.empty()) return (std::filesystem::path(a) / "SistemaKelvo").string();
+  if (auto a = envOr("APPDATA"); !a.empty()) return (fs::path(a) / "SistemaKelvo").string();
   std::string base = configFolder();
-  return (std::filesystem::path(base.empty() ? "." : base) / "SistemaKelvo").string();
+  return (fs::path(base.empty() ? "." : base) / "SistemaKelvo").string();
+}
+
+void migrarCarpetaAntigua(const std::string& dir) {
+  const std::string antigua = carpetaAntigua();
+  if (antigua == dir) return;
+  std::error_code ec;
+  if (fs::exists(fs::path(dir) / "datos.json", ec) || ec) return;
+  if (!fs::exists(fs::path(antigua) / "datos.json", ec) || ec) return;
+  std::string err;
+  if (!mkdirAll(dir, &err)) return;
+  copiarArbol(antigua, dir);  // whatever stops it is ignored; what was copied stays
+}
+
+void marcarIVA(Store& s) { flagRI.store(s.D.config.empresa.IVA == "Responsable inscripto"); }
+
+bool esRI() { return flagRI.load(); }
+
+Result<std::unique_ptr<Store>> openStore() {
+  const std::string dir = dataDir();
+  if (envOr("KELVO_DATA").empty()) migrarCarpetaAntigua(dir);
+  return openStoreEn(dir);
+}
+
+Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir) {
+  using R = Result<std::unique_ptr<Store>>;
+  std::string err;
+  if (!mkdirAll((fs::path(dir) / "backups").string(), &err)) return R::fail(err);
+
+  auto s = std::make_unique<Store>();
+  s->dir = dir;
+  s->path = (fs::path(dir) / "datos.json").string();
+  s->D = Data{};  // defaults, lists freshly copied
+
+  // One running copy per folder: a second one would overwrite the first's saves.
+  bool ocupado = false;
+  s->lockFd = platform::bloquearCarpeta(dir, kArchivoCandado, kEsperaCandado, &ocupado, &err);
+  if (s->lockFd < 0) {
+    if (ocupado) {
+      return R::fail(std::string(kCarpetaEnUso) + " (" + dir +
+                     "). Cerrá la otra copia del programa y volvé a abrirlo.");
+    }
+    return R::fail(err);
+  }
+
+  if (Error e = cargar(s->path, s->D)) return R::fail(*e);
+  marcarIVA(*s);
+  if (migrar(*s)) {
+    backupNow(*s, "pre-migracion");
+    save(*s);  // a failure here shows at the next change's save
+  }
+  dailyBackup(*s);
+  return R(std::move(s));
+}
+
+Error save(Store& s) {
+  if (fs::path(s.path).filename() == "datos.json") marcarIVA(s);
+  Result<std::string> bytes = encodeData(s.D);
+  if (!bytes) return bytes.error();
+  if (auto e = platform::escribirDurable(s.path, *bytes, 0644)) return *e;
+  return std::nullopt;
+}
+
+bool migrar(Store& s) {
+  Data& d = s.D;
+  Config& c = d.config;
+  bool changed = d.Version <= 0;
+  if (d.Version <= 0) {
+    for (auto& [k, rows] : d.tables) {
+      for (Row& r : rows) {
+        if (!r.has("_rev")) r.set("_rev", "1");
+      }
+    }
+  }
+  if (d.Version < 2) {
+    if (c.rev == 0) c.rev = 1;
+    changed = true;
+  }
+  if (d.Version < 3) {
+    if (c.conceptos.empty()) c.conceptos = conceptosBase();
+    changed = true;
+  }
+  if (join(c.conceptos) == join(conceptosViejos())) {
+    c.conceptos = conceptosBase();
+    changed = true;
+  }
+  if (d.Version < 4) {
+    if (c.deuda_dias <= 0) c.deuda_dias = 30;
+    if (c.vence_dias <= 0) c.vence_dias = 7;
+    changed = true;
+  }
+  std::set<int64_t> vistos;
+  for (User& u : d.Users) {
+    if (u.ID <= 0 || vistos.count(u.ID)) {
+      int64_t max = 0;
+      for (const User& o : d.Users) max = std::max(max, o.ID);
+      u.ID = max + 1;
+      changed = true;
+    }
+    vistos.insert(u.ID);
+  }
+  const int medios =
+      cambiarMedios(d.tables, [&c](std::string_view m) { return corregirMedios(c, m); });
+  const bool otraVersion = d.Version != Data::kVersion;
+  if (otraVersion) d.Version = Data::kVersion;
+  return changed || medios > 0 || otraVersion;
 }
 
 }  // namespace tarvelo

@@ -14,6 +14,8 @@
 
 #include "store/candado.h"
 #include "store/data.h"
+#include "store/json_reader.h"  // decodeData, decodeDataInto
+#include "store/json_writer.h"  // encodeData
 #include "store/result.h"
 
 namespace tarvelo {
@@ -42,8 +44,19 @@ struct Store {
 // Opens the data folder of dataDir(): moves the former program's data in when
 // needed, makes backups/, takes the folder's lock, loads datos.json over the
 // defaults, migrates, saves when migrated and makes the daily backup. Runs
-// before any other task exists. Errors are Spanish texts for the start-up.
+// before any other task exists. Errors are Spanish texts for the start-up:
+// the system's text when backups/ cannot be made, "el archivo de datos está
+// dañado: ..." when datos.json exists but cannot be read or decoded (the file
+// is then left untouched), and kCarpetaEnUso... when another process holds
+// the folder.
 Result<std::unique_ptr<Store>> openStore();
+// The same on a given folder (openStore() is openStoreEn(dataDir()) plus the
+// move of the former folder). Tests and tools open folders with it.
+Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir);
+
+// Start of the message when another running copy of the program holds the folder.
+inline constexpr const char* kCarpetaEnUso =
+    "la carpeta de datos ya está en uso por otro programa abierto";
 
 // Writes the whole document durably (temp file, fsync, rename, fsync of the
 // folder). The caller holds mu for writing. On failure datos.json is untouched

@@ -1,0 +1,174 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace tarvelo::platform {
+namespace {
+
+std::mutex fallaMu;
+std::function<int(PasoArchivo, const std::string&)>* falla = nullptr;  // guarded by fallaMu
+
+int fallaInyectada(PasoArchivo paso, const std::string& path) {
+  std::lock_guard<std::mutex> g(fallaMu);
+  return falla ? (*falla)(paso, path) : 0;
+}
+
+std::string motivo(const char* que, const std::string& path, int err) {
+  return std::string(que) + " " + path + ": " + std::strerror(err);
+}
+
+std::string carpetaDe(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Runs the step unless a failure is injected; gives the errno of the failure or 0.
+template <class F>
+int paso(PasoArchivo p, const std::string& path, F&& f) {
+  if (int e = fallaInyectada(p, path)) return e;
+  return f() ? 0 : errno;
+}
+
+bool escribirTodo(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+ScopedFallaArchivos::ScopedFallaArchivos(std::function<int(PasoArchivo, const std::string&)> fn) {
+  std::lock_guard<std::mutex> g(fallaMu);
+  falla = new std::function<int(PasoArchivo, const std::string&)>(std::move(fn));
+}
+
+ScopedFallaArchivos::~ScopedFallaArchivos() {
+  std::lock_guard<std::mutex> g(fallaMu);
+  delete falla;
+  falla = nullptr;
+}
+
+ErrorArchivo escribirDurable(const std::string& path, std::string_view bytes, mode_t mode) {
+  const std::string tmp = path + ".tmp";
+  int fd = -1;
+  if (int e = paso(PasoArchivo::abrir, tmp, [&] {
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+        return fd >= 0;
+      })) {
+    return motivo("no se pudo crear", tmp, e);
+  }
+  auto fallar = [&](const char* que, int e) -> ErrorArchivo {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());  // a cut temporary file is of no use to anyone
+    return motivo(que, tmp, e);
+  };
+  ::fchmod(fd, mode);  // the exact bits, whatever the umask
+  if (int e = paso(PasoArchivo::escribir, tmp, [&] { return escribirTodo(fd, bytes); })) {
+    return fallar("no se pudo escribir", e);
+  }
+  if (int e = paso(PasoArchivo::sincronizar, tmp, [&] { return ::fsync(fd) == 0; })) {
+    return fallar("no se pudo asentar en el disco", e);
+  }
+  const int cerrado = ::close(fd);
+  fd = -1;
+  if (cerrado != 0) return fallar("no se pudo cerrar", errno);
+  if (int e = paso(PasoArchivo::renombrar, path,
+                   [&] { return ::rename(tmp.c_str(), path.c_str()) == 0; })) {
+    ::unlink(tmp.c_str());
+    return motivo("no se pudo reemplazar", path, e);
+  }
+  const std::string dir = carpetaDe(path);
+  if (int e = paso(PasoArchivo::sincronizarCarpeta, dir, [&] {
+        int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (d < 0) return false;
+        int r = ::fsync(d);
+        int saved = errno;
+        ::close(d);
+        errno = saved;
+        // Some file systems cannot flush a folder; the rename stands there anyway.
+        return r == 0 || saved == EINVAL || saved == ENOTSUP;
+      })) {
+    return motivo("no se pudo asentar en el disco la carpeta", dir, e);
+  }
+  return std::nullopt;
+}
+
+ErrorArchivo leerArchivo(const std::string& path, std::string& out, bool* noExiste) {
+  if (noExiste) *noExiste = false;
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int e = errno;
+    if (noExiste) *noExiste = (e == ENOENT);
+    return motivo("no se pudo abrir", path, e);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return motivo("no se pudo leer", path, EISDIR);
+  }
+  if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      out.clear();
+      return motivo("no se pudo leer", path, e);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return std::nullopt;
+}
+
+int bloquearCarpeta(const std::string& dir, const std::string& name,
+                    std::chrono::milliseconds espera, bool* ocupado, std::string* err) {
+  if (ocupado) *ocupado = false;
+  const std::string path = dir + "/" + name;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (err) *err = motivo("no se pudo abrir", path, errno);
+    return -1;
+  }
+  const auto hasta = std::chrono::steady_clock::now() + espera;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    int e = errno;
+    if (e == EINTR) continue;
+    if (e != EWOULDBLOCK) {
+      ::close(fd);
+      if (err) *err = motivo("no se pudo bloquear", path, e);
+      return -1;
+    }
+    if (std::chrono::steady_clock::now() >= hasta) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::close(fd);
+  if (ocupado) *ocupado = true;
+  return -1;
+}
+
+}  // namespace tarvelo::platform

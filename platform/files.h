@@ -1,0 +1,58 @@
+// Whole-file reads and durable writes, and the advisory lock of a folder.
+//
+// escribirDurable is how every file the shop cannot afford to lose is written
+// (datos.json, backups, copies): the bytes go to path + ".tmp", are flushed to
+// the disk, the temporary file is renamed over path and the folder itself is
+// flushed, so after a power cut path holds either the old or the new complete
+// version, never an empty or cut one. Errors come back as text (the system's
+// reason after the file involved); a failure before the rename leaves path
+// untouched.
+//
+// Tests inject failures through ScopedFallaArchivos (the OS seam: a test runs
+// as root, where permissions stop nothing). Thread-safe.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvelo::platform {
+
+using ErrorArchivo = std::optional<std::string>;  // none = success
+
+// Writes bytes to path durably as described above, with the given permission
+// bits (exactly, whatever the umask).
+ErrorArchivo escribirDurable(const std::string& path, std::string_view bytes, mode_t mode = 0644);
+
+// Reads the whole file into out. noExiste (when given) tells a missing file
+// from other failures; both return an error text.
+ErrorArchivo leerArchivo(const std::string& path, std::string& out, bool* noExiste = nullptr);
+
+// Takes an exclusive advisory lock (flock) on dir + "/" + name, creating the
+// file, and gives its descriptor (close it to release). It conflicts with any
+// other holder, in another process or through another open in this one.
+// Waits up to `espera` for a holder to go (a copy that is ending); then -1
+// with *ocupado = true. Other failures give -1 with the reason in *err.
+int bloquearCarpeta(const std::string& dir, const std::string& name,
+                    std::chrono::milliseconds espera, bool* ocupado, std::string* err);
+
+// --- Test seam ---------------------------------------------------------------
+
+// The steps of a durable write where a failure can be injected.
+enum class PasoArchivo { abrir, escribir, sincronizar, renombrar, sincronizarCarpeta };
+
+// While alive, fn is asked before each step of every escribirDurable; a
+// non-zero errno it returns makes that step fail with that error.
+class ScopedFallaArchivos {
+ public:
+  explicit ScopedFallaArchivos(std::function<int(PasoArchivo, const std::string& path)> fn);
+  ~ScopedFallaArchivos();
+  ScopedFallaArchivos(const ScopedFallaArchivos&) = delete;
+  ScopedFallaArchivos& operator=(const ScopedFallaArchivos&) = delete;
+};
+
+}  // namespace tarvelo::platform

@@ -1,0 +1,87 @@
+// Streaming JSON writer and the encoder of the data document.
+//
+// The bytes follow the conventions of datos.json, which other files (year
+// archives, _split lists, backups) share:
+// - indented form: a newline before every member and one space per level,
+//   nothing before the first line, no final newline; "{}" and "[]" stay on
+//   one line; compact form: no spaces at all;
+// - texts: `"` `\` and the control characters \b \f \n \r \t use their short
+//   escapes, other bytes below 0x20 are \u00xx (lower-case hex); `<` `>` `&`
+//   are \u003c \u003e \u0026 and U+2028/U+2029 are \u2028/\u2029, so a text
+//   can be placed inside HTML or a script untouched; a byte sequence that is
+//   not valid UTF-8 is written as \ufffd, one per bad byte; everything else,
+//   accents included, is written as its own UTF-8 bytes;
+// - numbers: the shortest decimal that reads back as the same double (40,
+//   not 40.0; 0.1, not 0.1000000000000000055), in plain notation from 1e-6
+//   up to below 1e21 and as 1e+21 / 1e-7 outside it; NaN and infinities
+//   cannot be written: the writer records an error instead.
+// Not synchronised; one writer per output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/data.h"
+#include "store/result.h"
+
+namespace tarvelo {
+
+class JsonWriter {
+ public:
+  // Appends to out. indent=true gives the indented form of datos.json.
+  explicit JsonWriter(std::string& out, bool indent = true);
+
+  void beginObject();
+  void endObject();
+  void beginArray();
+  void endArray();
+  // The next member's key; must be followed by exactly one value.
+  void key(std::string_view k);
+
+  void string(std::string_view s);
+  void number(double d);
+  void integer(int64_t i);
+  void boolean(bool b);
+  void null();
+
+  // Shorthands for one member.
+  void member(std::string_view k, std::string_view v) { key(k), string(v); }
+  void member(std::string_view k, const char* v) { key(k), string(v); }
+  void member(std::string_view k, const std::string& v) { key(k), string(v); }
+  void memberNum(std::string_view k, double v) { key(k), number(v); }
+  void memberInt(std::string_view k, int64_t v) { key(k), integer(v); }
+  void memberBool(std::string_view k, bool v) { key(k), boolean(v); }
+  void stringList(std::string_view k, const std::vector<std::string>& v);
+
+  // Empty when every value could be written; else why not (a non-finite number).
+  const std::string& error() const { return error_; }
+
+ private:
+  void beforeValue();
+  void newline();
+
+  std::string& out_;
+  bool indent_;
+  int depth_ = 0;
+  bool first_ = true;      // no member yet in the open container
+  bool afterKey_ = false;  // a key was written, its value comes next
+  std::string error_;
+};
+
+// Appends s as a quoted, escaped JSON text.
+void appendJsonString(std::string& out, std::string_view s);
+// Appends d in the shortest form described above; false for NaN or an infinity.
+bool appendJsonNumber(std::string& out, double d);
+
+// Writers of the document's records, shared with the year archive and the backups.
+void writeRow(JsonWriter& w, const Row& r);
+void writeCambio(JsonWriter& w, const Cambio& c);
+// The fields of a year close as members of the open object (the archive flattens them).
+void writeCierreFields(JsonWriter& w, const Cierre& c);
+
+// The bytes of datos.json for d, or the reason it cannot be written.
+Result<std::string> encodeData(const Data& d);
+
+}  // namespace tarvelo

@@ -1,0 +1,76 @@
+// The table registry: the fixed schema of the data document.
+//
+// tablas() is the ordered list of the 13 tables that Data::tables holds, each
+// with its columns and the hints the generic pages need. It is built once, on
+// first use, and never changes afterwards, so it is read without any lock.
+// Every loop over all tables visits them in tablas() order.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvelo {
+
+// One column of a table.
+struct Field {
+  std::string Key;                // column key inside each row
+  std::string Label;              // caption in forms, lists, exports, messages and the change log
+  std::string Kind;               // text long sel num money pct date dateopt cuit tel prod prodvar
+                                  // prodkg bolsa var cli prov medio gcat pcat psub conc
+  bool Req = false;               // the value may not be empty
+  std::vector<std::string> Opts;  // allowed values of a sel field, in display order
+  std::string Help;               // hint beside the field
+  std::string Def;                // sel: value a new record starts with
+};
+
+// One table of the document.
+struct Table {
+  std::string Key;                   // key in Data::tables, in /t/ paths and in permissions
+  std::string Title;                 // plural title
+  std::string Single;                // singular noun, lower case
+  std::string Ayuda;                 // help paragraph beside the list title
+  std::vector<Field> Fields;         // typed columns, in form order
+  std::vector<std::string> Cols;     // list columns shown by default (may be computed values)
+  bool Master = false;               // productos, clientes, proveedores
+  std::vector<std::string> Tarjeta;  // card columns on narrow screens; empty = first three Cols
+
+  // Caption of the add button ("Nuevo producto", "Nueva venta", "Abrir bolsa").
+  std::string Alta() const;
+  // The field with this key, or nullptr.
+  const Field* field(std::string_view key) const;
+};
+
+// The 13 tables, in order: productos first, presupuestos last.
+const std::vector<Table>& tablas();
+// The table whose Key equals key exactly, or nullptr.
+const Table* findTable(std::string_view key);
+
+// Movement tables, in order: ventas compras cobros pagos gastos ajustes devoluciones aperturas.
+const std::vector<std::string>& tablasMov();
+bool esTablaMov(std::string_view key);
+
+// A field of a table that names a master row by its nombre.
+struct Referencia {
+  std::string tabla;
+  std::string campo;
+};
+struct Referencias {
+  std::string master;  // productos, clientes or proveedores
+  std::vector<Referencia> refs;
+};
+// For each master table, in the order productos, clientes, proveedores.
+const std::vector<Referencias>& referencias();
+// The references to one master table; empty for any other key.
+const std::vector<Referencia>& referencias(std::string_view master);
+
+// VAT rates offered for productos.iva: "21 %", "10,5 %", "27 %", "Exento".
+const std::vector<std::string>& alicuotas();
+// Stock adjustment types of ajustes.tipo; the first is the default of a new one.
+const std::vector<std::string>& tiposAjuste();
+
+// The fields a form, an import or an export uses, in registry order: all of
+// them, except productos.iva while the VAT-registration flag (esRI) is off.
+std::vector<Field> fieldsOf(const Table& t);
+
+}  // namespace tarvelo
