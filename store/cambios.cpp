@@ -14,6 +14,9 @@
 namespace tarvelo {
 namespace {
 
+// Open LoteCambios of this thread; the write lock keeps writers on one thread.
+thread_local int lotesAbiertos = 0;
+
 std::string trim(std::string_view s) { return std::string(recorta(s)); }
 
 void append(Data& d, const User& u, std::string_view tabla, std::string_view registro,
@@ -77,10 +80,16 @@ void recortarCambios(Data& d) {
   v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() - kMaxCambios));
 }
 
+LoteCambios::LoteCambios(Data& d) : d_(d) { ++lotesAbiertos; }
+
+LoteCambios::~LoteCambios() {
+  if (--lotesAbiertos == 0) recortarCambios(d_);
+}
+
 void logCambio(Data& d, const User& u, std::string_view tabla, std::string_view registro,
                std::string_view campo, std::string_view antes, std::string_view despues) {
   append(d, u, tabla, registro, campo, antes, despues);
-  recortarCambios(d);
+  if (lotesAbiertos == 0) recortarCambios(d);
 }
 
 void logCambiosFila(Data& d, const User& u, const Table& t, const Row& antes, const Row& despues) {
@@ -90,7 +99,7 @@ void logCambiosFila(Data& d, const User& u, const Table& t, const Row& antes, co
     const std::string& b = despues.get(f.Key);
     if (a != b) append(d, u, t.Title, registro, f.Label, a, b);
   }
-  recortarCambios(d);
+  if (lotesAbiertos == 0) recortarCambios(d);
 }
 
 void logCambiosMov(Data& d, const User& u, const Table& t, const Row& antes, const Row& despues) {
@@ -103,7 +112,7 @@ void logCambiosMov(Data& d, const User& u, const Table& t, const Row& antes, con
     bool cambio = esNumerico(f.Kind) ? std::fabs(num(a) - num(b)) >= 0.005 : a != b;
     if (cambio) append(d, u, t.Title, registro, f.Label, a, b);
   }
-  recortarCambios(d);
+  if (lotesAbiertos == 0) recortarCambios(d);
 }
 
 void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,

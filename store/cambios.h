@@ -61,8 +61,24 @@ inline void logAnula(Store& s, const User& u, std::string_view tabla, const Row&
 }
 
 // Drops the oldest entries so at most kMaxCambios remain (one move of the kept
-// tail). logCambio does it after each append.
+// tail). logCambio does it after each append, unless a LoteCambios is open.
 void recortarCambios(Data& d);
+
+// For writers of many entries at once (imports, year closes, bulk edits):
+// while one is alive on this thread, appends skip the cap, and the outermost
+// one trims the log once when it ends. So a batch costs one move of the log,
+// not one per entry, and the log's length before the batch stays a valid
+// point to cut back to while the batch runs. Lives inside the write lock.
+class LoteCambios {
+ public:
+  explicit LoteCambios(Data& d);
+  ~LoteCambios();
+  LoteCambios(const LoteCambios&) = delete;
+  LoteCambios& operator=(const LoteCambios&) = delete;
+
+ private:
+  Data& d_;
+};
 
 // The kind of a logged value by table title and field text: "money", "num",
 // "pct" or "".

@@ -63,6 +63,27 @@ TEST_F(CambiosTest, CapTrimsAnOverlongLoadedLogInOneGo) {
   EXPECT_EQ(d.Cambios.back().Despues, "b");
 }
 
+TEST_F(CambiosTest, BatchTrimsOnceWhenTheOutermostEnds) {
+  for (int i = 0; i < 5000; ++i) logCambio(d, u, "T", "r", "c", "", std::to_string(i));
+  {
+    LoteCambios lote(d);
+    {
+      LoteCambios interno(d);
+      for (int i = 0; i < 200; ++i) logCambio(d, u, "T", "r", "c", "", "lote");
+    }
+    // A batch may still cut back to where it began.
+    EXPECT_EQ(d.Cambios.size(), 5200u);
+    logCambiosFila(d, u, *findTable("clientes"), Row{}, Row{{"nombre", "Ana"}});
+    EXPECT_EQ(d.Cambios.size(), 5201u);
+  }
+  ASSERT_EQ(d.Cambios.size(), 5000u);
+  EXPECT_EQ(d.Cambios.front().Despues, "201");
+  EXPECT_EQ(d.Cambios.back().Despues, "Ana");
+  // Outside a batch every append trims again.
+  logCambio(d, u, "T", "r", "c", "", "suelto");
+  EXPECT_EQ(d.Cambios.size(), 5000u);
+}
+
 TEST_F(CambiosTest, LogCambiosFilaUsesNewNameAndRegisteredFieldsOnly) {
   const Table& t = *findTable("productos");
   Row antes{{"nombre", "Yerba 1kg"}, {"costo", "1500"}, {"_rev", "3"}, {"margen", ""}};
