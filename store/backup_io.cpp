@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace tarvelo::copias {
 namespace {
@@ -32,7 +33,7 @@ Error escribirTodo(int fd, std::string_view bytes, const std::string& path) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return falla("write", path, errno);
+      return falla("no se pudo escribir", path, errno);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
@@ -49,61 +50,28 @@ std::string dos(int v) {
 
 Lectura leer(const std::string& path) {
   Lectura l;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) {
+  bool noExiste = false;
+  if (auto e = platform::leerArchivo(path, l.bytes, &noExiste)) {
+    l.bytes.clear();
+    if (!noExiste) {
       l.existe = true;
-      l.error = falla("open", path, errno);
+      l.error = *e;
     }
     return l;
   }
   l.existe = true;
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      l.error = falla("read", path, errno);
-      break;
-    }
-    if (n == 0) break;
-    l.bytes.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  if (l.error) l.bytes.clear();
   return l;
 }
 
 Error escribirDuradero(const std::string& path, std::string_view bytes) {
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return falla("open", tmp, errno);
-  Error e = escribirTodo(fd, bytes, tmp);
-  if (!e && ::fchmod(fd, 0644) != 0) e = falla("chmod", tmp, errno);
-  if (!e && ::fsync(fd) != 0) e = falla("fsync", tmp, errno);
-  if (::close(fd) != 0 && !e) e = falla("close", tmp, errno);
-  if (!e && ::rename(tmp.c_str(), path.c_str()) != 0) e = falla("rename", path, errno);
-  if (e) {
-    ::unlink(tmp.c_str());
-    return e;
-  }
-  std::string dir = fs::path(path).parent_path().string();
-  if (dir.empty()) dir = ".";
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    // The rename is durable once the folder is; a folder that refuses fsync
-    // (some network file systems) still holds the complete file.
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return std::nullopt;
+  return platform::escribirDurable(path, bytes, 0644);
 }
 
 Error escribirSimple(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return falla("open", path, errno);
+  if (fd < 0) return falla("no se pudo crear", path, errno);
   Error e = escribirTodo(fd, bytes, path);
-  if (::close(fd) != 0 && !e) e = falla("close", path, errno);
+  if (::close(fd) != 0 && !e) e = falla("no se pudo cerrar", path, errno);
   return e;
 }
 
@@ -119,7 +87,7 @@ Error crearCarpetas(const std::string& dir) {
     struct stat st {};
     if (err == EEXIST && ::stat(acc.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
     if (err == EEXIST) err = ENOTDIR;
-    return falla("mkdir", acc.string(), err);
+    return falla("no se pudo crear la carpeta", acc.string(), err);
   }
   return std::nullopt;
 }

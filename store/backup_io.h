@@ -21,7 +21,7 @@ struct Lectura {
 };
 Lectura leer(const std::string& path);
 
-// Durable write: path.tmp, fsync, rename over path, fsync of the folder; bits 0644.
+// Durable write (platform::escribirDurable): path.tmp, fsync, rename, fsync of the folder; 0644.
 Error escribirDuradero(const std::string& path, std::string_view bytes);
 
 // Plain write, no temporary file (the folder probe).
