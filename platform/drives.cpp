@@ -212,6 +212,10 @@ bool unidadDesconectada(const std::string& carpeta, const std::string& raiz) {
     if (dentroDe(rel, p) && p.size() > mejor.size()) mejor = p;
   }
   if (bajoRaizExtraible(mejor)) return false;  // a drive is mounted there
+  // /media and /run/media hold only mount points, so an existing folder there
+  // with nothing mounted is a drive's leftover place; under /mnt people also
+  // keep plain folders, which are used as they are.
+  if (!dentroDe(rel, "/mnt")) return true;
   return !esCarpeta(c);
 }
 

@@ -65,11 +65,11 @@ struct Usuario {
 // name order (byte order). Hidden entries and lost+found are not users.
 std::vector<Usuario> usuarios(const std::string& raiz);
 
-// True when carpeta lies under /media, /run/media or /mnt (below the root), no
-// file system is mounted there to hold it, and carpeta does not exist: the
-// drive it was on is unplugged, and creating the folder would make it on the
-// system disk in the drive's place. An existing plain folder under those roots
-// is left alone (false).
+// True when carpeta lies under /media, /run/media or /mnt (below the root) and
+// no file system is mounted there to hold it: the drive it was on is unplugged,
+// and creating or writing the folder would put it on the system disk in the
+// drive's place. Under /mnt, where people also keep plain folders, a folder
+// that already exists is used as it is (false).
 bool unidadDesconectada(const std::string& carpeta, const std::string& raiz);
 bool unidadDesconectada(const std::string& carpeta);  // under raizSistema()
 

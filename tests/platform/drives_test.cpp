@@ -99,7 +99,8 @@ TEST_F(DrivesTest, UnpluggedDrive) {
       {"media/juan/PEN/Copias Tarvelo", false},   // mounted: may be created
       {"media/juan/OTRO/Copias Tarvelo", true},   // gone
       {"media/juan/VACIO/Copias Tarvelo", true},  // the empty mount point is on the system disk
-      {"media/juan/PEN/../OTRO/x", true},         // resolved before looking
+      {"media/juan/VACIO", true},
+      {"media/juan/PEN/../OTRO/x", true},  // resolved before looking
       {"run/media/juan/PEN/Copias", true},
       {"mnt/usb/Copias", true},
       {"mnt/copias", false},        // an existing plain folder

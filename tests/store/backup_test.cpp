@@ -15,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "platform/files.h"
 
 namespace tarvelo {
 namespace {
@@ -125,6 +126,16 @@ TEST_F(BackupTest, NamedCopyFailureIsReported) {
   Error e = backupNow(s, "pre-borrado-demo");
   ASSERT_TRUE(e.has_value());
   EXPECT_NE(e->find("pre-borrado-demo-20240102-100000.json"), std::string::npos) << *e;
+}
+
+TEST_F(BackupTest, NamedCopyThatDoesNotReachTheDiskIsReported) {
+  ScopedClock clock(fromLocal(2024, 1, 2, 10, 0, 0));
+  ponerDatos("v1");
+  platform::ScopedFallaArchivos falla([](platform::PasoArchivo paso, const std::string&) {
+    return paso == platform::PasoArchivo::sincronizar ? EIO : 0;
+  });
+  EXPECT_TRUE(backupNow(s, "pre-restauracion").has_value());
+  EXPECT_TRUE(nombres(datos / "backups").empty());  // neither a cut copy nor its .tmp
 }
 
 TEST_F(BackupTest, ExtraCopyCarriesDataPhotosAndArchives) {
