@@ -3,10 +3,9 @@
 namespace tarvelo {
 
 const std::vector<std::string>& mediosBase() {
-  static const std::vector<std::string> v{"Efectivo",           "Transferencia",
-                                          "Mercado Pago",       "Tarjeta de débito",
-                                          "Tarjeta de crédito", "Cuenta corriente",
-                                          "Otro"};
+  static const std::vector<std::string> v{
+      "Efectivo",           "Transferencia",    "Mercado Pago", "Tarjeta de débito",
+      "Tarjeta de crédito", "Cuenta corriente", "Otro"};
   return v;
 }
 
@@ -25,20 +24,16 @@ const std::vector<std::string>& catGastoBase() {
 }
 
 const std::vector<std::string>& catProdBase() {
-  static const std::vector<std::string> v{"Frutos secos", "Aceites", "Almacén", "Cereales",
+  static const std::vector<std::string> v{"Frutos secos", "Aceites", "Almacén",  "Cereales",
                                           "Snacks",       "Bebidas", "Limpieza", "Otros"};
   return v;
 }
 
 const std::vector<std::string>& conceptosBase() {
-  static const std::vector<std::string> v{"Pérdida al fraccionar",
-                                          "Humedad o secado",
-                                          "Producto vencido o en mal estado",
-                                          "Rotura de envase",
-                                          "Error de pesaje",
-                                          "Faltante sin explicación",
-                                          "Sobrante en el conteo",
-                                          "Devolución a proveedor"};
+  static const std::vector<std::string> v{
+      "Pérdida al fraccionar", "Humedad o secado",      "Producto vencido o en mal estado",
+      "Rotura de envase",      "Error de pesaje",       "Faltante sin explicación",
+      "Sobrante en el conteo", "Devolución a proveedor"};
   return v;
 }
 

@@ -302,7 +302,7 @@ class Lector {
   bool scalar(Val v, F&& assign) {
     Slot s;
     if (!siguiente(s)) return false;
-    if (st_.empty()) return fallo("un valor suelto en lugar del documento");
+    if (st_.empty()) return fallo("no es un objeto JSON");
     if (s.t == T::Skip) return true;
     if (v == Val::Null) {
       // null empties a list or a map and leaves anything else as it was;

@@ -26,9 +26,6 @@ std::atomic<bool> flagRI{false};
 
 // The file in the data folder whose lock says a copy of the program has it open.
 constexpr const char* kArchivoCandado = "tarvelo.lock";
-// How long a start waits for a copy that is ending (an update starts the new
-// program while the old one is still closing).
-constexpr std::chrono::milliseconds kEsperaCandado{5000};
 
 std::string envOr(const char* name) {
   const char* v = std::getenv(name);
@@ -176,7 +173,8 @@ Result<std::unique_ptr<Store>> openStore() {
   return openStoreEn(dir);
 }
 
-Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir) {
+Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
+                                           std::chrono::milliseconds esperaCandado) {
   using R = Result<std::unique_ptr<Store>>;
   std::string err;
   if (!mkdirAll((fs::path(dir) / "backups").string(), &err)) return R::fail(err);
@@ -188,7 +186,7 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir) {
 
   // One running copy per folder: a second one would overwrite the first's saves.
   bool ocupado = false;
-  s->lockFd = platform::bloquearCarpeta(dir, kArchivoCandado, kEsperaCandado, &ocupado, &err);
+  s->lockFd = platform::bloquearCarpeta(dir, kArchivoCandado, esperaCandado, &ocupado, &err);
   if (s->lockFd < 0) {
     if (ocupado) {
       return R::fail(std::string(kCarpetaEnUso) + " (" + dir +

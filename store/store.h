@@ -7,6 +7,7 @@
 // be taken while mu is held.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,8 +52,11 @@ struct Store {
 // the folder.
 Result<std::unique_ptr<Store>> openStore();
 // The same on a given folder (openStore() is openStoreEn(dataDir()) plus the
-// move of the former folder). Tests and tools open folders with it.
-Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir);
+// move of the former folder). Tests and tools open folders with it. While
+// another copy holds the folder it waits up to esperaCandado for it to end
+// (an update starts the new program while the old one is still closing).
+Result<std::unique_ptr<Store>> openStoreEn(
+    const std::string& dir, std::chrono::milliseconds esperaCandado = std::chrono::seconds(5));
 
 // Start of the message when another running copy of the program holds the folder.
 inline constexpr const char* kCarpetaEnUso =
