@@ -35,9 +35,7 @@ void normBuscaEn(std::string& out, std::string_view text) {
       if (i >= n) break;
     }
     // Lower case first, then fold; the folded letter is not mapped again.
-    char32_t l = minusculaCp(leeCpLento(text, i));
-    char32_t q = quitaTildesCp(l);
-    if (q != 0 || l == 0) ponCp(out, q);
+    if (char32_t q = buscaCp(leeCp(text, i))) ponCp(out, q);
   }
 }
 

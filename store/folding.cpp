@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <array>
 
 #include "store/data.h"
@@ -37,6 +38,36 @@ struct TablaTildes {
     };
     fill(kLatIni, kLatFin, lat.data());
     fill(kExtIni, kExtFin, ext.data());
+    fillRapidas();
+  }
+
+  // Below U+0250 every mapping is precomputed (no nonspacing marks live there).
+  std::array<char32_t, kLatFin> lower{};  // minusculaCp
+  std::array<char32_t, kLatFin> antes{};  // lower case of quitaTildes
+  std::array<char32_t, kLatFin> busca{};  // quitaTildes of the lower case
+
+  void fillRapidas() {
+    for (char32_t cp = 0; cp < kLatFin; ++cp) {
+      char32_t l = cp < 0x80
+                       ? (cp >= 'A' && cp <= 'Z' ? cp + 32 : cp)
+                       : static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+      lower[cp] = l;
+    }
+    for (char32_t cp = 0; cp < kLatFin; ++cp) {
+      char32_t q = cp < 0x80 ? cp : (at(cp) ? at(cp) : cp);
+      antes[cp] = q < kLatFin
+                      ? lower[q]
+                      : static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(q)));
+      char32_t l = lower[cp];
+      char32_t b = l;
+      if (l >= 0x80) {
+        if (char32_t v = at(l))
+          b = v;
+        else if (utf8proc_category(static_cast<utf8proc_int32_t>(l)) == UTF8PROC_CATEGORY_MN)
+          b = 0;
+      }
+      busca[cp] = b;
+    }
   }
 
   char32_t at(char32_t cp) const {
@@ -66,7 +97,12 @@ bool sigAntes(std::string_view s, size_t& i, char32_t& out) {
       out = asciiLower(c);
       return true;
     }
-    char32_t q = quitaTildesCp(leeCpLento(s, i));
+    char32_t cp = leeCp(s, i);
+    if (cp < kLatFin) {
+      out = tabla().antes[cp];
+      return true;
+    }
+    char32_t q = quitaTildesCp(cp);
     if (q == 0) continue;  // a nonspacing mark
     out = minusculaCp(q);
     return true;
@@ -140,6 +176,7 @@ char32_t quitaTildesCp(char32_t cp) {
 
 char32_t minusculaCp(char32_t cp) {
   if (cp < 0x80) return asciiLower(static_cast<unsigned char>(cp));
+  if (cp < kLatFin) return tabla().lower[cp];
   return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
 }
 
@@ -152,6 +189,12 @@ char32_t plegarCp(char32_t cp) {
   if (n == 1) return static_cast<char32_t>(buf[0]);
   // Only a full folding exists (ß-like letters): the simple mapping is the lower case.
   return minusculaCp(cp);
+}
+
+char32_t buscaCp(char32_t cp) {
+  if (cp < kLatFin) return tabla().busca[cp];
+  char32_t l = minusculaCp(cp);
+  return quitaTildesCp(l);
 }
 
 bool esEspacio(char32_t cp) {
@@ -245,7 +288,16 @@ bool igualFold(std::string_view a, std::string_view b) {
 }
 
 bool antes(std::string_view a, std::string_view b) {
-  size_t i = 0, j = 0;
+  // Common ASCII prefix first: most names differ there.
+  size_t i = 0, n = std::min(a.size(), b.size());
+  for (; i < n; ++i) {
+    auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+    if ((ca | cb) >= 0x80) break;
+    ca = asciiLower(ca);
+    cb = asciiLower(cb);
+    if (ca != cb) return ca < cb;
+  }
+  size_t j = i;
   char32_t x = 0, y = 0;
   for (;;) {
     bool hx = sigAntes(a, i, x);

@@ -35,6 +35,14 @@ inline char32_t leeCp(std::string_view s, size_t& i) {
     ++i;
     return c;
   }
+  // Two-byte sequences (all of Latin, Greek, Cyrillic) decode inline.
+  if (c >= 0xC2 && c < 0xE0 && i + 1 < s.size()) {
+    auto d = static_cast<unsigned char>(s[i + 1]);
+    if ((d & 0xC0) == 0x80) {
+      i += 2;
+      return (static_cast<char32_t>(c & 0x1F) << 6) | (d & 0x3F);
+    }
+  }
   return leeCpLento(s, i);
 }
 // Appends the UTF-8 bytes of cp (U+FFFD for what is not a scalar value).
@@ -55,6 +63,9 @@ char32_t minusculaCp(char32_t cp);
 // The key under which igualFold compares a character: its simple case folding
 // (one code point), e.g. 'A', 'a' -> 'a', 'ſ' -> 's', 'ς' -> 'σ', 'ẞ' -> 'ß'.
 char32_t plegarCp(char32_t cp);
+// The search normal form of one character: minusculaCp, then quitaTildesCp
+// (0 = removed). Table-driven below U+0250.
+char32_t buscaCp(char32_t cp);
 // Unicode white space (space separators, line and paragraph separators, tab,
 // line breaks, U+0085, U+00A0 and the other no-break spaces included).
 bool esEspacio(char32_t cp);
