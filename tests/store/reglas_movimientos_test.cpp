@@ -23,12 +23,7 @@ Row apertura(std::initializer_list<std::pair<std::string_view, std::string>> c) 
 }
 
 void bloquear(Data& d) { d.config.bloquear_sin_stock = true; }
-void cerrado2024(Data& d) {
-  Cierre c;
-  c.Anio = 2024;
-  c.Hasta = "2024-12-31";
-  d.Cierres.push_back(c);
-}
+void cerrado2024(Data& d) { d.Cierres.push_back(cierre(2024, "2024-12-31")); }
 
 TEST(ReglasCompras, TotalsQuantitiesAndDates) {
   correr({
@@ -176,8 +171,8 @@ TEST(ReglasDinero, CollectionsPaymentsAndExpenses) {
        false,
        "admin",
        [](Data& d) {
-         d.Cierres.push_back(Cierre{.Anio = 2025, .Hasta = "2025-01-31"});
-         d.Cierres.push_back(Cierre{.Anio = 2025, .Hasta = "2025-01-05"});
+         d.Cierres.push_back(cierre(2025, "2025-01-31"));
+         d.Cierres.push_back(cierre(2025, "2025-01-05"));
        }},
       {"a date that is not a date", "gastos", dinero({{"fecha", "05/03/2025"}, {"categoria", "x"}}),
        "Fecha no válida."},

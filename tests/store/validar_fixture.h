@@ -26,6 +26,13 @@ inline constexpr const char* kManana = "2025-06-16";
 
 inline platform::TimePoint mediodiaHoy() { return platform::fromLocal(2025, 6, 15, 12, 0, 0); }
 
+inline Cierre cierre(int64_t anio, std::string hasta) {
+  Cierre c;
+  c.Anio = anio;
+  c.Hasta = std::move(hasta);
+  return c;
+}
+
 inline Row fila(std::initializer_list<std::pair<std::string_view, std::string>> cells) {
   return Row(cells);
 }
@@ -145,7 +152,7 @@ struct Caso {
   const char* nombre;
   std::string tabla;
   Row fila;
-  std::string msg;  // "" = accepted
+  std::string msg = "";  // "" = accepted
   std::vector<std::string> avisos = {};
   std::vector<std::pair<std::string, std::string>> queda = {};  // key, value ("∅" = absent)
   std::string id = "";
