@@ -187,7 +187,9 @@ char32_t plegarCp(char32_t cp) {
   utf8proc_ssize_t n =
       utf8proc_decompose_char(static_cast<utf8proc_int32_t>(cp), buf, 4, UTF8PROC_CASEFOLD, &last);
   if (n == 1) return static_cast<char32_t>(buf[0]);
-  // Only a full folding exists (ß-like letters): the simple mapping is the lower case.
+  // Only a full folding exists. U+0130 has no simple one (it folds to itself);
+  // for the rest (ẞ, the Greek letters with iota) the simple folding is the lower case.
+  if (cp == 0x130) return cp;
   return minusculaCp(cp);
 }
 

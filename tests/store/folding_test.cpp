@@ -121,6 +121,8 @@ TEST(FoldingChars, IgualFold) {
       {"a", "", false},
       {"Ñandú", "ñANDÚ", true},
       {"ab", "abc", false},
+      {"İ", "i", false},
+      {"ᾈ", "ᾀ", true},
       {"\xff", "\xfe", true},  // both invalid: both read as U+FFFD
   };
   for (const auto& c : cases) EXPECT_EQ(igualFold(c.a, c.b), c.eq) << c.a << " / " << c.b;
