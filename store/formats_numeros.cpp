@@ -45,7 +45,10 @@ bool enRango(double v) { return std::isfinite(v) && std::fabs(v) < kMaxNum; }
 // Reads a whole text as a floating-point number with std::from_chars (never the
 // locale). Accepts one leading "+", refuses inf/nan spellings and partial reads.
 bool leerPlano(std::string_view s, double& v) {
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (!s.empty() && s[0] == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s[0] == '-') return false;
+  }
   std::string_view body = s;
   if (!body.empty() && body[0] == '-') body.remove_prefix(1);
   if (body.empty() || !(esDigito(body[0]) || body[0] == '.')) return false;
