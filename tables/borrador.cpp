@@ -1,0 +1,120 @@
+#include "tables/borrador.h"
+
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "store/candado.h"
+#include "tables/form.h"
+#include "web/sesiones.h"
+
+namespace tarvelo {
+namespace {
+
+// Removes a photo's two files from the photo folder, ignoring errors.
+// TODO(photo store): use the catalogue's borrarFoto once it is in the tree.
+void borrarArchivosFoto(Store& s, const std::string& id) {
+  if (!fotoIdValido(id)) return;
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::path(s.dir) / "fotos";
+  std::filesystem::remove(dir / (id + ".jpg"), ec);
+  std::filesystem::remove(dir / (id + "-m.jpg"), ec);
+}
+
+// The photos that live drafts hold. The caller holds smu.
+void fotosDeBorradores(const App& a, platform::TimePoint ahora, std::set<std::string>& out) {
+  for (const auto& [tok, b] : a.borr) {
+    if (b.exp < ahora) continue;
+    auto it = b.vals.find("_foto");
+    if (it != b.vals.end() && fotoIdValido(it->second)) out.insert(it->second);
+  }
+}
+
+}  // namespace
+
+std::string guardarBorrador(App& a, std::string_view id, std::map<std::string, std::string> vals,
+                            std::vector<std::string> conf) {
+  std::lock_guard lk(a.smu);
+  const auto ahora = platform::now();
+  std::erase_if(a.borr, [&](const auto& kv) { return kv.second.exp < ahora; });
+  std::string tok;
+  do tok = token();
+  while (a.borr.count(tok));
+  BorradorForm b;
+  b.id = std::string(id);
+  b.vals = std::move(vals);
+  b.conf = std::move(conf);
+  b.exp = ahora + kVidaBorrador;
+  a.borr.emplace(tok, std::move(b));
+  return tok;
+}
+
+void ponerErrorBorrador(App& a, std::string_view tok, std::string_view tit, std::string_view err) {
+  std::lock_guard lk(a.smu);
+  auto it = a.borr.find(std::string(tok));
+  if (it == a.borr.end()) return;
+  it->second.tit = std::string(tit);
+  it->second.err = std::string(err);
+}
+
+std::optional<BorradorForm> tomarBorrador(App& a, std::string_view tok, std::string_view id) {
+  if (tok.empty()) return std::nullopt;
+  std::optional<BorradorForm> b;
+  {
+    std::lock_guard lk(a.smu);
+    auto it = a.borr.find(std::string(tok));
+    if (it == a.borr.end()) return std::nullopt;
+    b = std::move(it->second);
+    a.borr.erase(it);
+  }
+  if (b->id != id || platform::now() > b->exp) return std::nullopt;
+  return b;
+}
+
+void anotarFotoPend(App& a, std::string_view fotoId) {
+  if (!fotoIdValido(fotoId)) return;
+  std::lock_guard lk(a.smu);
+  a.fotoPend[std::string(fotoId)] = platform::now() + kEsperaFoto;
+}
+
+void limpiarFotosPend(App& a) {
+  const auto ahora = platform::now();
+  std::vector<std::string> vencidas;
+  {
+    std::lock_guard lk(a.smu);
+    for (auto it = a.fotoPend.begin(); it != a.fotoPend.end();) {
+      if (it->second < ahora) {
+        vencidas.push_back(it->first);
+        it = a.fotoPend.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (vencidas.empty()) return;
+
+  // Check and delete under the read lock (no save can take a photo up in
+  // between) with smu nested inside it (no draft can keep one meanwhile).
+  LecturaGuard rl(a.s.mu);
+  std::set<std::string> usadas;
+  for (const char* t : {"productos", "variantes"})
+    for (const Row& r : a.s.D.rows(t)) {
+      const std::string& f = r.get("_foto");
+      if (!f.empty()) usadas.insert(f);
+    }
+  std::lock_guard lk(a.smu);
+  fotosDeBorradores(a, ahora, usadas);
+  for (const auto& [id, hasta] : a.fotoPend) usadas.insert(id);  // entered again meanwhile
+  for (const auto& id : vencidas)
+    if (!usadas.count(id)) borrarArchivosFoto(a.s, id);
+}
+
+std::set<std::string> fotosEnEspera(App& a) {
+  std::set<std::string> out;
+  std::lock_guard lk(a.smu);
+  for (const auto& [id, hasta] : a.fotoPend) out.insert(id);
+  fotosDeBorradores(a, platform::now(), out);
+  return out;
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,310 @@
+#include "tables/form.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <unordered_map>
+
+#include "store/agg.h"
+#include "store/bolsas.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/iva.h"
+#include "store/store.h"
+#include "store/variantes.h"
+#include "web/app.h"
+#include "web/errores.h"
+
+namespace tarvelo {
+namespace {
+
+constexpr std::string_view kMerma = "Merma (cargo lo que quedó)";
+constexpr std::string_view kFechaFijaTxt = "Con fecha de otro día lo carga solo la administradora.";
+
+bool enLista(std::string_view s, std::initializer_list<std::string_view> l) {
+  return std::find(l.begin(), l.end(), s) != l.end();
+}
+
+bool esTablaPlata(std::string_view t) {
+  return enLista(t, {"ventas", "compras", "cobros", "pagos", "gastos"});
+}
+
+bool blanco(std::string_view s) { return recorta(s).empty(); }
+
+struct SeccionDef {
+  std::string_view titulo, clave;
+  bool plegado;
+  std::vector<std::string_view> campos;
+};
+
+const std::vector<SeccionDef>* seccionesDe(std::string_view tabla) {
+  static const std::map<std::string_view, std::vector<SeccionDef>> t = {
+      {"productos",
+       {{"Datos", "datos", false, {"nombre", "codigo", "tipo", "categoria", "subcategoria", "unidad"}},
+        {"Precio", "precio", false, {"costo", "iva", "margen", "precio_manual"}},
+        {"Stock", "stock", false, {"stock_inicial", "stock_minimo", "vence"}},
+        {"Es una bolsa cerrada que se abre para vender por kilo",
+         "bolsa",
+         true,
+         {"contenido_kg", "alimenta"}}}},
+      {"clientes",
+       {{"",
+         "",
+         false,
+         {"nombre", "whatsapp", "telefono", "descuento", "saldo_inicial", "email", "direccion",
+          "notas"}},
+        {"Datos para facturar", "facturar", true, {"razon_social", "tipo", "cuit", "iva"}}}},
+      {"proveedores",
+       {{"",
+         "",
+         false,
+         {"nombre", "whatsapp", "telefono", "contacto", "rubro", "plazo", "saldo_inicial", "email",
+          "condiciones", "notas"}},
+        {"Datos para facturar", "facturar", true, {"razon_social", "cuit"}}}},
+  };
+  auto it = t.find(tabla);
+  return it == t.end() ? nullptr : &it->second;
+}
+
+// Which fields the role never gets in this table's dialog.
+bool excluido(std::string_view tabla, const Field& f, bool nuevo, std::string_view rol) {
+  const std::string& k = f.Key;
+  if (tabla == "productos") {
+    if (k == "atr1" || k == "atr2") return true;
+    if (k == "stock_inicial" && !nuevo) return true;
+    if (rolSinCostos(rol)) {
+      if (k == "margen" || k == "precio_manual") return true;
+      if (k == "costo" && !nuevo) return true;
+    }
+  }
+  if ((tabla == "clientes" || tabla == "proveedores") && rol != "admin" && rol != "gerente" &&
+      (k == "saldo_inicial" || k == "descuento"))
+    return true;
+  if (k == "motivo_fecha" && rol != "admin") return true;
+  return false;
+}
+
+std::string vacioIVA(const Config& c) {
+  auto n = ivaNorm(c.iva_def);
+  std::string tasa = (n && !n->empty()) ? *n : "21 %";
+  return "La más usada (" + tasa + ")";
+}
+
+}  // namespace
+
+bool rolSinCostos(std::string_view rol) {
+  return rol == "vendedor" || rol == "cajero" || rol == "deposito";
+}
+
+bool fotoIdValido(std::string_view id) {
+  return id.size() == 20 &&
+         std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+std::string miniaturaFoto(std::string_view id) {
+  if (!fotoIdValido(id)) return {};
+  return "/foto/" + std::string(id) + "?m=1";
+}
+
+bool esKindPicker(std::string_view k) {
+  return enLista(k, {"prod", "prodvar", "prodkg", "bolsa", "var", "cli", "prov", "pcat", "psub",
+                     "gcat"});
+}
+
+std::string valorForm(std::string_view stored, const Field& f) {
+  if (f.Kind == "money") return plataCampo(stored);
+  if (f.Kind == "num" || f.Kind == "pct") return campoAR(stored);
+  return std::string(stored);
+}
+
+FormField* FormData::campo(std::string_view key) {
+  for (auto& f : Fields)
+    if (f.F.Key == key) return &f;
+  return nullptr;
+}
+const FormField* FormData::campo(std::string_view key) const {
+  return const_cast<FormData*>(this)->campo(key);
+}
+
+void FormData::agrupar(std::string_view tabla) {
+  Grupos.clear();
+  const auto* defs = seccionesDe(tabla);
+  if (!defs) {
+    FormGrupo g;
+    g.Fields = Fields;
+    Grupos.push_back(std::move(g));
+    return;
+  }
+  std::set<std::string, std::less<>> usados;
+  for (const auto& def : *defs) {
+    FormGrupo g;
+    g.Titulo = std::string(def.titulo);
+    g.Clave = std::string(def.clave);
+    g.Plegado = def.plegado;
+    for (auto key : def.campos) {
+      const FormField* f = campo(key);
+      if (!f) continue;
+      g.Fields.push_back(*f);
+      usados.insert(std::string(key));
+    }
+    if (g.Clave == "bolsa") {
+      g.Abierto = std::any_of(g.Fields.begin(), g.Fields.end(), [](const FormField& f) {
+        return !blanco(f.Value) && f.Value != "0";
+      });
+    }
+    if (!g.Fields.empty() || (g.Clave == "stock" && !StockActual.empty()))
+      Grupos.push_back(std::move(g));
+  }
+  FormGrupo resto;
+  for (const auto& f : Fields)
+    if (!usados.count(f.F.Key)) resto.Fields.push_back(f);
+  if (!resto.Fields.empty()) Grupos.push_back(std::move(resto));
+}
+
+FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view id,
+                 std::string_view rol) {
+  const Config cfg = d.config;
+  const std::string& key = t.Key;
+  const bool nuevo = id.empty();
+  const bool admin = rol == "admin";
+  const std::string hoy = today();
+
+  FormData fd;
+  fd.Hoy = hoy;
+  fd.Action = "/t/" + key + "/save";
+  fd.ID = std::string(id);
+  fd.Rev = rec.get("_rev");
+  fd.Nombre = rec.get("nombre");
+  if (key == "variantes") {
+    fd.Nombre = rec.get("producto");
+    std::string lab = varLabel(rec);
+    if (!blanco(lab)) fd.Nombre += " · " + lab;
+  }
+
+  if (!nuevo && inicialBloqueado(d, key, &rec)) {
+    if (key == "productos" || key == "variantes") fd.StockLock = true;
+    if (key == "clientes" || key == "proveedores") fd.SaldoLock = true;
+  }
+
+  if (key == "productos") {
+    fd.EsProducto = true;
+    fd.MargenGral = cfg.margen;
+    fd.Redondeo = std::max(1.0, cfg.redondeo);
+    fd.RI = cfg.empresa.IVA == "Responsable inscripto";
+    if (rolSinCostos(rol)) {
+      fd.MargenGral = 0;
+      fd.MGOculto = true;
+    }
+    if (!nuevo) {
+      Agg a = agg(d);
+      fd.StockActual = qtyU(stock(a, rec), esKg(rec));
+      fd.NVar = static_cast<int>(variantesDe(d, rec.get("nombre")).size());
+      fd.Foto = miniaturaFoto(rec.get("_foto"));
+    }
+  }
+
+  const bool mermaContada =
+      !nuevo && key == "ajustes" && (rec.get("tipo") == kMerma || !blanco(rec.get("real")));
+
+  for (const Field& f : fieldsOf(t)) {
+    if (excluido(key, f, nuevo, rol)) continue;
+    FormField ff;
+    ff.F = f;
+    ff.Value = rec.get(f.Key);
+    if (f.Key == "motivo_fecha" && !nuevo) ff.Value.clear();
+    if (f.Key == "fecha" && esTablaPlata(key) && !admin) {
+      ff.Fijo = true;
+      ff.Value = dmy(hoy);
+      ff.FijoTxt = std::string(kFechaFijaTxt);
+    }
+    if (mermaContada && enLista(f.Key, {"producto", "variante", "tipo", "cantidad", "real"}))
+      ff.Fijo = true;
+
+    const std::string& k = f.Kind;
+    if (k == "num" || k == "pct") {
+      ff.Value = campoAR(ff.Value);
+    } else if (k == "money") {
+      ff.Value = plataCampo(ff.Value);
+    } else if (k == "sel") {
+      ff.Options = f.Opts;
+      if (key == "ajustes" && f.Key == "tipo" && nuevo && ff.Value.empty()) {
+        ff.Value = std::string(kMerma);
+      } else if (key == "productos" && f.Key == "iva") {
+        ff.Vacio = vacioIVA(cfg);
+      } else if (ff.Value.empty()) {
+        if (nuevo)
+          ff.Value = f.Def;
+        else if (!f.Def.empty() && !f.Req)
+          ff.Vacio = "— (cuenta como " + f.Def + ")";
+      }
+    } else if (k == "conc") {
+      ff.Options = cfg.conceptos;
+    } else if (k == "date") {
+      if (ff.Value.empty() && !ff.Fijo) ff.Value = hoy;
+    } else if (k == "medio") {
+      ff.Options = mediosOK(cfg);
+      if (enLista(key, {"cobros", "pagos", "gastos"})) {
+        std::erase_if(ff.Options,
+                      [&](const std::string& m) { return igualFold(m, cfg.cuenta_corriente); });
+      }
+      if (nuevo && ff.Value.empty() && !ff.Options.empty()) ff.Value = ff.Options.front();
+    }
+    if (key == "productos" && f.Key == "margen") ff.Ph = numAR(cfg.margen) + " (el general)";
+    fd.Fields.push_back(std::move(ff));
+  }
+  return fd;
+}
+
+FormData formFor(App& a, const Table& t, const Row& rec, std::string_view id,
+                 std::string_view rol) {
+  return formFor(a.s.D, t, rec, id, rol);
+}
+
+Datalists dl(const Data& d) {
+  Datalists out;
+  auto agregar = [&](const std::string& kind, std::string v) {
+    out[kind].push_back(std::move(v));
+  };
+
+  // Variant labels by product, in stored order; var gets each label once.
+  std::unordered_map<std::string, std::vector<std::string>> porProd;
+  std::set<std::string> vistos;
+  for (const Row& v : d.rows("variantes")) {
+    std::string lab = varLabel(v);
+    porProd[minusculas(recorta(v.get("producto")))].push_back(lab);
+    if (lab.empty()) continue;
+    if (vistos.insert(minusculas(lab)).second) agregar("var", lab);
+  }
+
+  for (const Row& p : d.rows("productos")) {
+    if (esServicio(p)) continue;
+    const std::string& nom = p.get("nombre");
+    const bool kg = esKg(p);
+    if (!kg) agregar("prodvar", nom);
+    auto it = porProd.find(minusculas(recorta(nom)));
+    if (it != porProd.end() && !it->second.empty()) {
+      for (const auto& lab : it->second) agregar("prod", blanco(lab) ? nom : nom + " · " + lab);
+      continue;
+    }
+    agregar("prod", nom);
+    if (kg) agregar("prodkg", nom);
+    if (!blanco(p.get("alimenta")) && num(p.get("contenido_kg")) > 0) agregar("bolsa", nom);
+  }
+
+  std::set<std::string> subs;
+  for (const auto& [cat, lista] : d.config.sub_cat)
+    for (const auto& s : lista)
+      if (subs.insert(minusculas(s)).second) agregar("psub", s);
+
+  for (const Row& c : d.rows("clientes")) agregar("cli", c.get("nombre"));
+  for (const Row& p : d.rows("proveedores")) agregar("prov", p.get("nombre"));
+  out["gcat"] = d.config.cat_gasto;
+  out["pcat"] = d.config.cat_prod;
+
+  for (auto& [k, v] : out) std::sort(v.begin(), v.end());
+  return out;
+}
+
+Datalists dl(App& a) { return dl(a.s.D); }
+
+}  // namespace tarvelo
