@@ -4,6 +4,7 @@
 
 #include "store/bolsas.h"
 #include "store/descuentos.h"
+#include "store/variantes_validar.h"
 #include "tests/store/validar_fixture.h"
 
 namespace tarvelo::prueba {
@@ -221,6 +222,35 @@ TEST(Descuentos, ClienteYTopeDelRol) {
   EXPECT_EQ(controlDescuento(d, "vendedor", "", "6"),
             "Tu usuario puede hacer hasta 5% de descuento. Para uno mayor, pedíselo a un "
             "administrador o gerente.");
+}
+
+TEST(ResolverVariante, HowTypedTextsFindProductAndVariant) {
+  Data d = tienda();
+  d.rowsMut("productos").push_back(Row{{"id", "16"}, {"nombre", "·Raro"}, {"costo", "1"}});
+  struct Caso {
+    Row fila;
+    std::string msg, producto, variante;  // variante "∅": no key
+  } casos[] = {
+      {Row{{"producto", " REMERA "}, {"variante", " l "}}, "", "Remera", "L"},
+      {Row{{"producto", "Remera·M"}}, "", "Remera", "M"},
+      {Row{{"producto", "Remera · M"}, {"variante", "L"}}, "", "Remera", "L"},
+      {Row{{"producto", "Remera · XL"}},
+       "\"Remera\" no tiene la variante \"XL\". Cargala primero en Productos → Variantes y fotos.",
+       "Remera", kAusente},
+      {Row{{"producto", "REM-M"}, {"variante", "L"}}, "", "Remera", "L"},
+      {Row{{"producto", "·Raro"}}, "", "·Raro", kAusente},
+      {Row{{"producto", "Nada · M"}, {"variante", "M"}}, "", "Nada · M", "M"},
+      {Row{{"producto", "Lapicera"}, {"variante", ""}}, "", "Lapicera", kAusente},
+  };
+  for (auto& c : casos) {
+    Row r = c.fila;
+    EXPECT_EQ(resolverVariante(d, r), c.msg) << c.fila.get("producto");
+    EXPECT_EQ(r.get("producto"), c.producto);
+    if (c.variante == kAusente)
+      EXPECT_FALSE(r.has("variante")) << c.fila.get("producto");
+    else
+      EXPECT_EQ(r.get("variante"), c.variante) << c.fila.get("producto");
+  }
 }
 
 }  // namespace
