@@ -40,7 +40,10 @@ struct SeccionDef {
 const std::vector<SeccionDef>* seccionesDe(std::string_view tabla) {
   static const std::map<std::string_view, std::vector<SeccionDef>> t = {
       {"productos",
-       {{"Datos", "datos", false, {"nombre", "codigo", "tipo", "categoria", "subcategoria", "unidad"}},
+       {{"Datos",
+         "datos",
+         false,
+         {"nombre", "codigo", "tipo", "categoria", "subcategoria", "unidad"}},
         {"Precio", "precio", false, {"costo", "iva", "margen", "precio_manual"}},
         {"Stock", "stock", false, {"stock_inicial", "stock_minimo", "vence"}},
         {"Es una bolsa cerrada que se abre para vender por kilo",
@@ -107,8 +110,8 @@ std::string miniaturaFoto(std::string_view id) {
 }
 
 bool esKindPicker(std::string_view k) {
-  return enLista(k, {"prod", "prodvar", "prodkg", "bolsa", "var", "cli", "prov", "pcat", "psub",
-                     "gcat"});
+  return enLista(
+      k, {"prod", "prodvar", "prodkg", "bolsa", "var", "cli", "prov", "pcat", "psub", "gcat"});
 }
 
 std::string valorForm(std::string_view stored, const Field& f) {
@@ -262,9 +265,7 @@ FormData formFor(App& a, const Table& t, const Row& rec, std::string_view id,
 
 Datalists dl(const Data& d) {
   Datalists out;
-  auto agregar = [&](const std::string& kind, std::string v) {
-    out[kind].push_back(std::move(v));
-  };
+  auto agregar = [&](const std::string& kind, std::string v) { out[kind].push_back(std::move(v)); };
 
   // Variant labels by product, in stored order; var gets each label once.
   std::unordered_map<std::string, std::vector<std::string>> porProd;

@@ -87,8 +87,7 @@ struct FormData {
 // edit (id its id) or a new row, possibly pre-filled (id empty).
 FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view id,
                  std::string_view rol);
-FormData formFor(App& a, const Table& t, const Row& rec, std::string_view id,
-                 std::string_view rol);
+FormData formFor(App& a, const Table& t, const Row& rec, std::string_view id, std::string_view rol);
 
 // A stored value as form text: money through plataCampo, num and pct through
 // campoAR, every other kind unchanged. Parses back to the stored number.
