@@ -76,6 +76,14 @@ int main() {
       aceptadas += validarFila(d, ventas, r, "", false, false, nullptr, "admin").ok();
   });
 
+  // A new product checked against every stored name (unique names, codes).
+  const Table& productos = *findTable("productos");
+  double producto = medianaMs(9, [&] {
+    Row r{{"nombre", "Producto nuevo de prueba"}, {"costo", "100"}, {"unidad", "Unidad"}};
+    aceptadas += validarFila(d, productos, r, "", false, false, nullptr, "admin").ok();
+  });
+
+  std::printf("one new product (name and code scans):   %8.2f ms\n", producto);
   std::printf("one aggregate pass:                       %8.2f ms\n", pasada);
   std::printf("10 lines, one shared Agg (pass included): %8.2f ms\n", compartido);
   std::printf("10 lines, Agg given (look-ups only):      %8.2f ms\n", soloLineas);
