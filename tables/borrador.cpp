@@ -1,25 +1,14 @@
 #include "tables/borrador.h"
 
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
+#include "catalogue/fotos.h"
 #include "store/candado.h"
 #include "tables/form.h"
 #include "web/sesiones.h"
 
 namespace tarvelo {
 namespace {
-
-// Removes a photo's two files from the photo folder, ignoring errors.
-// TODO(photo store): use the catalogue's borrarFoto once it is in the tree.
-void borrarArchivosFoto(Store& s, const std::string& id) {
-  if (!fotoIdValido(id)) return;
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::path(s.dir) / "fotos";
-  std::filesystem::remove(dir / (id + ".jpg"), ec);
-  std::filesystem::remove(dir / (id + "-m.jpg"), ec);
-}
 
 // The photos that live drafts hold. The caller holds smu.
 void fotosDeBorradores(const App& a, platform::TimePoint ahora, std::set<std::string>& out) {
@@ -93,20 +82,20 @@ void limpiarFotosPend(App& a) {
   }
   if (vencidas.empty()) return;
 
-  // Check and delete under the read lock (no save can take a photo up in
-  // between) with smu nested inside it (no draft can keep one meanwhile).
+  // Photos entered again meanwhile and photos of live drafts stay; the
+  // photo store also spares rows' photos and anything stored within the
+  // grace time. Its check and the deletion run under the read lock, so no
+  // save can take a photo up in between.
+  std::set<std::string, std::less<>> pendientes;
+  {
+    std::lock_guard lk(a.smu);
+    for (const auto& [id, hasta] : a.fotoPend) pendientes.insert(fotoClave(id));
+    std::set<std::string> enBorradores;
+    fotosDeBorradores(a, ahora, enBorradores);
+    for (const auto& id : enBorradores) pendientes.insert(fotoClave(id));
+  }
   LecturaGuard rl(a.s.mu);
-  std::set<std::string> usadas;
-  for (const char* t : {"productos", "variantes"})
-    for (const Row& r : a.s.D.rows(t)) {
-      const std::string& f = r.get("_foto");
-      if (!f.empty()) usadas.insert(f);
-    }
-  std::lock_guard lk(a.smu);
-  fotosDeBorradores(a, ahora, usadas);
-  for (const auto& [id, hasta] : a.fotoPend) usadas.insert(id);  // entered again meanwhile
-  for (const auto& id : vencidas)
-    if (!usadas.count(id)) borrarArchivosFoto(a.s, id);
+  borrarFotosSinUso(a.s, vencidas, pendientes);
 }
 
 std::set<std::string> fotosEnEspera(App& a) {

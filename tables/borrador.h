@@ -11,10 +11,11 @@
 // the map operations. guardarBorrador, ponerErrorBorrador, tomarBorrador and
 // anotarFotoPend take smu themselves; callers must not hold the store's write
 // lock (holding its read lock is fine: smu may nest inside it).
-// limpiarFotosPend takes smu alone first, then the store's read lock with smu
-// nested inside it (never the reverse), and deletes files under both, so a
-// save can neither take up a photo between the check and the delete nor keep
-// one in a new draft meanwhile.
+// limpiarFotosPend takes smu alone for its table and the drafts, releases
+// it, then has the photo store check the rows and delete under the store's
+// read lock, so no save can take a photo up between the check and the delete.
+// A save that attaches a draft's photo by its id checks that it still exists
+// under its write lock (catalogue/fotos.h, fotoExiste).
 #pragma once
 
 #include <map>

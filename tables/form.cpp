@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "catalogue/fotos.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/folding.h"
@@ -97,16 +98,6 @@ std::string vacioIVA(const Config& c) {
 
 bool rolSinCostos(std::string_view rol) {
   return rol == "vendedor" || rol == "cajero" || rol == "deposito";
-}
-
-bool fotoIdValido(std::string_view id) {
-  return id.size() == 20 &&
-         std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
-
-std::string miniaturaFoto(std::string_view id) {
-  if (!fotoIdValido(id)) return {};
-  return "/foto/" + std::string(id) + "?m=1";
 }
 
 bool esKindPicker(std::string_view k) {
@@ -202,7 +193,7 @@ FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view
       Agg a = agg(d);
       fd.StockActual = qtyU(stock(a, rec), esKg(rec));
       fd.NVar = static_cast<int>(variantesDe(d, rec.get("nombre")).size());
-      fd.Foto = miniaturaFoto(rec.get("_foto"));
+      fd.Foto = fotoURL(rec.get("_foto"), true);
     }
   }
 

@@ -106,10 +106,4 @@ Datalists dl(App& a);
 // The roles that never see costs, margins or the live price.
 bool rolSinCostos(std::string_view rol);
 
-// The thumbnail address of a photo id ("/foto/<id>?m=1"), "" unless the id
-// is 20 hexadecimal characters.
-std::string miniaturaFoto(std::string_view id);
-// The id is 20 hexadecimal characters.
-bool fotoIdValido(std::string_view id);
-
 }  // namespace tarvelo

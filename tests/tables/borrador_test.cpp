@@ -20,7 +20,10 @@ using std::chrono::seconds;
 
 class BorradorTest : public ::testing::Test {
  protected:
-  platform::TimePoint t0 = platform::fromLocal(2025, 3, 7, 12, 0, 0);
+  // The photo store dates files by the program's clock against their
+  // modification time, so the test clock starts at the real now.
+  platform::TimePoint t0 =
+      std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
   platform::TimePoint ahora = t0;
   platform::ScopedClock reloj{[this] { return ahora; }};
   Store s;
