@@ -1,0 +1,18 @@
+// The company logo: shrunk and re-encoded, carried as base64 in the settings.
+#include "catalogue/imagen.h"
+#include "platform/base64.h"
+
+namespace tarvelo {
+
+Result<Logo> processLogo(std::string_view bytes) {
+  using R = Result<Logo>;
+  if (bytes.size() > kLogoMaximo) return R::fail(kLogoPesado);
+  auto img = leerImagen(bytes);
+  if (!img) return R::fail(img.error());
+  Imagen chica = achicar(*img, 600, 300);  // a logo is never turned
+  auto jpg = aJPEG(chica, 88);
+  if (!jpg) return R::fail(jpg.error());
+  return Logo{platform::base64Encode(*jpg), chica.w, chica.h};
+}
+
+}  // namespace tarvelo
