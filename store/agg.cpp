@@ -60,10 +60,9 @@ class Llenador {
   }
 
   // The variant entry of a movement row, or nullptr when it names no variant.
-  double* variante(const Row& r) {
-    const std::string& v = r.get("variante");
-    if (blanco(v)) return nullptr;
-    return &a_.VarMov.slot(tal(vkey(r.get("producto"), v)));
+  double* variante(std::string_view producto, std::string_view v) {
+    if (v.empty() || blanco(v)) return nullptr;
+    return &a_.VarMov.slot(tal(vkey(producto, v)));
   }
 
  private:
@@ -88,74 +87,91 @@ bool esCuentaCorriente(const Config& c, std::string_view medio) {
 }
 
 Agg agg(const Data& d) {
+  using aggtxt::Campos;
   Agg a;
   Llenador ll(a);
   const Config& cfg = d.config;
   auto cc = [&](std::string_view medio) { return esCuentaCorriente(cfg, medio); };
+  auto num_ = [](const std::string& t) { return finito(num(t)); };
+  auto viva_ = [](const std::string& anulada) { return anulada.empty() || blanco(anulada); };
 
   // 1. Variants' opening stock, by trimmed product name.
   for (const Row& r : d.rows("variantes"))
     a.VarIni.slot(ll.clave(recorta(r.get("producto")))) += n(r, "stock_inicial");
 
   // 2. Live purchases.
-  for (const Row& r : d.rows("compras")) {
-    if (!viva(r)) continue;
-    double q = n(r, "cantidad"), c = n(r, "costo_unit");
-    double qc = finito(q * c);
-    a.Compras.slot(ll.clave(r.get("producto"))) += q;
-    if (double* v = ll.variante(r)) *v += q;
-    const std::string* s = ll.clave(r.get("proveedor"));
-    a.CompraCant.slot(s) += 1;
-    a.CompraTot.slot(s) += qc;
-    const std::string& f = r.get("fecha");
-    std::string& ult = a.UltCompra.slot(s);
-    if (f > ult) ult = f;
-    if (cc(r.get("medio"))) a.ProvDeuda.slot(s) += qc;
+  {
+    enum { kAnulada, kCantidad, kCosto, kProducto, kVariante, kProveedor, kFecha, kMedio };
+    Campos<8> c({"anulada", "cantidad", "costo_unit", "producto", "variante", "proveedor", "fecha",
+                 "medio"});
+    for (const Row& r : d.rows("compras")) {
+      c.leer(r);
+      if (!viva_(c[kAnulada])) continue;
+      double q = num_(c[kCantidad]), qc = finito(q * num_(c[kCosto]));
+      a.Compras.slot(ll.clave(c[kProducto])) += q;
+      if (double* v = ll.variante(c[kProducto], c[kVariante])) *v += q;
+      const std::string* s = ll.clave(c[kProveedor]);
+      a.CompraCant.slot(s) += 1;
+      a.CompraTot.slot(s) += qc;
+      std::string& ult = a.UltCompra.slot(s);
+      if (c[kFecha] > ult) ult = c[kFecha];
+      if (cc(c[kMedio])) a.ProvDeuda.slot(s) += qc;
+    }
   }
 
   // 3 and 4. Live sales: lines, then their payment lines (a split sale once
   // per grupo, by its current-account legs only).
-  std::unordered_set<std::string> grupos;
-  for (const Row& r : d.rows("ventas")) {
-    if (!viva(r)) continue;
-    double q = n(r, "cantidad");
-    a.Ventas.slot(ll.clave(r.get("producto"))) += q;
-    if (double* v = ll.variante(r)) *v -= q;
+  {
+    enum { kAnulada, kCantidad, kProducto, kVariante, kMedio, kGrupo, kCliente, kTotal, kFecha };
+    Campos<9> c({"anulada", "cantidad", "producto", "variante", "medio", "grupo", "cliente",
+                 "total", "fecha"});
+    std::unordered_set<std::string> grupos;
+    for (const Row& r : d.rows("ventas")) {
+      c.leer(r);
+      if (!viva_(c[kAnulada])) continue;
+      double q = num_(c[kCantidad]);
+      a.Ventas.slot(ll.clave(c[kProducto])) += q;
+      if (double* v = ll.variante(c[kProducto], c[kVariante])) *v -= q;
 
-    // A split sale's legs are taken from the first line of its grupo, even
-    // when that line has no customer.
-    const std::string& medio = r.get("medio");
-    bool dividido = medio == kDividido;
-    bool primera = false;
-    if (dividido) {
-      const std::string& g = r.get("grupo");
-      primera = !g.empty() && grupos.insert(g).second;
-    }
+      // A split sale's legs are taken from the first line of its grupo, even
+      // when that line has no customer.
+      const std::string& medio = c[kMedio];
+      bool dividido = medio == kDividido;
+      bool primera = false;
+      if (dividido) {
+        const std::string& g = c[kGrupo];
+        primera = !g.empty() && grupos.insert(g).second;
+      }
 
-    const std::string& cli = r.get("cliente");
-    if (cli.empty()) continue;
-    const std::string* k = ll.clave(cli);
-    double total = n(r, "total");
-    a.VentaCant.slot(k) += 1;
-    a.VentaTot.slot(k) += total;
-    const std::string& f = r.get("fecha");
-    std::string& ult = a.UltVenta.slot(k);
-    if (f > ult) ult = f;
+      const std::string& cli = c[kCliente];
+      if (cli.empty()) continue;
+      const std::string* k = ll.clave(cli);
+      double total = num_(c[kTotal]);
+      a.VentaCant.slot(k) += 1;
+      a.VentaTot.slot(k) += total;
+      std::string& ult = a.UltVenta.slot(k);
+      if (c[kFecha] > ult) ult = c[kFecha];
 
-    if (!dividido) {
-      if (cc(medio)) a.CliDeuda.slot(k) += total;
-    } else if (primera) {
-      for (const PagoLeg& l : parsePagos(r))
-        if (cc(l.Medio)) a.CliDeuda.slot(k) += finito(num(fstr(l.Monto)));
+      if (!dividido) {
+        if (cc(medio)) a.CliDeuda.slot(k) += total;
+      } else if (primera) {
+        for (const PagoLeg& l : parsePagos(r))
+          if (cc(l.Medio)) a.CliDeuda.slot(k) += finito(num(fstr(l.Monto)));
+      }
     }
   }
 
   // 5. Adjustments, never voided.
-  for (const Row& r : d.rows("ajustes")) {
-    double q = n(r, "cantidad");
-    if (!sumaStock(r.get("tipo"))) q = -q;
-    a.Ajustes.slot(ll.clave(r.get("producto"))) += q;
-    if (double* v = ll.variante(r)) *v += q;
+  {
+    enum { kCantidad, kTipo, kProducto, kVariante };
+    Campos<4> c({"cantidad", "tipo", "producto", "variante"});
+    for (const Row& r : d.rows("ajustes")) {
+      c.leer(r);
+      double q = num_(c[kCantidad]);
+      if (!sumaStock(c[kTipo])) q = -q;
+      a.Ajustes.slot(ll.clave(c[kProducto])) += q;
+      if (double* v = ll.variante(c[kProducto], c[kVariante])) *v += q;
+    }
   }
 
   // 6. Bag openings: bags out, kilos of the loose product in.
@@ -168,8 +184,9 @@ Agg agg(const Data& d) {
   for (const Row& r : d.rows("devoluciones")) {
     if (!viva(r)) continue;
     double q = n(r, "cantidad");
-    a.Devoluciones.slot(ll.clave(r.get("producto"))) += q;
-    if (double* v = ll.variante(r)) *v += q;
+    const std::string& prod = r.get("producto");
+    a.Devoluciones.slot(ll.clave(prod)) += q;
+    if (double* v = ll.variante(prod, r.get("variante"))) *v += q;
     const std::string& medio = r.get("medio");
     if (medio == kDividido) {
       for (const PagoLeg& l : parsePagos(r))

@@ -161,11 +161,12 @@ bool viva(const Row& r) { return blanco(r.get("anulada")); }
 double n(const Row& r, std::string_view campo) { return finito(num(r.get(campo))); }
 
 // The stamped rate of a line: its trimmed `_iva` when not empty and accepted.
-std::optional<double> sello(const Row& r) {
-  std::string_view s = recorta(r.get("_iva"));
+std::optional<double> selloDe(std::string_view iva) {
+  std::string_view s = recorta(iva);
   if (s.empty()) return std::nullopt;
   return ivaPct(s);
 }
+std::optional<double> sello(const Row& r) { return selloDe(r.get("_iva")); }
 
 }  // namespace
 
@@ -187,20 +188,29 @@ IVAMes ivaMes(const Data& d, std::string_view mes) {
 
   // 1. Stamped live sales of the month (and the rate of every returned line,
   // voided or not, on the same pass).
-  for (const Row& r : d.rows("ventas")) {
-    if (!ids.empty() && ids.count(r.get("id")))
-      if (std::optional<double> p = sello(r)) pctVenta.emplace(r.get("id"), *p);
-    if (!viva(r) || !delMes(r)) continue;
-    std::optional<double> p = sello(r);
-    if (!p) continue;
-    m.Hay = true;
-    double f = 1 + *p / 100;
-    double t = n(r, "total");
-    IVAAlic& g = ventas.de(*p);
-    g.Neto += t / f;
-    g.IVA += t - t / f;
-    conIva += t;
-    costo += finito(n(r, "cantidad") * n(r, "costo_unit")) / f;
+  {
+    enum { kAnulada, kIva, kTotal, kCantidad, kCosto };
+    aggtxt::Campos<5> c({"anulada", "_iva", "total", "cantidad", "costo_unit"});
+    for (const Row& r : d.rows("ventas")) {
+      // Most lines are of other months: look at the date (and, when there
+      // are returns, the id) before reading the rest.
+      if (!ids.empty())
+        if (const std::string& id = r.get("id"); ids.count(id))
+          if (std::optional<double> p = sello(r)) pctVenta.emplace(id, *p);
+      if (!std::string_view(r.get("fecha")).starts_with(mes)) continue;
+      c.leer(r);
+      if (!blanco(c[kAnulada])) continue;
+      std::optional<double> p = selloDe(c[kIva]);
+      if (!p) continue;
+      m.Hay = true;
+      double f = 1 + *p / 100;
+      double t = finito(num(c[kTotal]));
+      IVAAlic& g = ventas.de(*p);
+      g.Neto += t / f;
+      g.IVA += t - t / f;
+      conIva += t;
+      costo += finito(finito(num(c[kCantidad])) * finito(num(c[kCosto]))) / f;
+    }
   }
 
   // 2. Returns at the rate of their sale line, else their own stamp.
