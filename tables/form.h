@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/fotos.h"  // fotoIdValido, fotoURL
 #include "store/data.h"
 #include "store/registry.h"
 #include "store/row.h"
@@ -105,5 +106,8 @@ Datalists dl(App& a);
 
 // The roles that never see costs, margins or the live price.
 bool rolSinCostos(std::string_view rol);
+
+// The thumbnail address of a photo id ("" unless the id is valid).
+inline std::string miniaturaFoto(std::string_view id) { return fotoURL(id, true); }
 
 }  // namespace tarvelo

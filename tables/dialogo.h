@@ -1,0 +1,52 @@
+// The dialogs of a list page: the add/edit dialog of a record (drawn from its
+// FormData) and the dialogs that void a sale, void a purchase line,
+// collection or payment, return goods of a sale line, and delete an expense
+// of an earlier day; with the page scripts they need (template "dialogos").
+//
+// The list page fills a DialogosLista from its ListData, and calls
+// vistaDialogos with its own Vista: the dialogs go to the include marker
+// {{>DIALOGOS}} of the template "list". The browser functions the rows call
+// are abrirForm() (the add button), anular, anular2, devolver and borrarViejo
+// (see the template). The values the scripts need travel as JSON in data
+// attributes, escaped like any attribute, never as script text.
+//
+// Pure: fills the view model from its arguments, no lock, no store.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "store/registry.h"
+#include "tables/form.h"
+#include "web/vista.h"
+
+namespace tarvelo {
+
+// Stock of a product or variant for the adjustments dialog.
+struct StockDialogo {
+  double S = 0;    // rounded to 3 decimals
+  bool K = false;  // sold by the kilo
+};
+
+// What the dialogs take of the list page.
+struct DialogosLista {
+  const Table* T = nullptr;
+  bool CanDel = false, CanAnul = false, CanAnulOtro = false, CanDevolver = false;
+  bool Open = false;                           // the add/edit dialog opens as the page loads
+  std::map<std::string, double> Saldos;        // cobros / pagos
+  std::map<std::string, StockDialogo> Stocks;  // ajustes
+  std::map<std::string, std::vector<std::string>> SubCats;
+  std::string TipoMerma = "Merma (cargo lo que quedó)";
+  std::string CCMedio;
+};
+
+// Fills the marker DIALOGOS of v with the dialogs that the rights allow, the
+// add/edit dialog when form is given. Sets v.dialogoConError when the dialog
+// shows a refusal (the layout then leaves it out of its message area).
+void vistaDialogos(const DialogosLista& l, const FormData* form, Vista& v);
+
+// The example CUIT of the CUIT inputs' placeholder (a valid 2-8-1 number).
+inline constexpr const char* kCuitEjemplo = "20-12345678-6";
+
+}  // namespace tarvelo
