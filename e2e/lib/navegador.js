@@ -1,0 +1,29 @@
+// Debian's chromium through playwright-core: headless, a fresh profile for
+// each launch, nothing fetched from outside.
+'use strict';
+const { chromium } = require('playwright-core');
+const fs = require('node:fs');
+const path = require('node:path');
+
+function ejecutable() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  if (fs.existsSync('/usr/bin/chromium')) return '/usr/bin/chromium';
+  for (const d of (process.env.PATH || '').split(':')) {
+    for (const n of ['chromium', 'chromium-browser']) {
+      const p = path.join(d, n);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no encuentro chromium');
+}
+
+async function abrir() {
+  return chromium.launch({
+    executablePath: ejecutable(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-sandbox'],
+  });
+}
+
+module.exports = { abrir };

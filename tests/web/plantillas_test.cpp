@@ -1,0 +1,220 @@
+#include "web/plantillas.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "marco.h"
+#include "web/formato_web.h"
+#include "web/nav.h"
+
+namespace tarvelo {
+namespace {
+
+using prueba::Marco;
+
+// A model for each template of the frame, with every section shown, so the
+// check below looks into all of their markers.
+void modelo(const std::string& tpl, Vista& v) {
+  if (tpl == "layout") {
+    Page p;
+    p.Title = "Productos";
+    p.Negocio = "Almacén";
+    p.Active = "productos";
+    p.Msg = "ok";
+    p.Err = "err";
+    p.Warn = {"w1"};
+    p.Banner = "nueva";
+    User u;
+    u.Usuario = "ana";
+    u.Rol = "admin";
+    p.user = u;
+    nav(p, "admin");
+    vistaLayout(p, v);
+    v.si("LogoNeg").si("Anon");  // both brand blocks
+  } else if (tpl == "error") {
+    v.set("Titulo", "t").set("Texto", "x");
+  } else if (tpl == "prueba") {
+    v.set("Texto", "x").set("Ayuda", "a");
+  } else if (tpl == "kvtabla") {
+    kvt(v, {{"Efectivo", 10}}, 10, "Nada");
+    v.fila("Vacio").set("Vacio", "Nada");
+  } else if (tpl == "dls") {
+    v.fila("Lista").set("Tipo", "prod").fila("Op").set("V", "Yerba");
+  } else if (tpl == "hub") {
+    v.set("Icon", "🛒").set("Label", "Vender").set("Sub", "Ventas");
+    v.fila("ConDatos")
+        .fila("Datos")
+        .set("Label", "Vendido hoy")
+        .set("Valor", "$ 1")
+        .set("Tip", "t");
+    v.fila("Items").set("URL", "/venta").set("Icon", "🛒").set("Label", "Venta").set("Desc", "d");
+  }
+}
+
+TEST(Plantillas, EveryTemplateOfTheFrameFindsEveryValueItPrints) {
+  cargarPlantillas();
+  std::set<std::string> propias = {"layout", "error",    "setup", "prueba",   "kvtabla", "dls",
+                                   "hub",    "verclave", "jsnum", "jsbuscar", "jslayout"};
+  auto nombres = nombresPlantillas();
+  for (const auto& n : propias)
+    EXPECT_NE(std::find(nombres.begin(), nombres.end(), n), nombres.end()) << n;
+  for (const auto& n : propias) {
+    Vista v;
+    modelo(n, v);
+    auto f = faltantes(n, v);
+    EXPECT_TRUE(f.empty()) << n << ": " << (f.empty() ? "" : f.front());
+    std::string out, err;
+    EXPECT_TRUE(expandir(n, v, out, err)) << n << ": " << err;
+  }
+}
+
+TEST(Plantillas, CheckFindsAValueTheModelNeverSets) {
+  Vista v;
+  v.set("Titulo", "t");  // Texto missing
+  auto f = faltantes("error", v);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0], "error: Texto");
+  std::string out, err;
+  EXPECT_FALSE(expandir("error", v, out, err));
+  EXPECT_NE(err.find("Texto"), std::string::npos);
+
+  // Inside a shown section, and in an included template (which sees none of the parent's values).
+  Esquema e;
+  ASSERT_EQ(
+      leerEsquema("{{%AUTOESCAPE context=\"HTML\"}}{{#S}}{{A}}{{B:x-money}}{{/S}}{{>JSNUM}}", e),
+      "");
+  EXPECT_EQ(e.secciones.at("S").vars, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(e.includes, std::vector<std::string>{"JSNUM"});
+  EXPECT_NE(leerEsquema("{{#S}}x", e), "");
+  EXPECT_NE(leerEsquema("{{/S}}", e), "");
+
+  Vista h;
+  h.set("Icon", "i").set("Label", "l").set("Sub", "s");
+  h.fila("Items")
+      .set("URL", "/x")
+      .set("Label", "y");  // Icon inherited from the parent; Desc missing
+  f = faltantes("hub", h);
+  EXPECT_EQ(f, std::vector<std::string>{"hub: Desc"});
+}
+
+TEST(Render, PageTemplateFailureAnswers500WithNothingOfThePage) {
+  Marco m;
+  Pedido p = Pedido::desde("GET", "/x");
+  Respuesta w;
+  Vista v;
+  render(*m.a, w, p, nullptr, "", "T", "error", v);
+  EXPECT_EQ(w.status(), 500);
+  EXPECT_EQ(w.escrito().rfind("Error: ", 0), 0u);
+  EXPECT_EQ(w.escrito().find("<html"), std::string::npos);
+  Respuesta w2;
+  renderWarn(*m.a, w2, p, nullptr, "", "T", "error", v, {});
+  EXPECT_EQ(w2.status(), 500);
+  EXPECT_EQ(w2.escrito().rfind("Error: ", 0), std::string::npos);
+}
+
+std::string pagina(Marco& m, const std::string& destino, const User* u,
+                   const std::string& tpl = "error", std::string active = "",
+                   const std::vector<std::string>& extra = {}, bool warn = false) {
+  Pedido p = Pedido::desde("GET", destino);
+  Respuesta w;
+  Vista v;
+  v.set("Titulo", "Título <b>").set("Texto", "texto");
+  if (warn)
+    renderWarn(*m.a, w, p, u, active, "Mi página", tpl, v, extra);
+  else
+    render(*m.a, w, p, u, active, "Mi página", tpl, v);
+  EXPECT_EQ(w.status(), 200);
+  return w.escrito();
+}
+
+size_t cuenta(const std::string& s, const std::string& x) {
+  size_t n = 0;
+  for (size_t i = s.find(x); i != std::string::npos; i = s.find(x, i + 1)) ++n;
+  return n;
+}
+
+TEST(Render, MessagesOfTheQueryShowInOrderAndEscaped) {
+  Marco m;
+  m.s.D.config.negocio = "Almacén <Sur>";
+  std::string h = pagina(m, "/x?ok=Guardado&err=Mal+%3Cb%3E&warn=uno&warn=dos", nullptr);
+  EXPECT_NE(h.find("<div class=\"ok\" role=\"status\">Guardado</div>"), std::string::npos);
+  EXPECT_NE(h.find("<div class=\"err\" role=\"alert\">Mal &lt;b&gt;</div>"), std::string::npos);
+  EXPECT_LT(h.find(">uno<"), h.find(">dos<"));
+  EXPECT_NE(h.find("<title>Mi página · Almacén &lt;Sur&gt;</title>"), std::string::npos);
+  EXPECT_NE(h.find("Título &lt;b&gt;"), std::string::npos);
+  EXPECT_NE(h.find("function leerNum"), std::string::npos);  // number functions on every page
+
+  // The sale screen shows them in its own notice; the setup page names the product.
+  std::string v = pagina(m, "/x?ok=Guardado&err=Mal&warn=uno", nullptr, "setup");
+  EXPECT_NE(v.find("<title>Mi página · Tarvelo</title>"), std::string::npos);
+}
+
+TEST(Render, ShortPasswordWarningOnlyForAdministratorsAfterTheQuerys) {
+  Marco m;
+  User u;
+  u.Usuario = "jefa";
+  u.Rol = "admin";
+  u.ClaveCorta = true;
+  std::string h = pagina(m, "/x?warn=primero", &u);
+  ASSERT_NE(h.find(avisoClaveCorta()), std::string::npos);
+  EXPECT_LT(h.find(">primero<"), h.find(avisoClaveCorta()));
+  std::string w = pagina(m, "/x?warn=primero", &u, "error", "", {"extra"}, true);
+  EXPECT_LT(w.find(">primero<"), w.find(">extra<"));
+  EXPECT_LT(w.find(">extra<"), w.find(avisoClaveCorta()));
+  u.Rol = "gerente";
+  EXPECT_EQ(pagina(m, "/x", &u).find("Tu clave de administrador es corta"), std::string::npos);
+}
+
+TEST(Render, DialogErrorStaysOutOfTheMessageArea) {
+  Marco m;
+  Pedido p = Pedido::desde("GET", "/t/productos?err=Falta+el+nombre");
+  Vista v;
+  v.set("Titulo", "t").set("Texto", "x");
+  v.dialogoConError = true;
+  Respuesta w;
+  render(*m.a, w, p, nullptr, "", "T", "error", v);
+  EXPECT_EQ(w.escrito().find("Falta el nombre"), std::string::npos);
+}
+
+TEST(Render, SignedInPagesCarryTheBarsAndTheTrail) {
+  Marco m;
+  User u;
+  u.Usuario = "ana";
+  u.Nombre = "  ";
+  u.Rol = "deposito";
+  std::string h = pagina(m, "/x", &u, "error", "ajustes");
+  EXPECT_NE(h.find("class=\"rol-deposito\" data-u=\"ana\""), std::string::npos);
+  EXPECT_NE(h.find("ana ▾"), std::string::npos);  // blank Nombre shows Usuario
+  EXPECT_EQ(h.find("/s/vender"), std::string::npos);
+  EXPECT_NE(h.find("/s/comprar"), std::string::npos);
+  EXPECT_NE(h.find("id=\"nav2\""), std::string::npos);
+  EXPECT_NE(h.find("<a href=\"/s/stock\">Stock</a> › Mi página"), std::string::npos);
+  // A page without a key: section "inicio", no second bar, no trail.
+  std::string e = pagina(m, "/x", &u, "error", "");
+  EXPECT_EQ(e.find("id=\"nav2\""), std::string::npos);
+  EXPECT_EQ(e.find("class=\"crumb\""), std::string::npos);
+}
+
+TEST(Modificadores, CallTheStoresFormatters) {
+  cargarPlantillas();
+  EXPECT_EQ(tipHTML("  "), "");
+  EXPECT_EQ(tipHTML("a \"b\" <c>"),
+            "<span class=\"tip\" tabindex=\"0\" role=\"button\" aria-label=\"Ayuda\" "
+            "data-tip=\"a &quot;b&quot; &lt;c&gt;\">?</span>");
+  struct {
+    double v;
+    const char* corto;
+  } cortos[] = {{1234567, "$ 1,2 M"}, {999500, "$ 1 M"},     {45300, "$ 45 mil"},
+                {999.4, "$ 999"},     {-15400, "-$ 15 mil"}, {999.5, "$ 1 mil"}};
+  for (const auto& c : cortos) EXPECT_EQ(montoCorto(c.v), c.corto) << c.v;
+  EXPECT_EQ(money0(1234.5), "$ 1.235");
+  EXPECT_EQ(money0(-0.5), "-$ 1");
+  EXPECT_EQ(mesPalabras("2025-03"), "Marzo 2025");
+  EXPECT_EQ(mesPalabras("2025-13"), "2025-13");
+  EXPECT_EQ(mesPalabras("hola"), "hola");
+  EXPECT_EQ(qtyKg(1.25, true), "1,25 kg");
+}
+
+}  // namespace
+}  // namespace tarvelo

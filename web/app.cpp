@@ -1,0 +1,142 @@
+#include "web/app.h"
+
+#include <fmt/format.h>
+
+#include "store/candado.h"
+#include "web/errores.h"
+#include "web/formato_web.h"
+#include "web/nav.h"
+#include "web/plantillas.h"
+
+namespace tarvelo {
+
+const std::string& avisoClaveCorta() {
+  static const std::string t = fmt::format(
+      "Tu clave de administrador es corta: cambiala por una de al menos {} letras o números en Mi "
+      "cuenta (arriba a la derecha). Así nadie puede adivinarla.",
+      6);
+  return t;
+}
+
+std::unique_ptr<App> newApp(Store& s, std::string port) {
+  cargarPlantillas();
+  return std::make_unique<App>(s, std::move(port));
+}
+
+void vistaLayout(const Page& p, Vista& v) {
+  v.set("Title", p.Title).set("Negocio", p.Negocio).set("Version", p.Version).set("Body", p.Body);
+  v.set("Active", p.Active).set("SecKey", p.SecKey);
+  if (!p.Banner.empty()) v.fila("Banner").set("Banner", p.Banner);
+  if (!p.Msg.empty()) v.fila("Msg").set("Msg", p.Msg);
+  if (!p.Err.empty()) v.fila("Err").set("Err", p.Err);
+  for (const auto& w : p.Warn) v.fila("Warn").set("W", w);
+  v.si("LogoNeg", p.LogoNeg).si("Marca", !p.LogoNeg);
+  v.si("ConContacto", !contacto().empty());
+  if (!p.user) {
+    v.si("Anon");
+    return;
+  }
+  Vista& u = v.fila("Usuario");
+  u.set("Usuario", p.user->Usuario).set("Rol", p.user->Rol);
+  std::string nombre = p.user->Nombre;
+  if (nombre.find_first_not_of(" \t\r\n") == std::string::npos) nombre = p.user->Usuario;
+  u.set("Nombre", nombre);
+  u.set("Menu", p.SecLabel.empty() ? "Menú" : p.SecLabel);
+  auto items = [](Vista& dst, std::string_view sec, const std::vector<NavItem>& l,
+                  std::string_view lit) {
+    for (const auto& it : l) {
+      Vista& f = dst.fila(sec);
+      f.set("Key", it.Key).set("Label", it.Label).set("URL", it.URL).set("Icon", it.Icon);
+      f.si("Lit", it.Key == lit);
+    }
+  };
+  items(u, "Secs", p.Secs, p.SecKey);
+  if (!p.Sub.empty()) items(u.fila("Sub"), "Items", p.Sub, p.Active);
+  if (!p.SecLabel.empty() && p.SecKey != "inicio") {
+    Vista& c = u.fila("Crumb");
+    c.set("SecLabel", p.SecLabel);
+    if (p.Active != p.SecKey)
+      c.fila("ConPagina").set("SecURL", "/s/" + p.SecKey).set("PagTitle", p.Title);
+    else
+      c.si("SinPagina");
+  }
+}
+
+namespace {
+
+// Steps shared by render and renderWarn; false when the page template failed
+// (the answer is then already written).
+bool armar(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
+           std::string_view title, std::string_view tpl, const Vista& data, bool conError,
+           Page& p) {
+  std::string err;
+  if (!expandir(tpl, data, p.Body, err)) {
+    w.texto(500, "text/plain; charset=utf-8", conError ? "Error: " + err : err);
+    return false;
+  }
+  {
+    LecturaGuard g(a.s.mu);
+    p.Negocio = a.s.D.config.negocio;
+  }
+  p.Title = std::string(title);
+  p.Active = std::string(active);
+  p.Msg = r.query.get("ok");
+  p.Err = r.query.get("err");
+  p.LogoNeg = conLogoNegocio(a);
+  if (u) p.user = *u;
+  p.Warn = r.query.all("warn");
+  return true;
+}
+
+void completarUsuario(App& a, const User* u, Page& p) {
+  if (!u) return;
+  nav(p, u->Rol);
+  p.Banner = avisoVersion(a, u);
+  if (u->ClaveCorta && u->Rol == "admin") p.Warn.push_back(avisoClaveCorta());
+}
+
+void enviar(Respuesta& w, const Page& p, bool mostrarFallo) {
+  Vista v;
+  vistaLayout(p, v);
+  std::string html, err;
+  w.set("Content-Type", "text/html; charset=utf-8");
+  if (!expandir("layout", v, html, err)) {
+    // The layout is expanded whole before sending, so a failure never leaves half a page.
+    if (mostrarFallo)
+      w.texto(500, "text/plain; charset=utf-8", err);
+    else
+      w.texto(500, "text/plain; charset=utf-8", "");
+    return;
+  }
+  w.set("Content-Length", std::to_string(html.size()));
+  w.cuerpo() << html;
+}
+
+}  // namespace
+
+void render(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
+            std::string_view title, std::string_view tpl, const Vista& data) {
+  Page p;
+  if (!armar(a, w, r, u, active, title, tpl, data, true, p)) return;
+  if (tpl == "setup") p.Negocio = std::string(kProducto);
+  if (tpl == "venta") {
+    p.Msg.clear();
+    p.Err.clear();
+    p.Warn.clear();
+  }
+  if (data.dialogoConError) p.Err.clear();
+  completarUsuario(a, u, p);
+  enviar(w, p, true);
+}
+
+void renderWarn(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
+                std::string_view title, std::string_view tpl, const Vista& data,
+                const std::vector<std::string>& extra) {
+  Page p;
+  if (!armar(a, w, r, u, active, title, tpl, data, false, p)) return;
+  p.Warn.insert(p.Warn.end(), extra.begin(), extra.end());
+  completarUsuario(a, u, p);
+  enviar(w, p, false);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,124 @@
+// App: the web application of the process, and the page writers.
+//
+// One App exists from start-up to the end of the process (newApp). It refers
+// to the store, which it does not own, and holds the in-memory tables of the
+// frame (sessions, pending logins, login failures, notices for closed
+// sessions, form drafts and pending photos), all guarded by smu.
+//
+// Lock order: smu and the store's read lock may nest either way (the store
+// lock gives waiting writers no priority); smu and the store's write lock are
+// never held together, in either order.
+//
+// render and renderWarn run concurrently on the server's threads; they take
+// the store's read lock only to read the business name and the logo flag, and
+// hold no lock while expanding templates.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "store/data.h"
+#include "store/store.h"
+#include "web/http.h"
+#include "web/vista.h"
+
+namespace tarvelo {
+
+inline constexpr std::string_view kProducto = "Tarvelo";
+inline constexpr std::string_view kVersion = "1.24";
+
+// The short-password warning that administrators with a flagged password see.
+const std::string& avisoClaveCorta();
+
+struct SessInfo {
+  std::string user;  // Usuario as given at login
+  int64_t uid = 0;   // the user's ID at login; 0 when not found then
+  platform::TimePoint exp, seen;
+  std::string ip;  // client address at login, "" when unknown
+};
+struct PendingLogin {
+  std::string user;
+  platform::TimePoint exp;
+};
+struct FailInfo {
+  int n = 0;
+  platform::TimePoint last;
+};
+struct Echado {
+  std::string msg;
+  platform::TimePoint exp;
+};
+// A server-side form draft (the record dialog and the import use it).
+struct BorradorForm {
+  std::string id;
+  std::map<std::string, std::string> vals;
+  std::vector<std::string> conf;
+  std::string tit;
+  std::string err;
+  platform::TimePoint exp;
+};
+
+// One entry of a navigation bar.
+struct NavItem {
+  std::string Key, Label, URL, Icon;
+};
+
+// The record that the template "layout" receives.
+struct Page {
+  std::string Title, Negocio, Active, Msg, Err;
+  bool LogoNeg = false;
+  std::string Version{kVersion};
+  std::optional<User> user;
+  std::vector<NavItem> Secs, Sub;
+  std::string SecKey, SecLabel;
+  std::vector<std::string> Warn;
+  std::string Body;  // HTML of the page template
+  std::string Banner;
+};
+
+struct App {
+  Store& s;
+  std::string port;
+
+  std::mutex smu;  // guards the six maps below
+  std::map<std::string, SessInfo> sess;
+  std::map<std::string, PendingLogin> pending;
+  std::map<std::string, FailInfo> fails;
+  std::map<std::string, BorradorForm> borr;
+  std::map<std::string, platform::TimePoint> fotoPend;
+  std::map<std::string, Echado> echados;
+
+  // The new-version notice for an administrator (set by the updater's
+  // subsystem once it exists); empty function or text: no notice.
+  std::function<std::string()> versionNueva;
+
+  App(Store& store, std::string puerto) : s(store), port(std::move(puerto)) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+};
+
+// Makes the application: compiles the templates (a template that does not
+// compile throws: a faulty build) and starts with empty tables.
+std::unique_ptr<App> newApp(Store& s, std::string port);
+
+// Writes a whole page: the template tpl expanded with data, inside the layout.
+// Status 200 unless the caller set one (paginaError sets its own). A template
+// that fails (unknown, or printing a value that data does not set) answers 500
+// "Error: " + reason and sends nothing of the page.
+void render(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
+            std::string_view title, std::string_view tpl, const Vista& data);
+// As render, with extra warnings after those of the query (the wizard's grid).
+void renderWarn(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
+                std::string_view title, std::string_view tpl, const Vista& data,
+                const std::vector<std::string>& extra);
+
+// The model of the layout for a Page (also used by the template test).
+void vistaLayout(const Page& p, Vista& v);
+
+}  // namespace tarvelo

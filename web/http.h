@@ -1,0 +1,149 @@
+// Pedido and Respuesta: one HTTP request and its answer, as handlers see them.
+//
+// The server builds them from POCO's request and response; tests build them
+// from texts. The query string and the body are parsed apart, never merged: a
+// form field of the body never shadows a query parameter or the other way
+// round. The body (url-encoded or multipart) is read lazily on the first call
+// of form(), up to kLimiteCuerpo bytes. Neither type is shared between threads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Poco::Net {
+class HTTPServerResponse;
+}
+
+namespace tarvelo {
+
+// The largest request body we read; a bigger one is answered 413.
+inline constexpr std::size_t kLimiteCuerpo = 128u << 20;
+
+// Fields with repeated names, in arrival order.
+class Campos {
+ public:
+  void add(std::string k, std::string v) { items_.emplace_back(std::move(k), std::move(v)); }
+  // First value of the name, "" when absent.
+  std::string get(std::string_view k) const;
+  bool has(std::string_view k) const;
+  std::vector<std::string> all(std::string_view k) const;
+  const std::vector<std::pair<std::string, std::string>>& items() const { return items_; }
+  bool empty() const { return items_.empty(); }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> items_;
+};
+
+// An uploaded file of a multipart body.
+struct Archivo {
+  std::string campo;   // the form field's name
+  std::string nombre;  // file name as the browser sent it
+  std::string tipo;    // its Content-Type
+  std::string datos;   // the bytes
+};
+
+// Percent-decoding ("+" stays "+"); bad escapes are kept as they are.
+std::string decodificarRuta(std::string_view s);
+// Form decoding of a query value: "+" is a blank, then percent-decoding.
+std::string decodificarQuery(std::string_view s);
+// The query-value escape: blank as "+", every byte other than letters, digits
+// and "-_.~" as "%XX" with upper-case digits.
+std::string escaparQuery(std::string_view s);
+// Parses "a=1&b=2" into fields (form decoding).
+Campos leerQuery(std::string_view q);
+
+class Pedido {
+ public:
+  // Reads the body when form() is first asked for. Sets *excedido when the
+  // body was larger than kLimiteCuerpo.
+  using LectorCuerpo =
+      std::function<void(Campos& form, std::vector<Archivo>& archivos, bool* excedido)>;
+
+  std::string metodo;   // "GET", "POST", ...
+  std::string destino;  // the raw request target, path and query
+  std::string ruta;     // the raw path, not decoded
+  Campos query;
+  std::vector<std::pair<std::string, std::string>> cabeceras;  // names as sent
+  std::string remoto;  // the peer, "host:port" (IPv6 in brackets)
+  std::map<std::string, std::string, std::less<>> params;  // wildcard values, decoded
+
+  // A request with the method and raw target; the path and query are split from it.
+  static Pedido desde(std::string metodo, std::string destino);
+
+  // Header value by name, ignoring case; "" when absent.
+  std::string cabecera(std::string_view nombre) const;
+  // The first cookie of that name, or none.
+  std::optional<std::string> cookie(std::string_view nombre) const;
+  // A wildcard value of the matched route ("" when the route has none).
+  std::string param(std::string_view nombre) const;
+
+  // The body's fields (url-encoded or multipart), read on first call.
+  const Campos& form();
+  const std::vector<Archivo>& archivos();
+  // True after form() when the body was over kLimiteCuerpo.
+  bool cuerpoExcedido();
+
+  void setLector(LectorCuerpo l) { lector_ = std::move(l); }
+  // Tests: a url-encoded body given as text.
+  void setCuerpo(std::string cuerpoUrl);
+
+ private:
+  void leer();
+  LectorCuerpo lector_;
+  bool leido_ = false;
+  bool excedido_ = false;
+  Campos form_;
+  std::vector<Archivo> archivos_;
+};
+
+// Parses a url-encoded or multipart body of the given Content-Type from in,
+// reading at most kLimiteCuerpo bytes.
+void leerCuerpo(std::istream& in, std::string_view contentType, Campos& form,
+                std::vector<Archivo>& archivos, bool* excedido);
+
+class Respuesta {
+ public:
+  // Over a POCO answer (the server); without one the body is kept in memory (tests).
+  explicit Respuesta(Poco::Net::HTTPServerResponse* r = nullptr) : poco_(r) {}
+
+  void status(int code) { status_ = code; }
+  int status() const { return status_; }
+  bool statusPuesto() const { return status_ != 0; }
+  // Sets a header, replacing one of the same name.
+  void set(std::string_view nombre, std::string valor);
+  // Adds a header line even when one of that name exists (Set-Cookie).
+  void add(std::string_view nombre, std::string valor);
+  std::string get(std::string_view nombre) const;
+
+  // Sends the status (200 when none was set) and the headers once, and gives
+  // the body stream.
+  std::ostream& cuerpo();
+  bool enviado() const { return enviado_; }
+  // The whole answer at once: status, Content-Type and body.
+  void texto(int code, std::string_view contentType, std::string_view body);
+  // 3xx with Location and a short HTML body.
+  void redirigir(int code, std::string_view url);
+
+  // Tests: what was written.
+  std::string escrito() const { return mem_.str(); }
+  const std::vector<std::pair<std::string, std::string>>& cabeceras() const { return cab_; }
+
+ private:
+  Poco::Net::HTTPServerResponse* poco_;
+  int status_ = 0;
+  bool enviado_ = false;
+  std::vector<std::pair<std::string, std::string>> cab_;
+  std::ostream* out_ = nullptr;
+  std::ostringstream mem_;
+};
+
+}  // namespace tarvelo

@@ -1,0 +1,114 @@
+#include "web/plantillas.h"
+
+// clang-format off
+#include <cstring>  // ctemplate's headers call strlen without including it
+// clang-format on
+#include <ctemplate/template.h>
+#include <ctemplate/template_cache.h>
+#include <ctemplate/template_dictionary.h>
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "web/embebido.h"
+#include "web/formato_web.h"
+
+namespace tarvelo {
+namespace {
+
+struct Conjunto {
+  std::map<std::string, std::string, std::less<>> textos;
+  std::map<std::string, Esquema, std::less<>> esquemas;
+  std::map<std::string, std::string, std::less<>> recursos;
+};
+
+// The texts and their markers, read from the embedded tables on first use.
+const Conjunto& conjunto() {
+  static const Conjunto c = [] {
+    Conjunto c;
+    for (size_t i = 0; i < embebido::kNumPlantillas; ++i) {
+      const auto& a = embebido::kPlantillas[i];
+      std::string texto(reinterpret_cast<const char*>(a.datos), a.n);
+      Esquema e;
+      if (auto err = leerEsquema(texto, e); !err.empty())
+        throw std::runtime_error("plantilla " + std::string(a.nombre) + ": " + err);
+      c.esquemas.emplace(a.nombre, std::move(e));
+      c.textos.emplace(a.nombre, std::move(texto));
+    }
+    for (size_t i = 0; i < embebido::kNumRecursos; ++i) {
+      const auto& a = embebido::kRecursos[i];
+      c.recursos.emplace(a.nombre, std::string(reinterpret_cast<const char*>(a.datos), a.n));
+    }
+    return c;
+  }();
+  return c;
+}
+
+}  // namespace
+
+void cargarPlantillas() {
+  static std::once_flag una;
+  std::call_once(una, [] {
+    registrarModificadores();
+    ctemplate::TemplateDictionary::SetGlobalValue("Contacto", contacto());
+    ctemplate::TemplateDictionary::SetGlobalValue("Sitio", sitio());
+    auto* cache = ctemplate::mutable_default_template_cache();
+    // Templates come from the program only, never from the disk.
+    cache->SetTemplateRootDirectory("/nonexistent-tarvelo-templates");
+    for (const auto& [nombre, texto] : conjunto().textos) {
+      // Every page escapes by context; a template without the pragma would print raw values.
+      if (!texto.starts_with("{{%AUTOESCAPE context=\"HTML\"}}"))
+        throw std::runtime_error("plantilla " + nombre +
+                                 ": falta {{%AUTOESCAPE context=\"HTML\"}}");
+      if (!ctemplate::StringToTemplateCache(nombre, texto, ctemplate::DO_NOT_STRIP))
+        throw std::runtime_error("plantilla " + nombre + ": no se pudo compilar");
+    }
+    cache->Freeze();
+  });
+}
+
+std::vector<std::string> nombresPlantillas() {
+  std::vector<std::string> out;
+  for (const auto& [n, t] : conjunto().textos) out.push_back(n);
+  return out;
+}
+
+const std::string* textoPlantilla(std::string_view nombre) {
+  const auto& t = conjunto().textos;
+  auto it = t.find(nombre);
+  return it == t.end() ? nullptr : &it->second;
+}
+
+const Esquema* esquemaPlantilla(std::string_view nombre) {
+  const auto& e = conjunto().esquemas;
+  auto it = e.find(nombre);
+  return it == e.end() ? nullptr : &it->second;
+}
+
+const std::string* recurso(std::string_view nombre) {
+  const auto& r = conjunto().recursos;
+  auto it = r.find(nombre);
+  return it == r.end() ? nullptr : &it->second;
+}
+
+bool expandir(std::string_view tpl, const Vista& v, std::string& out, std::string& err) {
+  cargarPlantillas();
+  if (!esquemaPlantilla(tpl)) {
+    err = "no existe la plantilla " + std::string(tpl);
+    return false;
+  }
+  if (auto f = faltantes(tpl, v); !f.empty()) {
+    err = "la plantilla usa un campo que la página no tiene: " + f.front();
+    return false;
+  }
+  ctemplate::TemplateDictionary d("pagina");
+  v.volcar(tpl, d);
+  if (!ctemplate::ExpandTemplate(std::string(tpl), ctemplate::DO_NOT_STRIP, &d, &out)) {
+    err = "no se pudo armar la plantilla " + std::string(tpl);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,36 @@
+// The embedded template set: every web/templates/*.tpl compiled into the
+// program, loaded once into ctemplate's cache with our modifiers, and the
+// expansion of one template with a Vista.
+//
+// cargarPlantillas() runs once (newApp calls it; it is safe to call again);
+// afterwards the set is read-only and expansion is thread-safe, one Vista and
+// one dictionary per call.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "web/vista.h"
+
+namespace tarvelo {
+
+// Loads the set; throws std::runtime_error when a template does not parse
+// (that can only come from a faulty build).
+void cargarPlantillas();
+
+// Names of every embedded template, sorted.
+std::vector<std::string> nombresPlantillas();
+// The text of an embedded template, or nullptr.
+const std::string* textoPlantilla(std::string_view nombre);
+// The parsed markers of an embedded template, or nullptr.
+const Esquema* esquemaPlantilla(std::string_view nombre);
+
+// Expands tpl with v into out. On failure gives false and the reason in err
+// (unknown template, or a value the model does not set).
+bool expandir(std::string_view tpl, const Vista& v, std::string& out, std::string& err);
+
+// Binary resources embedded beside the templates (web/assets/*), or nullptr.
+const std::string* recurso(std::string_view nombre);
+
+}  // namespace tarvelo

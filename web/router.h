@@ -1,0 +1,110 @@
+// The router and its guard: method-and-pattern routes over the raw request
+// path, the checks every guarded route passes, and the redirects with which
+// handlers answer forms.
+//
+// Patterns are literal segments and {name} wildcards of one segment each;
+// "/{$}" is the root alone and "/" (no method) catches everything else. The
+// most specific match wins: a literal segment beats a wildcard in the same
+// place, a route with a method beats one without; a GET route answers HEAD.
+// A known path with a method it has no route for goes to the catch-all (the
+// not-found page behind the guard), never 405.
+//
+// Every guarded route of the system is listed with its page key in
+// rutasGuardadas(); until a subsystem binds its handler (manejar), the route
+// answers the not-found page. Subsystems expose
+//   void registrarRutas(App&, Router&);
+// and start-up calls each one before serving. The table is built before the
+// server starts and only read afterwards.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/data.h"
+#include "web/app.h"
+#include "web/http.h"
+
+namespace tarvelo {
+
+using Publico = std::function<void(Respuesta&, Pedido&)>;
+using Guardado = std::function<void(Respuesta&, Pedido&, const User&)>;
+
+// One row of the route table.
+struct RutaDef {
+  std::string metodo;  // "GET", "POST" or "" (any)
+  std::string patron;
+  std::string pagina;   // page key for canPage; "" lets every logged-in user in
+  std::string handler;  // the handler's name, for reading the table
+};
+// The guarded routes with their page keys, in table order (81 of them, the catch-all last).
+const std::vector<RutaDef>& rutasGuardadas();
+// The public routes (no guard): ping, images, login, recovery, logout, setup.
+const std::vector<RutaDef>& rutasPublicas();
+
+class Router {
+ public:
+  explicit Router(App& a);
+  ~Router();
+  Router(const Router&) = delete;
+  Router& operator=(const Router&) = delete;
+
+  // Binds the handler of a guarded route of the table; its page key comes from
+  // the table. Throws std::logic_error for a method and pattern not in it.
+  void manejar(std::string_view metodo, std::string_view patron, Guardado h);
+  // Adds a guarded route that the table does not list, with its page key.
+  void guardada(std::string_view metodo, std::string_view patron, std::string_view pagina,
+                Guardado h);
+  // Binds or adds a public route (no guard).
+  void publica(std::string_view metodo, std::string_view patron, Publico h);
+
+  // Answers one request: host check, clean path, security headers, the route.
+  void servir(Respuesta& w, Pedido& r);
+
+  App& app() { return a_; }
+
+ private:
+  struct Ruta;
+  Ruta* buscar(std::string_view metodo, std::string_view patron);
+  Ruta& agregar(std::string_view metodo, std::string_view patron);
+  const Ruta* elegir(const Pedido& r, const std::vector<std::string>& segs) const;
+  App& a_;
+  std::vector<std::unique_ptr<Ruta>> rutas_;
+};
+
+// The router of the application with the frame's own routes bound (ping,
+// images, the logo, hubs); the subsystems' registrarRutas add theirs.
+std::unique_ptr<Router> routes(App& a);
+
+// Wraps a guarded handler in the checks: no users -> /setup; no session ->
+// /login (with a closed session's notice); cross-origin POST -> 403; page key
+// refused -> "/?err=..."; downloads for "consulta" -> 403.
+Publico guard(App& a, std::string pagina, Guardado h);
+
+// The Origin header is absent (and the fetch is not cross-site) or names the
+// request's Host exactly.
+bool sameOrigin(const Pedido& r);
+// The request is a download (exports, receipts, tickets, PDFs, the data file).
+bool esDescarga(const Pedido& r);
+
+// 303 to url with ok / err added to its query (keys sorted, empty ones left out).
+void redir(Respuesta& w, const Pedido& r, std::string_view url, std::string_view ok,
+           std::string_view err);
+// 303 to url with warn (first) and ok; never an err.
+void redirAviso(Respuesta& w, const Pedido& r, std::string_view url, std::string_view ok,
+                std::string_view warn);
+
+// The clean form of a raw path: no repeated slashes, no "." or ".." segments,
+// a trailing slash kept.
+std::string rutaLimpia(std::string_view ruta);
+
+// The Host header names this computer: localhost, a loopback address, the
+// computer's name or one of its addresses (with any port). Refusing the rest
+// keeps pages of other sites from reaching us through a name that resolves here.
+bool hostPermitido(std::string_view host);
+// The same test against a given list of names and addresses (lower case).
+bool hostEn(std::string_view host, const std::vector<std::string>& nombres);
+
+}  // namespace tarvelo
