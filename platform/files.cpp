@@ -68,6 +68,18 @@ ScopedFallaArchivos::~ScopedFallaArchivos() {
 }
 
 ErrorArchivo escribirDurable(const std::string& path, std::string_view bytes, mode_t mode) {
+  return escribirDurablePorPartes(
+      path,
+      [&](const Emisor& emit) -> ErrorArchivo {
+        emit(bytes);
+        return std::nullopt;
+      },
+      mode);
+}
+
+ErrorArchivo escribirDurablePorPartes(const std::string& path,
+                                      const std::function<ErrorArchivo(const Emisor&)>& produce,
+                                      mode_t mode) {
   const std::string tmp = path + ".tmp";
   int fd = -1;
   if (int e = paso(PasoArchivo::abrir, tmp, [&] {
@@ -82,8 +94,22 @@ ErrorArchivo escribirDurable(const std::string& path, std::string_view bytes, mo
     return motivo(que, tmp, e);
   };
   ::fchmod(fd, mode);  // the exact bits, whatever the umask
-  if (int e = paso(PasoArchivo::escribir, tmp, [&] { return escribirTodo(fd, bytes); })) {
-    return fallar("no se pudo escribir", e);
+  int errEscritura = 0;
+  const bool inyectada = [&] {
+    errEscritura = fallaInyectada(PasoArchivo::escribir, tmp);
+    return errEscritura != 0;
+  }();
+  Emisor emit = [&](std::string_view piece) {
+    if (errEscritura) return false;
+    if (!escribirTodo(fd, piece)) errEscritura = errno ? errno : EIO;
+    return errEscritura == 0;
+  };
+  ErrorArchivo propio = inyectada ? std::nullopt : produce(emit);
+  if (errEscritura) return fallar("no se pudo escribir", errEscritura);
+  if (propio) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    return propio;
   }
   if (int e = paso(PasoArchivo::sincronizar, tmp, [&] { return ::fsync(fd) == 0; })) {
     return fallar("no se pudo asentar en el disco", e);

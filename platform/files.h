@@ -28,6 +28,15 @@ using ErrorArchivo = std::optional<std::string>;  // none = success
 // bits (exactly, whatever the umask).
 ErrorArchivo escribirDurable(const std::string& path, std::string_view bytes, mode_t mode = 0644);
 
+// The same with the bytes produced piece by piece, for big files: produce calls
+// emit with each piece (emit returns false once writing failed, and the error
+// is then the write's) and may return an error of its own, which stops the
+// write and is returned; path is then untouched.
+using Emisor = std::function<bool(std::string_view)>;
+ErrorArchivo escribirDurablePorPartes(const std::string& path,
+                                      const std::function<ErrorArchivo(const Emisor&)>& produce,
+                                      mode_t mode = 0644);
+
 // Reads the whole file into out. noExiste (when given) tells a missing file
 // from other failures; both return an error text.
 ErrorArchivo leerArchivo(const std::string& path, std::string& out, bool* noExiste = nullptr);

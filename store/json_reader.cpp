@@ -1,703 +1,794 @@
 #include "store/json_reader.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
-#include <iterator>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <vector>
 
 namespace tarvelo {
 namespace {
 
-using json = nlohmann::json;
+// The document's own strict JSON reader: a recursive descent over a buffer that
+// is refilled from the file as it goes, so the whole text is never in memory at
+// once and no generic tree is built. Errors unwind with the path of the value
+// that was being read (tables.ventas[12].cantidad), prepended level by level.
 
-// What a value is read into.
-enum class T {
-  Skip,        // a key the document does not know: its value is passed over
-  Str,         // std::string*
-  Dbl,         // double*
-  Int,         // int64_t*
-  Bool,        // bool*
-  StrList,     // std::vector<std::string>*
-  DblList,     // std::vector<double>*
-  MapStrList,  // std::map<std::string, std::vector<std::string>>*
-  MapDbl,      // std::map<std::string, double>*
-  MapInt,      // std::map<std::string, int64_t>*
-  MapStr,      // std::map<std::string, std::string>*
-  Data,
-  Config,
-  Empresa,
-  Users,
-  User,
-  Tables,
-  Rows,  // std::vector<Row>*
-  Row,
-  Cell,  // a text of the row on top
-  Cambios,
-  Cambio,
-  Cierres,
-  Cierre,
-};
-
-struct Slot {
-  T t = T::Skip;
-  void* p = nullptr;
-};
-
-bool esLista(T t) {
-  switch (t) {
-    case T::StrList:
-    case T::DblList:
-    case T::Users:
-    case T::Rows:
-    case T::Cambios:
-    case T::Cierres:
-      return true;
-    default:
-      return false;
+// Bytes a text can hold without a closer look: printable ASCII other than '"' and '\'.
+struct TablaTexto {
+  bool simple[256];
+  TablaTexto() {
+    for (int c = 0; c < 256; ++c) simple[c] = c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
   }
-}
-
-const char* esperado(T t) {
-  switch (t) {
-    case T::Str:
-    case T::Cell:
-      return "un texto";
-    case T::Dbl:
-      return "un número";
-    case T::Int:
-      return "un número entero";
-    case T::Bool:
-      return "true o false";
-    default:
-      return esLista(t) ? "una lista" : "un objeto";
-  }
-}
-
-struct Frame {
-  T t;
-  void* p;
-  bool array;
-  Slot pending;             // objects: where the value of the last key goes
-  std::string key;          // objects other than rows: the last key (for messages)
-  const std::string* rkey;  // rows: the last key, interned
-  size_t n = 0;             // arrays: elements so far
 };
+const TablaTexto kTexto;
 
-// Receives the parser's events and builds the document in place.
 class Lector {
  public:
-  explicit Lector(Data& d) : d_(d) { st_.reserve(16); }
+  // Memory: the whole text at once.
+  explicit Lector(std::string_view text)
+      : p_(text.data()), end_(text.data() + text.size()), memoria_(true) {}
+  // File: read in chunks.
+  explicit Lector(std::FILE* f) : f_(f), buf_(1 << 20) {
+    p_ = end_ = buf_.data();
+    llenar();
+  }
 
-  const std::string& error() const { return err_; }
-  bool started() const { return started_; }
-
-  // --- nlohmann SAX interface ---
-  bool null() {
-    return scalar(Val::Null, [](const Slot&) {});
-  }
-  bool boolean(bool b) {
-    return scalar(Val::Bool, [&](const Slot& s) { *static_cast<bool*>(s.p) = b; });
-  }
-  bool number_integer(json::number_integer_t i) {
-    return scalar(Val::Int, [&](const Slot& s) { asignarNumero(s, static_cast<double>(i), i); });
-  }
-  bool number_unsigned(json::number_unsigned_t u) {
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-      return scalar(Val::Float,
-                    [&](const Slot& s) { *static_cast<double*>(s.p) = static_cast<double>(u); });
+  Error leer(Data& d) {
+    blancos();
+    if (fin()) return errorLectura() ? errorLectura() : Error("el archivo está vacío");
+    if (*p_ != '{') {
+      if (!valorSuelto()) return descripcion();
+      return Error("no es un objeto JSON");
     }
-    const int64_t i = static_cast<int64_t>(u);
-    return scalar(Val::Int, [&](const Slot& s) { asignarNumero(s, static_cast<double>(i), i); });
-  }
-  bool number_float(json::number_float_t f, const json::string_t&) {
-    return scalar(Val::Float, [&](const Slot& s) { *static_cast<double*>(s.p) = f; });
-  }
-  bool string(json::string_t& v) {
-    return scalar(Val::Str, [&](const Slot& s) {
-      if (s.t == T::Cell) {
-        Frame& f = st_.back();
-        static_cast<tarvelo::Row*>(f.p)->appendSorted(f.rkey, std::string(v));
-      } else {
-        *static_cast<std::string*>(s.p) = v;
-      }
-    });
-  }
-  bool binary(json::binary_t&) { return fallo("un valor binario"); }
-
-  bool start_object(std::size_t) {
-    Slot s;
-    if (!siguiente(s)) return false;
-    switch (s.t) {
-      case T::Skip:
-        return push(T::Skip, nullptr, false);
-      case T::MapStrList:
-        static_cast<std::map<std::string, std::vector<std::string>>*>(s.p)->clear();
-        break;
-      case T::MapDbl:
-        static_cast<std::map<std::string, double>*>(s.p)->clear();
-        break;
-      case T::MapInt:
-        static_cast<std::map<std::string, int64_t>*>(s.p)->clear();
-        break;
-      case T::MapStr:
-        static_cast<std::map<std::string, std::string>*>(s.p)->clear();
-        break;
-      case T::Tables:
-        static_cast<Tables*>(s.p)->clear();
-        break;
-      case T::Data:
-      case T::Config:
-      case T::Empresa:
-      case T::User:
-      case T::Cambio:
-      case T::Cierre:
-        break;  // records: keys present replace the defaults
-      case T::Row: {
-        auto* r = static_cast<tarvelo::Row*>(s.p);
-        if (rowHint_) r->reserve(rowHint_);
-        break;
-      }
-      default:
-        return tipo(s.t, "un objeto");
+    if (!leerData(d)) return descripcion();
+    blancos();
+    if (!fin()) {
+      fallo("hay texto de más después del documento");
+      return descripcion();
     }
-    return push(s.t, s.p, false);
+    if (errorLectura()) return errorLectura();
+    return std::nullopt;
   }
 
-  bool end_object() {
-    if (st_.back().t == T::Row) {
-      auto* r = static_cast<tarvelo::Row*>(st_.back().p);
-      r->shrink();
-      rowHint_ = r->size();
+ private:
+  // --- the buffer ---
+
+  bool fin() {
+    if (p_ < end_) return false;
+    return !llenar();
+  }
+
+  // Makes at least n bytes available at p_ when the input has them; keeps the unread tail.
+  bool hay(size_t n) {
+    while (static_cast<size_t>(end_ - p_) < n) {
+      if (!llenar()) return false;
     }
-    st_.pop_back();
     return true;
   }
 
-  bool start_array(std::size_t) {
-    Slot s;
-    if (!siguiente(s)) return false;
-    switch (s.t) {
-      case T::Skip:
-        return push(T::Skip, nullptr, true);
-      case T::StrList:
-        static_cast<std::vector<std::string>*>(s.p)->clear();
-        break;
-      case T::DblList:
-        static_cast<std::vector<double>*>(s.p)->clear();
-        break;
-      case T::Users:
-        static_cast<std::vector<tarvelo::User>*>(s.p)->clear();
-        break;
-      case T::Rows:
-        static_cast<std::vector<tarvelo::Row>*>(s.p)->clear();
-        rowHint_ = 0;
-        break;
-      case T::Cambios:
-        static_cast<std::vector<tarvelo::Cambio>*>(s.p)->clear();
-        break;
-      case T::Cierres:
-        static_cast<std::vector<tarvelo::Cierre>*>(s.p)->clear();
-        break;
-      default:
-        return tipo(s.t, "una lista");
+  // Reads more after the unread tail; false at the end of the input.
+  bool llenar() {
+    if (memoria_ || eof_) return false;
+    const size_t tail = static_cast<size_t>(end_ - p_);
+    const size_t gone = static_cast<size_t>(p_ - buf_.data());
+    lineasAntes_ += contarLineas(buf_.data(), p_);
+    base_ += gone;
+    if (tail > 0) std::memmove(buf_.data(), p_, tail);
+    if (tail == buf_.size()) buf_.resize(buf_.size() * 2);
+    const size_t n = std::fread(buf_.data() + tail, 1, buf_.size() - tail, f_);
+    p_ = buf_.data();
+    end_ = p_ + tail + n;
+    if (n == 0) {
+      eof_ = true;
+      if (std::ferror(f_)) errLectura_ = std::strerror(errno);
+      return false;
     }
-    return push(s.t, s.p, true);
-  }
-
-  bool end_array() {
-    st_.pop_back();
     return true;
   }
 
-  bool key(json::string_t& k) {
-    Frame& f = st_.back();
-    f.pending = resolver(f, k);
-    return true;
+  static size_t contarLineas(const char* a, const char* b) {
+    size_t n = 0;
+    for (; a < b; ++a) n += *a == '\n';
+    return n;
   }
 
-  bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) {
-    if (err_.empty()) {
-      errPos_ = pos;
-      errId_ = ex.id;
-      err_ = "sintaxis";
+  Error errorLectura() const {
+    if (errLectura_.empty()) return std::nullopt;
+    return "no se pudo leer el archivo: " + errLectura_;
+  }
+
+  void blancos() {
+    for (;;) {
+      while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+      if (p_ < end_ || !llenar()) return;
+    }
+  }
+
+  // Skips blanks and takes c when it comes next.
+  bool toma(char c) {
+    blancos();
+    if (!fin() && *p_ == c) {
+      ++p_;
+      return true;
     }
     return false;
   }
 
-  size_t errPos() const { return errPos_; }
-  bool syntaxError() const { return err_ == "sintaxis"; }
-  int errId() const { return errId_; }
+  // --- errors ---
 
- private:
-  enum class Val { Null, Bool, Int, Float, Str };
-
-  bool push(T t, void* p, bool array) {
-    Frame f{t, p, array, {}, {}, nullptr, 0};
-    st_.push_back(std::move(f));
-    return true;
+  bool fallo(std::string m) {
+    if (msg_.empty()) {
+      msg_ = std::move(m);
+      pos_ = base_ + static_cast<size_t>(p_ - (memoria_ ? inicio() : buf_.data()));
+      linea_ = 1 + lineasAntes_ + contarLineas(memoria_ ? inicio() : buf_.data(), p_);
+      cortado_ = fin() && !errorLectura();
+    }
+    return false;
   }
 
-  // Where the next value goes: the pending key's slot, or a new element of the array.
-  bool siguiente(Slot& s) {
-    if (st_.empty()) {
-      if (started_) return fallo("más de un valor");  // the parser stops this first
-      started_ = true;
-      s = Slot{T::Data, &d_};
-      return true;
+  const char* inicio() const { return inicioMem_; }
+
+  bool sintaxis() {
+    blancos();
+    if (fin()) {
+      cortado_ = true;
+      return fallo("cortado");
     }
-    Frame& f = st_.back();
-    if (!f.array) {
-      s = f.pending;
-      return true;
-    }
-    ++f.n;
-    switch (f.t) {
-      case T::Skip:
-        s = Slot{T::Skip, nullptr};
-        break;
-      case T::StrList: {
-        auto* v = static_cast<std::vector<std::string>*>(f.p);
-        v->emplace_back();
-        s = Slot{T::Str, &v->back()};
-        break;
-      }
-      case T::DblList: {
-        auto* v = static_cast<std::vector<double>*>(f.p);
-        v->push_back(0);
-        s = Slot{T::Dbl, &v->back()};
-        break;
-      }
-      case T::Users: {
-        auto* v = static_cast<std::vector<tarvelo::User>*>(f.p);
-        v->emplace_back();
-        s = Slot{T::User, &v->back()};
-        break;
-      }
-      case T::Rows: {
-        auto* v = static_cast<std::vector<tarvelo::Row>*>(f.p);
-        v->emplace_back();
-        s = Slot{T::Row, &v->back()};
-        break;
-      }
-      case T::Cambios: {
-        auto* v = static_cast<std::vector<tarvelo::Cambio>*>(f.p);
-        v->emplace_back();
-        s = Slot{T::Cambio, &v->back()};
-        break;
-      }
-      case T::Cierres: {
-        auto* v = static_cast<std::vector<tarvelo::Cierre>*>(f.p);
-        v->emplace_back();
-        s = Slot{T::Cierre, &v->back()};
-        break;
-      }
-      default:
-        s = Slot{T::Skip, nullptr};
-    }
-    return true;
+    return fallo("sintaxis");
   }
 
-  template <class F>
-  bool scalar(Val v, F&& assign) {
-    Slot s;
-    if (!siguiente(s)) return false;
-    if (st_.empty()) return fallo("no es un objeto JSON");
-    if (s.t == T::Skip) return true;
-    if (v == Val::Null) {
-      // null empties a list or a map and leaves anything else as it was;
-      // inside a row it is an empty text.
-      switch (s.t) {
-        case T::StrList:
-          static_cast<std::vector<std::string>*>(s.p)->clear();
+  // Unwinding: the value that failed was inside this key or element.
+  bool en(std::string_view key) {
+    ruta_.insert(0, std::string(".") + std::string(key));
+    return false;
+  }
+  bool en(size_t i) {
+    ruta_.insert(0, "[" + std::to_string(i) + "]");
+    return false;
+  }
+
+  Error descripcion() const {
+    if (auto e = errorLectura()) return e;
+    if (cortado_ || msg_ == "cortado") {
+      return "el archivo está cortado: termina en la línea " + std::to_string(linea_) +
+             " antes de cerrar el documento";
+    }
+    if (msg_ == "sintaxis") {
+      return "no es un JSON válido: hay un error en la línea " + std::to_string(linea_) +
+             " (byte " + std::to_string(pos_) + ")";
+    }
+    if (ruta_.empty()) return msg_ + " (línea " + std::to_string(linea_) + ")";
+    std::string r = ruta_.substr(ruta_[0] == '.' ? 1 : 0);
+    return "en " + r + " " + msg_;
+  }
+
+  bool tipo(const char* esperado) {
+    blancos();
+    const char* hay = "otra cosa";
+    if (!fin()) {
+      switch (*p_) {
+        case '"':
+          hay = "un texto";
           break;
-        case T::DblList:
-          static_cast<std::vector<double>*>(s.p)->clear();
+        case '{':
+          hay = "un objeto";
           break;
-        case T::MapStrList:
-          static_cast<std::map<std::string, std::vector<std::string>>*>(s.p)->clear();
+        case '[':
+          hay = "una lista";
           break;
-        case T::MapDbl:
-          static_cast<std::map<std::string, double>*>(s.p)->clear();
+        case 't':
+        case 'f':
+          hay = "true o false";
           break;
-        case T::MapInt:
-          static_cast<std::map<std::string, int64_t>*>(s.p)->clear();
+        case 'n':
+          hay = "null";
           break;
-        case T::MapStr:
-          static_cast<std::map<std::string, std::string>*>(s.p)->clear();
-          break;
-        case T::Users:
-          static_cast<std::vector<tarvelo::User>*>(s.p)->clear();
-          break;
-        case T::Tables:
-          static_cast<Tables*>(s.p)->clear();
-          break;
-        case T::Rows:
-          static_cast<std::vector<tarvelo::Row>*>(s.p)->clear();
-          break;
-        case T::Cambios:
-          static_cast<std::vector<tarvelo::Cambio>*>(s.p)->clear();
-          break;
-        case T::Cierres:
-          static_cast<std::vector<tarvelo::Cierre>*>(s.p)->clear();
-          break;
-        case T::Cell: {
-          Frame& f = st_.back();
-          static_cast<tarvelo::Row*>(f.p)->appendSorted(f.rkey, std::string());
-          break;
-        }
         default:
-          break;
+          if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) hay = "un número";
       }
-      return true;
     }
-    bool ok = false;
-    switch (v) {
-      case Val::Bool:
-        ok = s.t == T::Bool;
-        break;
-      case Val::Int:
-        ok = s.t == T::Int || s.t == T::Dbl;
-        break;
-      case Val::Float:
-        ok = s.t == T::Dbl;
-        break;
-      case Val::Str:
-        ok = s.t == T::Str || s.t == T::Cell;
-        break;
-      default:
-        break;
-    }
-    if (!ok) {
-      const char* hay = v == Val::Bool  ? "true o false"
-                        : v == Val::Int ? "un número"
-                        : v == Val::Float
-                            ? (s.t == T::Int ? "un número con decimales" : "un número")
-                            : "un texto";
-      if (v == Val::Float && s.t == T::Int) {
-        hay = "un número con decimales (o demasiado grande)";
-      }
-      return tipo(s.t, hay);
-    }
-    assign(s);
+    return fallo(std::string("se esperaba ") + esperado + " y hay " + hay);
+  }
+
+  // --- values ---
+
+  bool literal(const char* word, size_t n) {
+    if (!hay(n) || std::memcmp(p_, word, n) != 0) return sintaxis();
+    p_ += n;
     return true;
   }
 
-  static void asignarNumero(const Slot& s, double d, int64_t i) {
-    if (s.t == T::Int) {
-      *static_cast<int64_t*>(s.p) = i;
+  // Takes null when it comes next.
+  bool esNull() {
+    blancos();
+    if (!fin() && *p_ == 'n') {
+      if (!literal("null", 4)) return false;
+      return true;
+    }
+    return false;
+  }
+
+  // Reads a text into out (replacing it). Invalid UTF-8 and lone surrogates become U+FFFD.
+  bool texto(std::string& out) {
+    blancos();
+    if (fin() || *p_ != '"') return tipo("un texto");
+    ++p_;
+    out.clear();
+    for (;;) {
+      const char* s = p_;
+      while (p_ < end_ && kTexto.simple[static_cast<unsigned char>(*p_)]) ++p_;
+      out.append(s, static_cast<size_t>(p_ - s));
+      if (p_ >= end_) {
+        if (!llenar()) return sintaxis();
+        continue;
+      }
+      const unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c == '\\') {
+        if (!escape(out)) return false;
+        continue;
+      }
+      if (c < 0x20) return fallo("sintaxis");
+      utf8(out);
+    }
+  }
+
+  void utf8(std::string& out) {
+    hay(4);
+    const size_t left = static_cast<size_t>(end_ - p_);
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(p_[k]); };
+    auto cont = [&](size_t k) { return k < left && (b(k) & 0xC0) == 0x80; };
+    const unsigned char c = b(0);
+    size_t n = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = cont(1) ? 2 : 0;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = (cont(1) && cont(2) && !(c == 0xE0 && b(1) < 0xA0) && !(c == 0xED && b(1) >= 0xA0)) ? 3
+                                                                                              : 0;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = (cont(1) && cont(2) && cont(3) && !(c == 0xF0 && b(1) < 0x90) &&
+           !(c == 0xF4 && b(1) >= 0x90))
+              ? 4
+              : 0;
+    }
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++p_;
     } else {
-      *static_cast<double*>(s.p) = d;
+      out.append(p_, n);
+      p_ += n;
     }
   }
 
-  Slot resolver(Frame& f, const std::string& k) {
-    if (f.t == T::Row) {
-      f.rkey = interned(k);
-      return Slot{T::Cell, nullptr};
+  static void ponCp(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-    f.key = k;
-    switch (f.t) {
-      case T::Data:
-        return campoData(*static_cast<tarvelo::Data*>(f.p), k);
-      case T::Config:
-        return campoConfig(*static_cast<tarvelo::Config*>(f.p), k);
-      case T::Empresa:
-        return campoEmpresa(*static_cast<tarvelo::Empresa*>(f.p), k);
-      case T::User:
-        return campoUser(*static_cast<tarvelo::User*>(f.p), k);
-      case T::Cambio:
-        return campoCambio(*static_cast<tarvelo::Cambio*>(f.p), k);
-      case T::Cierre:
-        return campoCierre(*static_cast<tarvelo::Cierre*>(f.p), k);
-      case T::Tables:
-        return Slot{T::Rows, &static_cast<Tables*>(f.p)->operator[](k)};
-      case T::MapStrList:
-        return Slot{T::StrList,
-                    &(*static_cast<std::map<std::string, std::vector<std::string>>*>(f.p))[k]};
-      case T::MapDbl:
-        return Slot{T::Dbl, &(*static_cast<std::map<std::string, double>*>(f.p))[k]};
-      case T::MapInt:
-        return Slot{T::Int, &(*static_cast<std::map<std::string, int64_t>*>(f.p))[k]};
-      case T::MapStr:
-        return Slot{T::Str, &(*static_cast<std::map<std::string, std::string>*>(f.p))[k]};
+  }
+
+  // Four hex digits after \u at p_; -1 when they are not.
+  int hex4() {
+    if (!hay(4)) return -1;
+    int v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char h = p_[i];
+      int d = (h >= '0' && h <= '9')   ? h - '0'
+              : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+              : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                       : -1;
+      if (d < 0) return -1;
+      v = v * 16 + d;
+    }
+    p_ += 4;
+    return v;
+  }
+
+  bool escape(std::string& out) {
+    if (!hay(2)) return sintaxis();
+    const char e = p_[1];
+    p_ += 2;
+    switch (e) {
+      case '"':
+        out.push_back('"');
+        return true;
+      case '\\':
+        out.push_back('\\');
+        return true;
+      case '/':
+        out.push_back('/');
+        return true;
+      case 'b':
+        out.push_back('\b');
+        return true;
+      case 'f':
+        out.push_back('\f');
+        return true;
+      case 'n':
+        out.push_back('\n');
+        return true;
+      case 'r':
+        out.push_back('\r');
+        return true;
+      case 't':
+        out.push_back('\t');
+        return true;
+      case 'u':
+        break;
       default:
-        return Slot{};
+        return fallo("sintaxis");
+    }
+    int cp = hex4();
+    if (cp < 0) return fallo("sintaxis");
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      // A high surrogate pairs with a following \uDC00-\uDFFF; alone it is a bad character.
+      if (hay(6) && p_[0] == '\\' && p_[1] == 'u') {
+        const char* save = p_;
+        p_ += 2;
+        int lo = hex4();
+        if (lo >= 0xDC00 && lo <= 0xDFFF) {
+          ponCp(out, 0x10000 + ((static_cast<uint32_t>(cp) - 0xD800) << 10) +
+                         (static_cast<uint32_t>(lo) - 0xDC00));
+          return true;
+        }
+        p_ = save;
+      }
+      out += "\xEF\xBF\xBD";
+      return true;
+    }
+    if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      out += "\xEF\xBF\xBD";
+      return true;
+    }
+    ponCp(out, static_cast<uint32_t>(cp));
+    return true;
+  }
+
+  // The characters of a number token at p_, checked against the JSON grammar.
+  bool numero(std::string& tok, bool& fraccion) {
+    blancos();
+    tok.clear();
+    fraccion = false;
+    auto peek = [&]() -> int {
+      if (p_ >= end_ && !llenar()) return -1;
+      return static_cast<unsigned char>(*p_);
+    };
+    auto take = [&] { tok.push_back(*p_++); };
+    auto digits = [&] {
+      size_t n = 0;
+      for (int c; (c = peek()) >= '0' && c <= '9'; ++n) take();
+      return n;
+    };
+    if (peek() == '-') take();
+    int c = peek();
+    if (c == '0') {
+      take();
+    } else if (c >= '1' && c <= '9') {
+      digits();
+    } else {
+      return sintaxis();
+    }
+    if (peek() == '.') {
+      take();
+      fraccion = true;
+      if (digits() == 0) return sintaxis();
+    }
+    c = peek();
+    if (c == 'e' || c == 'E') {
+      take();
+      fraccion = true;
+      c = peek();
+      if (c == '+' || c == '-') take();
+      if (digits() == 0) return sintaxis();
+    }
+    return true;
+  }
+
+  bool esNumero() {
+    blancos();
+    return !fin() && (*p_ == '-' || (*p_ >= '0' && *p_ <= '9'));
+  }
+
+  bool leerDouble(double& v) {
+    if (esNull()) return true;
+    if (!esNumero()) return tipo("un número");
+    bool frac;
+    if (!numero(tok_, frac)) return false;
+    auto r = std::from_chars(tok_.data(), tok_.data() + tok_.size(), v);
+    if (r.ec != std::errc() || !std::isfinite(v)) return fallo("hay un número fuera de rango");
+    return true;
+  }
+
+  bool leerInt(int64_t& v) {
+    if (esNull()) return true;
+    if (!esNumero()) return tipo("un número entero");
+    bool frac;
+    if (!numero(tok_, frac)) return false;
+    if (frac) return fallo("se esperaba un número entero y hay un número con decimales");
+    auto r = std::from_chars(tok_.data(), tok_.data() + tok_.size(), v);
+    if (r.ec != std::errc()) return fallo("se esperaba un número entero y es demasiado grande");
+    return true;
+  }
+
+  bool leerBool(bool& v) {
+    if (esNull()) return true;
+    blancos();
+    if (!fin() && *p_ == 't') {
+      if (!literal("true", 4)) return false;
+      v = true;
+      return true;
+    }
+    if (!fin() && *p_ == 'f') {
+      if (!literal("false", 5)) return false;
+      v = false;
+      return true;
+    }
+    return tipo("true o false");
+  }
+
+  bool leerTexto(std::string& v) {
+    if (esNull()) return true;
+    return texto(v);
+  }
+
+  // A value of any kind, dropped.
+  bool saltar(int depth = 0) {
+    if (depth > 256) return fallo("el documento anida demasiados niveles");
+    blancos();
+    if (fin()) return sintaxis();
+    switch (*p_) {
+      case '"':
+        return texto(tok_);
+      case 't':
+        return literal("true", 4);
+      case 'f':
+        return literal("false", 5);
+      case 'n':
+        return literal("null", 4);
+      case '{':
+        return objeto([&](const std::string&) { return saltar(depth + 1); });
+      case '[':
+        return lista([&](size_t) { return saltar(depth + 1); });
+      default: {
+        bool frac;
+        return numero(tok_, frac);
+      }
     }
   }
 
-  // Rows repeat the same keys in the same order: remember the key seen at each
-  // position so most keys are found without the interner.
-  const std::string* interned(const std::string& k) {
-    const size_t i = static_cast<tarvelo::Row*>(st_.back().p)->size();
-    if (i < keyCache_.size() && *keyCache_[i] == k) return keyCache_[i];
+  // '{' members '}' with f(key) reading each value; the key buffer is reused.
+  template <class F>
+  bool objeto(F&& f) {
+    if (!toma('{')) return tipo("un objeto");
+    if (toma('}')) return true;
+    for (;;) {
+      std::string key;
+      blancos();
+      if (fin() || *p_ != '"') return sintaxis();
+      if (!texto(key)) return false;
+      if (!toma(':')) return sintaxis();
+      if (!f(key)) return false;
+      if (toma(',')) continue;
+      if (toma('}')) return true;
+      return sintaxis();
+    }
+  }
+
+  // '[' elements ']' with f(index) reading each element.
+  template <class F>
+  bool lista(F&& f) {
+    if (!toma('[')) return tipo("una lista");
+    if (toma(']')) return true;
+    for (size_t i = 0;; ++i) {
+      if (!f(i)) return false;
+      if (toma(',')) continue;
+      if (toma(']')) return true;
+      return sintaxis();
+    }
+  }
+
+  template <class T, class F>
+  bool leerLista(std::vector<T>& v, F&& elem) {
+    v.clear();
+    if (esNull()) return true;
+    return lista([&](size_t i) {
+      v.emplace_back();
+      return elem(v.back()) || en(i);
+    });
+  }
+
+  template <class M, class F>
+  bool leerMapa(M& m, F&& elem) {
+    m.clear();
+    if (esNull()) return true;
+    return objeto([&](const std::string& k) { return elem(m[k]) || en(k); });
+  }
+
+  bool listaTextos(std::vector<std::string>& v) {
+    return leerLista(v, [&](std::string& s) { return leerTexto(s); });
+  }
+
+  // --- the document's records ---
+
+  // A record: fields read by campo(key) (false = unknown key, skipped).
+  template <class F>
+  bool registro(F&& campo) {
+    if (esNull()) return true;
+    return objeto([&](const std::string& k) {
+      bool conocido = true;
+      bool ok = campo(k, conocido);
+      if (!conocido) return saltar();
+      return ok || en(k);
+    });
+  }
+
+  bool leerData(Data& d) {
+    return registro([&](const std::string& k, bool& conocido) {
+      if (k == "config") return leerConfig(d.config);
+      if (k == "users") return leerLista(d.Users, [&](User& u) { return leerUser(u); });
+      if (k == "tables") return leerTablas(d.tables);
+      if (k == "seq") return leerInt(d.Seq);
+      if (k == "version") return leerInt(d.Version);
+      if (k == "cambios") return leerLista(d.Cambios, [&](Cambio& c) { return leerCambio(c); });
+      if (k == "cierres") return leerLista(d.Cierres, [&](Cierre& c) { return leerCierre(c); });
+      if (k == "desbloqueos") return listaTextos(d.Desbloqueos);
+      conocido = false;
+      return true;
+    });
+  }
+
+  bool leerConfig(Config& c) {
+    return registro([&](const std::string& k, bool& conocido) {
+      if (k == "negocio") return leerTexto(c.negocio);
+      if (k == "margen") return leerDouble(c.margen);
+      if (k == "redondeo") return leerDouble(c.redondeo);
+      if (k == "stock_min") return leerDouble(c.stock_min);
+      if (k == "medios") return listaTextos(c.medios);
+      if (k == "cat_gasto") return listaTextos(c.cat_gasto);
+      if (k == "cat_prod") return listaTextos(c.cat_prod);
+      if (k == "sub_cat") {
+        return leerMapa(c.sub_cat, [&](std::vector<std::string>& v) { return listaTextos(v); });
+      }
+      if (k == "conceptos") return listaTextos(c.conceptos);
+      if (k == "cuenta_corriente") return leerTexto(c.cuenta_corriente);
+      if (k == "empresa") return leerEmpresa(c.empresa);
+      if (k == "cod_modo") return leerTexto(c.cod_modo);
+      if (k == "cod_pref") return leerTexto(c.cod_pref);
+      if (k == "cod_sig") return leerInt(c.cod_sig);
+      if (k == "comp_sig") return leerInt(c.comp_sig);
+      if (k == "compra_sig") return leerInt(c.compra_sig);
+      if (k == "backup_extra") return leerTexto(c.backup_extra);
+      if (k == "bloquear_sin_stock") return leerBool(c.bloquear_sin_stock);
+      if (k == "permitir_precio_venta") return leerBool(c.permitir_precio_venta);
+      if (k == "lista_nota") return leerTexto(c.lista_nota);
+      if (k == "ticket_ancho") return leerTexto(c.ticket_ancho);
+      if (k == "ticket_auto") return leerBool(c.ticket_auto);
+      if (k == "ticket_sin_atendio") return leerBool(c.ticket_sin_atendio);
+      if (k == "deuda_dias") return leerInt(c.deuda_dias);
+      if (k == "vence_dias") return leerInt(c.vence_dias);
+      if (k == "rev") return leerInt(c.rev);
+      if (k == "asistente") return leerInt(c.asistente);
+      if (k == "asis_empresa") return leerBool(c.asis_empresa);
+      if (k == "rubro") return leerTexto(c.rubro);
+      if (k == "cat_demo") return listaTextos(c.cat_demo);
+      if (k == "desc_max") return leerMapa(c.desc_max, [&](double& v) { return leerDouble(v); });
+      if (k == "iva_def") return leerTexto(c.iva_def);
+      if (k == "billetes") return leerLista(c.billetes, [&](double& v) { return leerDouble(v); });
+      if (k == "presu_dias") return leerInt(c.presu_dias);
+      if (k == "cambio_dias") return leerInt(c.cambio_dias);
+      if (k == "presu_sig") return leerInt(c.presu_sig);
+      conocido = false;
+      return true;
+    });
+  }
+
+  bool leerEmpresa(Empresa& e) {
+    return registro([&](const std::string& k, bool& conocido) {
+      if (k == "Razon") return leerTexto(e.Razon);
+      if (k == "CUIT") return leerTexto(e.CUIT);
+      if (k == "IVA") return leerTexto(e.IVA);
+      if (k == "Domicilio") return leerTexto(e.Domicilio);
+      if (k == "Tel") return leerTexto(e.Tel);
+      if (k == "WhatsApp") return leerTexto(e.WhatsApp);
+      if (k == "Email") return leerTexto(e.Email);
+      if (k == "Web") return leerTexto(e.Web);
+      if (k == "Pie") return leerTexto(e.Pie);
+      if (k == "Logo") return leerTexto(e.Logo);
+      if (k == "LogoW") return leerInt(e.LogoW);
+      if (k == "LogoH") return leerInt(e.LogoH);
+      conocido = false;
+      return true;
+    });
+  }
+
+  bool leerUser(User& u) {
+    return registro([&](const std::string& k, bool& conocido) {
+      if (k == "id") return leerInt(u.ID);
+      if (k == "usuario") return leerTexto(u.Usuario);
+      if (k == "nombre") return leerTexto(u.Nombre);
+      if (k == "rol") return leerTexto(u.Rol);
+      if (k == "salt") return leerTexto(u.Salt);
+      if (k == "hash") return leerTexto(u.Hash);
+      if (k == "activo") return leerBool(u.Activo);
+      if (k == "clave_corta") return leerBool(u.ClaveCorta);
+      conocido = false;
+      return true;
+    });
+  }
+
+  bool leerCambio(Cambio& c) {
+    return registro([&](const std::string& k, bool& conocido) {
+      if (k == "id") return leerTexto(c.ID);
+      if (k == "cuando") return leerTexto(c.Cuando);
+      if (k == "usuario") return leerTexto(c.Usuario);
+      if (k == "tabla") return leerTexto(c.Tabla);
+      if (k == "registro") return leerTexto(c.Registro);
+      if (k == "campo") return leerTexto(c.Campo);
+      if (k == "antes") return leerTexto(c.Antes);
+      if (k == "despues") return leerTexto(c.Despues);
+      conocido = false;
+      return true;
+    });
+  }
+
+  bool leerCierre(Cierre& c) {
+    return registro([&](const std::string& k, bool& conocido) {
+      if (k == "anio") return leerInt(c.Anio);
+      if (k == "hasta") return leerTexto(c.Hasta);
+      if (k == "archivo") return leerTexto(c.Archivo);
+      if (k == "cuando") return leerTexto(c.Cuando);
+      if (k == "usuario") return leerTexto(c.Usuario);
+      if (k == "nombre") return leerTexto(c.Nombre);
+      if (k == "registros") return leerInt(c.Registros);
+      if (k == "por_tabla") return leerMapa(c.PorTabla, [&](int64_t& v) { return leerInt(v); });
+      if (k == "cambios") return leerInt(c.Cambios);
+      if (k == "medios") return leerMapa(c.Medios, [&](std::string& v) { return leerTexto(v); });
+      conocido = false;
+      return true;
+    });
+  }
+
+  bool leerTablas(Tables& t) {
+    t.clear();
+    if (esNull()) return true;
+    return objeto([&](const std::string& k) {
+      std::vector<Row>& rows = t[k];
+      size_t hint = 0;
+      return leerLista(rows, [&](Row& r) { return leerFila(r, hint); }) || en(k);
+    });
+  }
+
+  // Rows repeat the same keys in the same order: the key met at each position
+  // is remembered (with whether it sorts after the one before), so most keys
+  // are matched and placed without asking the interner or comparing texts.
+  const std::string* clave(size_t i, std::string_view k, bool& enOrden) {
+    if (i < claves_.size() && claves_[i] && *claves_[i] == k) {
+      enOrden = i == 0 || ordenado_[i];
+      return claves_[i];
+    }
     const std::string* p = internKey(k);
-    if (i >= keyCache_.size()) keyCache_.resize(i + 1, p);
-    keyCache_[i] = p;
+    if (i >= claves_.size()) {
+      claves_.resize(i + 2, nullptr);
+      ordenado_.resize(i + 2, false);
+    }
+    claves_[i] = p;
+    auto recalcular = [&](size_t j) {
+      ordenado_[j] = j > 0 && claves_[j - 1] && claves_[j] && *claves_[j - 1] < *claves_[j];
+    };
+    recalcular(i);
+    if (i + 1 < claves_.size()) recalcular(i + 1);
+    enOrden = false;
     return p;
   }
 
-  static Slot campoData(tarvelo::Data& d, const std::string& k) {
-    if (k == "config") return {T::Config, &d.config};
-    if (k == "users") return {T::Users, &d.Users};
-    if (k == "tables") return {T::Tables, &d.tables};
-    if (k == "seq") return {T::Int, &d.Seq};
-    if (k == "version") return {T::Int, &d.Version};
-    if (k == "cambios") return {T::Cambios, &d.Cambios};
-    if (k == "cierres") return {T::Cierres, &d.Cierres};
-    if (k == "desbloqueos") return {T::StrList, &d.Desbloqueos};
-    return {};
-  }
-
-  static Slot campoConfig(tarvelo::Config& c, const std::string& k) {
-    struct E {
-      const char* k;
-      T t;
-      void* (*p)(tarvelo::Config&);
-    };
-#define CAMPO(name, type)                                                \
-  {                                                                      \
-#name, T::type, [](tarvelo::Config & c) -> void* { return &c.name; } \
-  }
-    static const E tabla[] = {
-        CAMPO(negocio, Str),
-        CAMPO(margen, Dbl),
-        CAMPO(redondeo, Dbl),
-        CAMPO(stock_min, Dbl),
-        CAMPO(medios, StrList),
-        CAMPO(cat_gasto, StrList),
-        CAMPO(cat_prod, StrList),
-        CAMPO(sub_cat, MapStrList),
-        CAMPO(conceptos, StrList),
-        CAMPO(cuenta_corriente, Str),
-        CAMPO(empresa, Empresa),
-        CAMPO(cod_modo, Str),
-        CAMPO(cod_pref, Str),
-        CAMPO(cod_sig, Int),
-        CAMPO(comp_sig, Int),
-        CAMPO(compra_sig, Int),
-        CAMPO(backup_extra, Str),
-        CAMPO(bloquear_sin_stock, Bool),
-        CAMPO(permitir_precio_venta, Bool),
-        CAMPO(lista_nota, Str),
-        CAMPO(ticket_ancho, Str),
-        CAMPO(ticket_auto, Bool),
-        CAMPO(ticket_sin_atendio, Bool),
-        CAMPO(deuda_dias, Int),
-        CAMPO(vence_dias, Int),
-        CAMPO(rev, Int),
-        CAMPO(asistente, Int),
-        CAMPO(asis_empresa, Bool),
-        CAMPO(rubro, Str),
-        CAMPO(cat_demo, StrList),
-        CAMPO(desc_max, MapDbl),
-        CAMPO(iva_def, Str),
-        CAMPO(billetes, DblList),
-        CAMPO(presu_dias, Int),
-        CAMPO(cambio_dias, Int),
-        CAMPO(presu_sig, Int),
-    };
-#undef CAMPO
-    for (const auto& e : tabla) {
-      if (k == e.k) return {e.t, e.p(c)};
+  // A text as a view: straight into the buffer when it has no escapes and lies
+  // whole in it (the usual case), else decoded into spare. The view lasts until
+  // the next read.
+  bool textoVista(std::string_view& v, std::string& spare) {
+    blancos();
+    if (fin() || *p_ != '"') return tipo("un texto");
+    const char* s = p_ + 1;
+    const char* q = s;
+    for (;;) {
+      while (q < end_ && kTexto.simple[static_cast<unsigned char>(*q)]) ++q;
+      if (q >= end_) break;
+      const unsigned char c = static_cast<unsigned char>(*q);
+      if (c == '"') {
+        v = std::string_view(s, static_cast<size_t>(q - s));
+        p_ = q + 1;
+        return true;
+      }
+      if (c < 0x80) break;  // an escape or a control character: the slow way
+      // Two-byte letters (accents, ñ) are checked here; anything else takes the slow way.
+      if (c >= 0xC2 && c <= 0xDF && q + 1 < end_ &&
+          (static_cast<unsigned char>(q[1]) & 0xC0) == 0x80) {
+        q += 2;
+        continue;
+      }
+      break;
     }
-    return {};
+    if (!texto(spare)) return false;
+    v = spare;
+    return true;
   }
 
-  static Slot campoEmpresa(tarvelo::Empresa& e, const std::string& k) {
-    if (k == "Razon") return {T::Str, &e.Razon};
-    if (k == "CUIT") return {T::Str, &e.CUIT};
-    if (k == "IVA") return {T::Str, &e.IVA};
-    if (k == "Domicilio") return {T::Str, &e.Domicilio};
-    if (k == "Tel") return {T::Str, &e.Tel};
-    if (k == "WhatsApp") return {T::Str, &e.WhatsApp};
-    if (k == "Email") return {T::Str, &e.Email};
-    if (k == "Web") return {T::Str, &e.Web};
-    if (k == "Pie") return {T::Str, &e.Pie};
-    if (k == "Logo") return {T::Str, &e.Logo};
-    if (k == "LogoW") return {T::Int, &e.LogoW};
-    if (k == "LogoH") return {T::Int, &e.LogoH};
-    return {};
-  }
-
-  static Slot campoUser(tarvelo::User& u, const std::string& k) {
-    if (k == "id") return {T::Int, &u.ID};
-    if (k == "usuario") return {T::Str, &u.Usuario};
-    if (k == "nombre") return {T::Str, &u.Nombre};
-    if (k == "rol") return {T::Str, &u.Rol};
-    if (k == "salt") return {T::Str, &u.Salt};
-    if (k == "hash") return {T::Str, &u.Hash};
-    if (k == "activo") return {T::Bool, &u.Activo};
-    if (k == "clave_corta") return {T::Bool, &u.ClaveCorta};
-    return {};
-  }
-
-  static Slot campoCambio(tarvelo::Cambio& c, const std::string& k) {
-    if (k == "id") return {T::Str, &c.ID};
-    if (k == "cuando") return {T::Str, &c.Cuando};
-    if (k == "usuario") return {T::Str, &c.Usuario};
-    if (k == "tabla") return {T::Str, &c.Tabla};
-    if (k == "registro") return {T::Str, &c.Registro};
-    if (k == "campo") return {T::Str, &c.Campo};
-    if (k == "antes") return {T::Str, &c.Antes};
-    if (k == "despues") return {T::Str, &c.Despues};
-    return {};
-  }
-
-  static Slot campoCierre(tarvelo::Cierre& c, const std::string& k) {
-    if (k == "anio") return {T::Int, &c.Anio};
-    if (k == "hasta") return {T::Str, &c.Hasta};
-    if (k == "archivo") return {T::Str, &c.Archivo};
-    if (k == "cuando") return {T::Str, &c.Cuando};
-    if (k == "usuario") return {T::Str, &c.Usuario};
-    if (k == "nombre") return {T::Str, &c.Nombre};
-    if (k == "registros") return {T::Int, &c.Registros};
-    if (k == "por_tabla") return {T::MapInt, &c.PorTabla};
-    if (k == "cambios") return {T::Int, &c.Cambios};
-    if (k == "medios") return {T::MapStr, &c.Medios};
-    return {};
-  }
-
-  // Where the value being read sits, such as tables.ventas[12].cantidad.
-  std::string donde() const {
-    std::string out;
-    for (const Frame& f : st_) {
-      if (f.array) {
-        out += "[" + std::to_string(f.n > 0 ? f.n - 1 : 0) + "]";
-      } else if (f.t == T::Row) {
-        if (f.rkey) out += "." + *f.rkey;
-      } else if (!f.key.empty()) {
-        if (!out.empty()) out += '.';
-        out += f.key;
+  bool leerFila(Row& r, size_t& hint) {
+    if (esNull()) return true;
+    if (!toma('{')) return tipo("un objeto");
+    if (hint) r.reserve(hint);
+    if (!toma('}')) {
+      for (;;) {
+        blancos();
+        if (fin() || *p_ != '"') return sintaxis();
+        std::string_view kv;
+        if (!textoVista(kv, key_)) return false;
+        bool enOrden = false;
+        const std::string* key = clave(r.size(), kv, enOrden);
+        enOrden = enOrden && (r.empty() || claves_[r.size() - 1] == (r.end() - 1)->key);
+        if (!toma(':')) return sintaxis();
+        std::string_view v;
+        if (esNull()) {
+          v = {};
+        } else if (!textoVista(v, val_)) {
+          return en(*key);
+        }
+        if (enOrden) {
+          r.appendInOrder(key, std::string(v));
+        } else {
+          r.appendSorted(key, std::string(v));
+        }
+        if (toma(',')) continue;
+        if (toma('}')) break;
+        return sintaxis();
       }
     }
-    return out;
+    r.shrink();
+    hint = r.size();
+    return true;
   }
 
-  bool tipo(T slot, const char* hay) {
-    if (st_.empty()) return fallo("no es un objeto JSON");
-    err_ = "en " + donde() + " se esperaba " + esperado(slot) + " y hay " + hay;
-    return false;
-  }
+  bool valorSuelto() { return saltar(); }
 
-  bool fallo(const std::string& m) {
-    if (err_.empty()) err_ = m;
-    return false;
-  }
-
-  tarvelo::Data& d_;
-  std::vector<Frame> st_;
-  std::vector<const std::string*> keyCache_;
-  size_t rowHint_ = 0;
-  bool started_ = false;
-  std::string err_;
-  size_t errPos_ = 0;
-  int errId_ = 0;
-};
-
-// A file read in chunks, offered to the parser as an input iterator.
-class Trozos {
- public:
-  explicit Trozos(std::FILE* f) : f_(f), buf_(1 << 18) { llenar(); }
-
-  bool fin() const { return pos_ >= len_; }
-  char actual() const { return buf_[pos_]; }
-  void avanzar() {
-    if (buf_[pos_] == '\n') ++lineas_;
-    if (++pos_ >= len_) llenar();
-  }
-  size_t lineas() const { return lineas_; }
-  size_t total() const { return total_; }
-  const std::string& errorLectura() const { return err_; }
-
-  class It {
-   public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-    It() = default;
-    explicit It(Trozos* t) : t_(t) {}
-    char operator*() const { return t_->actual(); }
-    It& operator++() {
-      t_->avanzar();
-      return *this;
-    }
-    It operator++(int) {
-      It c = *this;
-      t_->avanzar();
-      return c;
-    }
-    bool operator==(const It& o) const { return atEnd() == o.atEnd(); }
-    bool operator!=(const It& o) const { return !(*this == o); }
-
-   private:
-    bool atEnd() const { return !t_ || t_->fin(); }
-    Trozos* t_ = nullptr;
-  };
-
- private:
-  void llenar() {
-    pos_ = 0;
-    len_ = std::fread(buf_.data(), 1, buf_.size(), f_);
-    total_ += len_;
-    if (len_ == 0 && std::ferror(f_) && err_.empty()) {
-      err_ = std::string("no se pudo leer el archivo: ") + std::strerror(errno);
-    }
-  }
-
-  std::FILE* f_;
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;
+  const char* inicioMem_ = p_;
+  bool memoria_ = false;
+  std::FILE* f_ = nullptr;
   std::vector<char> buf_;
-  size_t pos_ = 0, len_ = 0, total_ = 0, lineas_ = 1;
-  std::string err_;
+  bool eof_ = false;
+  size_t base_ = 0;         // bytes dropped from the buffer so far
+  size_t lineasAntes_ = 0;  // newlines in them
+  std::string errLectura_;
+
+  std::string tok_, val_, key_;
+  std::vector<const std::string*> claves_;
+  std::vector<char> ordenado_;
+
+  std::string msg_, ruta_;
+  size_t pos_ = 0, linea_ = 1;
+  bool cortado_ = false;
 };
-
-// The reader's description of a syntax fault at byte pos of a text of total bytes.
-std::string sintaxis(size_t pos, size_t total, size_t linea) {
-  if (total == 0) return "el archivo está vacío";
-  if (pos >= total) {
-    return "el archivo está cortado: termina en la línea " + std::to_string(linea) +
-           " antes de cerrar el documento";
-  }
-  return "no es un JSON válido: hay un error en la línea " + std::to_string(linea) + " (byte " +
-         std::to_string(pos) + ")";
-}
-
-size_t lineaDe(std::string_view text, size_t pos) {
-  size_t n = 1;
-  const size_t hasta = std::min(pos, text.size());
-  for (size_t i = 0; i < hasta; ++i) n += text[i] == '\n';
-  return n;
-}
 
 }  // namespace
 
-Error decodeDataInto(std::string_view text, Data& d) {
-  Lector l(d);
-  const bool ok = json::sax_parse(text.begin(), text.end(), &l, json::input_format_t::json, true);
-  if (ok && l.started()) return std::nullopt;
-  if (l.syntaxError() || !l.started()) {
-    // nlohmann counts positions from 1 and points past the bad character.
-    const size_t pos = l.errPos() > 0 ? l.errPos() - 1 : 0;
-    return sintaxis(pos, text.size(), lineaDe(text, pos));
-  }
-  return l.error();
-}
+Error decodeDataInto(std::string_view text, Data& d) { return Lector(text).leer(d); }
 
-Error decodeDataFile(std::FILE* f, Data& d) {
-  Trozos t(f);
-  Lector l(d);
-  const bool ok =
-      json::sax_parse(Trozos::It(&t), Trozos::It(), &l, json::input_format_t::json, true);
-  if (!t.errorLectura().empty()) return t.errorLectura();
-  if (ok && l.started()) return std::nullopt;
-  if (l.syntaxError() || !l.started()) {
-    const size_t pos = l.errPos() > 0 ? l.errPos() - 1 : 0;
-    return sintaxis(pos, t.total(), t.lineas());
-  }
-  return l.error();
-}
+Error decodeDataFile(std::FILE* f, Data& d) { return Lector(f).leer(d); }
 
 Result<Data> decodeData(std::string_view text) {
   Data d;

@@ -34,19 +34,29 @@ size_t utf8Len(std::string_view s, size_t i) {
 
 }  // namespace
 
+// Bytes a text can hold as they are: printable ASCII other than " \ < > &.
+struct TablaEscape {
+  bool simple[256];
+  TablaEscape() {
+    for (int c = 0; c < 256; ++c) {
+      simple[c] =
+          c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+    }
+  }
+};
+const TablaEscape kEscape;
+
 void appendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
-  size_t start = 0;  // first byte not yet copied
-  size_t i = 0;
-  auto flush = [&] { out.append(s.data() + start, i - start); };
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&' && c < 0x80) {
-      ++i;
-      continue;
-    }
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p < end) {
+    const char* start = p;
+    while (p < end && kEscape.simple[static_cast<unsigned char>(*p)]) ++p;
+    out.append(start, static_cast<size_t>(p - start));
+    if (p >= end) break;
+    const unsigned char c = static_cast<unsigned char>(*p);
     if (c < 0x80) {
-      flush();
       switch (c) {
         case '"':
           out += "\\\"";
@@ -69,33 +79,29 @@ void appendJsonString(std::string& out, std::string_view s) {
         case '\t':
           out += "\\t";
           break;
-        default:
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 0xF]);
+        default: {
+          char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+          out.append(u, 6);
+        }
       }
-      start = ++i;
+      ++p;
       continue;
     }
+    const size_t i = static_cast<size_t>(p - s.data());
     const size_t n = utf8Len(s, i);
     if (n == 0) {
-      flush();
       out += "\\ufffd";
-      start = ++i;
-      continue;
+      ++p;
+    } else if (n == 3 && c == 0xE2 && static_cast<unsigned char>(p[1]) == 0x80 &&
+               (static_cast<unsigned char>(p[2]) & 0xFE) == 0xA8) {
+      // U+2028 and U+2029 end lines in JavaScript.
+      out += (static_cast<unsigned char>(p[2]) == 0xA8) ? "\\u2028" : "\\u2029";
+      p += 3;
+    } else {
+      out.append(p, n);
+      p += n;
     }
-    // U+2028 and U+2029 (E2 80 A8 / E2 80 A9) end lines in JavaScript.
-    if (n == 3 && c == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(s[i + 2]) & 0xFE) == 0xA8) {
-      flush();
-      out += (static_cast<unsigned char>(s[i + 2]) == 0xA8) ? "\\u2028" : "\\u2029";
-      i += 3;
-      start = i;
-      continue;
-    }
-    i += n;
   }
-  flush();
   out.push_back('"');
 }
 
@@ -154,6 +160,7 @@ void JsonWriter::endObject() {
   if (!first_ && indent_) newline();
   out_.push_back('}');
   first_ = false;
+  quizasVaciar();
 }
 
 void JsonWriter::beginArray() {
@@ -168,6 +175,19 @@ void JsonWriter::endArray() {
   if (!first_ && indent_) newline();
   out_.push_back(']');
   first_ = false;
+  quizasVaciar();
+}
+
+void JsonWriter::setSalida(std::function<bool(std::string_view)> sink, size_t umbral) {
+  sink_ = std::move(sink);
+  umbral_ = umbral;
+}
+
+bool JsonWriter::vaciar() {
+  if (!sink_) return error_.empty();
+  if (!out_.empty() && error_.empty() && !sink_(out_)) error_ = "no se pudo escribir";
+  out_.clear();
+  return error_.empty();
 }
 
 void JsonWriter::string(std::string_view s) {
@@ -352,10 +372,9 @@ size_t sizeHint(const Data& d) {
 
 }  // namespace
 
-Result<std::string> encodeData(const Data& d) {
-  std::string out;
-  out.reserve(sizeHint(d));
-  JsonWriter w(out, true);
+namespace {
+
+void writeData(JsonWriter& w, const Data& d) {
   w.beginObject();
   w.key("config");
   writeConfig(w, d.config);
@@ -396,8 +415,41 @@ Result<std::string> encodeData(const Data& d) {
   }
   if (!d.Desbloqueos.empty()) w.stringList("desbloqueos", d.Desbloqueos);
   w.endObject();
+}
+
+bool finito(double v) { return std::isfinite(v); }
+
+}  // namespace
+
+Error encodeError(const Data& d) {
+  const Config& c = d.config;
+  bool ok = finito(c.margen) && finito(c.redondeo) && finito(c.stock_min);
+  for (const auto& [k, v] : c.desc_max) ok = ok && finito(v);
+  for (double b : c.billetes) ok = ok && finito(b);
+  if (!ok) return std::string("un número de la configuración no se puede escribir (no es finito)");
+  return std::nullopt;
+}
+
+Result<std::string> encodeData(const Data& d) {
+  if (Error e = encodeError(d)) return Result<std::string>::fail(*e);
+  std::string out;
+  out.reserve(sizeHint(d));
+  JsonWriter w(out, true);
+  writeData(w, d);
   if (!w.error().empty()) return Result<std::string>::fail(w.error());
   return out;
+}
+
+Error encodeData(const Data& d, const std::function<bool(std::string_view)>& emit) {
+  if (Error e = encodeError(d)) return e;
+  std::string out;
+  out.reserve((1 << 20) + (1 << 16));
+  JsonWriter w(out, true);
+  w.setSalida(emit);
+  writeData(w, d);
+  w.vaciar();
+  if (!w.error().empty()) return w.error();
+  return std::nullopt;
 }
 
 }  // namespace tarvelo

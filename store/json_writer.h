@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,12 +56,22 @@ class JsonWriter {
   void memberBool(std::string_view k, bool v) { key(k), boolean(v); }
   void stringList(std::string_view k, const std::vector<std::string>& v);
 
+  // Streams the output: whenever a container closes with at least `umbral`
+  // bytes gathered, they go to sink and the buffer starts again. A sink that
+  // returns false stops the writing (error() is then set). Call vaciar() at
+  // the end for the rest.
+  void setSalida(std::function<bool(std::string_view)> sink, size_t umbral = 1 << 20);
+  bool vaciar();
+
   // Empty when every value could be written; else why not (a non-finite number).
   const std::string& error() const { return error_; }
 
  private:
   void beforeValue();
   void newline();
+  void quizasVaciar() {
+    if (sink_ && out_.size() >= umbral_) vaciar();
+  }
 
   std::string& out_;
   bool indent_;
@@ -68,6 +79,8 @@ class JsonWriter {
   bool first_ = true;      // no member yet in the open container
   bool afterKey_ = false;  // a key was written, its value comes next
   std::string error_;
+  std::function<bool(std::string_view)> sink_;
+  size_t umbral_ = 0;
 };
 
 // Appends s as a quoted, escaped JSON text.
@@ -83,5 +96,11 @@ void writeCierreFields(JsonWriter& w, const Cierre& c);
 
 // The bytes of datos.json for d, or the reason it cannot be written.
 Result<std::string> encodeData(const Data& d);
+// The same bytes handed to emit piece by piece (about a megabyte each), for
+// writing big documents without holding the whole text. A document that cannot
+// be encoded is found before the first piece; emit returning false stops it.
+Error encodeData(const Data& d, const std::function<bool(std::string_view)>& emit);
+// Why d cannot be encoded (a number that is not finite), or none.
+Error encodeError(const Data& d);
 
 }  // namespace tarvelo

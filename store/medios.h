@@ -17,6 +17,7 @@
 namespace tarvelo {
 
 // Takes a stored method and gives its new name, or "" when it is not renamed.
+// It must give the same answer for the same text: each distinct text is asked once.
 using RenombreMedio = std::function<std::string(std::string_view)>;
 
 // Rewrites each row's `medio` when f gives a non-empty text different from it

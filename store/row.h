@@ -51,6 +51,10 @@ class Row {
   void appendSorted(std::string_view key, std::string value);
   // The same with a key already interned (internKey), for bulk readers.
   void appendSorted(const std::string* key, std::string value);
+  // Appends without looking: the caller knows key sorts after every key present.
+  void appendInOrder(const std::string* key, std::string value) {
+    cells_.push_back(Cell{key, std::move(value)});
+  }
   // Drops spare capacity left by growth; for rows that will be kept long.
   void shrink() {
     if (cells_.capacity() > cells_.size()) cells_.shrink_to_fit();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/files.h"
@@ -201,15 +202,24 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
     backupNow(*s, "pre-migracion");
     save(*s);  // a failure here shows at the next change's save
   }
-  dailyBackup(*s);
+  // Nothing else runs yet, so the extra copy is written right away.
+  if (std::optional<CopiaExtra> extra = dailyBackup(*s)) escribirExtra(*s, *extra);
   return R(std::move(s));
 }
 
 Error save(Store& s) {
   if (fs::path(s.path).filename() == "datos.json") marcarIVA(s);
-  Result<std::string> bytes = encodeData(s.D);
-  if (!bytes) return bytes.error();
-  if (auto e = platform::escribirDurable(s.path, *bytes, 0644)) return *e;
+  // Checked first, so a document that cannot be encoded writes nothing at all.
+  if (Error e = encodeError(s.D)) return e;
+  // Streamed to the temporary file: a big document is never whole in memory twice.
+  if (auto e = platform::escribirDurablePorPartes(
+          s.path,
+          [&](const platform::Emisor& emit) -> platform::ErrorArchivo {
+            return encodeData(s.D, emit);
+          },
+          0644)) {
+    return *e;
+  }
   return std::nullopt;
 }
 

@@ -217,7 +217,7 @@ TEST(DatosJson, CompactWriter) {
 
 TEST(DatosJsonLectura, KeysPresentReplaceDefaultsAbsentKeepThem) {
   struct Caso {
-    const char* json;
+    std::string json;
     std::function<void(const Data&)> check;
   } casos[] = {
       {R"({"config":{}})", [](const Data& d) { EXPECT_EQ(d.config.cod_pref, "P-"); }},
@@ -255,6 +255,17 @@ TEST(DatosJsonLectura, KeysPresentReplaceDefaultsAbsentKeepThem) {
          EXPECT_EQ(d.config.cod_sig, 7);
          EXPECT_EQ(d.config.billetes, (std::vector<double>{1000, 500.5}));
        }},
+      // Escapes; lone surrogates and bad bytes read as the replacement mark.
+      {"{\"tables\":{\"t\":[{\"a\":\"\\u00f1\\u003c\\/"
+       "\\ud83d\\ude00\",\"b\":\"\\ud800x\",\"c\":\"\xff\xc3\xb1\"}]}}",
+       [](const Data& d) {
+         const Row& r = d.rows("t")[0];
+         EXPECT_EQ(r.get("a"), "ñ</\xF0\x9F\x98\x80");
+         EXPECT_EQ(r.get("b"), "\xEF\xBF\xBDx");
+         EXPECT_EQ(r.get("c"), "\xEF\xBF\xBDñ");
+       }},
+      {"{\"otra\":" + std::string(100, '[') + std::string(100, ']') + ",\"seq\":2}",
+       [](const Data& d) { EXPECT_EQ(d.Seq, 2); }},
       // Rows whose keys come out of order still end sorted.
       {R"({"tables":{"clientes":[{"nombre":"Ana","_rev":"1","cuit":"x","nombre":"Bea"}]}})",
        [](const Data& d) {
@@ -278,7 +289,16 @@ TEST(DatosJsonLectura, DamagedDocumentsSayWhere) {
     const char* want;  // part of the description
   } casos[] = {
       {"", "vacío"},
-      {"   \n", "cortado"},
+      {"   \n", "vacío"},
+      {"{\"seq\":1,}", "no es un JSON válido"},
+      {"{\"seq\":01}", "no es un JSON válido"},
+      {"{\"seq\":1.}", "no es un JSON válido"},
+      {"{\"config\":{\"negocio\":\"a\tb\"}}", "no es un JSON válido"},  // raw tab in a text
+      {"{\"config\":{\"negocio\":\"a\\qb\"}}", "no es un JSON válido"},
+      {"{\"config\":{\"negocio\":\"\\u12G4\"}}", "no es un JSON válido"},
+      {"{seq:1}", "no es un JSON válido"},
+      {"{\"x\":tru}", "no es un JSON válido"},
+      {"{\"x\":" + std::string(300, '[') + std::string(300, ']') + "}", "anida"},
       {R"({"config":{"margen":"40"}})", "en config.margen se esperaba un número y hay un texto"},
       {R"({"config":{"cod_sig":1.5}})", "en config.cod_sig se esperaba un número entero"},
       {R"({"config":{"cod_sig":1e3}})", "config.cod_sig"},

@@ -1,0 +1,28 @@
+// The big-shop document that benchmarks share.
+//
+// A deterministic (fixed seed) document the size of a busy shop after two
+// years: about 5,000 products, 2,000 customers, 300 suppliers, 150,000 sale
+// lines, 20,000 other movements spread over the other movement tables and the
+// quotes, and 5,000 change-log entries. Values look like the real ones: Spanish
+// names with accents, dates over 2023 and 2024, machine number texts, split
+// payments, voided rows. Building it takes a second or two.
+#pragma once
+
+#include <cstddef>
+
+#include "store/data.h"
+
+namespace tarvelo::bench {
+
+struct TamanoTienda {
+  size_t productos = 5000;
+  size_t clientes = 2000;
+  size_t proveedores = 300;
+  size_t ventas = 150000;
+  size_t otrosMovimientos = 20000;
+  size_t cambios = 5000;
+};
+
+Data bigShop(const TamanoTienda& t = {});
+
+}  // namespace tarvelo::bench
