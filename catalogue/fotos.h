@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/imagen.h"  // procesarFoto, kFotoMaxima
 #include "store/data.h"
 #include "store/result.h"
 #include "store/row.h"
@@ -33,8 +34,6 @@
 
 namespace tarvelo {
 
-inline constexpr std::size_t kFotoMaxima = 15u << 20;  // 15 MiB
-inline constexpr const char* kFotoPesada = "la foto es muy pesada (máximo 15 MB)";
 // How long a stored photo that no row names stays safe from the clean-up:
 // the life of a pending photo.
 inline constexpr int kGraciaFotoSegundos = 7200;
@@ -48,14 +47,6 @@ std::string fotosDir(const Store& s);
 std::string fotoClave(std::string_view id);
 // The path of one of the photo's files (no check of the id).
 std::string fotoArchivo(const Store& s, std::string_view id, bool miniatura);
-
-// The pipeline of a photo without the files: the size limit, leerImagen, the
-// large picture turned upright and the thumbnail, both encoded, and the id.
-struct FotoProcesada {
-  std::string id, grande, miniatura;  // miniatura: the thumbnail's JPEG bytes
-  int w = 0, h = 0, mw = 0, mh = 0;   // sizes of the two pictures
-};
-Result<FotoProcesada> procesarFoto(std::string_view bytes);
 
 struct FotoGuardada {
   std::string id;

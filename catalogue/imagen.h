@@ -72,4 +72,18 @@ inline constexpr std::size_t kLogoMaximo = 3u << 20;  // 3 MiB
 inline constexpr const char* kLogoPesado = "la imagen es muy pesada (máximo 3 MB)";
 Result<Logo> processLogo(std::string_view bytes);
 
+// A product or variant photo through the whole pipeline, without files: more
+// than 15 MiB is refused (kFotoPesada), then leerImagen, the picture fitted
+// into 800 x 800 and turned upright by the upload's orientation mark (JPEG
+// only), the thumbnail fitted into 240 x 240 from the upright picture, both
+// encoded (qualities 84 and 80), and the id: the hex of the first 10 bytes of
+// the SHA-256 of the large JPEG.
+inline constexpr std::size_t kFotoMaxima = 15u << 20;  // 15 MiB
+inline constexpr const char* kFotoPesada = "la foto es muy pesada (máximo 15 MB)";
+struct FotoProcesada {
+  std::string id, grande, miniatura;  // miniatura: the thumbnail's JPEG bytes
+  int w = 0, h = 0, mw = 0, mh = 0;   // sizes of the two pictures
+};
+Result<FotoProcesada> procesarFoto(std::string_view bytes);
+
 }  // namespace tarvelo
