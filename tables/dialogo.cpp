@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "store/formats.h"
 #include "web/http.h"
+#include "web/plantillas.h"
 
 namespace tarvelo {
 namespace {
@@ -187,8 +189,37 @@ void dialogoForm(const DialogosLista& l, const FormData& fd, Vista& v) {
 
 }  // namespace
 
-void vistaDialogos(const DialogosLista& l, const FormData* form, Vista& v) {
-  Vista& d = v.incluir("DIALOGOS", "dialogos");
+DialogosLista dialogosDe(const ListData& ld) {
+  DialogosLista l;
+  l.T = ld.T;
+  l.CanDel = ld.CanDel;
+  l.CanAnul = ld.CanAnul;
+  l.CanAnulOtro = ld.CanAnulOtro;
+  l.CanDevolver = ld.CanDevolver;
+  l.Open = ld.Open;
+  l.Saldos = ld.Saldos;
+  for (const auto& [n, s] : ld.Stocks) l.Stocks[n] = StockDialogo{s.S, s.K};
+  l.SubCats = ld.SubCats;
+  l.TipoMerma = ld.TipoMerma;
+  l.CCMedio = ld.CCMedio;
+  return l;
+}
+
+std::string dialogosHTML(const ListData& ld) {
+  Vista v;
+  vistaDialogos(dialogosDe(ld), ld.Form ? &*ld.Form : nullptr, v);
+  std::string out, err;
+  if (!expandir("dialogos", v, out, err)) throw std::runtime_error("dialogos: " + err);
+  return out;
+}
+
+void instalarDialogos() {
+  serviciosLista().dialogos = [](App&, const User&, const ListData& ld) {
+    return dialogosHTML(ld);
+  };
+}
+
+void vistaDialogos(const DialogosLista& l, const FormData* form, Vista& d) {
   const std::string tabla = l.T ? l.T->Key : "";
   d.set("Tabla", tabla);
   d.set("Single", l.T ? l.T->Single : "");
@@ -205,10 +236,7 @@ void vistaDialogos(const DialogosLista& l, const FormData* form, Vista& v) {
   d.setNum("MargenGral", form ? form->MargenGral : 0);
   d.setNum("Redondeo", form ? form->Redondeo : 1);
 
-  if (form) {
-    dialogoForm(l, *form, d);
-    if (!form->Err.empty()) v.dialogoConError = true;
-  }
+  if (form) dialogoForm(l, *form, d);
   d.si("CanAnul", l.CanAnul);
   d.si("CanDevolver", l.CanDevolver);
   d.si("BorrarViejo", l.CanDel && tabla == "gastos");

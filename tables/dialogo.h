@@ -3,14 +3,13 @@
 // collection or payment, return goods of a sale line, and delete an expense
 // of an earlier day; with the page scripts they need (template "dialogos").
 //
-// The list page fills a DialogosLista from its ListData, and calls
-// vistaDialogos with its own Vista: the dialogs go to the include marker
-// {{>DIALOGOS}} of the template "list". The browser functions the rows call
+// The list page gets them as HTML through serviciosLista().dialogos, which
+// instalarDialogos() sets at start-up. The browser functions the rows call
 // are abrirForm() (the add button), anular, anular2, devolver and borrarViejo
 // (see the template). The values the scripts need travel as JSON in data
 // attributes, escaped like any attribute, never as script text.
 //
-// Pure: fills the view model from its arguments, no lock, no store.
+// Pure: works from its arguments alone, no lock, no store.
 #pragma once
 
 #include <map>
@@ -19,6 +18,7 @@
 
 #include "store/registry.h"
 #include "tables/form.h"
+#include "tables/lista.h"
 #include "web/vista.h"
 
 namespace tarvelo {
@@ -41,10 +41,17 @@ struct DialogosLista {
   std::string CCMedio;
 };
 
-// Fills the marker DIALOGOS of v with the dialogs that the rights allow, the
-// add/edit dialog when form is given. Sets v.dialogoConError when the dialog
-// shows a refusal (the layout then leaves it out of its message area).
+// Fills the model of the template "dialogos": the dialogs that the rights
+// allow, the add/edit dialog when form is given.
 void vistaDialogos(const DialogosLista& l, const FormData* form, Vista& v);
+// What the dialogs take of the list page's data.
+DialogosLista dialogosDe(const ListData& ld);
+// The page's dialogs as HTML. Throws std::runtime_error when the template
+// misses a value (a faulty build; the page writer answers 500).
+std::string dialogosHTML(const ListData& ld);
+// Hands dialogosHTML to the list page (serviciosLista().dialogos). Once, at
+// start-up, before serving.
+void instalarDialogos();
 
 // The example CUIT of the CUIT inputs' placeholder (a valid 2-8-1 number).
 inline constexpr const char* kCuitEjemplo = "20-12345678-6";

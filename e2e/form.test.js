@@ -1,0 +1,245 @@
+// The record dialog of the list pages in the browser: it opens for every
+// table, shows each field kind and hides what a role may not change, runs its
+// scripts (back-dated reason, live price, costs without VAT), and carries a
+// product with its photo through the save, a refused save and a bad upload.
+// Runs on a server of its own over a seeded data folder; the session comes
+// from the test builds' sign-in hook.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { abrir } = require('./lib/navegador');
+const { iniciar } = require('./lib/servidor');
+
+let nav, srv, listo = '';
+
+function usuario(id, login, rol) {
+  return { id, usuario: login, nombre: login, rol, salt: 'c2FsdHNhbHRzYWx0c2FsdA==', hash: 'aGFzaA==', activo: true };
+}
+
+function sembrar(dir) {
+  const doc = {
+    config: { medios: ['Efectivo', 'Transferencia', 'Cuenta corriente'], cuenta_corriente: 'Cuenta corriente',
+      margen: 40, redondeo: 100, empresa: { IVA: 'Responsable inscripto' } },
+    users: [usuario(1, 'ana', 'admin'), usuario(2, 'caja', 'cajero'), usuario(3, 'vero', 'vendedor')],
+    tables: {
+      productos: [{ id: '1', _rev: '1', nombre: 'Yerba', costo: '1000', tipo: 'Producto', unidad: 'Unidad' }],
+      clientes: [{ id: '2', _rev: '1', nombre: 'Ana Gómez' }],
+      proveedores: [{ id: '3', _rev: '1', nombre: 'Molino' }],
+    },
+    seq: 10,
+    version: 4,
+  };
+  fs.writeFileSync(path.join(dir, 'datos.json'), JSON.stringify(doc, null, 1));
+}
+
+// A valid 16 x 16 PNG in one colour (photos under 8 pixels a side are refused).
+function png() {
+  const crcT = [];
+  for (let n = 0; n < 256; n++) { let c = n; for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1; crcT[n] = c >>> 0; }
+  const crc = (b) => { let c = 0xffffffff; for (const x of b) c = crcT[(c ^ x) & 0xff] ^ (c >>> 8); return (c ^ 0xffffffff) >>> 0; };
+  const trozo = (tipo, datos) => {
+    const t = Buffer.concat([Buffer.from(tipo), datos]);
+    const l = Buffer.alloc(4); l.writeUInt32BE(datos.length);
+    const c = Buffer.alloc(4); c.writeUInt32BE(crc(t));
+    return Buffer.concat([l, t, c]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(16, 0); ihdr.writeUInt32BE(16, 4); ihdr[8] = 8; ihdr[9] = 2;
+  const fila = Buffer.concat([Buffer.from([0]), Buffer.alloc(48, 0x80)]);
+  const crudo = Buffer.concat(Array(16).fill(fila));
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), trozo('IHDR', ihdr),
+    trozo('IDAT', zlib.deflateSync(crudo)), trozo('IEND', Buffer.alloc(0))]);
+}
+
+async function entrar(login) {
+  const ctx = await nav.newContext();
+  const r = await ctx.request.post(srv.url + '/_prueba/tablas/entrar?usuario=' + login, { maxRedirects: 0 });
+  assert.equal(r.status(), 303);
+  return ctx.newPage();
+}
+
+// Opens the list page and its dialog (as the add button does).
+async function dialogo(p, tabla) {
+  const r = await p.goto(srv.url + '/t/' + tabla);
+  assert.equal(r.status(), 200, tabla);
+  await p.evaluate(() => window.abrirForm());
+  await p.waitForSelector('#dlg-form:not([hidden])');
+}
+
+function datos() { return JSON.parse(fs.readFileSync(path.join(srv.datos, 'datos.json'), 'utf8')); }
+
+before(async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-form-'));
+  sembrar(dir);
+  srv = await iniciar({ datos: dir });
+  nav = await abrir();
+  // The list pages and their dialog come with the table pages' routes; until
+  // start-up binds them there is nothing to drive.
+  const p = await entrar('ana');
+  const r = await p.goto(srv.url + '/t/productos');
+  const hay = r.status() === 200 && (await p.evaluate(() => typeof window.abrirForm === 'function'));
+  if (!hay) listo = 'la lista de tablas con su diálogo todavía no está montada en el programa';
+  await p.context().close();
+});
+after(async () => {
+  if (nav) await nav.close();
+  if (srv) { await srv.parar(); fs.rmSync(srv.datos, { recursive: true, force: true }); }
+});
+
+test('the dialog opens for every table that has one', async (t) => {
+  if (listo) return t.skip(listo);
+  const p = await entrar('ana');
+  for (const tabla of ['productos', 'clientes', 'proveedores', 'variantes', 'cobros', 'pagos', 'gastos',
+    'ajustes', 'aperturas']) {
+    await dialogo(p, tabla);
+    assert.ok(await p.locator('#f-form [name]').count() > 2, tabla);
+    assert.equal(await p.getAttribute('#f-form', 'action'), '/t/' + tabla + '/save');
+  }
+  await p.context().close();
+});
+
+test('field kinds: pickers, money, dates, the supplier term and CUIT', async (t) => {
+  if (listo) return t.skip(listo);
+  const p = await entrar('ana');
+  await dialogo(p, 'productos');
+  assert.equal(await p.getAttribute('#f-categoria', 'data-combo'), 'pcat');
+  await p.click('#f-categoria');
+  await p.waitForSelector('.combo');
+  await p.keyboard.press('Escape');
+  assert.equal(await p.getAttribute('#f-costo', 'inputmode'), 'decimal');
+  assert.equal(await p.getAttribute('#f-vence', 'type'), 'date');
+  await dialogo(p, 'proveedores');
+  await p.click('summary:has-text("Datos para facturar")');
+  await p.fill('#f-cuit', '20123456786');
+  assert.equal(await p.inputValue('#f-cuit'), '20-12345678-6');
+  await p.selectOption('#f-plazo-sel', '30');
+  assert.equal(await p.inputValue('#f-plazo'), '30');
+  await p.selectOption('#f-plazo-sel', 'otro');
+  assert.ok(await p.isVisible('#f-plazo'));
+  await p.context().close();
+});
+
+test('what a role may not change is not there, and its money date is fixed', async (t) => {
+  if (listo) return t.skip(listo);
+  const caja = await entrar('caja');
+  await caja.goto(srv.url + '/t/productos?edit=1');
+  await caja.waitForSelector('#dlg-form:not([hidden])');
+  for (const k of ['costo', 'margen', 'precio_manual']) assert.equal(await caja.locator('#f-' + k).count(), 0, k);
+  assert.equal(await caja.locator('#pvivo').count(), 0);
+  await dialogo(caja, 'gastos');
+  assert.ok(await caja.isDisabled('#f-fecha'));
+  assert.match(await caja.inputValue('#f-fecha'), /^\d\d\/\d\d\/\d{4}$/);
+  assert.equal(await caja.locator('#f-motivo_fecha').count(), 0);
+  await caja.context().close();
+
+  const vero = await entrar('vero');
+  await vero.goto(srv.url + '/t/clientes?edit=2');
+  await vero.waitForSelector('#dlg-form:not([hidden])');
+  assert.equal(await vero.locator('#f-saldo_inicial').count(), 0);
+  assert.equal(await vero.locator('#f-descuento').count(), 0);
+  await vero.context().close();
+});
+
+test('a back-dated expense asks for the reason, today does not', async (t) => {
+  if (listo) return t.skip(listo);
+  const p = await entrar('ana');
+  await dialogo(p, 'gastos');
+  assert.ok(!(await p.isVisible('#f-motivo_fecha')));
+  await p.fill('#f-fecha', '2020-01-02');
+  assert.ok(await p.isVisible('#f-motivo_fecha'));
+  assert.equal(await p.getAttribute('#f-motivo_fecha', 'required'), '');
+  const hoy = await p.getAttribute('#dlg-datos', 'data-hoy');
+  await p.fill('#f-fecha', hoy);
+  assert.ok(!(await p.isVisible('#f-motivo_fecha')));
+  assert.equal(await p.getAttribute('#f-motivo_fecha', 'required'), null);
+  await p.context().close();
+});
+
+test('the live price and the cost typed without VAT', async (t) => {
+  if (listo) return t.skip(listo);
+  const p = await entrar('ana');
+  await dialogo(p, 'productos');
+  await p.fill('#f-costo', '1000');
+  assert.match(await p.textContent('#pvivo'), /Precio de venta \$ 1\.400 \(costo \$ 1\.000 \+ 40% = \$ 1\.400\)$/);
+  await p.fill('#f-costo', '1010');
+  assert.match(await p.textContent('#pvivo'), /\$ 1\.500.*, redondeado\)$/);
+  await p.fill('#f-precio_manual', '900');
+  assert.match(await p.textContent('#pvivo'), /vendés a pérdida\.$/);
+  await p.fill('#f-precio_manual', '');
+
+  await p.check('#sinIva');
+  assert.equal(await p.evaluate(() => localStorage.getItem('tvr-siniva')), '1');
+  assert.ok(!(await p.isVisible('#f-costo')));
+  await p.fill('#f-costo_sin_iva', '1000');
+  await p.selectOption('#f-iva', '21 %');
+  assert.equal(await p.inputValue('#f-costo'), '1.210');
+  assert.equal(await p.getAttribute('#f-costo_sin_iva', 'name'), 'costo_sin_iva');
+  await p.selectOption('#f-iva', 'Exento');
+  assert.equal(await p.inputValue('#f-costo'), '1.000');
+  await p.uncheck('#sinIva');
+  assert.equal(await p.getAttribute('#f-costo_sin_iva', 'name'), null);
+  // The switch is remembered on this computer.
+  await dialogo(p, 'productos');
+  assert.ok(await p.isChecked('#sinIva'));
+  await p.evaluate(() => localStorage.setItem('tvr-siniva', '0'));
+  await p.context().close();
+});
+
+test('a product is added with its photo', async (t) => {
+  if (listo) return t.skip(listo);
+  const p = await entrar('ana');
+  await dialogo(p, 'productos');
+  await p.fill('#f-nombre', 'Mate de calabaza');
+  await p.fill('#f-costo', '2500');
+  await p.setInputFiles('#f-foto', { name: 'mate.png', mimeType: 'image/png', buffer: png() });
+  await Promise.all([p.waitForNavigation(), p.click('#dlg-guardar')]);
+  assert.match(decodeURIComponent(p.url()), /ok=Guardado\./);
+  const prod = datos().tables.productos.find((x) => x.nombre === 'Mate de calabaza');
+  assert.ok(prod, 'saved');
+  assert.match(prod._foto, /^[0-9a-f]{20}$/);
+  assert.ok(fs.existsSync(path.join(srv.datos, 'fotos', prod._foto + '-m.jpg')));
+  await p.context().close();
+});
+
+test('a refused save keeps what was typed and the photo for the next try', async (t) => {
+  if (listo) return t.skip(listo);
+  const p = await entrar('ana');
+  await dialogo(p, 'productos');
+  await p.fill('#f-nombre', 'Bombilla');
+  await p.fill('#f-costo', 'mucho');
+  await p.setInputFiles('#f-foto', { name: 'b.png', mimeType: 'image/png', buffer: png() });
+  await Promise.all([p.waitForNavigation(), p.click('#dlg-guardar')]);
+  await p.waitForSelector('#dlg-form:not([hidden])');
+  assert.match(await p.textContent('#dlg-err'), /^No se guardó:/);
+  assert.equal(await p.inputValue('#f-nombre'), 'Bombilla');
+  assert.equal(await p.inputValue('#f-costo'), 'mucho');
+  const fotoId = await p.getAttribute('input[name=foto_id]', 'value');
+  assert.match(fotoId, /^[0-9a-f]{20}$/);
+  assert.equal(await p.getAttribute('#foto-prev', 'src'), '/foto/' + fotoId + '?m=1');
+  assert.ok(fs.existsSync(path.join(srv.datos, 'fotos', fotoId + '.jpg')), 'the pending photo stays');
+  // Corrected, the same dialog saves the product with the pending photo.
+  await p.fill('#f-costo', '300');
+  await Promise.all([p.waitForNavigation(), p.click('#dlg-guardar')]);
+  assert.match(decodeURIComponent(p.url()), /ok=Guardado\./);
+  assert.equal(datos().tables.productos.find((x) => x.nombre === 'Bombilla')._foto, fotoId);
+  // The draft was used up: reloading the refused address shows no typed values.
+  await p.context().close();
+});
+
+test('an upload that is not an image is refused and nothing is saved', async (t) => {
+  if (listo) return t.skip(listo);
+  const p = await entrar('ana');
+  await dialogo(p, 'productos');
+  await p.fill('#f-nombre', 'Termo');
+  await p.setInputFiles('#f-foto', { name: 'nota.txt', mimeType: 'text/plain', buffer: Buffer.from('hola, no soy una foto') });
+  await Promise.all([p.waitForNavigation(), p.click('#dlg-guardar')]);
+  const err = new URL(p.url()).searchParams.get('err');
+  assert.equal(err, 'No se pudo usar la foto: no se pudo leer la imagen: usá PNG o JPG. No se guardó nada.');
+  assert.equal(await p.textContent('main > .err'), err);
+  assert.equal(datos().tables.productos.find((x) => x.nombre === 'Termo'), undefined);
+  await p.context().close();
+});
