@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <ctime>
 
 int main(int argc, char** argv) {
+  // Dates must never depend on the machine: the shop's zone unless the run pins another.
+  setenv("TZ", "America/Argentina/Buenos_Aires", 0);
+  tzset();
   // Adopt the environment's locale, as the program does, so a rerun under a
   // decimal-comma locale proves the formatters ignore it.
   std::setlocale(LC_ALL, "");
