@@ -1,0 +1,120 @@
+#include "tables/apoyo.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/permisos.h"
+#include "store/users.h"
+
+namespace tarvelo {
+
+KgSet kgSet(const Data& d) {
+  KgSet s;
+  for (const Row& p : d.rows("productos"))
+    if (esKg(p)) s.insert(minusculas(p.get("nombre")));
+  return s;
+}
+
+bool filaKg(const Row& mov, const KgSet& kilos) {
+  if (mov.get("unidad") == "kg") return true;
+  if (kilos.empty()) return false;
+  const std::string& p = mov.get("producto");
+  if (!p.empty() && kilos.count(minusculas(p))) return true;
+  const std::string& s = mov.get("suelto");
+  return !s.empty() && kilos.count(minusculas(s));
+}
+
+bool deHoy(const Row& r) {
+  std::string hoy = today();
+  return r.get("fecha") == hoy || r.get("cargado_en").starts_with(hoy);
+}
+
+bool puedeAnular(const User& u, std::string_view tabla, const Row& r) {
+  if (u.Rol == rol::admin) return true;
+  if (tabla == "compras") return u.Rol == rol::gerente || deHoy(r);
+  if ((tabla == "ventas" || tabla == "cobros" || tabla == "pagos" || tabla == "gastos") &&
+      r.get("fecha") != today())
+    return false;
+  if (u.Rol == rol::vendedor || u.Rol == rol::cajero) return igualFold(r.get("usuario"), u.Usuario);
+  return true;
+}
+
+std::string volverOK(std::string_view v) {
+  constexpr std::string_view pre = "/variantes/producto?id=";
+  if (v.size() < pre.size() || !v.starts_with(pre)) return "";
+  if (v.find_first_of("\r\n") != std::string_view::npos) return "";
+  return std::string(v);
+}
+
+std::vector<std::string> catsProd(const Data& d) {
+  std::vector<std::string> out = d.config.cat_prod;
+  auto esta = [&](std::string_view c) {
+    return std::any_of(out.begin(), out.end(),
+                       [&](const std::string& o) { return igualFold(recorta(o), c); });
+  };
+  for (const Row& p : d.rows("productos")) {
+    std::string_view c = recorta(p.get("categoria"));
+    if (!c.empty() && !esta(c)) out.emplace_back(c);
+  }
+  return out;
+}
+
+bool puedeImportar(std::string_view r, std::string_view tabla) {
+  if (tabla == "presupuestos") return false;
+  if (!can(r, tabla, accion::add)) return false;
+  if (canPage(r, pagina::exportar)) return true;
+  return tabla == "productos" && (r == rol::admin || r == rol::gerente || r == rol::contador);
+}
+
+namespace {
+
+bool leerFecha(std::string_view f, std::chrono::year_month_day& out) {
+  if (f.size() != 10 || f[4] != '-' || f[7] != '-') return false;
+  int y = 0;
+  unsigned m = 0, dd = 0;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (f[i] < '0' || f[i] > '9') return false;
+  y = (f[0] - '0') * 1000 + (f[1] - '0') * 100 + (f[2] - '0') * 10 + (f[3] - '0');
+  m = unsigned((f[5] - '0') * 10 + (f[6] - '0'));
+  dd = unsigned((f[8] - '0') * 10 + (f[9] - '0'));
+  out = std::chrono::year_month_day{std::chrono::year{y}, std::chrono::month{m},
+                                    std::chrono::day{dd}};
+  return out.ok();
+}
+
+}  // namespace
+
+std::string sumarDias(std::string_view fecha, int dias) {
+  std::chrono::year_month_day ymd;
+  if (!leerFecha(fecha, ymd)) return std::string(fecha);
+  std::chrono::year_month_day r{std::chrono::sys_days{ymd} + std::chrono::days{dias}};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(r.year()), unsigned(r.month()),
+                unsigned(r.day()));
+  return buf;
+}
+
+std::vector<std::string> porVencerNombres(const Data& d, const Agg& a, int dias,
+                                          std::string_view hoy) {
+  std::string limite = sumarDias(hoy, dias);
+  std::vector<std::pair<std::string, std::string>> l;  // vence, nombre
+  for (const Row& p : d.rows("productos")) {
+    std::string_view v = recorta(p.get("vence"));
+    std::chrono::year_month_day ymd;
+    if (v.empty() || esServicio(p) || !leerFecha(v, ymd) || v > limite) continue;
+    if (stock(a, p) <= 0) continue;
+    l.emplace_back(std::string(v), p.get("nombre"));
+  }
+  std::stable_sort(l.begin(), l.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<std::string> out;
+  for (auto& [v, n] : l) out.push_back(std::move(n));
+  return out;
+}
+
+std::string_view waBase() { return "https://wa.me/"; }
+
+}  // namespace tarvelo

@@ -1,0 +1,388 @@
+#include "tables/lista.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <unordered_set>
+
+#include "store/agg.h"
+#include "store/busca.h"
+#include "store/candado.h"
+#include "store/fechas.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/permisos.h"
+#include "store/rows.h"
+#include "store/variantes.h"
+#include "tables/apoyo.h"
+#include "tables/borrador.h"
+#include "tables/busqueda.h"
+#include "tables/orden.h"
+#include "web/errores.h"
+
+namespace tarvelo {
+
+ServiciosLista& serviciosLista() {
+  static ServiciosLista s;
+  return s;
+}
+
+namespace {
+
+bool en(std::string_view k, std::initializer_list<std::string_view> l) {
+  for (auto x : l)
+    if (k == x) return true;
+  return false;
+}
+
+bool tablaDinero(std::string_view k) {
+  return en(k, {"ventas", "compras", "cobros", "pagos", "gastos"});
+}
+
+double a3(double v) { return std::round(v * 1000) / 1000; }
+
+// Step 7: the named filter of the table, when the value belongs to it.
+struct FiltroNombrado {
+  std::string valor, texto;
+  bool conNombres = false;
+  std::unordered_set<std::string> nombres;  // lower-cased
+};
+
+FiltroNombrado filtroDe(const ListData& ld, std::string_view tabla, std::string_view f,
+                        const Data& d, const Agg& ag, const std::string& hoy) {
+  FiltroNombrado out;
+  auto nombres = [&](const std::vector<std::string>& l) {
+    out.conNombres = true;
+    for (const auto& n : l) out.nombres.insert(aggKey(n));
+  };
+  const ServiciosLista& sv = serviciosLista();
+  if (tabla == "clientes" && f == "deben") {
+    out.texto = "Clientes que te deben plata en cuenta corriente.";
+  } else if (tabla == "clientes" && f == "atrasados") {
+    out.texto = fmt::format("Clientes que te deben desde hace más de {} días.", ld.DeudaDias);
+    nombres(sv.clientesAtrasados ? sv.clientesAtrasados(d, ag, int(ld.DeudaDias), hoy)
+                                 : std::vector<std::string>{});
+  } else if (tabla == "proveedores" && f == "debo") {
+    out.texto = "Proveedores a los que les debés plata en cuenta corriente.";
+  } else if (tabla == "proveedores" && f == "vencidos") {
+    out.texto = "Proveedores con compras sin pagar que ya pasaron su plazo de pago.";
+    nombres(sv.proveedoresVencidos ? sv.proveedoresVencidos(d, ag, hoy)
+                                   : std::vector<std::string>{});
+  } else if (tabla == "productos" && f == "reponer") {
+    out.texto = "Productos sin stock o en el mínimo: los que tenés que pedir.";
+  } else if (tabla == "productos" && f == "vencen") {
+    out.texto = fmt::format(
+        "Productos con stock que vencen en los próximos {} días (o ya vencieron).", ld.VenceDias);
+    nombres(porVencerNombres(d, ag, int(ld.VenceDias), hoy));
+  } else {
+    return out;
+  }
+  out.valor = std::string(f);
+  return out;
+}
+
+// Merges a draft into the dialog's fields (step 19).
+void mezclarBorrador(FormData& f, const BorradorForm& b, bool nuevo) {
+  for (FormField& ff : f.Fields) {
+    auto it = b.vals.find(ff.F.Key);
+    if (it != b.vals.end()) ff.Value = it->second;
+  }
+  f.Conf = b.conf;
+  if (nuevo) f.ConfTit = b.tit;
+  f.Err = b.err;
+  auto foto = b.vals.find("_foto");
+  if (foto != b.vals.end() && fotoIdValido(foto->second)) {
+    f.FotoNueva = foto->second;
+    f.Foto = miniaturaFoto(foto->second);
+  }
+  if (!nuevo) {
+    auto q = b.vals.find("_quitar_foto");
+    if (q != b.vals.end() && q->second.starts_with("1")) f.QuitarFoto = true;
+  }
+}
+
+}  // namespace
+
+ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, const Store& st,
+                    const BarraCierre* bar) {
+  ListData ld;
+  ld.T = &t;
+  const Data& d = st.D;
+  const Config& cfg = a.s.D.config;  // settings always from the live store
+  const std::string& key = t.Key;
+  const std::string& rol = u.Rol;
+  const std::string hoy = today();
+
+  // 1. Query.
+  const std::vector<std::string> palabras = palabrasBusca(r.query.get("q"));
+  ld.Q = r.query.get("q");
+  ld.Desde = r.query.get("desde");
+  ld.Hasta = r.query.get("hasta");
+  ld.Ord = r.query.get("ord");
+  ld.Dir = r.query.get("dir") == "desc" ? "desc" : "asc";
+  const Agg ag = agg(d);
+  ld.PerdidaFiltro = key == "productos" && r.query.get("perdida") == "1";
+  const KgSet kilos = kgSet(d);
+
+  // 2.
+  ld.Fechable = t.field("fecha") != nullptr;
+
+  // 3. Rights.
+  const bool cerrado = bar != nullptr;
+  ld.CanAdd = can(rol, key, accion::add);
+  ld.CanEdit =
+      (t.Master || en(key, {"variantes", "ajustes", "gastos"})) && can(rol, key, accion::edit);
+  ld.CanDel = can(rol, key, accion::del);
+  ld.CanCSV = canPage(rol, pagina::exportar);
+  ld.CanImp = puedeImportar(rol, key) && key != "aperturas";
+  ld.CanAnul = ld.CanDevolver =
+      key == "ventas" && (can(rol, "ventas", accion::add) || can(rol, "ventas", accion::del));
+  ld.CanAnulOtro = en(key, {"compras", "cobros", "pagos"}) && can(rol, key, accion::add);
+  ld.CCMedio = cfg.cuenta_corriente;
+  ld.Base = "/t/" + key;
+
+  // 4. Closed year.
+  if (cerrado) {
+    ld.Cierre = *bar;
+    ld.Base = fmt::format("/cierres/{}/t/{}", bar->Anio, key);
+    ld.CompURL = fmt::format("/cierres/{}/comprobante/", bar->Anio);
+    ld.CanAdd = ld.CanEdit = ld.CanDel = ld.CanImp = false;
+    ld.CanAnul = ld.CanAnulOtro = ld.CanDevolver = false;
+  }
+
+  // 5.
+  ld.DeudaDias = cfg.deuda_dias < 1 ? 30 : cfg.deuda_dias;
+  ld.VenceDias = cfg.vence_dias < 1 ? 7 : cfg.vence_dias;
+
+  // 6. Links.
+  if (!cerrado) {
+    ld.CanAumento = key == "productos" && canPage(rol, pagina::aumento);
+    ld.CanVar = key == "productos" && can(rol, "variantes", accion::view);
+    ld.CanDeudores = key == "clientes" && can(rol, "cobros", accion::view);
+    ld.CanCobrar = key == "clientes" && can(rol, "cobros", accion::add);
+    ld.CanPagar = key == "proveedores" && can(rol, "pagos", accion::add);
+  }
+  ld.Volver = volverOK(r.query.get("volver"));
+
+  // 7. Named filter.
+  FiltroNombrado fn = filtroDe(ld, key, r.query.get("filtro"), d, ag, hoy);
+  ld.Filtro = fn.valor;
+  ld.FiltroTxt = fn.texto;
+
+  // 8. Categories.
+  if (key == "productos") {
+    ld.Cat = std::string(recorta(r.query.get("cat")));
+    ld.Sub = std::string(recorta(r.query.get("sub")));
+    ld.Cats = catsProd(a.s.D);
+    ld.SubCats = cfg.sub_cat;
+  }
+
+  // 9. Balances for the collections and payments dialogs.
+  if ((key == "cobros" || key == "pagos") && ld.CanAdd) {
+    const std::string_view m = key == "cobros" ? "clientes" : "proveedores";
+    for (const Row& c : d.rows(m)) {
+      const std::string& n = c.get("nombre");
+      ld.Saldos[n] = aCentavos(saldoDe(ag, m, n));
+    }
+  }
+
+  // 10. Stock for the adjustments dialog.
+  if (key == "ajustes" && ld.CanAdd) {
+    for (const Row& p : d.rows("productos"))
+      if (!esServicio(p)) ld.Stocks[p.get("nombre")] = StockInfo{a3(stock(ag, p)), esKg(p)};
+    for (const Row& v : d.rows("variantes")) {
+      std::string lab = varLabel(v);
+      std::string k = recorta(lab).empty() ? v.get("producto") : v.get("producto") + " · " + lab;
+      ld.Stocks[k] = StockInfo{a3(stockVar(ag, v)), false};
+    }
+  }
+
+  // 11. Columns and heads.
+  const std::vector<std::string> cols = columnasDe(d, t, rol);
+  ld.Heads = cabezas(t, cols, ld.Ord, ld.Dir);
+
+  // 13. Rows in the standard order.
+  std::vector<const Row*> filas = sortedRows(d.rows(key), t);
+  const ServiciosLista& sv = serviciosLista();
+  if (key == "ventas" && sv.ventasPorVenta) {
+    // 12. What the grouped sales list needs.
+    std::map<std::string, double> devuelto;
+    VentasExtra ve;
+    for (const Row* dv : devVivas(d)) {
+      double c = num(dv->get("cantidad"));
+      devuelto[dv->get("venta_id")] += c;
+      if (!dv->get("cambio").empty()) {
+        ve.cam[dv->get("venta_id")] += c;
+        ve.trajo[dv->get("cambio")].push_back(dv);
+      }
+    }
+    ve.cfg = cfg;
+    ve.cambiar = !cerrado;
+    ld.ventasExtra = std::move(ve);
+    sv.ventasPorVenta(a, u, ld, filas, palabras, devuelto);
+  } else {
+    // 14.
+    if (!ld.Ord.empty()) filas = ordenar(filas, t, ag, cfg, ld.Ord, ld.Dir);
+    ld.Total = int64_t(filas.size());
+
+    ContextoCeldas cx{cfg, ag, {}};
+    if (key == "variantes") indexarProductos(cx, d);
+    const bool conFecha = ld.Fechable && (!ld.Desde.empty() || !ld.Hasta.empty());
+    const bool anulable = en(key, {"ventas", "compras", "cobros", "pagos"});
+    std::string texto;  // one buffer for every row's search text
+    ld.Rows.reserve(std::min<size_t>(filas.size(), kTopeLista));
+
+    // 15. Filters, in order.
+    for (const Row* pr : filas) {
+      const Row& row = *pr;
+      if (conFecha) {
+        const std::string& f = row.get("fecha");
+        if (!ld.Desde.empty() && f < ld.Desde) continue;
+        if (!ld.Hasta.empty() && f > ld.Hasta) continue;
+      }
+      if (!palabras.empty()) {
+        texto.clear();
+        textoBuscaEn(texto, row);
+        if (!coincideBusca(texto, palabras)) continue;
+      }
+      if (ld.PerdidaFiltro && !aPerdida(cfg, row)) continue;
+      if (ld.Filtro == "debo" || ld.Filtro == "deben") {
+        if (saldoDe(ag, key, row.get("nombre")) <= 0.004) continue;
+      }
+      if (ld.Filtro == "reponer" && (esServicio(row) || estado(cfg, ag, row) == "OK")) continue;
+      if (fn.conNombres && !fn.nombres.count(aggKey(row.get("nombre")))) continue;
+      if (!ld.Cat.empty() && !igualFold(row.get("categoria"), ld.Cat)) continue;
+      if (!ld.Sub.empty() && !igualFold(row.get("subcategoria"), ld.Sub)) continue;
+
+      ++ld.Shown;
+      if (ld.Shown > kTopeLista) continue;
+
+      // 16. The shown row.
+      ListRow lr;
+      lr.ID = row.get("id");
+      lr.Rev = row.get("_rev");
+      lr.Serv = key == "productos" && esServicio(row);
+      lr.PuedeAnular = puedeAnular(u, key, row);
+      const bool toca = puedeTocar(u, key, row);
+      lr.Borra = ld.CanDel && toca;
+      lr.BorraViejo = lr.Borra && tablaDinero(key) && row.get("fecha") < hoy;
+      if (ld.CanEdit && toca) lr.Edit = "/t/" + key + "?edit=" + escaparQuery(lr.ID);
+      if (anulable) {
+        lr.Anulada = !recorta(row.get("anulada")).empty();
+        lr.Motivo = row.get("motivo_anula");
+      }
+      if (key == "compras") {
+        lr.Nro = row.get("nro");
+        lr.Prod = prodTxt(row);
+      }
+      if (t.Master) lr.Nombre = row.get("nombre");
+      if (key == "productos") lr.Perdida = aPerdida(cfg, row);
+      lr.Kg = filaKg(row, kilos);
+      lr.Cells = celdasFila(cx, t, cols, row, lr.Kg, &lr.Saldo);
+      ld.Rows.push_back(std::move(lr));
+    }
+
+    // 17.
+    std::vector<std::vector<Cell>*> celdas;
+    celdas.reserve(ld.Rows.size());
+    for (ListRow& lr : ld.Rows) celdas.push_back(&lr.Cells);
+    ocultarVacias(ld.Heads, celdas);
+    marcarTarjeta(t, ld.Heads);
+  }
+
+  // 18. The record of the dialog.
+  const std::string edit = r.query.get("edit");
+  Row rec;
+  if (!edit.empty() && ld.CanEdit) {
+    for (const Row& row : d.rows(key))
+      if (row.get("id") == edit && puedeTocar(u, key, row)) {
+        rec = row;
+        break;
+      }
+    ld.Open = !rec.get("id").empty() || !tablaDinero(key);
+  } else if (key == "ajustes" && edit.empty()) {
+    std::string_view p = recorta(r.query.get("producto"));
+    if (!p.empty()) {
+      rec.set("producto", std::string(p));
+      rec.set("fecha", hoy);
+      ld.Open = true;
+    }
+  } else if ((key == "cobros" || key == "pagos") && edit.empty() && ld.CanAdd) {
+    const std::string_view campo = key == "cobros" ? "cliente" : "proveedor";
+    std::string_view n = recorta(r.query.get(campo));
+    if (!n.empty()) {
+      rec.set(campo, std::string(n));
+      rec.set("fecha", hoy);
+      double s = saldoDe(ag, key == "cobros" ? "clientes" : "proveedores", n);
+      if (s > 0.004) rec.set("monto", fstr(s));
+      ld.Open = true;
+    }
+  }
+
+  // 19. The dialog.
+  if ((ld.CanAdd || ld.CanEdit) && key != "ventas" && key != "compras") {
+    std::string id = rec.get("id");
+    FormData f = formFor(a, t, rec, id, rol);
+    const std::string conf = r.query.get("conf");
+    if (id.empty()) {
+      f.Title = t.Alta();
+      if (!conf.empty())
+        if (auto b = tomarBorrador(a, conf, "")) {
+          mezclarBorrador(f, *b, true);
+          ld.Open = true;
+        }
+    } else {
+      f.Title = "Editar " + t.Single;
+      f.BorraViejo = tablaDinero(key) && rec.get("fecha") < hoy;
+      if (!conf.empty())
+        if (auto b = tomarBorrador(a, conf, id)) mezclarBorrador(f, *b, false);
+    }
+    f.Volver = ld.Volver;
+    f.agrupar(key);
+    ld.Form = std::move(f);
+    ld.DL = dl(a);
+  }
+  return ld;
+}
+
+void listar(App& a, Respuesta& w, Pedido& r, const User& u, const Table& t, const Store& st,
+            const BarraCierre* bar) {
+  ListData ld = armarLista(a, r, u, t, st, bar);
+  Vista v;
+  vistaLista(ld, v);
+  if (const auto& dlg = serviciosLista().dialogos) {
+    v.set("Dialogos", dlg(a, u, ld));
+    v.dialogoConError = ld.Form && !ld.Form->Err.empty();
+  } else {
+    v.set("Dialogos", "");
+  }
+  if (bar)
+    render(a, w, r, &u, "cierres", fmt::format("Año cerrado {} — {}", bar->Anio, t.Title), "lista",
+           v);
+  else
+    render(a, w, r, &u, t.Key, t.Title, "lista", v);
+}
+
+void list(App& a, Respuesta& w, Pedido& r, const User& u) {
+  const Table* t = findTable(r.param("table"));
+  if (!t) {
+    paginaError(a, w, r, &u, 404, "No encontramos eso",
+                "Puede que la dirección esté mal escrita, o que lo que buscás se haya borrado o "
+                "sea de un año ya cerrado (está en Sistema → Años cerrados).");
+    return;
+  }
+  if (!can(u.Rol, t->Key, accion::view)) {
+    paginaError(a, w, r, &u, 403, "No tenés permiso",
+                "Con tu usuario no se puede entrar ahí. Si lo necesitás, pedíselo a quien "
+                "administra el sistema.");
+    return;
+  }
+  LecturaGuard g(a.s.mu);
+  if (t->Key == "presupuestos" && serviciosLista().presupuestos) {
+    serviciosLista().presupuestos(a, w, r, u);
+    return;
+  }
+  listar(a, w, r, u, *t, a.s, nullptr);
+}
+
+}  // namespace tarvelo
