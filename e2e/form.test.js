@@ -24,7 +24,7 @@ function sembrar(dir) {
   const doc = {
     config: { medios: ['Efectivo', 'Transferencia', 'Cuenta corriente'], cuenta_corriente: 'Cuenta corriente',
       margen: 40, redondeo: 100, empresa: { IVA: 'Responsable inscripto' } },
-    users: [usuario(1, 'ana', 'admin'), usuario(2, 'caja', 'cajero'), usuario(3, 'vero', 'vendedor')],
+    users: [usuario(1, 'ana', 'admin'), usuario(2, 'caja', 'cajero'), usuario(3, 'vero', 'vendedor'), usuario(4, 'depo', 'deposito')],
     tables: {
       productos: [{ id: '1', _rev: '1', nombre: 'Yerba', costo: '1000', tipo: 'Producto', unidad: 'Unidad' }],
       clientes: [{ id: '2', _rev: '1', nombre: 'Ana Gómez' }],
@@ -125,11 +125,17 @@ test('field kinds: pickers, money, dates, the supplier term and CUIT', async (t)
 
 test('what a role may not change is not there, and its money date is fixed', async (t) => {
   if (listo) return t.skip(listo);
+  const depo = await entrar('depo');
+  await depo.goto(srv.url + '/t/productos?edit=1');
+  await depo.waitForSelector('#dlg-form:not([hidden])');
+  for (const k of ['costo', 'margen', 'precio_manual']) assert.equal(await depo.locator('#f-' + k).count(), 0, k);
+  assert.equal(await depo.locator('#pvivo').count(), 0);
+  await dialogo(depo, 'productos');
+  assert.equal(await depo.locator('#f-costo').count(), 1, 'a new product shows its cost');
+  assert.equal(await depo.locator('#f-margen').count(), 0);
+  await depo.context().close();
+
   const caja = await entrar('caja');
-  await caja.goto(srv.url + '/t/productos?edit=1');
-  await caja.waitForSelector('#dlg-form:not([hidden])');
-  for (const k of ['costo', 'margen', 'precio_manual']) assert.equal(await caja.locator('#f-' + k).count(), 0, k);
-  assert.equal(await caja.locator('#pvivo').count(), 0);
   await dialogo(caja, 'gastos');
   assert.ok(await caja.isDisabled('#f-fecha'));
   assert.match(await caja.inputValue('#f-fecha'), /^\d\d\/\d\d\/\d{4}$/);
@@ -180,12 +186,13 @@ test('the live price and the cost typed without VAT', async (t) => {
   assert.equal(await p.getAttribute('#f-costo_sin_iva', 'name'), 'costo_sin_iva');
   await p.selectOption('#f-iva', 'Exento');
   assert.equal(await p.inputValue('#f-costo'), '1.000');
-  await p.uncheck('#sinIva');
-  assert.equal(await p.getAttribute('#f-costo_sin_iva', 'name'), null);
   // The switch is remembered on this computer.
   await dialogo(p, 'productos');
   assert.ok(await p.isChecked('#sinIva'));
-  await p.evaluate(() => localStorage.setItem('tvr-siniva', '0'));
+  await p.fill('#f-costo_sin_iva', '500');
+  await p.uncheck('#sinIva');
+  assert.equal(await p.getAttribute('#f-costo_sin_iva', 'name'), null);
+  assert.equal(await p.evaluate(() => localStorage.getItem('tvr-siniva')), '0');
   await p.context().close();
 });
 

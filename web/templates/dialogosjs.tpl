@@ -131,6 +131,12 @@ function ajNotas(){if(TABLA!=='ajustes')return;var p=el('producto');if(!p)return
 W.fotoLocal=function(inp){var img=D.getElementById('foto-local');if(!img)return;var f=inp.files&&inp.files[0];
   if(!f){img.hidden=true;return;}try{img.src=URL.createObjectURL(f);img.hidden=false;}catch(e){img.hidden=true;}};
 
+/* The list page's own buttons: add, and the void of a row */
+var alta=D.getElementById('alta');if(alta)alta.addEventListener('click',function(){abrirForm();});
+D.addEventListener('click',function(e){var b=e.target.closest&&e.target.closest('button[data-anular]');if(!b)return;
+  if(D.getElementById('dlg-anular2'))anular2(b.getAttribute('data-anular'),b.getAttribute('data-nro'),b);
+  else if(D.getElementById('dlg-anular'))anular(b.getAttribute('data-anular'),b.getAttribute('data-nro'),b.getAttribute('data-fecha')||'');});
+
 function refrescar(){motivoTog();tipoTog();saldoNota();ajNotas();pvivo();}
 if(F){
   F.addEventListener('input',function(e){var id=e.target.id;
@@ -143,6 +149,10 @@ if(F){
   F.addEventListener('change',function(e){var id=e.target.id;
     if(id==='f-fecha')motivoTog();if(id==='f-iva')conIva();if(id==='f-categoria')subDL();
     if(id==='f-cliente'||id==='f-proveedor')saldoNota();if(id==='f-producto'||id==='f-variante')ajNotas();});
+  // An empty file input would post an empty photo part, which counts as a
+  // photo sent and would hide the pending one (foto_id): leave it out.
+  F.addEventListener('submit',function(){var fi=el('foto');if(fi&&!(fi.files&&fi.files.length))fi.disabled=true;});
+  W.addEventListener('pageshow',function(){var fi=el('foto');if(fi)fi.disabled=false;});
   var sw=D.getElementById('sinIva');if(sw){var on=false;try{on=localStorage.getItem('tvr-siniva')==='1';}catch(e){on=false;}sw.checked=on;if(on)sinIvaTog(false);}
   refrescar();
   var w=D.getElementById('dlg-form');if(w&&w.getAttribute('data-abrir')==='1')abrir(w);
