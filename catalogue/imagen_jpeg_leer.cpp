@@ -111,10 +111,42 @@ bool pixeles(Sesion* s, uint8_t* px, bool cmyk) {
   return true;
 }
 
+// The size in the first frame header (SOFn), walking the segments as they
+// come: jpeg_read_header reads on to the start of the scan, so a file that
+// declares a huge size and stops there must still be called too big. False
+// when no frame header comes before the scan.
+bool tamanoSOF(std::string_view b, int64_t* w, int64_t* h) {
+  auto u8 = [&](size_t i) { return static_cast<unsigned>(static_cast<uint8_t>(b[i])); };
+  size_t off = 2;
+  while (off + 4 <= b.size()) {
+    if (u8(off) != 0xFF) return false;
+    const unsigned m = u8(off + 1);
+    if (m == 0xFF) {  // fill byte
+      ++off;
+      continue;
+    }
+    if (m == 0xDA || m == 0xD9) return false;
+    const size_t L = u8(off + 2) << 8 | u8(off + 3);
+    if (L < 2) return false;
+    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
+      if (L < 7 || off + 9 > b.size()) return false;
+      *h = u8(off + 5) << 8 | u8(off + 6);
+      *w = u8(off + 7) << 8 | u8(off + 8);
+      return true;
+    }
+    off += 2 + L;
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<Imagen> leerJPEG(std::string_view bytes) {
   using R = Result<Imagen>;
+  if (int64_t fw = 0, fh = 0;
+      tamanoSOF(bytes, &fw, &fh) && fw > 0 && fh > 0 && !dentroDeLimites(fw, fh)) {
+    return R::fail(kImagenGrande);
+  }
   Sesion s;
   const auto* datos = reinterpret_cast<const unsigned char*>(bytes.data());
   if (!cabecera(&s, datos, static_cast<unsigned long>(bytes.size()))) {

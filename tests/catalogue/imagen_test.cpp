@@ -161,7 +161,8 @@ TEST(LeerImagen, TooBigFromTheHeaderAlone) {
     ponerU16BE(jpg, s + 7, w);
     std::string gif = g;
     gif[6] = char(w & 0xFF), gif[7] = char(w >> 8), gif[8] = char(h & 0xFF), gif[9] = char(h >> 8);
-    for (const std::string* b : {&png, &jpg, &gif}) {
+    std::string jpgCorto = jpg.substr(0, s + 19);  // frame header only, no scan
+    for (const std::string* b : {&png, &jpg, &jpgCorto, &gif}) {
       auto r = leerImagen(*b);
       ASSERT_FALSE(r) << w << "x" << h;
       EXPECT_EQ(r.error(), kImagenGrande) << w << "x" << h << " " << b->substr(1, 3);
