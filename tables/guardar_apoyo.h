@@ -1,0 +1,70 @@
+// Helpers of the record save and the sales list that belong to other units
+// not written yet (variants, bag openings, carried balances, payment texts,
+// the sale rights). Kept in their own namespace so the owners' versions can
+// replace them one by one without clashing.
+//
+// Locks: the functions taking Data read (or, where they say so, change) the
+// document under the caller's store lock: the write lock for those that change it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "store/agg.h"
+#include "store/data.h"
+#include "store/row.h"
+
+namespace tarvelo::apoyo {
+
+// The subcategories configured under the category (the sub_cat key equal to
+// the trimmed category ignoring case); nullptr when none.
+const std::vector<std::string>* subcatsDe(const Config& c, std::string_view categoria);
+
+// One carried-balance movement.
+struct Mov {
+  std::string fecha;  // YYYY-MM-DD
+  double monto = 0;
+};
+// The `_saldo_movs` text: [{"f":date,"m":amount}] with amounts rounded to 9
+// decimals; "" for no movements.
+std::string guardarMovs(const std::vector<Mov>& movs);
+
+// The lower-cased names of the products sold by the kilo.
+std::unordered_set<std::string> kgSet(const Data& d);
+// The movement row is in kilos: unidad exactly "kg", or its producto or
+// suelto (lower-cased) is in the set.
+bool filaKg(const Row& r, const std::unordered_set<std::string>& kg);
+
+// The effect of a validated bag-opening row on its loose product (changes the
+// loose product's costo and _rev when the average cost moves; write lock).
+// a: the aggregate taken before the opening. Gives the message.
+std::string aplicarApertura(Data& d, const Agg& a, const Row& apertura, bool conPrecio);
+// The index in productos of the loose product aplicarApertura changes; -1 when none.
+long indiceSuelto(const Data& d, const Row& apertura);
+
+// Relabels the variant in ventas, compras, ajustes, devoluciones and
+// presupuestos (rows whose variant key is the old one); gives the count.
+int renombrarVariante(Data& d, std::string_view producto, std::string_view viejo,
+                      std::string_view nuevo);
+// The tables renombrarVariante rewrites.
+const std::vector<std::string>& tablasVariante();
+// One change-log entry per field of variantes whose text changed.
+void logCambiosVariante(Data& d, const User& u, const Row& antes, const Row& despues);
+
+// Payment texts of a sale line.
+std::string pagoResumen(const Row& venta);
+std::string medioTxt(const Row& venta);
+
+// Sale rights shown on the sales list.
+// The row counts as today's: fecha is today, or cargado_en begins with today.
+bool deHoy(const Row& r);
+bool puedeAnular(const User& u, std::string_view tabla, const Row& r);
+bool puedeDevolver(std::string_view rol, const Row& linea);
+bool puedeCambiar(const User& u, const Row& venta, const Config& c);
+
+// The search text of a row: every value in search form followed by a blank.
+void textoBuscaEn(std::string& out, const Row& r);
+
+}  // namespace tarvelo::apoyo
