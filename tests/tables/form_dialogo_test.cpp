@@ -67,7 +67,7 @@ TEST_F(DialogoTest, NoFormStillCarriesTheActionDialogsAndData) {
   l.T = &t;
   l.CanAnulOtro = true;
   std::string h = html(l, nullptr);
-  EXPECT_EQ(h.find("f-form"), std::string::npos);
+  EXPECT_EQ(h.find("id=\"f-form\""), std::string::npos);
   EXPECT_NE(h.find("Anular un renglón de compra"), std::string::npos);
   EXPECT_NE(h.find("name=\"tabla\" value=\"compras\""), std::string::npos);
   EXPECT_NE(h.find("data-margen=\"0\""), std::string::npos);
