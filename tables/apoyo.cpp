@@ -9,45 +9,7 @@
 #include "store/permisos.h"
 #include "store/users.h"
 
-namespace tarvelo {
-
-KgSet kgSet(const Data& d) {
-  KgSet s;
-  for (const Row& p : d.rows("productos"))
-    if (esKg(p)) s.insert(minusculas(p.get("nombre")));
-  return s;
-}
-
-bool filaKg(const Row& mov, const KgSet& kilos) {
-  if (mov.get("unidad") == "kg") return true;
-  if (kilos.empty()) return false;
-  const std::string& p = mov.get("producto");
-  if (!p.empty() && kilos.count(minusculas(p))) return true;
-  const std::string& s = mov.get("suelto");
-  return !s.empty() && kilos.count(minusculas(s));
-}
-
-bool deHoy(const Row& r) {
-  std::string hoy = today();
-  return r.get("fecha") == hoy || r.get("cargado_en").starts_with(hoy);
-}
-
-bool puedeAnular(const User& u, std::string_view tabla, const Row& r) {
-  if (u.Rol == rol::admin) return true;
-  if (tabla == "compras") return u.Rol == rol::gerente || deHoy(r);
-  if ((tabla == "ventas" || tabla == "cobros" || tabla == "pagos" || tabla == "gastos") &&
-      r.get("fecha") != today())
-    return false;
-  if (u.Rol == rol::vendedor || u.Rol == rol::cajero) return igualFold(r.get("usuario"), u.Usuario);
-  return true;
-}
-
-std::string volverOK(std::string_view v) {
-  constexpr std::string_view pre = "/variantes/producto?id=";
-  if (v.size() < pre.size() || !v.starts_with(pre)) return "";
-  if (v.find_first_of("\r\n") != std::string_view::npos) return "";
-  return std::string(v);
-}
+namespace tarvelo::apoyolista {
 
 std::vector<std::string> catsProd(const Data& d) {
   std::vector<std::string> out = d.config.cat_prod;
@@ -117,4 +79,4 @@ std::vector<std::string> porVencerNombres(const Data& d, const Agg& a, int dias,
 
 std::string_view waBase() { return "https://wa.me/"; }
 
-}  // namespace tarvelo
+}  // namespace tarvelo::apoyolista

@@ -17,6 +17,8 @@
 #include "tables/apoyo.h"
 #include "tables/borrador.h"
 #include "tables/busqueda.h"
+#include "tables/guardar.h"
+#include "tables/guardar_apoyo.h"
 #include "tables/orden.h"
 #include "web/errores.h"
 
@@ -73,7 +75,7 @@ FiltroNombrado filtroDe(const ListData& ld, std::string_view tabla, std::string_
   } else if (tabla == "productos" && f == "vencen") {
     out.texto = fmt::format(
         "Productos con stock que vencen en los próximos {} días (o ya vencieron).", ld.VenceDias);
-    nombres(porVencerNombres(d, ag, int(ld.VenceDias), hoy));
+    nombres(apoyolista::porVencerNombres(d, ag, int(ld.VenceDias), hoy));
   } else {
     return out;
   }
@@ -122,7 +124,7 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
   ld.Dir = r.query.get("dir") == "desc" ? "desc" : "asc";
   const Agg ag = agg(d);
   ld.PerdidaFiltro = key == "productos" && r.query.get("perdida") == "1";
-  const KgSet kilos = kgSet(d);
+  const std::unordered_set<std::string> kilos = apoyo::kgSet(d);
 
   // 2.
   ld.Fechable = t.field("fecha") != nullptr;
@@ -134,7 +136,7 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
       (t.Master || en(key, {"variantes", "ajustes", "gastos"})) && can(rol, key, accion::edit);
   ld.CanDel = can(rol, key, accion::del);
   ld.CanCSV = canPage(rol, pagina::exportar);
-  ld.CanImp = puedeImportar(rol, key) && key != "aperturas";
+  ld.CanImp = apoyolista::puedeImportar(rol, key) && key != "aperturas";
   ld.CanAnul = ld.CanDevolver =
       key == "ventas" && (can(rol, "ventas", accion::add) || can(rol, "ventas", accion::del));
   ld.CanAnulOtro = en(key, {"compras", "cobros", "pagos"}) && can(rol, key, accion::add);
@@ -173,7 +175,7 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
   if (key == "productos") {
     ld.Cat = std::string(recorta(r.query.get("cat")));
     ld.Sub = std::string(recorta(r.query.get("sub")));
-    ld.Cats = catsProd(a.s.D);
+    ld.Cats = apoyolista::catsProd(a.s.D);
     ld.SubCats = cfg.sub_cat;
   }
 
@@ -262,7 +264,7 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
       lr.ID = row.get("id");
       lr.Rev = row.get("_rev");
       lr.Serv = key == "productos" && esServicio(row);
-      lr.PuedeAnular = puedeAnular(u, key, row);
+      lr.PuedeAnular = apoyo::puedeAnular(u, key, row);
       const bool toca = puedeTocar(u, key, row);
       lr.Borra = ld.CanDel && toca;
       lr.BorraViejo = lr.Borra && tablaDinero(key) && row.get("fecha") < hoy;
@@ -277,7 +279,7 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
       }
       if (t.Master) lr.Nombre = row.get("nombre");
       if (key == "productos") lr.Perdida = aPerdida(cfg, row);
-      lr.Kg = filaKg(row, kilos);
+      lr.Kg = apoyo::filaKg(row, kilos);
       lr.Cells = celdasFila(cx, t, cols, row, lr.Kg, &lr.Saldo);
       ld.Rows.push_back(std::move(lr));
     }
@@ -301,17 +303,17 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
       }
     ld.Open = !rec.get("id").empty() || !tablaDinero(key);
   } else if (key == "ajustes" && edit.empty()) {
-    std::string_view p = recorta(r.query.get("producto"));
+    const std::string p(recorta(r.query.get("producto")));
     if (!p.empty()) {
-      rec.set("producto", std::string(p));
+      rec.set("producto", p);
       rec.set("fecha", hoy);
       ld.Open = true;
     }
   } else if ((key == "cobros" || key == "pagos") && edit.empty() && ld.CanAdd) {
     const std::string_view campo = key == "cobros" ? "cliente" : "proveedor";
-    std::string_view n = recorta(r.query.get(campo));
+    const std::string n(recorta(r.query.get(campo)));
     if (!n.empty()) {
-      rec.set(campo, std::string(n));
+      rec.set(campo, n);
       rec.set("fecha", hoy);
       double s = saldoDe(ag, key == "cobros" ? "clientes" : "proveedores", n);
       if (s > 0.004) rec.set("monto", fstr(s));
