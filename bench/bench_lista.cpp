@@ -1,0 +1,88 @@
+// The list page over the big-shop document, through the handler (no HTTP):
+// one request of the sales list, one search over it, a sorted one, the
+// products list searched, each beside the aggregate pass that every list
+// request makes once.
+//
+// Prints the best of several runs of each, in milliseconds, and the size of
+// the page written.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "bench/bigshop.h"
+#include "store/agg.h"
+#include "store/store.h"
+#include "tables/lista.h"
+#include "web/app.h"
+#include "web/http.h"
+
+using namespace tarvelo;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+template <class F>
+double mejorDe(int veces, F&& f) {
+  double best = 1e300;
+  for (int i = 0; i < veces; ++i) {
+    auto t0 = Clock::now();
+    f();
+    best = std::min(best, ms(Clock::now() - t0));
+  }
+  return best;
+}
+
+volatile size_t sumidero;
+
+}  // namespace
+
+int main() {
+  auto t0 = Clock::now();
+  Store s;
+  s.D = bench::bigShop();
+  std::printf("documento generado en %.0f ms; ventas %zu, productos %zu\n", ms(Clock::now() - t0),
+              s.D.rows("ventas").size(), s.D.rows("productos").size());
+  auto app = newApp(s, "0");
+  User admin;
+  admin.ID = 1;
+  admin.Usuario = "admin";
+  admin.Nombre = "Admin";
+  admin.Rol = "admin";
+  admin.Activo = true;
+
+  const int veces = 5;
+  double tAgg = mejorDe(veces, [&] { sumidero = agg(s.D).Ventas.size(); });
+  std::printf("agg:                                   %8.2f ms\n", tAgg);
+
+  size_t bytes = 0;
+  auto pedir = [&](const char* destino, const char* tabla) {
+    Pedido p = Pedido::desde("GET", destino);
+    p.params["table"] = tabla;
+    Respuesta w;
+    list(*app, w, p, admin);
+    if (w.status() != 200) std::fprintf(stderr, "%s: estado %d\n", destino, w.status());
+    bytes = w.escrito().size();
+  };
+  struct Caso {
+    const char* nombre;
+    const char* destino;
+    const char* tabla;
+  };
+  const Caso casos[] = {
+      {"lista de ventas", "/t/ventas", "ventas"},
+      {"ventas, busqueda 'nandu yerba'", "/t/ventas?q=nandu+yerba", "ventas"},
+      {"ventas, busqueda sin resultados", "/t/ventas?q=zzzz+qqqq", "ventas"},
+      {"ventas ordenadas por total desc", "/t/ventas?ord=total&dir=desc", "ventas"},
+      {"ventas, busqueda y orden por producto", "/t/ventas?q=cafe&ord=producto", "ventas"},
+      {"productos, busqueda 'alamos'", "/t/productos?q=alamos", "productos"},
+  };
+  for (const Caso& c : casos) {
+    double t = mejorDe(veces, [&] { pedir(c.destino, c.tabla); });
+    std::printf("%-38s %8.2f ms  (%.1fx agg, pagina %zu KB)\n", c.nombre, t, t / tAgg,
+                bytes / 1024);
+  }
+  return 0;
+}
