@@ -57,34 +57,31 @@ after(async () => {
   fs.rmSync(srv.carpeta, { recursive: true, force: true });
 });
 
-// A browser context signed in as the login: the login page when it works,
-// else the test builds' session opener.
+// A browser context signed in as the login: the test builds' session opener
+// when it is there, else the login page.
 async function sesion(login) {
   const ctx = await nav.newContext();
   const p = await ctx.newPage();
-  const r = await p.goto(srv.url + '/login');
-  if (r.status() === 200 && await p.$('input[type=password]')) {
+  const e = await ctx.request.post(srv.url + '/_prueba/tablas/entrar?usuario=' + login, { maxRedirects: 0 });
+  if (e.status() !== 303) {
+    await p.goto(srv.url + '/login');
     await p.fill('input[name=usuario]', login);
     await p.fill('input[type=password]', CLAVE);
     await Promise.all([p.waitForNavigation(), p.click('button[type=submit]')]);
-  } else {
-    const e = await ctx.request.post(srv.url + '/_prueba/tablas/entrar?usuario=' + login, { maxRedirects: 0 });
-    assert.equal(e.status(), 303, 'sin página de ingreso ni abridor de sesiones de prueba');
   }
   return p;
 }
 
-// Until start-up registers the table pages, /t/ answers the not-found page:
-// the tests then say so and skip instead of failing everyone's run.
+// Until start-up registers the table pages (registrarRutasTablas, which also
+// adds the test builds' session opener), the tests say so and skip instead of
+// failing everyone's run.
 let sinRutas = null;
 async function rutasListas(t) {
   if (sinRutas === null) {
-    const p = await sesion('admin');
-    const r = await p.goto(srv.url + '/t/productos');
-    sinRutas = r.status() === 404;
-    await p.context().close();
+    const r = await fetch(srv.url + '/_prueba/tablas/entrar?usuario=admin', { method: 'POST', redirect: 'manual' });
+    sinRutas = r.status !== 303;
   }
-  if (sinRutas) t.skip('GET /t/{table} no está registrada en el arranque (registrarRutasTablas)');
+  if (sinRutas) t.skip('las páginas de tablas no están registradas en el arranque (registrarRutasTablas)');
   return !sinRutas;
 }
 
