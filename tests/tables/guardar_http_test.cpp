@@ -1,0 +1,123 @@
+// The save and delete routes through the router: redirects, the drafts they
+// keep, and the body limit of record forms.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "tables/guardar.h"
+#include "tests/web/marco.h"
+
+namespace tarvelo::prueba {
+namespace {
+
+class GuardarHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tarvelo-guardar-http-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    m.s.dir = dir.string();
+    m.s.path = (dir / "datos.json").string();
+    registrarRutasGuardar(*m.a, *m.r);
+    m.usuario("ana", "admin");
+    cookie = "zqx=" + m.sesion("ana");
+    m.s.D.rowsMut("clientes").push_back(Row({{"id", "5"}, {"_rev", "1"}, {"nombre", "Dora"}}));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::unique_ptr<Respuesta> post(const std::string& ruta, const std::string& cuerpo) {
+    return m.pedir("POST", ruta, {{"Cookie", cookie}}, cuerpo);
+  }
+
+  platform::ScopedClock reloj{platform::fromLocal(2025, 6, 15, 12, 0, 0)};
+  Marco m;
+  std::filesystem::path dir;
+  std::string cookie;
+};
+
+TEST_F(GuardarHttp, SavedAnswersWithOk) {
+  auto w = post("/t/clientes/save", "nombre=Eva");
+  EXPECT_EQ(w->status(), 303);
+  EXPECT_EQ(w->get("Location"), "/t/clientes?ok=Guardado.");
+  EXPECT_EQ(m.s.D.rows("clientes").back().get("nombre"), "Eva");
+  w = post("/t/nada/save", "nombre=Eva");
+  EXPECT_EQ(w->get("Location"), "/?err=Secci%C3%B3n+inexistente.");
+}
+
+TEST_F(GuardarHttp, RefusalKeepsADraftForTheDialog) {
+  auto w = post("/t/clientes/save", "id=5&_rev=1&nombre=&telefono=123");
+  ASSERT_EQ(w->status(), 303);
+  std::string loc = w->get("Location");
+  ASSERT_TRUE(loc.starts_with("/t/clientes?edit=5&conf=")) << loc;
+  std::string tok = loc.substr(std::string("/t/clientes?edit=5&conf=").size(), 48);
+  EXPECT_EQ(loc.substr(loc.find("&err=")), "&err=Cliente+es+obligatorio.");
+  std::lock_guard g(m.a->smu);
+  ASSERT_TRUE(m.a->borr.count(tok));
+  const BorradorForm& b = m.a->borr[tok];
+  EXPECT_EQ(b.id, "5");
+  EXPECT_EQ(b.err, "Cliente es obligatorio.");
+  EXPECT_EQ(b.vals.at("telefono"), "123");
+  EXPECT_EQ(b.vals.count("id"), 0u);
+}
+
+TEST_F(GuardarHttp, ConfirmationDraftCarriesItsTitle) {
+  auto w = post("/t/cobros/save", "fecha=2025-06-15&cliente=Dora&medio=Efectivo&monto=10");
+  std::string loc = w->get("Location");
+  ASSERT_TRUE(loc.starts_with("/t/cobros?conf=")) << loc;
+  std::string tok = loc.substr(std::string("/t/cobros?conf=").size());
+  std::lock_guard g(m.a->smu);
+  ASSERT_TRUE(m.a->borr.count(tok));
+  EXPECT_EQ(m.a->borr[tok].tit, "Ojo: es más de lo que te debe. ¿Está bien?");
+  EXPECT_EQ(m.a->borr[tok].conf.size(), 1u);
+  EXPECT_TRUE(m.s.D.rows("cobros").empty());
+}
+
+TEST_F(GuardarHttp, OversizedDeclaredPhotoFormIsRefused) {
+  Pedido p = Pedido::desde("POST", "/t/productos/save");
+  p.cabeceras = {{"Host", "127.0.0.1:8080"},
+                 {"Cookie", cookie},
+                 {"Content-Type", "multipart/form-data; boundary=x"},
+                 {"Content-Length", std::to_string(kLimiteFormFoto + 1)}};
+  p.remoto = "127.0.0.1:5000";
+  // The frame reads the body before the handler (its own cap is larger).
+  p.setLector([&](Campos& f, std::vector<Archivo>&, bool*) { f.add("nombre", "Grande"); });
+  Respuesta w;
+  m.r->servir(w, p);
+  EXPECT_EQ(w.status(), 303);
+  EXPECT_EQ(w.get("Location"),
+            "/t/productos?err=La+foto+es+muy+pesada+%28m%C3%A1ximo+15+MB%29.+No+se+guard%C3%B3+"
+            "nada.");
+  EXPECT_TRUE(m.s.D.rows("productos").empty());
+}
+
+TEST_F(GuardarHttp, OversizedBodyWithoutLengthIsRefusedAfterReading) {
+  Pedido p = Pedido::desde("POST", "/t/productos/save");
+  p.cabeceras = {{"Host", "127.0.0.1:8080"},
+                 {"Cookie", cookie},
+                 {"Content-Type", "multipart/form-data; boundary=x"}};
+  p.remoto = "127.0.0.1:5000";
+  p.setLector([&](Campos& f, std::vector<Archivo>& a, bool*) {
+    f.add("nombre", "Grande");
+    f.add("costo", "1");
+    a.push_back({"foto", "f.jpg", "image/jpeg", std::string(kLimiteFormFoto + 10, 'x')});
+  });
+  Respuesta w;
+  m.r->servir(w, p);
+  EXPECT_TRUE(w.get("Location").starts_with("/t/productos?err=La+foto+es+muy+pesada"));
+  EXPECT_TRUE(m.s.D.rows("productos").empty());
+}
+
+TEST_F(GuardarHttp, DeleteAnswers) {
+  auto w = post("/t/clientes/del", "id=5&_rev=1");
+  EXPECT_EQ(w->get("Location"), "/t/clientes?ok=Borrado.");
+  EXPECT_TRUE(m.s.D.rows("clientes").empty());
+  w = post("/t/ventas/del", "id=5&_rev=1");
+  EXPECT_EQ(w->get("Location"), "/?err=No+ten%C3%A9s+permiso+para+borrar.");
+}
+
+}  // namespace
+}  // namespace tarvelo::prueba
