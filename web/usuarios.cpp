@@ -1,0 +1,418 @@
+#include "web/usuarios.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "store/cambios.h"
+#include "store/candado.h"
+#include "store/folding.h"
+#include "store/users.h"
+#include "web/router.h"
+#include "web/sesiones.h"
+
+namespace tarvelo {
+
+namespace {
+
+constexpr auto kConectadoHasta = std::chrono::minutes(30);
+constexpr auto kBloqueo = std::chrono::minutes(5);
+constexpr int kFallosBloqueo = 5;
+constexpr auto kVidaAviso = std::chrono::hours(12);
+constexpr const char* kTabla = "Usuarios";
+
+size_t contarLetras(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+bool esRolValido(std::string_view k) { return findRole(k) != nullptr; }
+
+bool blanco(std::string_view s) { return recorta(s).empty(); }
+
+std::string recortado(std::string_view s) { return std::string(recorta(s)); }
+
+// The active administrators of the document.
+int adminsActivos(const Data& d) {
+  int n = 0;
+  for (const auto& u : d.Users)
+    if (u.Rol == rol::admin && u.Activo) ++n;
+  return n;
+}
+
+// The role table as this page shows it: quotes named where a role handles them.
+std::vector<RoleDef> rolesDeLaPagina() {
+  std::vector<RoleDef> out = roles();
+  for (auto& r : out) {
+    if (r.Key == rol::vendedor || r.Key == rol::cajero)
+      r.Desc += " Arma presupuestos y los pasa a venta.";
+    else if (r.Key == rol::consulta || r.Key == rol::contador)
+      r.Desc += " Ve los presupuestos.";
+  }
+  return out;
+}
+
+void volver(Respuesta& w, const Pedido& r, std::string_view ok, std::string_view err) {
+  redir(w, r, "/usuarios", ok, err);
+}
+
+}  // namespace
+
+std::string claveValida(std::string_view clave, std::string_view rolKey) {
+  bool admin = rolKey == rol::admin;
+  size_t min = admin ? 6 : 4;
+  if (contarLetras(recorta(clave)) >= min) return {};
+  return fmt::format(
+      "La clave tiene que tener al menos {} letras o números{}, sin contar los espacios.", min,
+      admin ? " (es un administrador)" : "");
+}
+
+std::string haceCuanto(std::chrono::nanoseconds span) {
+  auto m = std::chrono::duration_cast<std::chrono::minutes>(span).count();
+  if (m <= 0) return "lo está usando ahora";
+  if (m == 1) return "sin usarlo hace 1 minuto";
+  if (m < 60) return fmt::format("sin usarlo hace {} minutos", m);
+  return fmt::format("sin usarlo hace {} h {} min", m / 60, m % 60);
+}
+
+std::string nombreVisible(const User& u) { return blanco(u.Nombre) ? u.Usuario : u.Nombre; }
+
+std::vector<Conectado> listaConectados(App& a, platform::TimePoint now) {
+  std::map<std::string, platform::TimePoint> ultimo;
+  for (const auto& [tok, s] : a.sess) {
+    if (now > s.exp || now - s.seen > kConectadoHasta) continue;
+    std::string k = minusculas(s.user);
+    auto it = ultimo.find(k);
+    if (it == ultimo.end() || it->second < s.seen) ultimo[k] = s.seen;
+  }
+  std::vector<Conectado> out;
+  {
+    LecturaGuard g(a.s.mu);
+    for (const auto& [k, seen] : ultimo) {
+      Conectado c{k, k, haceCuanto(now - seen)};
+      if (const User* u = findUser(a.s.D, k)) {
+        c.Usuario = u->Usuario;
+        if (!blanco(u->Nombre)) c.Nombre = u->Nombre;
+      }
+      out.push_back(std::move(c));
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Conectado& x, const Conectado& y) {
+    return antes(x.Nombre, y.Nombre);
+  });
+  return out;
+}
+
+int desconectar(App& a, std::string_view usuario, std::string_view aviso) {
+  auto exp = platform::now() + kVidaAviso;
+  int n = 0;
+  for (const auto& tok : sesionesDe(a, usuario)) {
+    a.sess.erase(tok);
+    a.echados[tok] = Echado{std::string(aviso), exp};
+    ++n;
+  }
+  return n;
+}
+
+// ---- undo of a failed save ---------------------------------------------------
+
+namespace {
+// A user change logs at most this many entries; the head copy covers what
+// the cap can push out meanwhile.
+constexpr size_t kCabeza = 8;
+}  // namespace
+
+CopiaUsuarios::CopiaUsuarios(const Data& d) : users_(d.Users), seq_(d.Seq), n_(d.Cambios.size()) {
+  size_t k = std::min(kCabeza, d.Cambios.size());
+  cabeza_.assign(d.Cambios.begin(), d.Cambios.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+void CopiaUsuarios::restaurar(Data& d) const {
+  // Each new entry took one number of Seq; the oldest ones may have slid out.
+  size_t nuevas = d.Seq > seq_ ? static_cast<size_t>(d.Seq - seq_) : 0;
+  nuevas = std::min(nuevas, d.Cambios.size());
+  d.Cambios.resize(d.Cambios.size() - nuevas);
+  size_t caidas = n_ > d.Cambios.size() ? n_ - d.Cambios.size() : 0;
+  caidas = std::min(caidas, cabeza_.size());
+  d.Cambios.insert(d.Cambios.begin(), cabeza_.begin(),
+                   cabeza_.begin() + static_cast<std::ptrdiff_t>(caidas));
+  d.Users = users_;
+  d.Seq = seq_;
+}
+
+std::string guardarODeshacer(Store& s, const CopiaUsuarios& copia) {
+  Error e = save(s);
+  if (!e) return {};
+  copia.restaurar(s.D);
+  return "No se pudo guardar: " + *e;
+}
+
+// ---- the page ----------------------------------------------------------------
+
+void usuariosGet(App& a, Respuesta& w, Pedido& r, const User& yo) {
+  std::vector<RoleDef> rs = rolesDeLaPagina();
+  std::vector<User> users;
+  {
+    LecturaGuard g(a.s.mu);
+    users = a.s.D.Users;
+  }
+  std::map<std::string, std::string> conectado;
+  std::map<std::string, int> bloqueado;
+  {
+    std::lock_guard g(a.smu);
+    auto now = platform::now();
+    for (const auto& c : listaConectados(a, now)) conectado[minusculas(c.Usuario)] = c.Hace;
+    for (const auto& [k, f] : a.fails) {
+      if (f.n < kFallosBloqueo || now - f.last >= kBloqueo) continue;
+      double resto =
+          std::chrono::duration<double, std::ratio<60>>(kBloqueo - (now - f.last)).count();
+      bloqueado[k] = static_cast<int>(std::ceil(resto));
+    }
+  }
+
+  Vista v;
+  v.set("Me", yo.Usuario);
+  for (const auto& r : rs) v.fila("Roles").set("Name", r.Name).set("Desc", r.Desc);
+  for (std::string_view k : {rol::admin, rol::vendedor, rol::cajero})
+    if (const RoleDef* d = findRole(k))
+      v.fila("Principales").set("Key", d->Key).set("Name", d->Name).si("Sel", k == rol::vendedor);
+  for (const auto& r : rs)
+    if (r.Key != rol::admin && r.Key != rol::vendedor && r.Key != rol::cajero)
+      v.fila("Otros").set("Key", r.Key).set("Name", r.Name);
+
+  for (const auto& u : users) {
+    Vista& f = v.fila("Users");
+    std::string k = minusculas(u.Usuario);
+    bool yoMismo = mismoUsuario(u.Usuario, yo.Usuario);
+    f.set("Usuario", u.Usuario).set("Nombre", u.Nombre).set("Disp", nombreVisible(u));
+    for (const auto& r : rs)
+      f.fila("Opc").set("Key", r.Key).set("Name", r.Name).si("Sel", r.Key == u.Rol);
+    f.si("Activo", u.Activo).si("Inactivo", !u.Activo);
+    auto b = bloqueado.find(k);
+    if (b != bloqueado.end()) {
+      f.fila("Bloqueado").setInt("Min", b->second);
+      f.si("Desbloquear");
+    }
+    auto c = conectado.find(k);
+    if (c != conectado.end()) {
+      f.fila("Conectado").set("Hace", c->second);
+      f.si("CerrarSesion", !yoMismo);
+    } else {
+      f.si("Desconectado");
+    }
+    if (!yoMismo) f.fila("Otro").set("Toggle", u.Activo ? "Desactivar" : "Activar");
+  }
+  render(a, w, r, &yo, "usuarios", "Usuarios", "usuarios", v);
+}
+
+// ---- the actions -------------------------------------------------------------
+
+void userAdd(App& a, Respuesta& w, Pedido& r, const User& yo) {
+  const Campos& f = r.form();
+  std::string usuario = recortado(f.get("usuario"));
+  std::string nombre = recortado(f.get("nombre"));
+  std::string rolKey = f.get("rol");
+  std::string clave = f.get("clave");
+  if (usuario.empty() || !esRolValido(rolKey))
+    return volver(w, r, "", "Completá usuario, rol y clave.");
+  if (usuario.find_first_of(" \t") != std::string::npos)
+    return volver(w, r, "", "El usuario va sin espacios (por ejemplo, \"juan\" o \"juan.perez\").");
+  if (std::string m = claveValida(clave, rolKey); !m.empty()) return volver(w, r, "", m);
+
+  std::string disp = nombre.empty() ? usuario : nombre;
+  // The slow hash is made before the lock; it touches no shared data.
+  User nuevo = newUser(usuario, disp, rolKey, clave);
+  std::string err;
+  {
+    EscrituraGuard g(a.s.mu);
+    if (findUser(a.s.D, usuario)) {
+      err = "Ese usuario ya existe.";
+    } else {
+      CopiaUsuarios copia(a.s.D);
+      int64_t id = 0;
+      for (const auto& u : a.s.D.Users) id = std::max(id, u.ID);
+      nuevo.ID = id + 1;
+      a.s.D.Users.push_back(nuevo);
+      logCambio(a.s, yo, kTabla, usuario, "Alta", "", disp + " · " + roleName(rolKey));
+      err = guardarODeshacer(a.s, copia);
+    }
+  }
+  if (!err.empty()) return volver(w, r, "", err);
+  volver(w, r, "Usuario creado.", "");
+}
+
+void userUpd(App& a, Respuesta& w, Pedido& r, const User& yo) {
+  const Campos& f = r.form();
+  std::string usuario = f.get("usuario");
+  std::string op = f.get("op");
+  std::string ok, err, aviso, objetivo;
+  {
+    EscrituraGuard g(a.s.mu);
+    Data& d = a.s.D;
+    User* t = findUser(d, usuario);
+    if (!t) {
+      err = "Usuario inexistente.";
+    } else {
+      CopiaUsuarios copia(d);
+      objetivo = t->Usuario;
+      std::string disp = nombreVisible(*t);
+      bool ultimoAdmin = t->Rol == rol::admin && t->Activo && adminsActivos(d) <= 1;
+      bool yoMismo = mismoUsuario(t->Usuario, yo.Usuario);
+      bool cambio = false;
+      if (op == "rol") {
+        std::string nuevo = f.get("rol");
+        if (!esRolValido(nuevo)) {
+          err = "Rol no válido.";
+        } else if (ultimoAdmin && nuevo != rol::admin) {
+          err = "Tiene que quedar al menos un administrador.";
+        } else if (nuevo != t->Rol) {
+          logCambio(a.s, yo, kTabla, t->Usuario, "Rol", roleName(t->Rol), roleName(nuevo));
+          t->Rol = nuevo;
+          if (nuevo != rol::admin) t->ClaveCorta = false;
+          ok = disp + " ahora es " + roleName(nuevo) + ".";
+          cambio = true;
+        }
+      } else if (op == "clave") {
+        std::string clave = f.get("clave");
+        if (std::string m = claveValida(clave, t->Rol); !m.empty()) {
+          err = m;
+        } else {
+          setPw(*t, clave);
+          logCambio(a.s, yo, kTabla, t->Usuario, "Clave", "", "cambiada");
+          ok = "Clave de " + disp + " cambiada.";
+          if (!yoMismo) {
+            ok += " Si estaba conectado, tiene que entrar de nuevo con la clave nueva.";
+            aviso = "Te cambiaron la clave: entrá de nuevo con la clave nueva.";
+          }
+          cambio = true;
+        }
+      } else if (op == "borrar") {
+        if (ultimoAdmin || yoMismo) {
+          err = "No podés borrar a este usuario.";
+        } else {
+          logCambio(a.s, yo, kTabla, t->Usuario, "Baja", t->Nombre + " · " + roleName(t->Rol),
+                    "borrado");
+          d.Users.erase(d.Users.begin() + (t - d.Users.data()));
+          t = nullptr;
+          ok = disp + " fue borrado: si estaba conectado, se le cerró la sesión.";
+          aviso =
+              "Tu usuario ya no existe. Si necesitás entrar, pedile a un administrador que te "
+              "cree uno.";
+          cambio = true;
+        }
+      } else if (op == "toggle") {
+        if (ultimoAdmin || yoMismo) {
+          err = "No podés desactivar a este usuario.";
+        } else if (t->Activo) {
+          t->Activo = false;
+          logCambio(a.s, yo, kTabla, t->Usuario, "Estado", "Activo", "Desactivado");
+          ok = disp + " quedó desactivado: si estaba conectado, se le cerró la sesión.";
+          aviso =
+              "Tu usuario está desactivado. Si necesitás entrar, pedile a un administrador que "
+              "lo vuelva a activar.";
+          cambio = true;
+        } else {
+          t->Activo = true;
+          logCambio(a.s, yo, kTabla, t->Usuario, "Estado", "Desactivado", "Activo");
+          ok = disp + " puede volver a entrar.";
+          cambio = true;
+        }
+      } else {
+        err = "No se entendió qué cambiar.";
+      }
+      if (cambio) {
+        err = guardarODeshacer(a.s, copia);
+        if (!err.empty()) {
+          ok.clear();
+          aviso.clear();
+        }
+      }
+    }
+  }
+  // Sessions are closed only once the store's write lock is released.
+  if (!aviso.empty()) {
+    std::lock_guard g(a.smu);
+    desconectar(a, objetivo, aviso);
+  }
+  volver(w, r, ok, err);
+}
+
+void usuarioDesconectar(App& a, Respuesta& w, Pedido& r, const User& yo) {
+  const Campos& f = r.form();
+  if (yo.Rol != rol::admin)
+    return volver(w, r, "", "Solo un administrador puede cerrar la sesión de otra persona.");
+  std::string nombre = recortado(f.get("usuario"));
+  if (mismoUsuario(nombre, yo.Usuario))
+    return volver(w, r, "", "Para cerrar tu propia sesión tocá \"Salir\", arriba a la derecha.");
+  std::string mostrado = nombre;
+  {
+    LecturaGuard g(a.s.mu);
+    if (const User* u = findUser(a.s.D, nombre); u && !blanco(u->Nombre)) mostrado = u->Nombre;
+  }
+  int n;
+  {
+    std::lock_guard g(a.smu);
+    n = desconectar(a, nombre,
+                    "Te cerró la sesión " + nombreVisible(yo) +
+                        " desde Usuarios. Si necesitás seguir, volvé a ingresar.");
+  }
+  if (n == 0) return volver(w, r, "", "Esa persona ya no estaba conectada.");
+  volver(w, r, "Listo: se cerró la sesión de " + mostrado + ".", "");
+}
+
+void usuarioDesbloquear(App& a, Respuesta& w, Pedido& r, const User& yo) {
+  const Campos& f = r.form();
+  if (yo.Rol != rol::admin)
+    return volver(w, r, "", "Solo un administrador puede desbloquear a otra persona.");
+  std::string usuario, disp;
+  {
+    LecturaGuard g(a.s.mu);
+    const User* u = findUser(a.s.D, recortado(f.get("usuario")));
+    if (!u) return volver(w, r, "", "Usuario inexistente.");
+    usuario = u->Usuario;
+    disp = nombreVisible(*u);
+  }
+  std::string k = minusculas(usuario);
+  std::optional<FailInfo> habia;
+  {
+    std::lock_guard g(a.smu);
+    auto it = a.fails.find(k);
+    if (it != a.fails.end()) {
+      habia = it->second;
+      a.fails.erase(it);
+    }
+  }
+  if (!habia) return volver(w, r, disp + " no estaba bloqueado.", "");
+  std::string err;
+  {
+    EscrituraGuard g(a.s.mu);
+    CopiaUsuarios copia(a.s.D);
+    logCambio(a.s, yo, kTabla, usuario, "Bloqueo por claves equivocadas", "bloqueado",
+              "desbloqueado");
+    err = guardarODeshacer(a.s, copia);
+  }
+  if (!err.empty()) {
+    // Nothing was recorded: the block stays as it was, unless a new attempt came meanwhile.
+    std::lock_guard g(a.smu);
+    a.fails.try_emplace(k, *habia);
+    return volver(w, r, "", err);
+  }
+  volver(w, r, "Listo: " + disp + " ya puede volver a entrar con su clave.", "");
+}
+
+void registrarRutasUsuarios(App& a, Router& r) {
+  auto con = [&a](void (*h)(App&, Respuesta&, Pedido&, const User&)) {
+    return [&a, h](Respuesta& w, Pedido& p, const User& u) { h(a, w, p, u); };
+  };
+  r.manejar("GET", "/usuarios", con(usuariosGet));
+  r.manejar("POST", "/usuarios/add", con(userAdd));
+  r.manejar("POST", "/usuarios/upd", con(userUpd));
+  r.manejar("POST", "/usuarios/desconectar", con(usuarioDesconectar));
+  r.manejar("POST", "/usuarios/desbloquear", con(usuarioDesbloquear));
+}
+
+}  // namespace tarvelo

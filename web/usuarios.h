@@ -1,0 +1,85 @@
+// User administration: the page "Usuarios" and its actions (create, change
+// role, new password, deactivate or activate, delete, close someone's
+// sessions, lift a wrong-password block), plus the password rule and the
+// session closing that the own-account page and the password recovery share.
+//
+// Locks: the handlers change users under the store's write lock and touch the
+// session tables (smu) only after releasing it; smu and the write lock are
+// never held together. listaConectados is called with smu held and takes the
+// store's read lock inside (safe: the store lock gives waiting writers no
+// priority). desconectar is called with smu held.
+//
+// Every change is saved at once; when the save fails the change is undone in
+// memory (users, Seq and the change log as they were) and the answer says
+// "No se pudo guardar: ...", so what the page reports is what the file holds.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "store/data.h"
+#include "web/app.h"
+#include "web/http.h"
+
+namespace tarvelo {
+
+class Router;
+
+// "" when the password is acceptable for the role, else the message. Counts
+// Unicode characters after trimming blanks at both ends; 6 for "admin", else 4.
+std::string claveValida(std::string_view clave, std::string_view rolKey);
+
+// "lo está usando ahora", "sin usarlo hace 1 minuto", "... %d minutos",
+// "... %d h %d min", by whole minutes of the span (rounded toward zero).
+std::string haceCuanto(std::chrono::nanoseconds span);
+
+// One user who has the system open now.
+struct Conectado {
+  std::string Usuario, Nombre, Hace;
+};
+
+// Users with a live session seen at most 30 minutes ago, once each with their
+// latest activity, sorted by Nombre in name order. The caller holds smu.
+std::vector<Conectado> listaConectados(App& a, platform::TimePoint now);
+
+// Closes every live session of the name (case-folded), leaving the notice for
+// each browser that held one; gives how many. The caller holds smu.
+int desconectar(App& a, std::string_view usuario, std::string_view aviso);
+
+// The display name: Nombre when not blank after trimming, else Usuario.
+std::string nombreVisible(const User& u);
+
+// What a user change may have to undo when its save fails: the users, Seq
+// and enough of the change log to put it back exactly (the log may have
+// dropped its oldest entries when a new one came in at the cap). Taken and
+// restored under the store's write lock.
+class CopiaUsuarios {
+ public:
+  explicit CopiaUsuarios(const Data& d);
+  void restaurar(Data& d) const;
+
+ private:
+  std::vector<User> users_;
+  int64_t seq_;
+  size_t n_;
+  std::vector<Cambio> cabeza_;  // the oldest entries, in case the cap pushed them out
+};
+
+// Saves the document; on failure restores the copy and gives
+// "No se pudo guardar: " + the reason. The caller holds the write lock.
+std::string guardarODeshacer(Store& s, const CopiaUsuarios& copia);
+
+// Handlers (route table: page key "usuarios").
+void usuariosGet(App& a, Respuesta& w, Pedido& r, const User& u);
+void userAdd(App& a, Respuesta& w, Pedido& r, const User& u);
+void userUpd(App& a, Respuesta& w, Pedido& r, const User& u);
+void usuarioDesconectar(App& a, Respuesta& w, Pedido& r, const User& u);
+void usuarioDesbloquear(App& a, Respuesta& w, Pedido& r, const User& u);
+
+// Binds GET /usuarios and the four POST routes.
+void registrarRutasUsuarios(App& a, Router& r);
+
+}  // namespace tarvelo
