@@ -9,6 +9,8 @@
 #include "web/app.h"
 #include "web/arranque.h"
 #include "web/flags.h"
+#include "web/login.h"
+#include "web/setup.h"
 
 int main(int argc, char** argv) {
   using namespace tarvelo;
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
   sigaddset(&set, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 
-  auto sis = levantar(port, {});
+  auto sis = levantar(port, {registrarRutasLogin, registrarRutasSetup});
   if (!sis) {
     std::cout << "ERROR: " << sis.error() << std::endl;
     return 1;

@@ -34,6 +34,9 @@ void modelo(const std::string& tpl, Vista& v) {
     v.si("LogoNeg").si("Anon");  // both brand blocks
   } else if (tpl == "error") {
     v.set("Titulo", "t").set("Texto", "x");
+  } else if (tpl == "setup") {
+    v.set("Negocio", "n").set("Nombre", "x").set("Usuario", "u").si("Ejemplo");
+    v.fila("Err").set("Err", "e");
   } else if (tpl == "prueba") {
     v.set("Texto", "x").set("Ayuda", "a");
   } else if (tpl == "kvtabla") {
@@ -120,6 +123,7 @@ std::string pagina(Marco& m, const std::string& destino, const User* u,
   Respuesta w;
   Vista v;
   v.set("Titulo", "Título <b>").set("Texto", "texto");
+  if (tpl == "setup") v.set("Negocio", "").set("Nombre", "").set("Usuario", "");
   if (warn)
     renderWarn(*m.a, w, p, u, active, "Mi página", tpl, v, extra);
   else

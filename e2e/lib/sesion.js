@@ -1,0 +1,106 @@
+// Logging in from the browser tests: the first administrator through the real
+// setup page, the login form, logout, and the test build's switches (users
+// added without the user pages, the server's clock moved).
+//
+//   const { iniciar } = require('./lib/servidor');
+//   const { nuevoAdmin, entrar, salir } = require('./lib/sesion');
+//   const srv = await iniciar();
+//   const page = await (await nav.newContext()).newPage();
+//   await nuevoAdmin(page, srv);                     // admin / clave123, lands on /asistente
+//   await crearUsuario(srv, { usuario: 'vera', clave: 'vera123', rol: 'vendedor' });
+//   await entrar(otraPage, srv, 'vera', 'vera123');  // lands on /
+//
+// srv is what iniciar() gives (or any object with url), or the base URL text.
+// Each browser context holds its own session cookie: use one context per user.
+'use strict';
+
+const ADMIN = { negocio: 'Negocio de Prueba', nombre: 'Ana Admin', usuario: 'admin', clave: 'clave123' };
+
+function base(srv) {
+  return typeof srv === 'string' ? srv : srv.url;
+}
+
+// Fills and sends the setup page. Gives the data used. opciones: negocio,
+// nombre, usuario, clave, ejemplo (true ticks the example box).
+async function nuevoAdmin(page, srv, opciones = {}) {
+  const d = { ...ADMIN, ...opciones };
+  await page.goto(base(srv) + '/setup');
+  await page.fill('#negocio', d.negocio);
+  await page.fill('#nombre', d.nombre);
+  await page.fill('#usuario', d.usuario);
+  await page.fill('#clave', d.clave);
+  await page.fill('#clave2', d.clave);
+  if (d.ejemplo) await page.check('input[name=ejemplo]');
+  await Promise.all([
+    page.waitForURL((u) => u.pathname === '/asistente'),
+    page.click('button[type=submit]'),
+  ]);
+  return d;
+}
+
+// Clicks a submit button and waits until the answer's page has loaded.
+async function enviar(page, boton) {
+  await Promise.all([
+    page.waitForEvent('framenavigated', (f) => f === page.mainFrame()),
+    page.click(boton),
+  ]);
+  await page.waitForLoadState('load');
+}
+
+// Logs in through the form. With forzar, a "Sesión abierta" question is
+// answered by closing the other session. Waits for the page after the login
+// (any address other than /login) unless esperarFuera is false.
+async function entrar(page, srv, usuario = ADMIN.usuario, clave = ADMIN.clave, opciones = {}) {
+  await page.goto(base(srv) + '/login');
+  await page.fill('#usuario', usuario);
+  await page.fill('#clave', clave);
+  await enviar(page, 'button[type=submit]');
+  if (opciones.forzar && (await page.locator('#conflicto').count()) > 0) {
+    await enviar(page, 'button[name=forzar]');
+  }
+  if (opciones.esperarFuera !== false) {
+    await page.waitForURL((u) => u.pathname !== '/login', { timeout: 10000 });
+  }
+}
+
+// Logs out through the user menu's form (posting /logout); lands on /login.
+async function salir(page) {
+  await page.evaluate(() => {
+    const f = document.createElement('form');
+    f.method = 'post';
+    f.action = '/logout';
+    document.body.appendChild(f);
+    f.submit();
+  });
+  await page.waitForURL((u) => u.pathname === '/login');
+}
+
+async function postPrueba(srv, ruta, campos) {
+  const r = await fetch(base(srv) + ruta, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+    body: new URLSearchParams(campos).toString(),
+  });
+  const t = await r.text();
+  if (r.status !== 200) throw new Error(`${ruta}: ${r.status} ${t}`);
+  return t;
+}
+
+// Test builds only: adds a user straight into the document (rol defaults to
+// vendedor; activo: false for an inactive one). Gives its ID.
+async function crearUsuario(srv, { usuario, clave, rol = 'vendedor', nombre = '', activo = true }) {
+  return Number(await postPrueba(srv, '/_prueba/usuario',
+    { usuario, clave, rol, nombre, activo: activo ? '1' : '0' }));
+}
+
+// Test builds only: moves the server's clock forward by segundos (cumulative).
+async function moverReloj(srv, segundos) {
+  return Number(await postPrueba(srv, '/_prueba/reloj', { avanzar: String(segundos) }));
+}
+
+// Test builds only: the server's clock back to the system's.
+async function volverReloj(srv) {
+  await postPrueba(srv, '/_prueba/reloj', { volver: '1' });
+}
+
+module.exports = { ADMIN, enviar, nuevoAdmin, entrar, salir, crearUsuario, moverReloj, volverReloj };

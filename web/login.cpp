@@ -1,0 +1,245 @@
+#include "web/login.h"
+
+#include <Poco/Net/IPAddress.h>
+#include <fmt/format.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "store/candado.h"
+#include "store/folding.h"
+#include "store/users.h"
+#include "web/sesiones.h"
+
+namespace tarvelo {
+
+namespace {
+
+const char* kMsgInactivo =
+    "Tu usuario está desactivado. Si necesitás entrar, pedile a un administrador que lo vuelva a "
+    "activar.";
+
+std::atomic<int64_t> esperaMala{700};
+
+bool parsearIP(std::string_view s, Poco::Net::IPAddress& ip) {
+  return !s.empty() && Poco::Net::IPAddress::tryParse(std::string(s), ip);
+}
+
+bool esLoopback(const Poco::Net::IPAddress& ip) {
+  if (ip.isLoopback()) return true;
+  return ip.family() == Poco::Net::IPAddress::IPv6 && ip.isIPv4Mapped() &&
+         ip.toString().starts_with("::ffff:127.");
+}
+
+}  // namespace
+
+void fijarEsperaClaveMala(std::chrono::milliseconds ms) { esperaMala = ms.count(); }
+
+size_t largoUnicode(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string haceTexto(std::chrono::seconds desde) {
+  auto m = std::chrono::duration_cast<std::chrono::minutes>(desde).count();
+  if (m <= 0) return "usada recién";
+  if (m == 1) return "usada hace 1 minuto";
+  if (m < 60) return fmt::format("usada hace {} minutos", m);
+  return fmt::format("usada hace {} h {} min", m / 60, m % 60);
+}
+
+std::string textoBloqueo(std::chrono::nanoseconds desdeUltimo) {
+  double resto = std::chrono::duration<double, std::ratio<60>>(kBloqueoLogin - desdeUltimo).count();
+  int min = static_cast<int>(std::ceil(resto));
+  if (min < 1) min = 1;
+  return fmt::format(
+      "Ese usuario quedó bloqueado por {} claves equivocadas seguidas. Probá de nuevo en {} "
+      "minutos.",
+      kIntentosLogin, min);
+}
+
+ConflictoData conflicto(App& a, std::string_view usuario, std::string_view tok,
+                        std::string_view ipCliente) {
+  ConflictoData d;
+  d.Tok = std::string(tok);
+  const SessInfo* ult = nullptr;
+  for (const auto& [t, s] : a.sess)
+    if (mismoUsuario(s.user, usuario) && (!ult || s.seen > ult->seen)) ult = &s;
+  d.Donde = "otra computadora";
+  if (!ult) return d;
+  Poco::Net::IPAddress suya, mia;
+  if (parsearIP(ult->ip, suya)) {
+    if (parsearIP(ipCliente, mia) && mia == suya)
+      d.Donde = "esta computadora";
+    else if (esLoopback(suya))
+      d.Donde = "la computadora donde está instalado el sistema";
+    else
+      d.Donde = "otra computadora (" + ult->ip + ")";
+  }
+  d.Hace = haceTexto(std::chrono::duration_cast<std::chrono::seconds>(platform::now() - ult->seen));
+  return d;
+}
+
+void loginGet(App& a, Respuesta& w, Pedido& r) {
+  bool hay;
+  {
+    LecturaGuard g(a.s.mu);
+    hay = !a.s.D.Users.empty();
+  }
+  if (!hay) {
+    w.redirigir(303, "/setup");
+    return;
+  }
+  Vista v;
+  render(a, w, r, nullptr, "", "Ingresar", "login", v);
+}
+
+namespace {
+
+void confirmar(App& a, Respuesta& w, Pedido& r, const std::string& tok) {
+  std::unique_lock g(a.smu);
+  auto it = a.pending.find(tok);
+  std::optional<PendingLogin> p;
+  if (it != a.pending.end()) {
+    p = it->second;
+    a.pending.erase(it);
+  }
+  if (!p || p->exp < platform::now()) {
+    g.unlock();
+    redir(w, r, "/login", "", "Esa confirmación venció. Ingresá de nuevo.");
+    return;
+  }
+  if (r.form().get("forzar") != "1") {
+    g.unlock();
+    w.redirigir(303, "/login");
+    return;
+  }
+  for (const auto& t : sesionesDe(a, p->user)) a.sess.erase(t);
+  entrar(a, w, r, p->user);
+  g.unlock();
+  w.redirigir(303, "/");
+}
+
+}  // namespace
+
+void loginPost(App& a, Respuesta& w, Pedido& r) {
+  const Campos& f = r.form();
+  if (std::string pend = f.get("pendiente"); !pend.empty()) {
+    confirmar(a, w, r, pend);
+    return;
+  }
+  std::string nombre(recorta(f.get("usuario")));
+  std::string clave = f.get("clave");
+
+  // 1. The throttle key and whether a local administrator is trying.
+  std::string clave_lim = minusculas(nombre);
+  bool adminLocal = false;
+  std::optional<User> copia;
+  {
+    LecturaGuard g(a.s.mu);
+    if (const User* u = findUser(a.s.D, nombre)) {
+      clave_lim = minusculas(u->Usuario);
+      adminLocal = u->Rol == rol::admin && u->Activo && esLocal(r);
+      copia = *u;
+    }
+  }
+  // 2-4. Count the attempt before the password is looked at.
+  {
+    std::unique_lock g(a.smu);
+    auto now = platform::now();
+    for (auto it = a.fails.begin(); it != a.fails.end();)
+      it = now - it->second.last > kBloqueoLogin ? a.fails.erase(it) : std::next(it);
+    FailInfo fi;
+    if (auto it = a.fails.find(clave_lim); it != a.fails.end()) fi = it->second;
+    if (fi.n >= kIntentosLogin && !adminLocal) {
+      g.unlock();
+      redir(w, r, "/login", "", textoBloqueo(now - fi.last));
+      return;
+    }
+    a.fails[clave_lim] = FailInfo{fi.n + 1, now};
+  }
+  // 5. The hash is computed on the copy, with no store lock held. A user
+  // changed or removed meanwhile is found again before the session opens.
+  bool bien = false, inactivaBien = false, corta = false;
+  std::string login;
+  if (!copia) {
+    // An unknown name costs the same hash, so the answer's timing does not tell names apart.
+    static const User nadie = newUser("", "", "", "-");
+    (void)check(nadie, clave);
+  } else if (check(*copia, clave)) {
+    if (copia->Activo) {
+      bien = true;
+      login = copia->Usuario;
+      corta = copia->Rol == rol::admin && largoUnicode(clave) < 6;
+    } else {
+      inactivaBien = true;
+    }
+  }
+  if (bien) {
+    LecturaGuard g(a.s.mu);
+    const User* u = findUser(a.s.D, login);
+    if (!u || u->ID != copia->ID || !u->Activo || u->Salt != copia->Salt || u->Hash != copia->Hash)
+      bien = false;
+  }
+  if (inactivaBien) {
+    redir(w, r, "/login", "", kMsgInactivo);
+    return;
+  }
+  if (!bien) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(esperaMala.load()));
+    redir(w, r, "/login", "", "Usuario o clave incorrectos.");
+    return;
+  }
+  // 7.1 The short password of an administrator is marked (a failed save is not reported).
+  if (corta) {
+    EscrituraGuard g(a.s.mu);
+    if (User* u = findUser(a.s.D, login); u && !u->ClaveCorta) {
+      u->ClaveCorta = true;
+      (void)save(a.s);
+    }
+  }
+  // 7.2-7.4 One step for other requests: clear the count, test for other
+  // sessions, open this one or store the confirmation.
+  std::unique_lock g(a.smu);
+  a.fails.erase(clave_lim);
+  if (!sesionesDe(a, login).empty()) {
+    auto now = platform::now();
+    for (auto it = a.pending.begin(); it != a.pending.end();)
+      it = it->second.exp < now ? a.pending.erase(it) : std::next(it);
+    std::string tok = token();
+    a.pending[tok] = PendingLogin{login, now + kVencePendiente};
+    ConflictoData d = conflicto(a, login, tok, ipDe(r));
+    g.unlock();
+    Vista v;
+    v.set("Tok", d.Tok).set("Donde", d.Donde).set("Hace", d.Hace);
+    v.si("ConHace", !d.Hace.empty());
+    render(a, w, r, nullptr, "", "Ingresar", "loginconflicto", v);
+    return;
+  }
+  entrar(a, w, r, login);
+  g.unlock();
+  w.redirigir(303, corta ? "/perfil" : "/");
+}
+
+void logout(App& a, Respuesta& w, Pedido& r) {
+  if (auto c = r.cookie(kCookieSesion)) {
+    std::lock_guard g(a.smu);
+    a.sess.erase(*c);
+  }
+  w.add("Set-Cookie", cookieBorrada());
+  w.redirigir(303, "/login");
+}
+
+void registrarPruebasLogin(App& a, Router& r);  // login_prueba.cpp
+
+void registrarRutasLogin(App& a, Router& r) {
+  r.publica("GET", "/login", [&a](Respuesta& w, Pedido& p) { loginGet(a, w, p); });
+  r.publica("POST", "/login", [&a](Respuesta& w, Pedido& p) { loginPost(a, w, p); });
+  r.publica("POST", "/logout", [&a](Respuesta& w, Pedido& p) { logout(a, w, p); });
+  registrarPruebasLogin(a, r);
+}
+
+}  // namespace tarvelo
