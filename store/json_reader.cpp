@@ -1,9 +1,16 @@
 #include "store/json_reader.h"
 
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 #include <vector>
 
 namespace tarvelo {
@@ -32,6 +39,65 @@ class Lector {
   explicit Lector(std::FILE* f) : f_(f), buf_(1 << 20) {
     p_ = end_ = buf_.data();
     llenar();
+  }
+  // File by descriptor from byte `desde` on (pread: several readers share one descriptor,
+  // and the reader can jump ahead).
+  Lector(int fd, off_t desde) : fd_(fd), origen_(desde), leido_(desde), buf_(1 << 20) {
+    p_ = end_ = buf_.data();
+    llenar();
+  }
+
+  // A run of table rows read ahead by another thread, from a place that looks like the
+  // start of an element of a table's list; the main reader takes the rows over if its own
+  // reading arrives exactly there (see filasTabla).
+  struct Trozo {
+    off_t desde = -1;  // the first row's '{'; -1 when the range held no such place
+    std::vector<Row> filas;
+    off_t fin = -1;       // where the reading stopped: the next element, or the list's ']'
+    bool cierra = false;  // stopped at the list's ']'
+    bool ok = false;
+  };
+  struct Paralelo {
+    // By range: each reader's starting place comes early, its rows when it is done.
+    std::vector<std::shared_future<off_t>> desdes;
+    std::vector<std::future<Trozo>> trozos;
+    std::vector<Trozo> listos;
+    size_t sig = 0;  // first one not yet passed by the main reader
+    size_t adoptados = 0;
+  };
+  void usarParalelo(Paralelo* par) { par_ = par; }
+
+  // Worker: finds the first row start at or after `desde` (a '{' that follows a comma
+  // and a line break: a line break never lies inside a valid JSON text) and reads rows
+  // from there until an element begins at or after `hasta` or the list ends.
+  Trozo leerTrozo(off_t hasta, std::promise<off_t>& desde, bool& dicho) {
+    Trozo t;
+    const bool hay = buscarFila(hasta);
+    if (hay) t.desde = posicion();
+    desde.set_value(t.desde);
+    dicho = true;
+    if (!hay) return t;
+    for (;;) {
+      t.filas.emplace_back();
+      if (!leerFila(t.filas.back())) return t;
+      blancos();
+      if (fin()) return t;
+      if (*p_ == ']') {
+        t.fin = posicion();
+        t.cierra = true;
+        t.ok = true;
+        return t;
+      }
+      if (*p_ != ',') return t;
+      ++p_;
+      blancos();
+      if (fin()) return t;
+      if (posicion() >= hasta) {
+        t.fin = posicion();
+        t.ok = true;
+        return t;
+      }
+    }
   }
 
   Error leer(Data& d) {
@@ -76,15 +142,72 @@ class Lector {
     base_ += gone;
     if (tail > 0) std::memmove(buf_.data(), p_, tail);
     if (tail == buf_.size()) buf_.resize(buf_.size() * 2);
-    const size_t n = std::fread(buf_.data() + tail, 1, buf_.size() - tail, f_);
+    size_t n = 0;
+    if (f_) {
+      n = std::fread(buf_.data() + tail, 1, buf_.size() - tail, f_);
+      if (n == 0 && std::ferror(f_)) errLectura_ = std::strerror(errno);
+    } else {
+      ssize_t r;
+      do {
+        r = ::pread(fd_, buf_.data() + tail, buf_.size() - tail, leido_);
+      } while (r < 0 && errno == EINTR);
+      if (r < 0) {
+        errLectura_ = std::strerror(errno);
+      } else {
+        n = static_cast<size_t>(r);
+        leido_ += r;
+      }
+    }
     p_ = buf_.data();
     end_ = p_ + tail + n;
     if (n == 0) {
       eof_ = true;
-      if (std::ferror(f_)) errLectura_ = std::strerror(errno);
       return false;
     }
     return true;
+  }
+
+  // The file offset of p_ (descriptor readers).
+  off_t posicion() const {
+    return origen_ + static_cast<off_t>(base_) + static_cast<off_t>(p_ - buf_.data());
+  }
+
+  // Moves the reading to file offset `a` (ahead of p_). Line numbers are not kept across
+  // the jump: a reader that jumped is never the one that describes an error.
+  void saltarA(off_t a) {
+    const off_t inicioBuf = origen_ + static_cast<off_t>(base_);
+    if (a >= inicioBuf && a <= inicioBuf + (end_ - buf_.data())) {
+      p_ = buf_.data() + (a - inicioBuf);
+      return;
+    }
+    base_ = static_cast<size_t>(a - origen_);
+    leido_ = a;
+    p_ = end_ = buf_.data();
+    eof_ = false;
+    llenar();
+  }
+
+  bool buscarFila(off_t hasta) {
+    for (;;) {
+      // The next line break, then the blanks after it.
+      for (;;) {
+        if (fin()) return false;
+        const void* nl = std::memchr(p_, '\n', static_cast<size_t>(end_ - p_));
+        if (nl) {
+          p_ = static_cast<const char*>(nl);
+          break;
+        }
+        p_ = end_;
+      }
+      // The last thing before the break must be a comma (blanks aside); it is in the
+      // buffer unless the break is its first byte, which only costs this candidate.
+      const char* q = p_;
+      while (q > buf_.data() && (q[-1] == ' ' || q[-1] == '\t' || q[-1] == '\r')) --q;
+      const bool coma = q > buf_.data() && q[-1] == ',';
+      blancos();
+      if (fin() || posicion() >= hasta) return false;
+      if (coma && *p_ == '{') return true;
+    }
   }
 
   static size_t contarLineas(const char* a, const char* b) {
@@ -666,11 +789,70 @@ class Lector {
   bool leerTablas(Tables& t) {
     t.clear();
     if (esNull()) return true;
-    return objeto([&](const std::string& k) {
-      std::vector<Row>& rows = t[k];
-      size_t hint = 0;
-      return leerLista(rows, [&](Row& r) { return leerFila(r, hint); }) || en(k);
-    });
+    return objeto([&](const std::string& k) { return filasTabla(t[k]) || en(k); });
+  }
+
+  // A table's list of rows. With readers ahead (par_), each element start is checked
+  // against the places they started from: a row read from the same byte is the same row,
+  // so their rows are taken over and the reading jumps to where they stopped.
+  bool filasTabla(std::vector<Row>& rows) {
+    rows.clear();
+    if (esNull()) return true;
+    if (!toma('[')) return tipo("una lista");
+    if (toma(']')) return true;
+    for (size_t i = 0;;) {
+      if (par_) {
+        blancos();
+        bool cerrada = false;
+        i += adoptar(rows, cerrada);
+        if (cerrada) {
+          if (toma(']')) return true;
+          return sintaxis();
+        }
+      }
+      rows.emplace_back();
+      if (!leerFila(rows.back())) return en(i);
+      ++i;
+      if (toma(',')) continue;
+      if (toma(']')) return true;
+      return sintaxis();
+    }
+  }
+
+  // Takes over the rows of the readers that started at p_ (one after another, while each
+  // stopped where the next started); the count taken. cerrada: the last one stopped at ']'.
+  size_t adoptar(std::vector<Row>& rows, bool& cerrada) {
+    Paralelo& par = *par_;
+    size_t n = 0;
+    for (;;) {
+      const off_t pos = posicion();
+      while (par.sig < par.desdes.size() && par.desdes[par.sig].get() < pos) ++par.sig;
+      if (par.sig == par.desdes.size() || par.desdes[par.sig].get() != pos) return n;
+      Trozo& t = listo(par.sig++);
+      if (!t.ok) return n;
+      if (rows.empty()) {
+        rows = std::move(t.filas);
+      } else {
+        rows.insert(rows.end(), std::make_move_iterator(t.filas.begin()),
+                    std::make_move_iterator(t.filas.end()));
+      }
+      n += t.filas.size();
+      std::vector<Row>().swap(t.filas);
+      ++par.adoptados;
+      saltarA(t.fin);
+      if (t.cierra) {
+        cerrada = true;
+        return n;
+      }
+    }
+  }
+
+  // The rows of reader i, waiting for it to finish.
+  Trozo& listo(size_t i) {
+    Paralelo& par = *par_;
+    if (par.listos.size() < par.trozos.size()) par.listos.resize(par.trozos.size());
+    if (par.trozos[i].valid()) par.listos[i] = par.trozos[i].get();
+    return par.listos[i];
   }
 
   // Rows repeat the same keys in the same order: the key met at each position
@@ -727,10 +909,13 @@ class Lector {
     return true;
   }
 
-  bool leerFila(Row& r, size_t& hint) {
+  // A row is gathered in fila_ (whose cells keep their room from row to row) and then
+  // moved into r with room for exactly its cells: one allocation per row.
+  bool leerFila(Row& r) {
     if (esNull()) return true;
     if (!toma('{')) return tipo("un objeto");
-    if (hint) r.reserve(hint);
+    Row& f = fila_;
+    f.clear();
     if (!toma('}')) {
       for (;;) {
         blancos();
@@ -738,8 +923,8 @@ class Lector {
         std::string_view kv;
         if (!textoVista(kv, key_)) return false;
         bool enOrden = false;
-        const std::string* key = clave(r.size(), kv, enOrden);
-        enOrden = enOrden && (r.empty() || claves_[r.size() - 1] == (r.end() - 1)->key);
+        const std::string* key = clave(f.size(), kv, enOrden);
+        enOrden = enOrden && (f.empty() || claves_[f.size() - 1] == (f.end() - 1)->key);
         if (!toma(':')) return sintaxis();
         std::string_view v;
         if (esNull()) {
@@ -748,17 +933,16 @@ class Lector {
           return en(*key);
         }
         if (enOrden) {
-          r.appendInOrder(key, std::string(v));
+          f.appendInOrder(key, std::string(v));
         } else {
-          r.appendSorted(key, std::string(v));
+          f.appendSorted(key, std::string(v));
         }
         if (toma(',')) continue;
         if (toma('}')) break;
         return sintaxis();
       }
     }
-    r.shrink();
-    hint = r.size();
+    r.moveCellsFrom(f);
     return true;
   }
 
@@ -769,6 +953,10 @@ class Lector {
   const char* inicioMem_ = p_;
   bool memoria_ = false;
   std::FILE* f_ = nullptr;
+  int fd_ = -1;
+  off_t origen_ = 0;  // file offset of the text's first byte (descriptor readers)
+  off_t leido_ = 0;   // next file offset to read (descriptor readers)
+  Paralelo* par_ = nullptr;
   std::vector<char> buf_;
   bool eof_ = false;
   size_t base_ = 0;         // bytes dropped from the buffer so far
@@ -776,6 +964,7 @@ class Lector {
   std::string errLectura_;
 
   std::string tok_, val_, key_;
+  Row fila_;
   std::vector<const std::string*> claves_;
   std::vector<char> ordenado_;
 
@@ -788,7 +977,77 @@ class Lector {
 
 Error decodeDataInto(std::string_view text, Data& d) { return Lector(text).leer(d); }
 
-Error decodeDataFile(std::FILE* f, Data& d) { return Lector(f).leer(d); }
+// malloc's top pad while threads read, and glibc's default, put back after.
+constexpr int kRellenoCarga = 16 << 20;
+constexpr int kRellenoComun = 128 << 10;
+
+Error decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& op) {
+  const int fd = ::fileno(f);
+  struct stat st {};
+  const off_t origen = fd >= 0 ? ::ftello(f) : -1;
+  if (origen < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= origen) {
+    return Lector(f).leer(d);
+  }
+  const size_t tam = static_cast<size_t>(st.st_size - origen);
+  const unsigned maquina = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const size_t hilos =
+      std::min<size_t>(op.hilos ? op.hilos : maquina, tam / std::max<size_t>(op.minimoPorHilo, 1));
+  if (hilos < 2) return Lector(f).leer(d);
+
+  // Range k (k >= 1) of the text is read ahead from its first row start; range 0 and
+  // whatever the readers ahead could not take is read by the main reader.
+  // Each thread's malloc arena grows by mprotect, which stalls the page faults of every
+  // other thread: growing in big steps while the threads build rows keeps them apart
+  // (about 1.5x faster on the big-shop document). Only address space: untouched pages
+  // cost no memory.
+  mallopt(M_TOP_PAD, kRellenoCarga);
+  Lector::Paralelo par;
+  std::vector<std::promise<off_t>> promesas(hilos - 1);
+  auto esperar = [&] {
+    for (auto& t : par.trozos) {
+      if (t.valid()) t.wait();
+    }
+  };
+  try {
+    for (size_t k = 1; k < hilos; ++k) {
+      const off_t desde = origen + static_cast<off_t>(tam * k / hilos);
+      const off_t hasta = origen + static_cast<off_t>(tam * (k + 1) / hilos);
+      std::promise<off_t>& pr = promesas[k - 1];
+      par.desdes.push_back(pr.get_future().share());
+      par.trozos.push_back(std::async(std::launch::async, [fd, desde, hasta, &pr] {
+        bool dicho = false;
+        try {
+          Lector l(fd, desde);
+          return l.leerTrozo(hasta, pr, dicho);
+        } catch (...) {
+          if (!dicho) pr.set_value(-1);
+          return Lector::Trozo{};
+        }
+      }));
+    }
+  } catch (const std::system_error&) {  // no more threads: the plain reading
+    par.desdes.resize(par.trozos.size());
+    esperar();
+    mallopt(M_TOP_PAD, kRellenoComun);
+    return Lector(fd, origen).leer(d);
+  }
+  Error e;
+  try {
+    Lector l(fd, origen);
+    l.usarParalelo(&par);
+    e = l.leer(d);
+  } catch (...) {
+    esperar();
+    mallopt(M_TOP_PAD, kRellenoComun);
+    throw;
+  }
+  esperar();
+  mallopt(M_TOP_PAD, kRellenoComun);
+  if (op.adoptados) *op.adoptados = par.adoptados;
+  // The reader that jumped ahead lost count of lines: one plain reading describes the fault.
+  if (e) return Lector(fd, origen).leer(d);
+  return std::nullopt;
+}
 
 Result<Data> decodeData(std::string_view text) {
   Data d;

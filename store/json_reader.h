@@ -26,10 +26,21 @@ namespace tarvelo {
 // their own copy when they must not lose it. The error describes the fault.
 Error decodeDataInto(std::string_view text, Data& d);
 
+// How decodeDataFile splits a big file among threads.
+struct LecturaParalela {
+  unsigned hilos = 0;               // 0: one per processor, at most 8
+  size_t minimoPorHilo = 4u << 20;  // bytes of text each thread must have at least
+  size_t* adoptados = nullptr;      // when given: how many ranges read ahead were used
+};
+
 // Reads the document from an open file, in chunks, over d (openStore uses it so
 // that the file's text and the decoded document are never both whole in memory).
-// Read errors are reported like damage.
-Error decodeDataFile(std::FILE* f, Data& d);
+// Read errors are reported like damage. A big regular file is read on several
+// threads: each range's rows of the tables' lists are read ahead from the first
+// row start it holds, and the main reading takes them over when it arrives
+// exactly there; the result is the same Data as one plain reading, and on any
+// fault one plain reading gives the description.
+Error decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& par = {});
 
 // A fresh document with the built-in defaults, decoded over by text.
 Result<Data> decodeData(std::string_view text);

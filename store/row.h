@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +56,14 @@ class Row {
   void appendInOrder(const std::string* key, std::string value) {
     cells_.push_back(Cell{key, std::move(value)});
   }
+  // Takes other's cells, with room for exactly them; other is left empty (its room stays
+  // with it, so a reader can gather row after row in one scratch Row).
+  void moveCellsFrom(Row& other) {
+    cells_.assign(std::make_move_iterator(other.cells_.begin()),
+                  std::make_move_iterator(other.cells_.end()));
+    other.cells_.clear();
+  }
+  void clear() { cells_.clear(); }
   // Drops spare capacity left by growth; for rows that will be kept long.
   void shrink() {
     if (cells_.capacity() > cells_.size()) cells_.shrink_to_fit();
