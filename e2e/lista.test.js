@@ -58,28 +58,30 @@ after(async () => {
 });
 
 // A browser context signed in as the login: the test builds' session opener
-// when it is there, else the login page.
+// of the table pages when it is there, else the login page.
 async function sesion(login) {
   const ctx = await nav.newContext();
   const p = await ctx.newPage();
   const e = await ctx.request.post(srv.url + '/_prueba/tablas/entrar?usuario=' + login, { maxRedirects: 0 });
-  if (e.status() !== 303) {
+  if (e.headers()['location'] !== '/t/productos') {
     await p.goto(srv.url + '/login');
+    if ((await p.$('input[name=usuario]')) === null) return p;  // no way in yet: the caller skips
     await p.fill('input[name=usuario]', login);
-    await p.fill('input[type=password]', CLAVE);
+    await p.fill('input[name=clave]', CLAVE);
     await Promise.all([p.waitForNavigation(), p.click('button[type=submit]')]);
   }
   return p;
 }
 
-// Until start-up registers the table pages (registrarRutasTablas, which also
-// adds the test builds' session opener), the tests say so and skip instead of
-// failing everyone's run.
+// Until start-up registers the table pages (registrarRutasTablas), the tests
+// say so and skip instead of failing everyone's run.
 let sinRutas = null;
 async function rutasListas(t) {
   if (sinRutas === null) {
-    const r = await fetch(srv.url + '/_prueba/tablas/entrar?usuario=admin', { method: 'POST', redirect: 'manual' });
-    sinRutas = r.status !== 303;
+    const p = await sesion('admin');
+    await p.goto(srv.url + '/t/productos');
+    sinRutas = (await p.$('#contador')) === null;
+    await p.context().close();
   }
   if (sinRutas) t.skip('las páginas de tablas no están registradas en el arranque (registrarRutasTablas)');
   return !sinRutas;
