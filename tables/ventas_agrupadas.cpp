@@ -114,22 +114,6 @@ class Lector {
   std::array<const std::string*, cNCampos> vals_{};
 };
 
-// ventaClave from already-read fields.
-void claveDe(const Lector& l, std::string& out) {
-  std::string_view g = recorta(l[cGrupo]);
-  out.clear();
-  if (!g.empty()) {
-    out.append("n:").append(g);
-    return;
-  }
-  std::string_view n = recorta(l[cNro]);
-  if (!n.empty()) {
-    out.append("n:").append(n);
-    return;
-  }
-  out.append("id:").append(l[cId]);
-}
-
 struct Grupo {
   uint64_t mascara = 0;  // words found so far (up to 64 words)
   std::string texto;     // the whole text, only beyond 64 words
@@ -139,101 +123,62 @@ struct Grupo {
 
 }  // namespace
 
-VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
-                              const std::vector<const Row*>& rows,
-                              const std::vector<std::string>& palabras,
-                              const std::map<std::string, double>& devueltas) {
-  VentasAgrupadas out;
-  out.Heads = cabezasVentas(f.Ord, f.Dir);
-  const std::string hoy = today();
-  auto enRango = [&](const std::string& fecha) {
-    return (f.Desde.empty() || fecha >= f.Desde) && (f.Hasta.empty() || fecha <= f.Hasta);
-  };
-  const bool muchas = palabras.size() > 64;
-  const uint64_t todas =
-      palabras.empty()
-          ? 0
-          : (muchas ? ~0ull : (palabras.size() == 64 ? ~0ull : (1ull << palabras.size()) - 1));
+namespace {
 
-  // First pass: every sale key, and which sales match.
-  std::unordered_map<std::string, Grupo> grupos;
-  grupos.reserve(rows.size());
-  std::vector<Grupo*> deFila(rows.size());
-  Lector l;
-  std::string clave, texto;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = *rows[i];
-    l.leer(r);
-    claveDe(l, clave);
-    Grupo& g = grupos[clave];
-    deFila[i] = &g;
-    if (!enRango(l[cFecha])) continue;
-    g.enRango = true;
-    if (palabras.empty()) continue;
-    texto.clear();
-    apoyo::textoBuscaEn(texto, r);
-    if (muchas) {
-      g.texto += texto;
-      continue;
-    }
-    for (size_t w = 0; w < palabras.size(); ++w)
-      if (!(g.mascara >> w & 1) && texto.find(palabras[w]) != std::string::npos)
-        g.mascara |= 1ull << w;
-  }
-  out.Total = static_cast<int64_t>(grupos.size());
-  auto coincide = [&](const Grupo& g) {
-    if (!g.enRango) return false;
-    if (palabras.empty()) return true;
-    if (muchas) return coincideBusca(g.texto, palabras);
-    return g.mascara == todas;
-  };
+// What the sort needs of one matching sale; the full VentaFila is built only
+// for the sales that are shown.
+struct Resumen {
+  std::vector<uint32_t> lineas;  // indices into rows, in their order
+  double vivas = 0, todas = 0;
+  bool anulada = true, dev = false;
+  double total = 0;
+};
 
-  // Second pass: build the sales and their lines.
+// The full sale from its lines (rows[i] for i in r.lineas).
+VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<const Row*>& rows,
+                    const Resumen& res, const std::map<std::string, double>& devueltas,
+                    const std::string& hoy, Lector& l) {
   const VentasExtra* ex = f.extra;
-  std::vector<VentaFila>& vs = out.Ventas;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    Grupo& g = *deFila[i];
-    if (!coincide(g)) continue;
+  VentaFila v;
+  const Row& r0 = *rows[res.lineas.front()];
+  l.leer(r0);
+  v.Fecha = fechaDMY(l[cFecha]);
+  v.OtraFecha = l[cMotivoFecha];
+  v.Cliente = l[cCliente];
+  v.Usuario = l[cUsuario];
+  v.Medio = apoyo::medioTxt(r0);
+  v.MedioRaw = l[cMedio];
+  v.Pago = apoyo::pagoResumen(r0);
+  v.OtroDia = l[cFecha] != hoy;
+  v.orden = l[cFecha] + " " + l[cCargado];
+  v.nroNum = num(l[cNro]);
+  v.Presu = l[cPresupuesto];
+  if (!l[cCambioDe].empty() || !l[cCambioId].empty()) {
+    v.Pago += " (en un cambio solo se mueve la diferencia)";
+    v.CambioDe = l[cCambioDe].empty() ? "sin número" : l[cCambioDe];
+    if (ex) {
+      auto it = ex->trajo.find(l[cNro]);
+      if (it != ex->trajo.end() && !it->second.empty()) {
+        std::string t;
+        double suma = 0;
+        for (const Row* d : it->second) {
+          if (!t.empty()) t += ", ";
+          t += qtyU(num(d->get("cantidad")), d->get("unidad") == "kg") + " x " + prodTxt(*d);
+          suma += num(d->get("monto"));
+        }
+        v.Trajo = t + " (" + money(suma) + ")";
+      }
+    }
+  }
+  {
+    const std::string& c = l[cCargado];
+    const std::string& fe = l[cFecha];
+    if (c.size() >= 16 && fe.size() == 10 && c.starts_with(fe)) v.Hora = c.substr(11, 5);
+  }
+
+  for (uint32_t i : res.lineas) {
     const Row& r = *rows[i];
     l.leer(r);
-    if (!enRango(l[cFecha])) continue;
-    if (g.fila < 0) {
-      g.fila = static_cast<int>(vs.size());
-      VentaFila& v = vs.emplace_back();
-      v.Fecha = fechaDMY(l[cFecha]);
-      v.OtraFecha = l[cMotivoFecha];
-      v.Cliente = l[cCliente];
-      v.Usuario = l[cUsuario];
-      v.Medio = apoyo::medioTxt(r);
-      v.MedioRaw = l[cMedio];
-      v.Pago = apoyo::pagoResumen(r);
-      v.OtroDia = l[cFecha] != hoy;
-      v.orden = l[cFecha] + " " + l[cCargado];
-      v.nroNum = num(l[cNro]);
-      v.Presu = l[cPresupuesto];
-      if (!l[cCambioDe].empty() || !l[cCambioId].empty()) {
-        v.Pago += " (en un cambio solo se mueve la diferencia)";
-        v.CambioDe = l[cCambioDe].empty() ? "sin número" : l[cCambioDe];
-        if (ex) {
-          auto it = ex->trajo.find(l[cNro]);
-          if (it != ex->trajo.end() && !it->second.empty()) {
-            std::string t;
-            double suma = 0;
-            for (const Row* d : it->second) {
-              if (!t.empty()) t += ", ";
-              t += qtyU(num(d->get("cantidad")), d->get("unidad") == "kg") + " x " + prodTxt(*d);
-              suma += num(d->get("monto"));
-            }
-            v.Trajo = t + " (" + money(suma) + ")";
-          }
-        }
-      }
-      const std::string& c = l[cCargado];
-      const std::string& fe = l[cFecha];
-      if (c.size() >= 16 && fe.size() == 10 && c.starts_with(fe)) v.Hora = c.substr(11, 5);
-    }
-    VentaFila& v = vs[static_cast<size_t>(g.fila)];
-
     ListRow lr;
     lr.ID = l[cId];
     lr.Nro = l[cNro];
@@ -270,65 +215,174 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
                 {money(precio), "r", "", "", ""},
                 {desc > 0 ? numAR(desc) + " %" : "", "r", "", "", ""},
                 {money(total), "r", "", "", ""}};
-    v.todas += total;
-    if (lr.Anulada) {
-      if (v.Motivo.empty()) v.Motivo = lr.Motivo;
-    } else {
-      v.Anulada = false;
-      v.vivas += total;
-    }
+    if (lr.Anulada && v.Motivo.empty()) v.Motivo = lr.Motivo;
     v.Items.push_back(std::move(lr));
   }
+  std::stable_sort(v.Items.begin(), v.Items.end(),
+                   [](const ListRow& a, const ListRow& b) { return idAntes(a.ID, b.ID); });
+  v.ID = v.Items.front().ID;
+  v.Nro = v.Items.front().Nro;
+  v.Cant = static_cast<int>(v.Items.size());
+  v.Anulada = res.anulada;
+  v.vivas = res.vivas;
+  v.todas = res.todas;
+  v.Total = res.total;
+  return v;
+}
 
-  for (VentaFila& v : vs) {
-    std::stable_sort(v.Items.begin(), v.Items.end(),
-                     [](const ListRow& a, const ListRow& b) { return idAntes(a.ID, b.ID); });
-    v.ID = v.Items.front().ID;
-    v.Nro = v.Items.front().Nro;
-    v.Cant = static_cast<int>(v.Items.size());
-    v.Total = redondear(v.Anulada ? v.todas : v.vivas, 100);
+}  // namespace
+
+VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
+                              const std::vector<const Row*>& rows,
+                              const std::vector<std::string>& palabras,
+                              const std::map<std::string, double>& devueltas) {
+  VentasAgrupadas out;
+  out.Heads = cabezasVentas(f.Ord, f.Dir);
+  const std::string hoy = today();
+  auto enRango = [&](const std::string& fecha) {
+    return (f.Desde.empty() || fecha >= f.Desde) && (f.Hasta.empty() || fecha <= f.Hasta);
+  };
+  const bool muchas = palabras.size() > 64;
+  const uint64_t todas = palabras.empty()                    ? 0
+                         : (muchas || palabras.size() == 64) ? ~0ull
+                                                             : (1ull << palabras.size()) - 1;
+
+  // First pass: every sale key, and which sales match.
+  std::unordered_map<std::string, Grupo> grupos;
+  grupos.reserve(rows.size());
+  std::vector<Grupo*> deFila(rows.size());
+  std::vector<char> rango(rows.size());
+  Lector l;
+  std::string clave, texto;
+  const std::string* kFechaK = internKey("fecha");
+  const std::string* kNroK = internKey("nro");
+  const std::string* kGrupoK = internKey("grupo");
+  const std::string* kIdK = internKey("id");
+  static const std::string vacio;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = *rows[i];
+    // Only the four fields of the key and the date: one walk over the cells.
+    const std::string *fecha = &vacio, *nro = &vacio, *grupo = &vacio, *id = &vacio;
+    for (const Row::Cell& c : r) {
+      if (c.key == kFechaK)
+        fecha = &c.value;
+      else if (c.key == kNroK)
+        nro = &c.value;
+      else if (c.key == kGrupoK)
+        grupo = &c.value;
+      else if (c.key == kIdK)
+        id = &c.value;
+    }
+    clave.clear();
+    if (std::string_view g = recorta(*grupo); !g.empty())
+      clave.append("n:").append(g);
+    else if (std::string_view n = recorta(*nro); !n.empty())
+      clave.append("n:").append(n);
+    else
+      clave.append("id:").append(*id);
+    Grupo& g = grupos[clave];
+    deFila[i] = &g;
+    if (!enRango(*fecha)) continue;
+    rango[i] = 1;
+    g.enRango = true;
+    if (palabras.empty()) continue;
+    texto.clear();
+    apoyo::textoBuscaEn(texto, r);
+    if (muchas) {
+      g.texto += texto;
+      continue;
+    }
+    for (size_t w = 0; w < palabras.size(); ++w)
+      if (!(g.mascara >> w & 1) && texto.find(palabras[w]) != std::string::npos)
+        g.mascara |= 1ull << w;
   }
+  out.Total = static_cast<int64_t>(grupos.size());
+  auto coincide = [&](const Grupo& g) {
+    if (!g.enRango) return false;
+    if (palabras.empty()) return true;
+    if (muchas) return coincideBusca(g.texto, palabras);
+    return g.mascara == todas;
+  };
 
+  // Second pass: the matching sales, with what their order needs.
+  const VentasExtra* ex = f.extra;
+  std::vector<Resumen> res;
+  const std::string* kTotalK = internKey("total");
+  const std::string* kAnuladaK = internKey("anulada");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Grupo& g = *deFila[i];
+    if (!rango[i] || !coincide(g)) continue;
+    if (g.fila < 0) {
+      g.fila = static_cast<int>(res.size());
+      res.emplace_back();
+    }
+    Resumen& s = res[static_cast<size_t>(g.fila)];
+    s.lineas.push_back(static_cast<uint32_t>(i));
+    const std::string *id = nullptr, *total = nullptr, *anul = nullptr;
+    for (const Row::Cell& c : *rows[i]) {
+      if (c.key == kIdK)
+        id = &c.value;
+      else if (c.key == kTotalK)
+        total = &c.value;
+      else if (c.key == kAnuladaK)
+        anul = &c.value;
+    }
+    const double t = total ? num(*total) : 0;
+    s.todas += t;
+    if (!anul || recorta(*anul).empty()) {
+      s.anulada = false;
+      s.vivas += t;
+    }
+    if (id && !devueltas.empty() && !s.dev) {
+      auto it = devueltas.find(*id);
+      if (it != devueltas.end()) {
+        double cam = 0;
+        if (ex)
+          if (auto c = ex->cam.find(*id); c != ex->cam.end()) cam = c->second;
+        if (it->second - cam > 1e-9) s.dev = true;
+      }
+    }
+  }
+  for (Resumen& s : res) s.total = redondear(s.anulada ? s.todas : s.vivas, 100);
+
+  // The order: indices into res.
+  std::vector<uint32_t> orden(res.size());
+  for (uint32_t i = 0; i < orden.size(); ++i) orden[i] = i;
   if (!f.Ord.empty()) {
     const bool desc = f.Dir == "desc";
-    auto estado = [](const VentaFila& v) -> std::string_view {
-      return v.Anulada ? "anulada" : v.Dev ? "devolucion" : "";
-    };
     auto porClave = [&](auto key) {
-      std::stable_sort(vs.begin(), vs.end(), [&](const VentaFila& a, const VentaFila& b) {
-        return desc ? key(b) < key(a) : key(a) < key(b);
-      });
+      using K = decltype(key(0u));
+      std::vector<K> k(res.size());
+      for (uint32_t i = 0; i < res.size(); ++i) k[i] = key(i);
+      std::stable_sort(orden.begin(), orden.end(),
+                       [&](uint32_t a, uint32_t b) { return desc ? k[b] < k[a] : k[a] < k[b]; });
     };
+    auto primera = [&](uint32_t i) -> const Row& { return *rows[res[i].lineas.front()]; };
     const std::string& o = f.Ord;
     if (o == "nro")
-      porClave([](const VentaFila& v) { return v.nroNum; });
+      porClave([&](uint32_t i) { return num(primera(i).get("nro")); });
     else if (o == "total")
-      porClave([](const VentaFila& v) { return v.Total; });
+      porClave([&](uint32_t i) { return res[i].total; });
     else if (o == "_cant")
-      porClave([](const VentaFila& v) { return v.Cant; });
+      porClave([&](uint32_t i) { return res[i].lineas.size(); });
     else if (o == "fecha")
-      porClave([](const VentaFila& v) -> const std::string& { return v.orden; });
-    else if (o == "medio" || o == "cliente" || o == "usuario") {
-      // Lower-cased once per sale, not once per comparison.
-      std::vector<std::pair<std::string, size_t>> k(vs.size());
-      for (size_t i = 0; i < vs.size(); ++i)
-        k[i] = {minusculas(o == "medio"     ? vs[i].Medio
-                           : o == "cliente" ? vs[i].Cliente
-                                            : vs[i].Usuario),
-                i};
-      std::stable_sort(k.begin(), k.end(), [&](const auto& a, const auto& b) {
-        return desc ? b.first < a.first : a.first < b.first;
+      porClave(
+          [&](uint32_t i) { return primera(i).get("fecha") + " " + primera(i).get("cargado_en"); });
+    else if (o == "medio")
+      porClave([&](uint32_t i) { return minusculas(apoyo::medioTxt(primera(i))); });
+    else if (o == "cliente" || o == "usuario")
+      porClave([&](uint32_t i) { return minusculas(primera(i).get(o)); });
+    else if (o == "_estado")
+      porClave([&](uint32_t i) -> std::string_view {
+        return res[i].anulada ? "anulada" : res[i].dev ? "devolucion" : "";
       });
-      std::vector<VentaFila> ord;
-      ord.reserve(vs.size());
-      for (auto& [s, i] : k) ord.push_back(std::move(vs[i]));
-      vs = std::move(ord);
-    } else if (o == "_estado")
-      porClave(estado);
   }
 
-  out.Shown = static_cast<int64_t>(vs.size());
-  if (vs.size() > static_cast<size_t>(kTopeLista)) vs.resize(kTopeLista);
+  out.Shown = static_cast<int64_t>(res.size());
+  const size_t n = std::min(res.size(), static_cast<size_t>(kTopeLista));
+  out.Ventas.reserve(n);
+  for (size_t k = 0; k < n; ++k)
+    out.Ventas.push_back(construir(u, f, rows, res[orden[k]], devueltas, hoy, l));
   return out;
 }
 
