@@ -62,12 +62,15 @@ TEST(ClaveValida, CountsLettersBetweenTheBlanksAndAsksMoreOfAnAdministrator) {
     const char *clave, *rol;
     std::string espera;
   } casos[] = {
-      {"abc", "vendedor", corta4}, {"abcd", "vendedor", ""},         {"abcde", "admin", corta6},
-      {"abcdef", "admin", ""},     {"   ab   ", "vendedor", corta4},  // eight characters, two
-                                                                      // letters
-      {"ñáéí", "cajero", ""},     // Unicode characters, not bytes
-      {"ñá", "cajero", corta4},   // four bytes
-      {"ab cd", "vendedor", ""},  // inner blanks count
+      {"abc", "vendedor", corta4},
+      {"abcd", "vendedor", ""},
+      {"abcde", "admin", corta6},
+      {"abcdef", "admin", ""},
+      {"   ab   ", "vendedor", corta4},  // eight characters, two
+                                         // letters
+      {"ñáéí", "cajero", ""},            // Unicode characters, not bytes
+      {"ñá", "cajero", corta4},          // four bytes
+      {"ab cd", "vendedor", ""},         // inner blanks count
       {"abcde", "gerente", ""},
   };
   for (const auto& c : casos) EXPECT_EQ(claveValida(c.clave, c.rol), c.espera) << c.clave;
