@@ -1,7 +1,7 @@
 // The list page over the big-shop document, through the handler (no HTTP):
 // one request of the sales list, one search over it, a sorted one, the
-// products list searched, each beside the aggregate pass that every list
-// request makes once.
+// products list searched, each beside the aggregate pass and the standard
+// order that every list request makes once.
 //
 // Prints the best of several runs of each, in milliseconds, and the size of
 // the page written.
@@ -12,8 +12,12 @@
 
 #include "bench/bigshop.h"
 #include "store/agg.h"
+#include "store/registry.h"
+#include "store/rows.h"
 #include "store/store.h"
+#include "tables/dialogo.h"
 #include "tables/lista.h"
+#include "tables/ventas_agrupadas.h"
 #include "web/app.h"
 #include "web/http.h"
 
@@ -56,6 +60,9 @@ int main() {
   const int veces = 5;
   double tAgg = mejorDe(veces, [&] { sumidero = agg(s.D).Ventas.size(); });
   std::printf("agg:                                   %8.2f ms\n", tAgg);
+  double tOrden = mejorDe(
+      veces, [&] { sumidero = sortedRows(s.D.rows("ventas"), *findTable("ventas")).size(); });
+  std::printf("orden estandar de ventas (sortedRows): %8.2f ms\n", tOrden);
 
   size_t bytes = 0;
   auto pedir = [&](const char* destino, const char* tabla) {
@@ -79,10 +86,19 @@ int main() {
       {"ventas, busqueda y orden por producto", "/t/ventas?q=cafe&ord=producto", "ventas"},
       {"productos, busqueda 'alamos'", "/t/productos?q=alamos", "productos"},
   };
-  for (const Caso& c : casos) {
-    double t = mejorDe(veces, [&] { pedir(c.destino, c.tabla); });
-    std::printf("%-38s %8.2f ms  (%.1fx agg, pagina %zu KB)\n", c.nombre, t, t / tAgg,
-                bytes / 1024);
-  }
+  auto correr = [&] {
+    for (const Caso& c : casos) {
+      double t = mejorDe(veces, [&] { pedir(c.destino, c.tabla); });
+      std::printf("%-38s %8.2f ms  (%.1fx agg, pagina %zu KB)\n", c.nombre, t, t / tAgg,
+                  bytes / 1024);
+    }
+  };
+  std::printf("-- ventas renglon por renglon, sin dialogos --\n");
+  correr();
+  // As the program serves them: sales grouped by sale, with the page's dialogs.
+  instalarVentasAgrupadas();
+  instalarDialogos();
+  std::printf("-- ventas agrupadas por venta, con dialogos --\n");
+  correr();
   return 0;
 }
