@@ -12,8 +12,6 @@
 namespace tarvelo {
 namespace {
 
-constexpr std::string_view kHex = TARVELO_CLAVE_FABRICANTE;
-
 constexpr int digito(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -28,7 +26,8 @@ constexpr bool hexValido(std::string_view h) {
     if (digito(c) < 0) return false;
   return true;
 }
-static_assert(hexValido(kHex), "TARVELO_MAKER_PUBKEY: tienen que ser 64 dígitos hexadecimales");
+static_assert(hexValido(TARVELO_CLAVE_FABRICANTE),
+              "TARVELO_MAKER_PUBKEY: tienen que ser 64 dígitos hexadecimales");
 
 // Byte i of the mask the key is kept under (a small xorshift stream).
 constexpr std::array<uint8_t, 32> mascara() {
@@ -43,8 +42,9 @@ constexpr std::array<uint8_t, 32> mascara() {
   return m;
 }
 
-// The key as the program holds it: only the scrambled bytes are in the binary.
-constexpr std::array<uint8_t, 32> revuelta() {
+// The key as the program holds it: evaluated by the compiler, so only the
+// scrambled bytes reach the binary, never the setting's text.
+consteval std::array<uint8_t, 32> revuelta(std::string_view kHex) {
   std::array<uint8_t, 32> r{};
   if (kHex.empty()) return r;
   auto m = mascara();
@@ -52,8 +52,8 @@ constexpr std::array<uint8_t, 32> revuelta() {
     r[i] = static_cast<uint8_t>((digito(kHex[2 * i]) << 4 | digito(kHex[2 * i + 1])) ^ m[i]);
   return r;
 }
-constexpr auto kRevuelta = revuelta();
-constexpr bool kHayLlave = !kHex.empty();
+constexpr auto kRevuelta = revuelta(TARVELO_CLAVE_FABRICANTE);
+constexpr bool kHayLlave = sizeof(TARVELO_CLAVE_FABRICANTE) > 1;
 
 std::mutex mu;
 std::function<std::string()>& fuente() {

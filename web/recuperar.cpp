@@ -1,0 +1,122 @@
+#include "web/recuperar.h"
+
+#include <mutex>
+#include <optional>
+
+#include "store/cambios.h"
+#include "store/candado.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/store.h"
+#include "store/users.h"
+#include "web/equipo.h"
+#include "web/formato_web.h"
+#include "web/recuperar_codigo.h"
+#include "web/recuperar_llave.h"
+#include "web/usuarios.h"
+
+namespace tarvelo {
+namespace {
+
+std::string recortado(std::string_view s) {
+  constexpr std::string_view kBl = " \t\r\n\f\v";
+  auto a = s.find_first_not_of(kBl);
+  if (a == std::string_view::npos) return {};
+  return std::string(s.substr(a, s.find_last_not_of(kBl) - a + 1));
+}
+
+void volver(Respuesta& w, const Pedido& r, std::string_view usuario, std::string_view err) {
+  redir(w, r, "/olvide?usuario=" + escaparQuery(usuario), "", err);
+}
+
+}  // namespace
+
+void olvideGet(App& a, Respuesta& w, Pedido& r) {
+  std::string mach = codigoComputadora();
+  std::string usuario = r.query.get("usuario");
+  std::string negocio;
+  {
+    LecturaGuard g(a.s.mu);
+    negocio = a.s.D.config.negocio;
+  }
+  std::string contac = contacto();
+  MailDesbloqueo m = pedidoDesbloqueo(negocio, mach);
+  std::string textoVer = conUsuario(m.cuerpo, usuario);
+  Vista v;
+  v.set("Mach", mach).set("Contacto", contac).set("Usuario", usuario);
+  v.set("Asunto", m.asunto).set("Texto", m.cuerpo).set("TextoVer", textoVer);
+  // The link is written whole (the engine would blank a mailto: address), HTML-escaped here.
+  v.set("MailHTML", escaparHTML(mailtoDesbloqueo(contac, m.asunto, textoVer)));
+  bool conLlave = !llaveFabricante().empty();
+  v.si("ConLlave", conLlave).si("SinLlave", !conLlave).si("ConContacto", !contac.empty());
+  render(a, w, r, nullptr, "", "Me olvidé la clave", "olvide", v);
+}
+
+void olvidePost(App& a, Respuesta& w, Pedido& r) {
+  const Campos& f = r.form();
+  std::string usuario = recortado(f.get("usuario"));
+  std::string codigo = sinBlancos(f.get("codigo"));
+  std::string clave = f.get("clave");
+  if (usuario.empty() || codigo.empty()) return volver(w, r, usuario, kErrFaltan);
+  if (clave != f.get("clave2")) return volver(w, r, usuario, kErrDistintas);
+  if (std::string m = claveValida(clave, rol::admin); !m.empty()) return volver(w, r, usuario, m);
+  std::string llave = llaveFabricante();
+  if (llave.empty()) return volver(w, r, usuario, kErrSinLlave);
+
+  std::string mach = codigoComputadora();
+  std::string nombre;  // the user's stored Usuario
+  Error errGuardar;
+  {
+    EscrituraGuard g(a.s.mu);
+    User* u = findUser(a.s, usuario);
+    if (!u || u->Rol != rol::admin || !u->Activo) return volver(w, r, usuario, kErrNoAdmin);
+    if (!VerifyDesbloqueo(llave, mach, today(), codigo)) return volver(w, r, usuario, kErrNoSirve);
+    std::string h = hashDesbloqueo(codigo);
+    auto& usados = a.s.D.Desbloqueos;
+    if (in(h, usados)) return volver(w, r, usuario, kErrUsado);
+    setPw(*u, clave);
+    nombre = u->Usuario;
+    User quien = *u;
+    usados.push_back(h);
+    if (usados.size() > kMaxDesbloqueos)
+      usados.erase(usados.begin(), usados.end() - static_cast<std::ptrdiff_t>(kMaxDesbloqueos));
+    logCambio(a.s, quien, "Usuarios", nombre, "Clave", "",
+              "cambiada con un código de desbloqueo del fabricante");
+    errGuardar = save(a.s);
+  }
+  if (errGuardar) return volver(w, r, usuario, "No se pudo guardar: " + *errGuardar);
+  {
+    std::lock_guard g(a.smu);
+    a.fails.erase(minusculas(nombre));
+    desconectar(a, nombre, kAvisoRecuperada);
+  }
+  redir(w, r, "/login", kOkRecuperada, "");
+}
+
+void registrarRutasRecuperar(App& a, Router& r) {
+  r.publica("GET", "/olvide", [&a](Respuesta& w, Pedido& p) { olvideGet(a, w, p); });
+  r.publica("POST", "/olvide", [&a](Respuesta& w, Pedido& p) { olvidePost(a, w, p); });
+#ifdef TARVELO_TEST_HOOKS
+  // Test builds only: the browser tests sign their own codes with a key they
+  // make, so they put its public half in place of the maker's.
+  r.publica("POST", "/_prueba/recuperar/llave", [](Respuesta& w, Pedido& p) {
+    std::string hex = p.form().get("llave"), k;
+    auto dig = [](char c) {
+      return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+      int x = dig(hex[i]), y = dig(hex[i + 1]);
+      if (x < 0 || y < 0) break;
+      k += static_cast<char>(x << 4 | y);
+    }
+    if (!hex.empty() && (hex.size() != 64 || k.size() != 32)) {
+      w.texto(400, "text/plain; charset=utf-8", "llave: 64 dígitos hexadecimales\n");
+      return;
+    }
+    setPubKeyParaPruebas([k] { return k; });
+    w.texto(200, "text/plain; charset=utf-8", today() + "\n" + codigoComputadora() + "\n");
+  });
+#endif
+}
+
+}  // namespace tarvelo
