@@ -2,7 +2,9 @@
 // router (start-up calls it with the other subsystems' registrations).
 //
 // GET /t/{table} (guarded, no page key: the handler checks `can` itself): the
-// list page of the table (tables/lista.h).
+// list page of the table (tables/lista.h). It also installs the services the
+// list page hands work to (its dialogs, the sales list grouped by sale), so it
+// must run before the server starts.
 #pragma once
 
 #include "web/app.h"
