@@ -26,9 +26,10 @@
   function armar(){var n=u.value.trim(),x=document.getElementById('olv-base').value.replace('{USUARIO}',n===''?'(completalo)':n);t.value=x;
     m.href='mailto:'+d.contacto+'?subject='+encodeURIComponent(d.asunto)+'&body='+encodeURIComponent(x);}
   u.addEventListener('input',armar);
-  b.addEventListener('click',function(){t.select();var ok=function(){b.textContent='¡Copiado!';};
-    if(navigator.clipboard&&navigator.clipboard.writeText){navigator.clipboard.writeText(t.value).then(ok,function(){try{document.execCommand('copy');}catch(e){}ok();});}
-    else{try{document.execCommand('copy');}catch(e){}ok();}});
+  b.addEventListener('click',function(){t.focus();t.select();var listo=function(){b.textContent='¡Copiado!';},ok=false;
+    try{ok=document.execCommand('copy');}catch(e){}
+    if(ok)listo();
+    if(navigator.clipboard&&navigator.clipboard.writeText)navigator.clipboard.writeText(t.value).then(listo,function(){});});
 })();
   </script>
   {{/ConLlave}}
