@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tables/borrador.h"
 #include "tests/tables/lista_fixture.h"
 
 namespace tarvelo::prueba {
@@ -300,6 +301,57 @@ TEST_F(Lista, PageLinksKeepFiltersAndEscapeNames) {
             std::string::npos);
   EXPECT_NE(p.find("/clientes/deudores?filtro=deben"), std::string::npos);
   EXPECT_NE(p.find("<input type=\"hidden\" name=\"filtro\" value=\"deben\">"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvelo::prueba
+
+namespace tarvelo::prueba {
+namespace {
+
+class ListaBorrador : public ::testing::Test, public TiendaLista {};
+
+TEST_F(ListaBorrador, DraftOfANewRecordIsMergedOnceAndOpensTheDialog) {
+  std::string tok =
+      guardarBorrador(*a, "", {{"nombre", "Ana typed"}, {"cuit", "20-1"}}, {"¿Seguro?"});
+  ponerErrorBorrador(*a, tok, "Confirmá", "Falta algo");
+  ListData ld = datos("clientes", "conf=" + tok);
+  ASSERT_TRUE(ld.Form.has_value());
+  EXPECT_TRUE(ld.Open);
+  EXPECT_EQ(ld.Form->campo("nombre")->Value, "Ana typed");
+  EXPECT_EQ(ld.Form->Conf, (V{"¿Seguro?"}));
+  EXPECT_EQ(ld.Form->ConfTit, "Confirmá");
+  EXPECT_EQ(ld.Form->Err, "Falta algo");
+  // Used up: the same token again gives an empty dialog that stays closed.
+  ListData otra = datos("clientes", "conf=" + tok);
+  EXPECT_FALSE(otra.Open);
+  EXPECT_EQ(otra.Form->campo("nombre")->Value, "");
+}
+
+TEST_F(ListaBorrador, DraftOfAnotherRecordIsIgnored) {
+  agregar("clientes", Row{{"nombre", "Ana"}});
+  std::string tok = guardarBorrador(*a, "99", {{"nombre", "Otro"}}, {});
+  ListData ld = datos("clientes", "edit=1&conf=" + tok);
+  EXPECT_EQ(ld.Form->campo("nombre")->Value, "Ana");
+  EXPECT_EQ(ld.Form->Title, "Editar cliente");
+}
+
+TEST_F(ListaBorrador, AdjustmentStocksByProductAndVariant) {
+  agregar("productos", Row{{"nombre", "Remera"}, {"stock_inicial", "1.23456"}});
+  agregar("productos", Row{{"nombre", "Nuez"}, {"unidad", "Kilo"}, {"stock_inicial", "1.23456"}});
+  agregar("productos", Row{{"nombre", "Envío"}, {"tipo", "Servicio"}});
+  agregar("variantes", Row{{"producto", "Remera"}, {"valor1", "M"}, {"stock_inicial", "2"}});
+  agregar("variantes", Row{{"producto", "Remera"}, {"valor1", " "}});
+  ListData ld = datos("ajustes");
+  EXPECT_DOUBLE_EQ(ld.Stocks.at("Remera · M").S, 2);
+  EXPECT_FALSE(ld.Stocks.at("Remera · M").K);
+  EXPECT_TRUE(ld.Stocks.at("Nuez").K);
+  EXPECT_DOUBLE_EQ(ld.Stocks.at("Nuez").S, 1.235);
+  EXPECT_EQ(ld.Stocks.count("Envío"), 0u);
+  // The bare product: its own stock (variants' opening stock included), then
+  // the label-less variant written over it under the same key.
+  EXPECT_EQ(ld.Stocks.count("Remera"), 1u);
+  EXPECT_TRUE(datos("ajustes", "", "contador").Stocks.empty());
 }
 
 }  // namespace
