@@ -1,13 +1,25 @@
-// What main does to serve: open the store, build the application and its
-// router, listen, print where. Start-up proper (single instance, the log,
-// background tasks, opening the browser) builds on this.
+// Start-up of the program and what runs beside the server for its whole life.
+//
+// ejecutar is main: the flags, the data folder and its log, the single copy
+// per port (a second start only opens the browser on the running one), the
+// store, the computer code, the application with every subsystem's routes,
+// listening, the start lines, the background tasks (six-hourly backup, update
+// refresh, browser opener) and the clean stop: on SIGTERM/SIGINT or after
+// pedirFin, the server stops taking requests, those under way finish, and
+// the process ends holding the store's write lock, so no save is cut in half.
+//
+// The small process services (alreadyRunning, lanURLs) are used by pages too.
+// Background tasks take the store lock themselves (backupPeriodico); the
+// process-wide values set here are written before serving and only read after.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/red.h"
 #include "store/result.h"
 #include "web/app.h"
 #include "web/router.h"
@@ -18,19 +30,46 @@ namespace tarvelo {
 // A subsystem's route registration.
 using RegistrarRutas = std::function<void(App&, Router&)>;
 
-struct Sistema {
-  std::unique_ptr<Store> store;
-  std::unique_ptr<App> app;
-  std::unique_ptr<Router> router;
-  std::shared_ptr<Servidor> servidor;
-};
-
 // The port: the flag when not empty, else KELVO_PUERTO when not empty, else "8080".
 std::string puertoElegido(const std::string& flag);
 
-// Opens the store of dataDir(), builds App and Router (with each registration
-// in order) and listens on the port. Errors are the Spanish texts to show.
-Result<std::unique_ptr<Sistema>> levantar(const std::string& port,
-                                          const std::vector<RegistrarRutas>& registros);
+// Whether our own server answers GET /ping at 127.0.0.1:port with exactly
+// "TARVELO", within 700 ms in all. Any failure (refused, time-out, a port text
+// that is no port, another answer) gives false.
+bool alreadyRunning(const std::string& port);
+bool alreadyRunning(const std::string& port, std::chrono::milliseconds limite);
+
+// The addresses at which the shop's other computers reach this server: at most
+// two "http://A.B.C.D:port", 192.168.x and 10.x before 172.16-31.x.
+std::vector<std::string> lanURLs(const std::string& port);
+// The same over a given interface list.
+std::vector<std::string> lanURLsDe(const std::vector<platform::InterfazRed>& ifs,
+                                   const std::string& port);
+
+// The -abrir path: up to `intentos` tries, `espera` apart, to find the running
+// server and open the browser on it; else the "todavía no terminó de iniciar"
+// message. Always status 0.
+int abrirCuandoEste(const std::string& port, int intentos, std::chrono::milliseconds espera);
+
+// The message M of a port that cannot be listened on.
+std::string mensajePuerto(const std::string& port);
+
+// The whole start-up; gives the exit status (it returns only on the short
+// paths and failures; a served run ends the process itself).
+int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRutas>& registros);
+
+// Asks the running program to stop cleanly (as SIGTERM does). Before
+// ejecutar serves, it does nothing.
+void pedirFin();
+// Stops cleanly 400 ms from now (POST /salir answers its page first).
+void salirPronto();
+
+// The server of the process, kept for the updater, which closes it before it
+// ends the process; null before start-up has one.
+std::shared_ptr<Servidor> servidorDelProceso();
+
+// The update refresh of the maintenance subsystem, run 20 s after start and
+// every 6 hours; nothing runs until it is set (before ejecutar serves).
+void fijarRefrescoActualizaciones(std::function<void()> f);
 
 }  // namespace tarvelo

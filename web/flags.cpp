@@ -6,11 +6,16 @@ Flags leerFlags(const std::vector<std::string>& args) {
   Flags f;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string a = args[i];
+    if (a == "--") break;  // the end of the flags
     if (a.size() < 2 || a[0] != '-') {
       f.error = "argumento de más: " + a;
       return f;
     }
     std::string nombre = a.substr(a[1] == '-' ? 2 : 1);
+    if (nombre.empty() || nombre[0] == '-' || nombre[0] == '=') {
+      f.error = "opción mal escrita: " + a;
+      return f;
+    }
     std::string valor;
     bool conValor = false;
     if (auto eq = nombre.find('='); eq != std::string::npos) {
@@ -34,10 +39,11 @@ Flags leerFlags(const std::vector<std::string>& args) {
     } else if (nombre == "servidor" || nombre == "abrir" || nombre == "version") {
       bool si = true;
       if (conValor) {
-        if (valor == "true" || valor == "1" || valor == "t" || valor == "TRUE" || valor == "True")
+        if (valor == "true" || valor == "1" || valor == "t" || valor == "T" || valor == "TRUE" ||
+            valor == "True")
           si = true;
-        else if (valor == "false" || valor == "0" || valor == "f" || valor == "FALSE" ||
-                 valor == "False")
+        else if (valor == "false" || valor == "0" || valor == "f" || valor == "F" ||
+                 valor == "FALSE" || valor == "False")
           si = false;
         else {
           f.error = "valor inválido para -" + nombre + ": " + valor;

@@ -9,7 +9,9 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/ThreadPool.h>
 
+#include <atomic>
 #include <charconv>
+#include <thread>
 
 namespace tarvelo {
 
@@ -18,6 +20,7 @@ class Servidor {
   Poco::ThreadPool pool{2, kHilosServidor};
   std::unique_ptr<Poco::Net::HTTPServer> http;
   int puerto = 0;
+  std::atomic<int> enCurso{0};  // requests being answered now
   ~Servidor() {
     if (http) http->stopAll(true);
   }
@@ -27,9 +30,14 @@ namespace {
 
 class Manejador : public Poco::Net::HTTPRequestHandler {
  public:
-  explicit Manejador(Router& r) : router_(r) {}
+  Manejador(Router& r, std::atomic<int>& enCurso) : router_(r), enCurso_(enCurso) {}
   void handleRequest(Poco::Net::HTTPServerRequest& req,
                      Poco::Net::HTTPServerResponse& resp) override {
+    ++enCurso_;
+    struct Fin {
+      std::atomic<int>& n;
+      ~Fin() { --n; }
+    } fin{enCurso_};
     Pedido p = Pedido::desde(req.getMethod(), req.getURI());
     for (const auto& [n, v] : req) p.cabeceras.emplace_back(n, v);
     p.remoto = req.clientAddress().toString();
@@ -50,18 +58,20 @@ class Manejador : public Poco::Net::HTTPRequestHandler {
 
  private:
   Router& router_;
+  std::atomic<int>& enCurso_;
 };
 
 class Fabrica : public Poco::Net::HTTPRequestHandlerFactory {
  public:
-  explicit Fabrica(Router& r) : router_(r) {}
+  Fabrica(Router& r, std::atomic<int>& enCurso) : router_(r), enCurso_(enCurso) {}
   Poco::Net::HTTPRequestHandler* createRequestHandler(
       const Poco::Net::HTTPServerRequest&) override {
-    return new Manejador(router_);
+    return new Manejador(router_, enCurso_);
   }
 
  private:
   Router& router_;
+  std::atomic<int>& enCurso_;
 };
 
 }  // namespace
@@ -88,7 +98,8 @@ Result<std::shared_ptr<Servidor>> iniciarServidor(Router& router, const std::str
     params->setMaxKeepAliveRequests(1000);
     params->setTimeout(Poco::Timespan(kSegundosLectura, 0));
     params->setServerName("Tarvelo");
-    s->http = std::make_unique<Poco::Net::HTTPServer>(new Fabrica(router), s->pool, sock, params);
+    s->http = std::make_unique<Poco::Net::HTTPServer>(new Fabrica(router, s->enCurso), s->pool,
+                                                      sock, params);
     s->http->start();
   } catch (const Poco::Exception& e) {
     return Result<std::shared_ptr<Servidor>>::fail(e.displayText());
@@ -102,6 +113,16 @@ int puertoDe(const Servidor& s) { return s.puerto; }
 
 void detenerServidor(Servidor& s) {
   if (s.http) s.http->stopAll(true);
+}
+
+bool pararServidor(Servidor& s, std::chrono::milliseconds espera) {
+  if (s.http) s.http->stopAll(false);
+  auto hasta = std::chrono::steady_clock::now() + espera;
+  while (s.enCurso.load() > 0) {
+    if (std::chrono::steady_clock::now() >= hasta) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 }  // namespace tarvelo

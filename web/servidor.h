@@ -5,6 +5,7 @@
 // connection runs on a thread of the pool; the router is shared read-only.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -29,5 +30,8 @@ Result<std::shared_ptr<Servidor>> iniciarServidor(Router& router, const std::str
 int puertoDe(const Servidor& s);
 // Stops accepting and closes the server.
 void detenerServidor(Servidor& s);
+// Stops accepting and lets the requests under way finish (no new request is
+// taken on a kept-alive connection); true when they all did within espera.
+bool pararServidor(Servidor& s, std::chrono::milliseconds espera);
 
 }  // namespace tarvelo
