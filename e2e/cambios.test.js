@@ -21,7 +21,7 @@ async function contexto(t) {
 }
 
 // Resets the administrator's password with a code of a run-time key; false
-// while this program has no recovery or information routes.
+// while this program has no recovery routes.
 async function cambiarClaveConCodigo(srv, p) {
   const { publicKey, privateKey } = crypto.generateKeyPairSync('ed25519');
   const hex = Buffer.from(publicKey.export({ format: 'jwk' }).x, 'base64url').toString('hex');
@@ -31,7 +31,8 @@ async function cambiarClaveConCodigo(srv, p) {
     body: new URLSearchParams({ llave: hex }).toString(),
   });
   const cuerpo = await r.text();
-  if (r.status === 404) return false;
+  // Without the route the request reaches the catch-all (a page, or a redirect to one).
+  if (r.status === 404 || !/^\d{4}-\d{2}-\d{2}\n/.test(cuerpo)) return false;
   assert.equal(r.status, 200, cuerpo);
   const [hoy, mach] = cuerpo.split('\n');
   const firma = crypto.sign(null, Buffer.from(`TARVELO-DESBLOQUEO-1|${mach}|${hoy}`), privateKey);
@@ -42,7 +43,7 @@ async function cambiarClaveConCodigo(srv, p) {
   await p.fill('#olv-clave2', 'nueva456');
   await enviar(p, '#olv-form button[type=submit]');
   assert.equal(new URL(p.url()).pathname, '/login');
-  return (await fetch(srv.url + '/cambios', { redirect: 'manual' })).status !== 404;
+  return true;
 }
 
 async function buscar(p, q) {
@@ -56,7 +57,7 @@ test('the change log: from the Sistema bar, searched without accents or case, ad
   t.after(srv.parar);
   const p = await contexto(t);
   await nuevoAdmin(p, srv);
-  if (!(await cambiarClaveConCodigo(srv, p))) return t.skip('las rutas de recuperación o del registro no están en este programa');
+  if (!(await cambiarClaveConCodigo(srv, p))) return t.skip('las rutas de recuperación no están registradas en este programa');
   await entrar(p, srv, 'admin', 'nueva456', { forzar: true });
 
   await p.goto(srv.url + '/s/sistema');

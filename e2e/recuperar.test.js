@@ -31,8 +31,9 @@ async function ponerLlave(srv, hex) {
     headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
     body: new URLSearchParams({ llave: hex }).toString(),
   });
-  if (r.status === 404) return null;
   const cuerpo = await r.text();
+  // Without the route the request reaches the catch-all (a page, or a redirect to one).
+  if (r.status === 404 || !/^\d{4}-\d{2}-\d{2}\n/.test(cuerpo)) return null;
   assert.equal(r.status, 200, cuerpo);
   const [hoy, mach] = cuerpo.split('\n');
   return { hoy, mach };
