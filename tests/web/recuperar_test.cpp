@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "marco.h"
 #include "platform/clock.h"
@@ -204,6 +205,26 @@ TEST(OlvidePost, RefusalsInOrderChangeNothing) {
   EXPECT_TRUE(m.s.D.Desbloqueos.empty());
   EXPECT_TRUE(m.s.D.Cambios.empty());
   EXPECT_FALSE(std::filesystem::exists(m.s.path));
+}
+
+// The check and the change share one hold of the write lock: posts racing
+// with one code leave exactly one reset.
+TEST(OlvidePost, SimultaneousPostsOfOneCodeResetOnce) {
+  Recuperar m;
+  std::string c = m.codigo();
+  std::vector<std::string> donde(4);
+  std::vector<std::thread> hilos;
+  for (size_t i = 0; i < donde.size(); ++i)
+    hilos.emplace_back([&, i] {
+      donde[i] = m.enviar(i % 2 ? "jefe" : "otra", c, "clave" + std::to_string(i) + "xx",
+                          "clave" + std::to_string(i) + "xx")
+                     ->get("Location");
+    });
+  for (auto& h : hilos) h.join();
+  int ok = 0;
+  for (const auto& d : donde) ok += d.rfind("/login?ok=", 0) == 0;
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(m.s.D.Desbloqueos.size(), 1u);
 }
 
 TEST(OlvidePost, TodaysCodeIsRefusedTheNextDay) {
