@@ -4,9 +4,11 @@
 #include "tables/guardar.h"
 #include "tables/rutas.h"
 #include "web/arranque.h"
+#include "web/ayuda_rutas.h"
 #include "web/cuenta.h"
 #include "web/hubs.h"
 #include "web/login.h"
+#include "web/recuperar.h"
 #include "web/setup.h"
 #include "web/usuarios.h"
 
@@ -23,5 +25,7 @@ int main(int argc, char** argv) {
                                                                        registrarRutasTablas,
                                                                        registrarRutasGuardar,
                                                                        registrarRutasCatalogo,
+                                                                       registrarRutasRecuperar,
+                                                                       registrarRutasInfo,
                                                                    });
 }
