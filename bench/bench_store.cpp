@@ -3,7 +3,8 @@
 // Prints the document size, then for save and load the best of a few runs beside
 // the time to write the same bytes with fsync and to read them back, with the
 // ratios, and the peak memory of a fresh process that loads the file (VmHWM) as
-// a multiple of the file size. Loads run in a child process (this program with
+// a multiple of the file size, and the migration pass over a current document. Loads run in a child
+// process (this program with
 // --cargar) so the generator's memory does not count.
 #include <fcntl.h>
 #include <unistd.h>
@@ -138,6 +139,9 @@ int main(int argc, char** argv) {
     if (save(s)) std::abort();
   });
 
+  // The pass every open makes; on a current document it changes nothing.
+  const double tMigrar = mejorDe(3, [&] { migrar(s); });
+
   std::string leido;
   const double rawRead = mejorDe(3, [&] {
     if (platform::leerArchivo(s.path, leido)) std::abort();
@@ -164,6 +168,7 @@ int main(int argc, char** argv) {
   std::printf("save (codificar + escritura durable): %8.1f ms  (codificar solo: %.1f ms)\n", tSave,
               tEncode);
   std::printf("save / escritura cruda: %.2fx (meta: 3x)\n", tSave / rawWrite);
+  std::printf("migrar (documento al día): %8.1f ms\n", tMigrar);
   std::printf("lectura cruda: %8.1f ms\n", rawRead);
   std::printf("openStore (carga, %zu filas): %8.1f ms  (decodificar en memoria: %.1f ms)\n",
               best.filas, best.ms, tDecode);

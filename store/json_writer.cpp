@@ -1,7 +1,12 @@
 #include "store/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace tarvelo {
 namespace {
@@ -190,6 +195,18 @@ bool JsonWriter::vaciar() {
   return error_.empty();
 }
 
+bool JsonWriter::pasar(std::string_view piece) {
+  if (!vaciar()) return false;
+  if (!piece.empty() && !sink_(piece)) error_ = "no se pudo escribir";
+  return error_.empty();
+}
+
+void JsonWriter::seguirDentro(int depth, bool conValores) {
+  depth_ = depth;
+  first_ = !conValores;
+  afterKey_ = false;
+}
+
 void JsonWriter::string(std::string_view s) {
   beforeValue();
   appendJsonString(out_, s);
@@ -374,7 +391,191 @@ size_t sizeHint(const Data& d) {
 
 namespace {
 
-void writeData(JsonWriter& w, const Data& d) {
+// The long lists of one encoding, cut in blocks that helper threads encode while
+// the calling thread writes the rest of the document and hands the finished
+// blocks on in order. Blocks are numbered across all lists in document order,
+// and a helper takes the lowest block not taken yet, but never more than
+// `ventana` blocks ahead of the one handed on last: memory stays a few blocks.
+class Bloques {
+ public:
+  Bloques(const Data& d, const EscrituraParalela& op)
+      : porBloque_(std::max<size_t>(1, op.filasPorBloque)), contados_(op.bloques) {
+    const size_t minimo = std::max<size_t>(1, op.minimoFilas);
+    // Depths of the values: tables' rows sit in {"tables": {"x": [ ... ]}}, the
+    // change log in {"cambios": [ ... ]}.
+    for (const auto& [k, rows] : d.tables) {
+      if (rows.size() >= minimo) agregar(&rows, nullptr, rows.size(), 3);
+    }
+    if (d.Cambios.size() >= minimo) agregar(nullptr, &d.Cambios, d.Cambios.size(), 2);
+    if (total_ == 0) return;
+    unsigned hilos = op.hilos;
+    if (hilos == 0) hilos = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (hilos <= 1) {  // no helpers: the lists are written in line
+      listas_.clear();
+      total_ = 0;
+      return;
+    }
+    hilos = static_cast<unsigned>(std::min<size_t>(hilos, total_));
+    ventana_ = 2 * static_cast<size_t>(hilos) + 2;
+    bloques_.resize(total_);
+    try {
+      for (unsigned i = 0; i < hilos; ++i) helpers_.emplace_back([this] { trabajar(); });
+    } catch (...) {
+      parar();
+      throw;
+    }
+  }
+  ~Bloques() {
+    parar();
+    if (contados_) *contados_ = entregados_;
+  }
+  Bloques(const Bloques&) = delete;
+  Bloques& operator=(const Bloques&) = delete;
+
+  // Writes the rows (or the change log) into the open array of w: handed on from
+  // the helpers when it is one of the long lists, else written in line.
+  void filas(JsonWriter& w, const std::vector<Row>& rows) {
+    if (!volcar(w, &rows)) {
+      for (const auto& r : rows) writeRow(w, r);
+    }
+  }
+  void cambios(JsonWriter& w, const std::vector<Cambio>& cs) {
+    if (!volcar(w, &cs)) {
+      for (const auto& c : cs) writeCambio(w, c);
+    }
+  }
+
+ private:
+  struct Lista {
+    const std::vector<Row>* rows;
+    const std::vector<Cambio>* cambios;
+    size_t n;
+    int depth;
+    size_t primero;  // number of its first block
+    size_t bloques;
+  };
+  struct Bloque {
+    std::string texto;
+    bool listo = false;
+    std::exception_ptr falla;
+  };
+
+  void agregar(const std::vector<Row>* rows, const std::vector<Cambio>* cs, size_t n, int depth) {
+    const size_t b = (n + porBloque_ - 1) / porBloque_;
+    listas_.push_back(Lista{rows, cs, n, depth, total_, b});
+    total_ += b;
+  }
+
+  void parar() {
+    {
+      std::lock_guard<std::mutex> g(mu_);
+      parar_ = true;
+    }
+    hayLugar_.notify_all();
+    for (auto& t : helpers_) t.join();
+    helpers_.clear();
+  }
+
+  void trabajar() {
+    for (;;) {
+      size_t b = 0;
+      std::string texto;
+      {
+        std::unique_lock<std::mutex> l(mu_);
+        hayLugar_.wait(l, [&] {
+          return parar_ || siguiente_ >= total_ || siguiente_ < entregados_ + ventana_;
+        });
+        if (parar_ || siguiente_ >= total_) return;
+        b = siguiente_++;
+        if (!libres_.empty()) {
+          texto = std::move(libres_.back());
+          libres_.pop_back();
+        }
+      }
+      std::exception_ptr falla;
+      try {
+        texto.clear();
+        codificar(b, texto);
+      } catch (...) {
+        falla = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> g(mu_);
+        bloques_[b].texto = std::move(texto);
+        bloques_[b].falla = falla;
+        bloques_[b].listo = true;
+      }
+      listo_.notify_one();  // only the calling thread waits for blocks
+    }
+  }
+
+  void codificar(size_t b, std::string& texto) const {
+    const Lista* l = &listas_.front();
+    for (const Lista& x : listas_) {
+      if (b >= x.primero && b < x.primero + x.bloques) l = &x;
+    }
+    const size_t desde = (b - l->primero) * porBloque_;
+    const size_t hasta = std::min(l->n, desde + porBloque_);
+    JsonWriter w(texto, true);
+    w.seguirDentro(l->depth, desde > 0);
+    if (l->rows) {
+      for (size_t i = desde; i < hasta; ++i) writeRow(w, (*l->rows)[i]);
+    } else {
+      for (size_t i = desde; i < hasta; ++i) writeCambio(w, (*l->cambios)[i]);
+    }
+  }
+
+  // Hands on the blocks of the list at `lista`; false when it is not a long one.
+  bool volcar(JsonWriter& w, const void* lista) {
+    const Lista* l = nullptr;
+    for (const Lista& x : listas_) {
+      if (x.rows == lista || x.cambios == lista) l = &x;
+    }
+    if (!l) return false;
+    const int depth = w.profundidad();
+    for (size_t b = l->primero; b < l->primero + l->bloques; ++b) {
+      std::string texto;
+      {
+        std::unique_lock<std::mutex> g(mu_);
+        listo_.wait(g, [&] { return bloques_[b].listo || parar_; });
+        if (!bloques_[b].listo) break;  // stopped after a failed write
+        if (bloques_[b].falla) std::rethrow_exception(bloques_[b].falla);
+        texto = std::move(bloques_[b].texto);
+      }
+      const bool ok = w.pasar(texto);
+      {
+        std::lock_guard<std::mutex> g(mu_);
+        libres_.push_back(std::move(texto));
+        ++entregados_;
+      }
+      hayLugar_.notify_all();
+      if (!ok) {
+        parar();  // the write failed: nothing more will be taken
+        break;
+      }
+    }
+    w.seguirDentro(depth, true);
+    return true;
+  }
+
+  const size_t porBloque_;
+  size_t* const contados_;
+  std::vector<Lista> listas_;
+  size_t total_ = 0;
+  size_t ventana_ = 0;
+  std::vector<std::thread> helpers_;
+
+  std::mutex mu_;
+  std::condition_variable hayLugar_;  // helpers: a block may be taken, or stop
+  std::condition_variable listo_;     // calling thread: a block is done
+  std::vector<Bloque> bloques_;       // guarded by mu_
+  std::vector<std::string> libres_;   // texts handed on, kept for reuse; guarded by mu_
+  size_t siguiente_ = 0;              // first block not taken; guarded by mu_
+  size_t entregados_ = 0;             // blocks handed on; guarded by mu_
+  bool parar_ = false;                // guarded by mu_
+};
+
+void writeData(JsonWriter& w, const Data& d, Bloques* par) {
   w.beginObject();
   w.key("config");
   writeConfig(w, d.config);
@@ -391,7 +592,11 @@ void writeData(JsonWriter& w, const Data& d) {
   for (const auto& [k, rows] : d.tables) {
     w.key(k);
     w.beginArray();
-    for (const auto& r : rows) writeRow(w, r);
+    if (par) {
+      par->filas(w, rows);
+    } else {
+      for (const auto& r : rows) writeRow(w, r);
+    }
     w.endArray();
   }
   w.endObject();
@@ -400,7 +605,11 @@ void writeData(JsonWriter& w, const Data& d) {
   if (!d.Cambios.empty()) {
     w.key("cambios");
     w.beginArray();
-    for (const auto& c : d.Cambios) writeCambio(w, c);
+    if (par) {
+      par->cambios(w, d.Cambios);
+    } else {
+      for (const auto& c : d.Cambios) writeCambio(w, c);
+    }
     w.endArray();
   }
   if (!d.Cierres.empty()) {
@@ -434,19 +643,24 @@ Result<std::string> encodeData(const Data& d) {
   if (Error e = encodeError(d)) return Result<std::string>::fail(*e);
   std::string out;
   out.reserve(sizeHint(d));
-  JsonWriter w(out, true);
-  writeData(w, d);
-  if (!w.error().empty()) return Result<std::string>::fail(w.error());
+  // The long lists come from the helpers' blocks, appended in order.
+  Error e = encodeData(d, [&out](std::string_view piece) {
+    out.append(piece);
+    return true;
+  });
+  if (e) return Result<std::string>::fail(*e);
   return out;
 }
 
-Error encodeData(const Data& d, const std::function<bool(std::string_view)>& emit) {
+Error encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
+                 const EscrituraParalela& par) {
   if (Error e = encodeError(d)) return e;
   std::string out;
   out.reserve((1 << 20) + (1 << 16));
   JsonWriter w(out, true);
   w.setSalida(emit);
-  writeData(w, d);
+  Bloques bloques(d, par);
+  writeData(w, d, &bloques);
   w.vaciar();
   if (!w.error().empty()) return w.error();
   return std::nullopt;

@@ -62,6 +62,16 @@ class JsonWriter {
   // the end for the rest.
   void setSalida(std::function<bool(std::string_view)> sink, size_t umbral = 1 << 20);
   bool vaciar();
+  // Hands bytes written by another writer to the sink, after what this one has
+  // gathered; false (and error() set) when the sink refuses them.
+  bool pasar(std::string_view piece);
+
+  // Nesting of the open containers (0 at the top value).
+  int profundidad() const { return depth_; }
+  // Takes up the writing inside an open container at depth whose values so far
+  // were written elsewhere (conValores: there are some), so the next value or
+  // the closing comes out as if this writer had written them.
+  void seguirDentro(int depth, bool conValores);
 
   // Empty when every value could be written; else why not (a non-finite number).
   const std::string& error() const { return error_; }
@@ -94,12 +104,25 @@ void writeCambio(JsonWriter& w, const Cambio& c);
 // The fields of a year close as members of the open object (the archive flattens them).
 void writeCierreFields(JsonWriter& w, const Cierre& c);
 
+// How encodeData shares the long lists (a big table's rows, the change log)
+// among threads: each helper encodes blocks of consecutive entries, and the
+// calling thread hands the blocks to emit in document order, so the bytes are
+// those of the plain writing. At most a few blocks per helper wait at a time.
+struct EscrituraParalela {
+  unsigned hilos = 0;            // helpers; 0: one per processor, at most 8; 1: none
+  size_t filasPorBloque = 2048;  // entries a helper encodes at a time
+  size_t minimoFilas = 16384;    // shorter lists are written by the calling thread
+  size_t* bloques = nullptr;     // when given: how many helpers' blocks were handed on
+};
+
 // The bytes of datos.json for d, or the reason it cannot be written.
 Result<std::string> encodeData(const Data& d);
 // The same bytes handed to emit piece by piece (about a megabyte each), for
 // writing big documents without holding the whole text. A document that cannot
 // be encoded is found before the first piece; emit returning false stops it.
-Error encodeData(const Data& d, const std::function<bool(std::string_view)>& emit);
+// emit is only called from the calling thread.
+Error encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
+                 const EscrituraParalela& par = {});
 // Why d cannot be encoded (a number that is not finite), or none.
 Error encodeError(const Data& d);
 
