@@ -14,7 +14,7 @@ namespace tarvelo {
 namespace {
 
 // Newer first: a longer id is a greater number; equal lengths compare as text.
-bool idMayor(const std::string& a, const std::string& b) {
+bool idMayor(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return a.size() > b.size();
   return a > b;
 }
@@ -50,20 +50,34 @@ void stampMov(Row& row, const User& user) {
 }
 
 std::vector<const Row*> sortedRows(const std::vector<Row>& rows, bool master) {
+  // Each row's sort fields are looked up once, not on every comparison: the
+  // sort compares views into the rows, which stay put under the caller's lock.
   std::vector<const Row*> out;
   out.reserve(rows.size());
-  for (const Row& r : rows) out.push_back(&r);
   if (master) {
-    std::stable_sort(out.begin(), out.end(), [](const Row* a, const Row* b) {
-      return antes(a->get("nombre"), b->get("nombre"));
-    });
+    struct Clave {
+      std::string_view nombre;
+      const Row* row;
+    };
+    std::vector<Clave> k;
+    k.reserve(rows.size());
+    for (const Row& r : rows) k.push_back({r.get("nombre"), &r});
+    std::stable_sort(k.begin(), k.end(),
+                     [](const Clave& a, const Clave& b) { return antes(a.nombre, b.nombre); });
+    for (const Clave& c : k) out.push_back(c.row);
   } else {
-    std::stable_sort(out.begin(), out.end(), [](const Row* a, const Row* b) {
-      const std::string& fa = a->get("fecha");
-      const std::string& fb = b->get("fecha");
-      if (fa != fb) return fa > fb;
-      return idMayor(a->get("id"), b->get("id"));
+    struct Clave {
+      std::string_view fecha, id;
+      const Row* row;
+    };
+    std::vector<Clave> k;
+    k.reserve(rows.size());
+    for (const Row& r : rows) k.push_back({r.get("fecha"), r.get("id"), &r});
+    std::stable_sort(k.begin(), k.end(), [](const Clave& a, const Clave& b) {
+      if (a.fecha != b.fecha) return a.fecha > b.fecha;
+      return idMayor(a.id, b.id);
     });
+    for (const Clave& c : k) out.push_back(c.row);
   }
   return out;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/clock.h"
+#include "store/folding.h"
 #include "store/registry.h"
 
 namespace tarvelo {
@@ -79,6 +82,56 @@ TEST(SortedRows, MastersByNameAndStableForEqualNames) {
   EXPECT_EQ(nombres(out), (std::vector<std::string>{"Álvaro", "ANA", "ana", "ana", "Bruno"}));
   EXPECT_EQ(out[2]->get("id"), "2");
   EXPECT_EQ(out[3]->get("id"), "4");
+}
+
+TEST(SortedRows, MovementTiesAndMissingFields) {
+  // Rows without fecha go last; equal dates put the longer id first (a greater
+  // number, leading zeros counting as digits); equal keys keep their order.
+  std::vector<Row> rows = {
+      Row{{"id", "7"}, {"fecha", "2024-05-02"}, {"n", "a"}},
+      Row{{"id", "7"}, {"fecha", "2024-05-02"}, {"n", "b"}},
+      Row{{"id", "010"}, {"fecha", "2024-05-02"}},
+      Row{{"id", "11"}, {"fecha", "2024-05-02"}},
+      Row{{"id", "5"}},
+      Row{{"fecha", "2024-05-02"}},
+      Row{{"id", "8"}, {"fecha", "2024-05-02 "}},
+      Row{{"id", "2"}, {"fecha", "2024-5-9"}},
+  };
+  auto out = sortedRows(rows, false);
+  std::vector<std::string> got;
+  for (const Row* r : out) got.push_back(r->get("id") + r->get("n"));
+  EXPECT_EQ(got, (std::vector<std::string>{"2", "8", "010", "11", "7a", "7b", "", "5"}));
+}
+
+TEST(SortedRows, SameOrderAsComparingTheRowsThemselves) {
+  // Many rows with colliding dates, ids and names, against the plain
+  // comparisons on the rows' own fields.
+  std::vector<Row> rows;
+  const char* fechas[] = {"2024-01-02", "2024-01-10", "", "2023-12-31", "2024-01-02"};
+  const char* nombres[] = {"ana", "Ana", "Ñandú", "nandu", "Álvaro", "alvaro", "", "Zoe", "ANA"};
+  for (int i = 0; i < 400; ++i) {
+    Row r;
+    r.set("id", std::to_string((i * 37) % 120));
+    if (i % 7) r.set("fecha", fechas[i % 5]);
+    r.set("nombre", nombres[(i * 5) % 9]);
+    r.set("i", std::to_string(i));
+    rows.push_back(std::move(r));
+  }
+  std::vector<const Row*> mov, mas;
+  for (const Row& r : rows) mov.push_back(&r);
+  mas = mov;
+  std::stable_sort(mov.begin(), mov.end(), [](const Row* a, const Row* b) {
+    const std::string &fa = a->get("fecha"), &fb = b->get("fecha");
+    if (fa != fb) return fa > fb;
+    const std::string &ia = a->get("id"), &ib = b->get("id");
+    if (ia.size() != ib.size()) return ia.size() > ib.size();
+    return ia > ib;
+  });
+  std::stable_sort(mas.begin(), mas.end(), [](const Row* a, const Row* b) {
+    return antes(a->get("nombre"), b->get("nombre"));
+  });
+  EXPECT_EQ(sortedRows(rows, false), mov);
+  EXPECT_EQ(sortedRows(rows, true), mas);
 }
 
 TEST(DropCols, RemovesUnderCaseFoldingKeepingOrder) {
