@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "store/bolsas.h"
-#include "store/busca.h"
 #include "store/cambios.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -196,13 +195,6 @@ bool puedeCambiar(const User& u, const Row& venta, const Config& c) {
   if (u.Rol == rol::admin || u.Rol == rol::gerente) return true;
   int64_t dias = c.cambio_dias > 0 ? c.cambio_dias : 30;
   return venta.get("fecha") >= sumarDias(today(), -dias);
-}
-
-void textoBuscaEn(std::string& out, const Row& r) {
-  for (const Row::Cell& c : r) {
-    normBuscaEn(out, c.value);
-    out += ' ';
-  }
 }
 
 }  // namespace tarvelo::apoyo

@@ -64,7 +64,4 @@ bool puedeAnular(const User& u, std::string_view tabla, const Row& r);
 bool puedeDevolver(std::string_view rol, const Row& linea);
 bool puedeCambiar(const User& u, const Row& venta, const Config& c);
 
-// The search text of a row: every value in search form followed by a blank.
-void textoBuscaEn(std::string& out, const Row& r);
-
 }  // namespace tarvelo::apoyo

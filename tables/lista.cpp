@@ -43,6 +43,14 @@ bool tablaDinero(std::string_view k) {
 
 double a3(double v) { return std::round(v * 1000) / 1000; }
 
+// The tables whose cells, named filters, dialogs or pre-filled records read
+// the aggregate, and the sorts by a computed column that do.
+bool necesitaAgg(std::string_view tabla, std::string_view ord) {
+  return en(tabla,
+            {"productos", "variantes", "clientes", "proveedores", "cobros", "pagos", "ajustes"}) ||
+         en(ord, {"_saldo", "_stock", "_estado"});
+}
+
 // Step 7: the named filter of the table, when the value belongs to it.
 struct FiltroNombrado {
   std::string valor, texto;
@@ -122,7 +130,9 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
   ld.Hasta = r.query.get("hasta");
   ld.Ord = r.query.get("ord");
   ld.Dir = r.query.get("dir") == "desc" ? "desc" : "asc";
-  const Agg ag = agg(d);
+  // The aggregate pass costs as much as the rest of a big list: only the
+  // lists that show or filter by stock, balances or state make it.
+  const Agg ag = necesitaAgg(key, ld.Ord) ? agg(d) : Agg{};
   ld.PerdidaFiltro = key == "productos" && r.query.get("perdida") == "1";
   const std::unordered_set<std::string> kilos = apoyo::kgSet(d);
 

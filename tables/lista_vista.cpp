@@ -161,7 +161,8 @@ void vistaLista(const ListData& ld, Vista& v) {
       tb.fila("SinFilas").set("SinTxt", txt).setInt("NCols", int64_t(ld.Heads.size()) + 1);
     }
   }
-  v.set("Contador", contador(ld));
+  // The grouped sales table carries its own count of sales.
+  v.set("Contador", ld.PorVenta ? std::string() : contador(ld));
 }
 
 }  // namespace tarvelo

@@ -14,6 +14,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/variantes.h"
+#include "tables/busqueda.h"
 #include "tables/guardar_apoyo.h"
 #include "web/plantillas.h"
 
@@ -287,7 +288,7 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
     g.enRango = true;
     if (palabras.empty()) continue;
     texto.clear();
-    apoyo::textoBuscaEn(texto, r);
+    textoBuscaEn(texto, r);
     if (muchas) {
       g.texto += texto;
       continue;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "store/formats.h"
 #include "tables/borrador.h"
+#include "tables/ventas_agrupadas.h"
 #include "tests/tables/lista_fixture.h"
 
 namespace tarvelo::prueba {
@@ -301,6 +303,52 @@ TEST_F(Lista, PageLinksKeepFiltersAndEscapeNames) {
             std::string::npos);
   EXPECT_NE(p.find("/clientes/deudores?filtro=deben"), std::string::npos);
   EXPECT_NE(p.find("<input type=\"hidden\" name=\"filtro\" value=\"deben\">"), std::string::npos);
+}
+
+TEST_F(Lista, StockAndBalancesCountTheMovements) {
+  agregar("productos", Row{{"nombre", "Yerba"}, {"stock_inicial", "5"}});
+  agregar("compras", Row{{"fecha", "2025-03-07"}, {"producto", "Yerba"}, {"cantidad", "3"}});
+  agregar("ventas", Row{{"fecha", "2025-03-07"}, {"producto", "Yerba"}, {"cantidad", "1"}});
+  agregar("clientes", Row{{"nombre", "Ana"}, {"saldo_inicial", "100"}});
+  agregar("cobros", Row{{"fecha", "2025-03-07"}, {"cliente", "Ana"}, {"monto", "40"}});
+  auto celda = [](const ListData& ld, std::string_view clave) {
+    for (size_t i = 0; i < ld.Heads.size(); ++i)
+      if (ld.Heads[i].Key == clave) return ld.Rows.at(0).Cells.at(i).T;
+    return std::string("sin columna");
+  };
+  EXPECT_EQ(celda(datos("productos"), "_stock"), "7");
+  EXPECT_DOUBLE_EQ(datos("ajustes").Stocks.at("Yerba").S, 7);
+  EXPECT_EQ(celda(datos("clientes"), "_saldo"), money(60));
+  EXPECT_DOUBLE_EQ(datos("cobros").Saldos.at("Ana"), 60);
+}
+
+// Lists of other units installed for one test, put back as they were after it.
+struct ConServicios {
+  ServiciosLista antes = serviciosLista();
+  ~ConServicios() { serviciosLista() = antes; }
+};
+
+TEST_F(Lista, GroupedSalesShowOnlyTheSalesCount) {
+  ConServicios sv;
+  instalarVentasAgrupadas();
+  for (int i = 0; i < 3; ++i) {
+    agregar("ventas", Row{{"fecha", "2025-03-07"}, {"nro", "1"}, {"producto", "Yerba"}});
+    agregar("ventas", Row{{"fecha", "2025-03-06"}, {"nro", std::to_string(2 + i)}});
+  }
+  int st = 0;
+  std::string p = pagina("ventas", "", "admin", &st);
+  ASSERT_EQ(st, 200);
+  EXPECT_NE(p.find("Mostrando 4 de 4 ventas (hay 4 en total). Tocá una venta para ver sus "
+                   "productos."),
+            std::string::npos);
+  EXPECT_EQ(p.find("coincidencias"), std::string::npos);
+  p = pagina("ventas", "q=yerba");
+  EXPECT_NE(p.find("Mostrando 1 de 1 ventas (hay 4 en total)."), std::string::npos);
+  EXPECT_EQ(p.find("coincidencias"), std::string::npos);
+  // Without the grouped list the lines are listed with the plain count.
+  serviciosLista().ventasPorVenta = nullptr;
+  EXPECT_NE(pagina("ventas").find("Mostrando 6 de 6 coincidencias (hay 6 en total)."),
+            std::string::npos);
 }
 
 }  // namespace
