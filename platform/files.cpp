@@ -99,10 +99,22 @@ ErrorArchivo escribirDurablePorPartes(const std::string& path,
     errEscritura = fallaInyectada(PasoArchivo::escribir, tmp);
     return errEscritura != 0;
   }();
+  // A big file's pages start going to the disk while the rest is produced, so
+  // the final flush has little left to do. Only a hint: the flush is what counts.
+  constexpr off_t kTramo = 8 << 20;
+  off_t escritos = 0, enviados = 0;
   Emisor emit = [&](std::string_view piece) {
     if (errEscritura) return false;
-    if (!escribirTodo(fd, piece)) errEscritura = errno ? errno : EIO;
-    return errEscritura == 0;
+    if (!escribirTodo(fd, piece)) {
+      errEscritura = errno ? errno : EIO;
+      return false;
+    }
+    escritos += static_cast<off_t>(piece.size());
+    if (escritos - enviados >= kTramo) {
+      ::sync_file_range(fd, enviados, escritos - enviados, SYNC_FILE_RANGE_WRITE);
+      enviados = escritos;
+    }
+    return true;
   };
   ErrorArchivo propio = inyectada ? std::nullopt : produce(emit);
   if (errEscritura) return fallar("no se pudo escribir", errEscritura);

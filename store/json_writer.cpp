@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -51,13 +53,61 @@ struct TablaEscape {
 };
 const TablaEscape kEscape;
 
+namespace {
+
+// Whether one of the eight bytes of w is not simple (see TablaEscape): a control
+// character, a byte of 0x80 and over, or one of " \ < > &. Each test is exact as
+// a whole (a borrow can only spread from a byte that matches).
+inline bool hayEspecial(uint64_t w) {
+  constexpr uint64_t k01 = 0x0101010101010101ULL;
+  constexpr uint64_t k80 = 0x8080808080808080ULL;
+  const auto hayCero = [](uint64_t x) { return (x - k01) & ~x & k80; };
+  uint64_t r = (w - k01 * 0x20) & ~w & k80;  // below 0x20
+  r |= w & k80;
+  r |= hayCero(w ^ (k01 * '"'));
+  r |= hayCero(w ^ (k01 * '\\'));
+  r |= hayCero(w ^ (k01 * '&'));
+  r |= hayCero((w | (k01 * 0x02)) ^ (k01 * '>'));  // < (0x3C) and > (0x3E)
+  return r != 0;
+}
+
+// The end of the run of simple bytes that starts at p: eight bytes at a time,
+// then one by one.
+inline const char* finSimples(const char* p, const char* end) {
+  while (end - p >= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (hayEspecial(w)) break;
+    p += 8;
+  }
+  while (p < end && kEscape.simple[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
+}  // namespace
+
 void appendJsonString(std::string& out, std::string_view s) {
-  out.push_back('"');
   const char* p = s.data();
   const char* const end = p + s.size();
+  const char* simples = finSimples(p, end);
+  if (simples == end) {  // the usual case: nothing to escape, one append
+    if (s.size() <= 62) {
+      char buf[64];
+      buf[0] = '"';
+      std::memcpy(buf + 1, p, s.size());
+      buf[s.size() + 1] = '"';
+      out.append(buf, s.size() + 2);
+    } else {
+      out.reserve(out.size() + s.size() + 2);
+      out.append(1, '"').append(p, s.size()).append(1, '"');
+    }
+    return;
+  }
+  out.push_back('"');
   while (p < end) {
     const char* start = p;
-    while (p < end && kEscape.simple[static_cast<unsigned char>(*p)]) ++p;
+    p = simples ? simples : finSimples(p, end);
+    simples = nullptr;
     out.append(start, static_cast<size_t>(p - start));
     if (p >= end) break;
     const unsigned char c = static_cast<unsigned char>(*p);
@@ -129,9 +179,21 @@ bool appendJsonNumber(std::string& out, double d) {
 
 JsonWriter::JsonWriter(std::string& out, bool indent) : out_(out), indent_(indent) {}
 
+namespace {
+
+// A comma, a line break and indentation ready to copy: one append per value.
+const std::string kComaLinea = ",\n" + std::string(62, ' ');
+
+}  // namespace
+
 void JsonWriter::newline() {
-  out_.push_back('\n');
-  out_.append(static_cast<size_t>(depth_), ' ');
+  const size_t n = static_cast<size_t>(depth_) + 1;
+  if (n + 1 <= kComaLinea.size()) {
+    out_.append(kComaLinea.data() + 1, n);
+  } else {
+    out_.push_back('\n');
+    out_.append(n - 1, ' ');
+  }
 }
 
 void JsonWriter::beforeValue() {
@@ -140,8 +202,13 @@ void JsonWriter::beforeValue() {
     return;
   }
   if (depth_ == 0) return;  // the top value
-  if (!first_) out_.push_back(',');
-  if (indent_) newline();
+  if (indent_ && static_cast<size_t>(depth_) + 2 <= kComaLinea.size()) {
+    const size_t desde = first_ ? 1 : 0;
+    out_.append(kComaLinea.data() + desde, static_cast<size_t>(depth_) + 2 - desde);
+  } else {
+    if (!first_) out_.push_back(',');
+    if (indent_) newline();
+  }
   first_ = false;
 }
 
@@ -150,6 +217,24 @@ void JsonWriter::key(std::string_view k) {
   appendJsonString(out_, k);
   out_.push_back(':');
   if (indent_) out_.push_back(' ');
+  afterKey_ = true;
+}
+
+void JsonWriter::keyInterned(const std::string* k) {
+  struct Escrita {
+    const std::string* key = nullptr;
+    std::string texto;  // "key": with its escapes
+  };
+  thread_local Escrita escritas[128];
+  Escrita& e = escritas[(reinterpret_cast<uintptr_t>(k) >> 4) % std::size(escritas)];
+  if (e.key != k) {
+    e.texto.clear();
+    appendJsonString(e.texto, *k);
+    e.texto += ": ";
+    e.key = k;
+  }
+  beforeValue();
+  out_.append(e.texto.data(), e.texto.size() - (indent_ ? 0 : 1));
   afterKey_ = true;
 }
 
@@ -246,7 +331,10 @@ void JsonWriter::stringList(std::string_view k, const std::vector<std::string>& 
 
 void writeRow(JsonWriter& w, const Row& r) {
   w.beginObject();
-  for (const auto& c : r) w.member(c.name(), c.value);
+  for (const auto& c : r) {
+    w.keyInterned(c.key);
+    w.string(c.value);
+  }
   w.endObject();
 }
 

@@ -40,6 +40,9 @@ class JsonWriter {
   void endArray();
   // The next member's key; must be followed by exactly one value.
   void key(std::string_view k);
+  // The same for a row's key (internKey): its escaped form is kept per thread,
+  // as the address of an interned key never changes.
+  void keyInterned(const std::string* k);
 
   void string(std::string_view s);
   void number(double d);

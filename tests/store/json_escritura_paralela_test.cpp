@@ -140,6 +140,62 @@ TEST(DatosJsonEscrituraParalela, SameBytesAsThePlainWriting) {
   }
 }
 
+TEST(DatosJsonEscritura, RowKeysKeptEscapedServeBothForms) {
+  // The escaped keys kept per thread serve the compact and the indented form.
+  const Row r{{"medio", "Efectivo"}, {"a\"<b>", "x"}, {"\xFF", ""}};
+  std::string compacto, indentado;
+  for (int i = 0; i < 2; ++i) {
+    compacto.clear();
+    indentado.clear();
+    JsonWriter c(compacto, false);
+    writeRow(c, r);
+    JsonWriter w(indentado, true);
+    w.beginArray();
+    writeRow(w, r);
+    w.endArray();
+    EXPECT_EQ(compacto, R"({"a\"\u003cb\u003e":"x","medio":"Efectivo","\ufffd":""})");
+    EXPECT_EQ(indentado,
+              "[\n {\n  \"a\\\"\\u003cb\\u003e\": \"x\",\n  \"medio\": \"Efectivo\",\n  "
+              "\"\\ufffd\": \"\"\n }\n]");
+  }
+}
+
+TEST(DatosJsonEscritura, EscapesFoundAnywhereInLongPlainRuns) {
+  // Plain runs are scanned eight bytes at a time: a byte to escape is found at
+  // every offset of the word, and its neighbours stay as they are.
+  struct Caso {
+    std::string byte, want;
+  } casos[] = {
+      {std::string(1, '\0'), "\\u0000"},
+      {"\x1f", "\\u001f"},
+      {"\n", "\\n"},
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"<", "\\u003c"},
+      {">", "\\u003e"},
+      {"&", "\\u0026"},
+      {"\xC3\xB1", "\xC3\xB1"},  // ñ
+      {"\xE2\x80\xA8", "\\u2028"},
+      {"\xFF", "\\ufffd"},
+      {"\x7f", "\x7f"},
+      {"=", "="},
+      {"?", "?"},
+      {"'", "'"},
+      {"%", "%"},
+      {"]", "]"},
+      {"~", "~"},
+      {" ", " "},
+  };
+  for (const Caso& c : casos) {
+    for (size_t at = 0; at <= 20; ++at) {
+      const std::string antes(at, 'a'), despues(20 - at, 'z');
+      std::string out;
+      appendJsonString(out, antes + c.byte + despues);
+      EXPECT_EQ(out, "\"" + antes + c.want + despues + "\"") << at;
+    }
+  }
+}
+
 TEST(DatosJsonEscrituraParalela, RefusedPieceStopsTheWriting) {
   const Data d = documento();
   EscrituraParalela op;
