@@ -1,6 +1,8 @@
 // tarvelo: the shop's server. Every subsystem's routes are listed here; the
 // start-up itself is web/arranque.h.
 #include "catalogue/rutas.h"
+#include "reports/rutas.h"
+#include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
 #include "web/arranque.h"
@@ -27,5 +29,7 @@ int main(int argc, char** argv) {
                                                                        registrarRutasCatalogo,
                                                                        registrarRutasRecuperar,
                                                                        registrarRutasInfo,
+                                                                       registrarRutasReportes,
+                                                                       registrarRutasSetupAsistente,
                                                                    });
 }

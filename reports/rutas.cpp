@@ -1,0 +1,11 @@
+#include "reports/rutas.h"
+
+#include "reports/home.h"
+
+namespace tarvelo {
+
+void registrarRutasReportes(App& a, Router& r) {
+  r.manejar("GET", "/{$}", [&a](Respuesta& w, Pedido& p, const User& u) { home(a, w, p, u); });
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,13 @@
+// The routes of the reports subsystem; start-up calls registrarRutasReportes
+// before serving.
+#pragma once
+
+#include "web/app.h"
+#include "web/router.h"
+
+namespace tarvelo {
+
+// Binds GET / (the home page).
+void registrarRutasReportes(App& a, Router& r);
+
+}  // namespace tarvelo

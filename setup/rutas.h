@@ -1,0 +1,14 @@
+// The routes of the setup subsystem; start-up calls registrarRutasSetupAsistente
+// before serving. (The first-run administrator setup, /setup, is the frame's:
+// web/setup.h.)
+#pragma once
+
+#include "web/app.h"
+#include "web/router.h"
+
+namespace tarvelo {
+
+// Binds GET /asistente.
+void registrarRutasSetupAsistente(App& a, Router& r);
+
+}  // namespace tarvelo
