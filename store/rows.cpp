@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 #include "platform/clock.h"
@@ -18,6 +19,55 @@ bool idMayor(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return a.size() > b.size();
   return a > b;
 }
+
+// The first 16 bytes of a text as two numbers whose order is the bytes' order
+// (big-endian, zero-padded), so most comparisons are two integer compares.
+struct Prefijo {
+  uint64_t hi = 0, lo = 0;
+  explicit Prefijo(std::string_view s) {
+    for (size_t i = 0; i < 16 && i < s.size(); ++i) {
+      uint64_t b = static_cast<unsigned char>(s[i]);
+      if (i < 8)
+        hi |= b << (56 - 8 * i);
+      else
+        lo |= b << (56 - 8 * (i - 8));
+    }
+  }
+  friend bool operator==(const Prefijo&, const Prefijo&) = default;
+  bool operator<(const Prefijo& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
+};
+
+// A movement's place in the standard order: fecha descending in byte order,
+// then id descending as a number.
+struct ClaveMov {
+  Prefijo fecha, id;
+  uint32_t nFecha, nId;
+  const Row* row;
+
+  static ClaveMov de(std::string_view fecha, std::string_view id, const Row* r) {
+    return {Prefijo(fecha), Prefijo(id), static_cast<uint32_t>(fecha.size()),
+            static_cast<uint32_t>(id.size()), r};
+  }
+
+  struct Antes {
+    bool operator()(const ClaveMov& a, const ClaveMov& b) const {
+      if (!(a.fecha == b.fecha)) return b.fecha < a.fecha;
+      // Same first 16 bytes: two short texts differ only in their zeros at
+      // the end, so the longer is the greater; longer texts are compared whole.
+      if (a.nFecha != b.nFecha) {
+        if (a.nFecha <= 16 && b.nFecha <= 16) return a.nFecha > b.nFecha;
+        return a.row->get("fecha") > b.row->get("fecha");
+      }
+      if (a.nFecha > 16) {
+        const std::string &fa = a.row->get("fecha"), &fb = b.row->get("fecha");
+        if (fa != fb) return fa > fb;
+      }
+      if (a.nId != b.nId) return a.nId > b.nId;
+      if (!(a.id == b.id)) return b.id < a.id;
+      return a.nId > 16 && idMayor(a.row->get("id"), b.row->get("id"));
+    }
+  };
+};
 
 }  // namespace
 
@@ -50,8 +100,7 @@ void stampMov(Row& row, const User& user) {
 }
 
 std::vector<const Row*> sortedRows(const std::vector<Row>& rows, bool master) {
-  // Each row's sort fields are looked up once, not on every comparison: the
-  // sort compares views into the rows, which stay put under the caller's lock.
+  // Each row's sort fields are read once, not on every comparison.
   std::vector<const Row*> out;
   out.reserve(rows.size());
   if (master) {
@@ -65,20 +114,26 @@ std::vector<const Row*> sortedRows(const std::vector<Row>& rows, bool master) {
     std::stable_sort(k.begin(), k.end(),
                      [](const Clave& a, const Clave& b) { return antes(a.nombre, b.nombre); });
     for (const Clave& c : k) out.push_back(c.row);
-  } else {
-    struct Clave {
-      std::string_view fecha, id;
-      const Row* row;
-    };
-    std::vector<Clave> k;
-    k.reserve(rows.size());
-    for (const Row& r : rows) k.push_back({r.get("fecha"), r.get("id"), &r});
-    std::stable_sort(k.begin(), k.end(), [](const Clave& a, const Clave& b) {
-      if (a.fecha != b.fecha) return a.fecha > b.fecha;
-      return idMayor(a.id, b.id);
-    });
-    for (const Clave& c : k) out.push_back(c.row);
+    return out;
   }
+  const std::string* kFecha = internKey("fecha");
+  const std::string* kId = internKey("id");
+  std::vector<ClaveMov> k;
+  k.reserve(rows.size());
+  for (const Row& r : rows) {
+    std::string_view fecha, id;
+    int faltan = 2;
+    for (const Row::Cell& c : r) {
+      if (c.key == kFecha)
+        fecha = c.value, --faltan;
+      else if (c.key == kId)
+        id = c.value, --faltan;
+      if (!faltan) break;
+    }
+    k.push_back(ClaveMov::de(fecha, id, &r));
+  }
+  std::stable_sort(k.begin(), k.end(), ClaveMov::Antes{});
+  for (const ClaveMov& c : k) out.push_back(c.row);
   return out;
 }
 

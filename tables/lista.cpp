@@ -233,8 +233,6 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
     ld.ventasExtra = std::move(ve);
     sv.ventasPorVenta(a, u, ld, filas, palabras, devuelto);
   } else {
-    // 14.
-    if (!ld.Ord.empty()) filas = ordenar(filas, t, ag, cfg, ld.Ord, ld.Dir);
     ld.Total = int64_t(filas.size());
 
     ContextoCeldas cx{cfg, ag, {}};
@@ -244,7 +242,10 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
     std::string texto;  // one buffer for every row's search text
     ld.Rows.reserve(std::min<size_t>(filas.size(), kTopeLista));
 
-    // 15. Filters, in order.
+    // 15. Filters, in order. They look at each row alone, so the rows that
+    // pass are sorted afterwards: the same order as sorting all of them
+    // first (the sort is stable), at the cost of the matches only.
+    std::vector<const Row*> pasan;
     for (const Row* pr : filas) {
       const Row& row = *pr;
       if (conFecha) {
@@ -265,10 +266,15 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
       if (fn.conNombres && !fn.nombres.count(aggKey(row.get("nombre")))) continue;
       if (!ld.Cat.empty() && !igualFold(row.get("categoria"), ld.Cat)) continue;
       if (!ld.Sub.empty() && !igualFold(row.get("subcategoria"), ld.Sub)) continue;
+      pasan.push_back(pr);
+    }
+    // 14. The chosen column's order.
+    if (!ld.Ord.empty()) pasan = ordenar(pasan, t, ag, cfg, ld.Ord, ld.Dir);
+    ld.Shown = int64_t(pasan.size());
+    if (pasan.size() > size_t(kTopeLista)) pasan.resize(kTopeLista);
 
-      ++ld.Shown;
-      if (ld.Shown > kTopeLista) continue;
-
+    for (const Row* pr : pasan) {
+      const Row& row = *pr;
       // 16. The shown row.
       ListRow lr;
       lr.ID = row.get("id");

@@ -106,13 +106,25 @@ TEST(SortedRows, MovementTiesAndMissingFields) {
 TEST(SortedRows, SameOrderAsComparingTheRowsThemselves) {
   // Many rows with colliding dates, ids and names, against the plain
   // comparisons on the rows' own fields.
+  // Texts past 16 bytes and ones that differ only in trailing zero bytes too.
+  using namespace std::string_literals;
   std::vector<Row> rows;
-  const char* fechas[] = {"2024-01-02", "2024-01-10", "", "2023-12-31", "2024-01-02"};
+  const std::string fechas[] = {"2024-01-02",
+                                "2024-01-10",
+                                "",
+                                "2023-12-31",
+                                "2024-01-02",
+                                "2024-01-02\0"s,
+                                "2024-01-02 10:00:00 a",
+                                "2024-01-02 10:00:00 b",
+                                "2024-01-02 10:00:00",
+                                "2024-01-02 10:00:0"};
+  const std::string ids[] = {"", "00000000000000000001", "00000000000000000002", "\0"s};
   const char* nombres[] = {"ana", "Ana", "Ñandú", "nandu", "Álvaro", "alvaro", "", "Zoe", "ANA"};
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 600; ++i) {
     Row r;
-    r.set("id", std::to_string((i * 37) % 120));
-    if (i % 7) r.set("fecha", fechas[i % 5]);
+    r.set("id", i % 11 == 3 ? ids[i % 4] : std::to_string((i * 37) % 120));
+    if (i % 7) r.set("fecha", fechas[i % 10]);
     r.set("nombre", nombres[(i * 5) % 9]);
     r.set("i", std::to_string(i));
     rows.push_back(std::move(r));

@@ -67,6 +67,24 @@ TEST_F(Lista, CapAt300CountsBeyond) {
             std::string::npos);
 }
 
+TEST_F(Lista, SortedSearchCapsTheSortedMatches) {
+  // The cap keeps the first 300 matches of the chosen order, ties in the
+  // standard order (newest first), whatever the unsorted order was.
+  for (int i = 0; i < 305; ++i)
+    agregar("gastos", Row{{"fecha", i % 2 ? "2025-03-06" : "2025-03-07"},
+                          {"descripcion", i == 7 ? "Otra cosa" : "Luz"},
+                          {"monto", std::to_string(i % 150)}});
+  ListData ld = datos("gastos", "q=luz&ord=monto&dir=desc");
+  ASSERT_EQ(ld.Rows.size(), 300u);
+  EXPECT_EQ(ld.Shown, 304);
+  EXPECT_EQ(ld.Total, 305);
+  // 149 twice (ids 150 and 300, both of 2025-03-06): the higher id first.
+  EXPECT_EQ((V{ld.Rows[0].ID, ld.Rows[1].ID, ld.Rows[2].ID}), (V{"300", "150", "299"}));
+  // The smallest amounts fall past the cap; id 8 (amount 7) is not a match.
+  for (const auto& r : ld.Rows) EXPECT_NE(r.ID, "8");
+  EXPECT_EQ(ld.Rows.back().ID, "152");
+}
+
 TEST_F(Lista, SearchIgnoresAccentsAndCase) {
   agregar("productos", Row{{"nombre", "Jamón Crudo"}});
   agregar("productos", Row{{"nombre", "Ñandú de peluche"}});
