@@ -139,9 +139,6 @@ int main(int argc, char** argv) {
     if (save(s)) std::abort();
   });
 
-  // The pass every open makes; on a current document it changes nothing.
-  const double tMigrar = mejorDe(3, [&] { migrar(s); });
-
   std::string leido;
   const double rawRead = mejorDe(3, [&] {
     if (platform::leerArchivo(s.path, leido)) std::abort();
@@ -153,6 +150,12 @@ int main(int argc, char** argv) {
   });
   leido.clear();
   leido.shrink_to_fit();
+  // The pass every open makes, over rows as the reader lays them out; on a
+  // current document it changes nothing.
+  Store m;
+  m.D = std::move(otro);
+  const double tMigrar = mejorDe(3, [&] { migrar(m); });
+  m.D = Data{};
   otro = Data{};
 
   cargarEnHijo(self, dir.string());  // the first open of the day also writes the daily backup
