@@ -163,7 +163,7 @@ TEST(Home, PageRendersForEveryRole) {
     SCOPED_TRACE(r.Key);
     prueba::Marco m;
     m.s.D.config = defaultConfig();
-    m.s.D.config.backup_extra = "/no/existe/ninguna";  // the admin's copy warning
+    m.s.D.config.backup_extra = "/dev/null/copia";  // unreachable: the admin gets the warning
     registrarRutasReportes(*m.a, *m.r);
     m.usuario("vera", r.Key);
     std::string tok = m.sesion("vera");

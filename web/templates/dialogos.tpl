@@ -15,6 +15,7 @@ details.grp>summary{cursor:pointer}
 .pvivo{background:var(--soft);border-radius:10px;padding:8px 12px;margin:4px 0 0}
 .nota{font-size:12px;color:var(--muted);margin-top:3px}
 #foto-prev,#foto-local{max-width:120px;max-height:120px;border-radius:8px;display:block;margin:0 0 6px}
+#foto-prev[hidden],#foto-local[hidden]{display:none}
 #tipbox{z-index:130}
 </style>
 <div id="dlg-datos" hidden data-tabla="{{Tabla}}" data-single="{{Single}}" data-saldos="{{Saldos}}" data-stocks="{{Stocks}}" data-subcats="{{SubCats}}" data-tipomerma="{{TipoMerma}}" data-ccmedio="{{CCMedio}}" data-hoy="{{Hoy}}" data-margen="{{MargenGral}}" data-redondeo="{{Redondeo}}"></div>
@@ -53,7 +54,7 @@ details.grp>summary{cursor:pointer}
 {{#Plegado}}</details>{{/Plegado}}{{#Plano}}</section>{{/Plano}}
 {{/Grupo}}
 {{#FotoGrupo}}<section class="grp" id="grupo-foto"><h3>Foto</h3>
-{{#ConFoto}}<img id="foto-prev" src="{{Foto}}" alt="Foto del producto">{{/ConFoto}}<img id="foto-local" hidden alt="Foto elegida">
+{{#ConFoto}}<img id="foto-prev" src="{{Foto}}" alt="Foto del producto" onerror="this.hidden=true;this.dataset.roto=1">{{/ConFoto}}<img id="foto-local" hidden alt="Foto elegida">
 {{#ConFotoNueva}}<input type="hidden" name="foto_id" value="{{FotoNueva}}">{{/ConFotoNueva}}
 <input type="file" name="foto" id="f-foto" accept="image/*" onchange="fotoLocal(this)">
 {{#ConFoto}}<label class="chk"><input type="checkbox" name="quitar_foto" value="1" id="f-quitar_foto"{{#Quitar}} checked{{/Quitar}}> Quitar la foto</label>{{/ConFoto}}

@@ -128,8 +128,10 @@ function ajNotas(){if(TABLA!=='ajustes')return;var p=el('producto');if(!p)return
     for(var k in STOCKS){if(low(k).indexOf(pref)===0){tieneVar=true;break;}}
     var g=D.getElementById('fg-variante');if(g)g.hidden=conocido&&!tieneVar&&vt==='';}}
 
-W.fotoLocal=function(inp){var img=D.getElementById('foto-local');if(!img)return;var f=inp.files&&inp.files[0];
-  if(!f){img.hidden=true;return;}try{img.src=URL.createObjectURL(f);img.hidden=false;}catch(e){img.hidden=true;}};
+/* The chosen file shows in place of the stored photo; no choice, no picture (never a broken one). */
+W.fotoLocal=function(inp){var img=D.getElementById('foto-local');if(!img)return;var f=inp.files&&inp.files[0],
+  prev=D.getElementById('foto-prev');img.hidden=true;if(f){try{img.src=URL.createObjectURL(f);img.hidden=false;}catch(e){}}
+  if(prev&&!prev.dataset.roto)prev.hidden=!img.hidden;};
 
 /* The list page's own buttons: add, and the void of a row */
 var alta=D.getElementById('alta');if(alta)alta.addEventListener('click',function(){abrirForm();});
