@@ -136,6 +136,8 @@ Error cargar(const std::string& path, Data& d) {
 
 }  // namespace
 
+Store::Store() = default;
+
 Store::~Store() {
   if (lockFd >= 0) ::close(lockFd);
 }
@@ -199,11 +201,13 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
   if (Error e = cargar(s->path, s->D)) return R::fail(*e);
   marcarIVA(*s);
   if (migrar(*s)) {
-    backupNow(*s, "pre-migracion");
-    save(*s);  // a failure here shows at the next change's save
+    // Without the copy of the old version the file is left as it is: the daily
+    // copy below then keeps it, and the next change's save writes the new one.
+    if (!backupNow(*s, "pre-migracion")) save(*s);  // a failed save shows at the next change
   }
-  // Nothing else runs yet, so the extra copy is written right away.
-  if (std::optional<CopiaExtra> extra = dailyBackup(*s)) escribirExtra(*s, *extra);
+  // Only prepared here: a hung extra folder must not hold the start-up.
+  if (std::optional<CopiaExtra> extra = dailyBackup(*s))
+    s->extraPendiente = std::make_unique<CopiaExtra>(std::move(*extra));
   return R(std::move(s));
 }
 

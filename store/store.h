@@ -22,6 +22,7 @@
 namespace tarvelo {
 
 struct ArchivoCierre;  // a loaded year-close archive (year close unit)
+class CopiaExtra;      // an extra copy prepared under the lock (store/backup.h)
 
 struct Store {
   std::string extraErr;  // text of the last failed extra copy; "" after a good one
@@ -36,7 +37,12 @@ struct Store {
   // as in view stores of closed years).
   int lockFd = -1;
 
-  Store() = default;
+  // The day's extra copy that openStore prepared but did not write: the extra
+  // folder may be slow or hung, so the start-up writes it in the background
+  // (escribirExtra) once the server is up. Empty when there is none to make.
+  std::unique_ptr<CopiaExtra> extraPendiente;
+
+  Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
   ~Store();

@@ -327,6 +327,13 @@ int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRu
   }
   sirviendo = true;
 
+  // The day's extra copy that opening the store prepared, written off the start-up path.
+  if (store->extraPendiente) {
+    std::thread([s = store.get(), c = std::move(store->extraPendiente)]() mutable {
+      escribirExtra(*s, *c);
+    }).detach();
+  }
+
   tarea([] {
     std::this_thread::sleep_for(20s);
     while (true) {

@@ -355,5 +355,36 @@ TEST_F(StoreCarpeta, OpenStoreMovesTheFormerFolderOnlyWithoutKelvoData) {
   }
 }
 
+TEST_F(StoreCarpeta, FailedPreMigrationCopyLeavesTheOldFileInPlace) {
+  const std::string v3 =
+      R"({"config":{"deuda_dias":0},"users":null,"tables":{},"seq":0,"version":3})";
+  escribir(dir / "datos.json", v3);
+  {
+    // Every durable write of a named copy fails; the document's own save would not.
+    platform::ScopedFallaArchivos falla([](platform::PasoArchivo p, const std::string& path) {
+      return (p == platform::PasoArchivo::abrir && path.find("pre-migracion") != std::string::npos)
+                 ? EIO
+                 : 0;
+    });
+    auto s = abrir();
+    ASSERT_TRUE(s.ok()) << s.error();
+    EXPECT_EQ((*s)->D.Version, 4);  // migrated in memory
+  }
+  EXPECT_EQ(leer(dir / "datos.json"), v3);  // but the only copy of version 3 is not overwritten
+  // The day's copy keeps the old version too.
+  EXPECT_EQ(leer(dir / "backups" / "datos-20240305.json"), v3);
+}
+
+TEST_F(StoreCarpeta, TheDaysExtraCopyIsPreparedNotWrittenByTheOpen) {
+  const fs::path extra = base / "pendrive";
+  escribir(dir / "datos.json", R"({"config":{"backup_extra":")" + extra.string() +
+                                   R"("},"users":null,"tables":{},"seq":0,"version":4})");
+  auto s = abrir();
+  ASSERT_TRUE(s.ok()) << s.error();
+  // A hung extra folder must not hold the start-up: the open only prepares it.
+  EXPECT_NE((*s)->extraPendiente, nullptr);
+  EXPECT_FALSE(fs::exists(extra));
+}
+
 }  // namespace
 }  // namespace tarvelo
