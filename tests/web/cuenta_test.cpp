@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "marco.h"
+#include "fixture_web.h"
 #include "store/candado.h"
 #include "web/usuarios.h"
 
@@ -16,37 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using prueba::Marco;
+using prueba::param;
 
-struct Cuenta : Marco {
-  fs::path dir;
-  Cuenta() {
-    dir = fs::temp_directory_path() / ("tarvelo-cuenta-" + token().substr(0, 12));
-    fs::create_directories(dir);
-    s.dir = dir.string();
-    s.path = (dir / "datos.json").string();
-    registrarRutasCuenta(*a, *r);
-  }
-  ~Cuenta() {
-    ponerFinPrograma({});
-    fs::remove_all(dir);
-  }
-  std::unique_ptr<Respuesta> post(const std::string& tok, const std::string& ruta,
-                                  std::vector<std::pair<std::string, std::string>> campos) {
-    std::string cuerpo;
-    for (auto& [k, v] : campos) cuerpo += (cuerpo.empty() ? "" : "&") + k + "=" + escaparQuery(v);
-    return pedir("POST", ruta, {{"Cookie", "zqx=" + tok}}, cuerpo);
-  }
-  std::unique_ptr<Respuesta> get(const std::string& tok, const std::string& ruta) {
-    return pedir("GET", ruta, {{"Cookie", "zqx=" + tok}});
-  }
+struct Cuenta : prueba::MarcoEnCarpeta {
+  Cuenta() : MarcoEnCarpeta("tarvelo-cuenta-") { registrarRutasCuenta(*a, *r); }
+  ~Cuenta() { ponerFinPrograma({}); }
 };
-
-std::string param(const Respuesta& w, const char* k) {
-  std::string loc = w.get("Location");
-  auto p = loc.find('?');
-  return p == std::string::npos ? "" : leerQuery(loc.substr(p + 1)).get(k);
-}
 
 TEST(Perfil, ShowsWhoIAmAndTheMinimumOfMyRole) {
   Cuenta m;

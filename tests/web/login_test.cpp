@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "marco.h"
+#include "fixture_web.h"
 #include "store/candado.h"
 #include "web/setup.h"
 
@@ -18,25 +18,16 @@ namespace fs = std::filesystem;
 
 // The frame with the login routes, over a store in a temporary folder, with
 // the wrong-password pause taken out and a clock the test moves.
-struct Login : prueba::Marco {
-  fs::path dir;
+struct Login : prueba::MarcoEnCarpeta {
   platform::TimePoint t0 = platform::fromLocal(2025, 3, 14, 10, 0, 0);
   platform::TimePoint ahora = t0;
   platform::ScopedClock reloj{[this] { return ahora; }};
-  Login() {
-    char tmpl[] = "/tmp/tarvelo-login-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-    dir = tmpl;
-    s.dir = dir.string();
-    s.path = (dir / "datos.json").string();
+  Login() : MarcoEnCarpeta("tarvelo-login-") {
     registrarRutasLogin(*a, *r);
     registrarRutasSetup(*a, *r);
     fijarEsperaClaveMala(0ms);
   }
-  ~Login() {
-    fijarEsperaClaveMala(700ms);
-    fs::remove_all(dir);
-  }
+  ~Login() { fijarEsperaClaveMala(700ms); }
   void con(const std::string& nombre, const std::string& rolKey, const std::string& clave,
            bool activo = true) {
     User u = newUser(nombre, nombre, rolKey, clave);

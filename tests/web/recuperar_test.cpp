@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "marco.h"
+#include "fixture_web.h"
 #include "platform/clock.h"
 #include "store/cambios.h"
 #include "store/formats.h"
@@ -24,17 +24,11 @@ namespace {
 
 constexpr std::string_view kMach = "3F2A-09BC-77D1-E40F";
 
-struct Recuperar : prueba::Marco {
+struct Recuperar : prueba::MarcoEnCarpeta {
   prueba::LlavesPrueba k;
-  std::filesystem::path dir;
   platform::ScopedClock reloj{platform::fromLocal(2025, 3, 14, 10, 30)};
 
-  Recuperar() {
-    char tmpl[] = "/tmp/tarvelo-recuperar-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-    dir = tmpl;
-    s.dir = dir.string();
-    s.path = (dir / "datos.json").string();
+  Recuperar() : MarcoEnCarpeta("tarvelo-recuperar-") {
     fijarCodigoComputadora(std::string(kMach));
     std::string pub = k.publica();
     setPubKeyParaPruebas([pub] { return pub; });
@@ -46,7 +40,6 @@ struct Recuperar : prueba::Marco {
   ~Recuperar() {
     setPubKeyParaPruebas(nullptr);
     fijarCodigoComputadora("");
-    std::filesystem::remove_all(dir);
   }
 
   std::string codigo() const { return k.codigo(codigoComputadora(), today()); }
@@ -133,13 +126,9 @@ TEST(OlvidePost, ResetsThePasswordLiftsTheBlockAndClosesTheSessions) {
   EXPECT_FALSE(m.u("jefe").ClaveCorta);
   EXPECT_EQ(m.s.D.Desbloqueos, std::vector<std::string>{hashDesbloqueo(c)});
   ASSERT_FALSE(m.s.D.Cambios.empty());
-  const Cambio& e = m.s.D.Cambios.back();
-  EXPECT_EQ(e.Usuario, "jefe");
-  EXPECT_EQ(e.Tabla, "Usuarios");
-  EXPECT_EQ(e.Registro, "jefe");
-  EXPECT_EQ(e.Campo, "Clave");
-  EXPECT_EQ(e.Antes, "");
-  EXPECT_EQ(e.Despues, "cambiada con un código de desbloqueo del fabricante");
+  EXPECT_EQ(prueba::campos(m.s.D.Cambios.back()),
+            (std::vector<std::string>{"jefe", "Usuarios", "jefe", "Clave", "",
+                                      "cambiada con un código de desbloqueo del fabricante"}));
   // Saved: the used code is in the file.
   EXPECT_NE(m.archivo().find(hashDesbloqueo(c)), std::string::npos);
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "marco.h"
+#include "fixture_web.h"
 #include "platform/clock.h"
 #include "store/formats.h"
 #include "web/formato_web.h"
@@ -19,22 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct PrimerUso : prueba::Marco {
-  fs::path dir;
-  PrimerUso() {
-    char tmpl[] = "/tmp/tarvelo-setup-XXXXXX";
-    if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-    dir = tmpl;
-    s.dir = dir.string();
-    s.path = (dir / "datos.json").string();
+// The folder gets its write permission back when it goes (a test takes it away).
+struct PrimerUso : prueba::MarcoEnCarpeta {
+  PrimerUso() : MarcoEnCarpeta("tarvelo-setup-") {
     s.D.config = defaultConfig();
     registrarRutasSetup(*a, *r);
   }
-  ~PrimerUso() {
-    fijarCargaEjemplo(nullptr);
-    fs::permissions(dir, fs::perms::owner_all);
-    fs::remove_all(dir);
-  }
+  ~PrimerUso() { fijarCargaEjemplo(nullptr); }
   std::unique_ptr<Respuesta> post(const std::string& cuerpo) {
     return pedir("POST", "/setup", {}, cuerpo);
   }

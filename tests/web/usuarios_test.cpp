@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "marco.h"
+#include "fixture_web.h"
 #include "store/cambios.h"
 #include "store/folding.h"
 #include "web/cuenta.h"
@@ -14,43 +14,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using prueba::Marco;
+using prueba::err;
+using prueba::ok;
 
 // The frame over a real data folder, with the user routes bound.
-struct Usuarios : Marco {
-  fs::path dir;
-  Usuarios() {
-    dir = fs::temp_directory_path() / ("tarvelo-usuarios-" + token().substr(0, 12));
-    fs::create_directories(dir);
-    s.dir = dir.string();
-    s.path = (dir / "datos.json").string();
+struct Usuarios : prueba::MarcoEnCarpeta {
+  Usuarios() : MarcoEnCarpeta("tarvelo-usuarios-") {
     registrarRutasUsuarios(*a, *r);
     registrarRutasCuenta(*a, *r);
   }
-  ~Usuarios() { fs::remove_all(dir); }
   // A directory where the temporary file goes: every save fails from now on.
   void romperGuardado() { fs::create_directory(dir / "datos.json.tmp"); }
   void arreglarGuardado() { fs::remove_all(dir / "datos.json.tmp"); }
 
-  std::unique_ptr<Respuesta> post(const std::string& tok, const std::string& ruta,
-                                  std::vector<std::pair<std::string, std::string>> campos) {
-    std::string cuerpo;
-    for (auto& [k, v] : campos) cuerpo += (cuerpo.empty() ? "" : "&") + k + "=" + escaparQuery(v);
-    return pedir("POST", ruta, {{"Cookie", "zqx=" + tok}}, cuerpo);
-  }
-  std::unique_ptr<Respuesta> get(const std::string& tok, const std::string& ruta) {
-    return pedir("GET", ruta, {{"Cookie", "zqx=" + tok}});
-  }
   User* u(const std::string& n) { return findUser(s.D, n); }
 };
-
-std::string param(const Respuesta& w, const char* k) {
-  std::string loc = w.get("Location");
-  auto p = loc.find('?');
-  return p == std::string::npos ? "" : leerQuery(loc.substr(p + 1)).get(k);
-}
-std::string ok(const Respuesta& w) { return param(w, "ok"); }
-std::string err(const Respuesta& w) { return param(w, "err"); }
 
 TEST(ClaveValida, CountsLettersBetweenTheBlanksAndAsksMoreOfAnAdministrator) {
   const std::string corta4 =
@@ -139,13 +117,9 @@ TEST(UserAdd, ChecksTheFormAndNumbersTheNewUser) {
   EXPECT_EQ(j->Rol, "deposito");
   EXPECT_TRUE(j->Activo);
   EXPECT_TRUE(check(*j, "abcd"));
-  const Cambio& c = m.s.D.Cambios.back();
-  EXPECT_EQ(c.Usuario, "admin");
-  EXPECT_EQ(c.Tabla, "Usuarios");
-  EXPECT_EQ(c.Registro, "juan");
-  EXPECT_EQ(c.Campo, "Alta");
-  EXPECT_EQ(c.Antes, "");
-  EXPECT_EQ(c.Despues, "juan · " + roleName("deposito"));
+  EXPECT_EQ(prueba::campos(m.s.D.Cambios.back()),
+            (std::vector<std::string>{"admin", "Usuarios", "juan", "Alta", "",
+                                      "juan · " + roleName("deposito")}));
   // It was saved at once.
   auto leido = openStoreEn(m.dir.string());
   ASSERT_TRUE(leido);
