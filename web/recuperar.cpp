@@ -18,13 +18,6 @@
 namespace tarvelo {
 namespace {
 
-std::string recortado(std::string_view s) {
-  constexpr std::string_view kBl = " \t\r\n\f\v";
-  auto a = s.find_first_not_of(kBl);
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(kBl) - a + 1));
-}
-
 void volver(Respuesta& w, const Pedido& r, std::string_view usuario, std::string_view err) {
   redir(w, r, "/olvide?usuario=" + escaparQuery(usuario), "", err);
 }
@@ -54,7 +47,8 @@ void olvideGet(App& a, Respuesta& w, Pedido& r) {
 
 void olvidePost(App& a, Respuesta& w, Pedido& r) {
   const Campos& f = r.form();
-  std::string usuario = recortado(f.get("usuario"));
+  // Trimmed as the login page trims it, so the same typed name finds the same user.
+  std::string usuario(recorta(f.get("usuario")));
   std::string codigo = sinBlancos(f.get("codigo"));
   std::string clave = f.get("clave");
   if (usuario.empty() || codigo.empty()) return volver(w, r, usuario, kErrFaltan);

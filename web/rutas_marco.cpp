@@ -1,6 +1,5 @@
-// The frame's own routes: ping, the images, the logo, and the first-run pages
-// until their own handlers are bound.
-#include "store/candado.h"
+// The frame's own routes: ping, the images and the logo (test builds add a
+// page through the real layout and a form echo).
 #include "web/errores.h"
 #include "web/router.h"
 
@@ -14,24 +13,6 @@ std::unique_ptr<Router> routes(App& a) {
   r->publica("GET", "/favicon.ico", faviconICO);
   r->publica("GET", "/marca.png", marcaPNG);
   r->publica("GET", "/logo-negocio", [&a](Respuesta& w, Pedido& p) { logoNegocio(a, w, p); });
-  // First-run page until the setup handlers are bound over it.
-  r->publica("GET", "/setup", [&a](Respuesta& w, Pedido& p) {
-    bool hay;
-    {
-      LecturaGuard g(a.s.mu);
-      hay = !a.s.D.Users.empty();
-    }
-    if (hay) {
-      w.redirigir(303, "/");
-      return;
-    }
-    Vista v;
-    render(a, w, p, nullptr, "", "Primer uso", "setup", v);
-  });
-  // Until the login pages are bound, the login address must not send back to itself.
-  r->publica("GET", "/login", [&a](Respuesta& w, Pedido& p) {
-    paginaError(a, w, p, nullptr, 503, "Ingresar", "El ingreso todavía no está disponible.");
-  });
 #ifdef TARVELO_TEST_HOOKS
   // Test builds: any page through the real layout, as a signed-in user of the
   // role in ?rol= (or nobody without it), with the page body of the template
