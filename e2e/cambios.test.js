@@ -5,43 +5,25 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const crypto = require('node:crypto');
-const { abrir } = require('./lib/navegador');
-const { iniciar } = require('./lib/servidor');
-const { nuevoAdmin, entrar, enviar, crearUsuario } = require('./lib/sesion');
+const { abrir, paginaNueva } = require('./lib/navegador');
+const sesion = require('./lib/sesion');
+const { entrar, enviar, crearUsuario } = sesion;
+const { llaves, ponerLlave, recuperar } = require('./lib/desbloqueo');
 
 let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { await nav.close(); });
 
-async function contexto(t) {
-  const ctx = await nav.newContext();
-  t.after(() => ctx.close());
-  return ctx.newPage();
-}
+const contexto = (t) => paginaNueva(nav, t);
 
 // Resets the administrator's password with a code of a run-time key; false
 // while this program has no recovery routes.
 async function cambiarClaveConCodigo(srv, p) {
-  const { publicKey, privateKey } = crypto.generateKeyPairSync('ed25519');
-  const hex = Buffer.from(publicKey.export({ format: 'jwk' }).x, 'base64url').toString('hex');
-  const r = await fetch(srv.url + '/_prueba/recuperar/llave', {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
-    body: new URLSearchParams({ llave: hex }).toString(),
-  });
-  const cuerpo = await r.text();
-  // Without the route the request reaches the catch-all (a page, or a redirect to one).
-  if (r.status === 404 || !/^\d{4}-\d{2}-\d{2}\n/.test(cuerpo)) return false;
-  assert.equal(r.status, 200, cuerpo);
-  const [hoy, mach] = cuerpo.split('\n');
-  const firma = crypto.sign(null, Buffer.from(`TARVELO-DESBLOQUEO-1|${mach}|${hoy}`), privateKey);
+  const k = llaves();
+  const d = await ponerLlave(srv, k.hex);
+  if (!d) return false;
   await p.goto(srv.url + '/olvide');
-  await p.fill('#olv-usuario', 'admin');
-  await p.fill('#olv-codigo', 'DES-' + firma.toString('base64url'));
-  await p.fill('#olv-clave', 'nueva456');
-  await p.fill('#olv-clave2', 'nueva456');
-  await enviar(p, '#olv-form button[type=submit]');
+  await recuperar(p, 'admin', k.codigo(d.mach, d.hoy), 'nueva456');
   assert.equal(new URL(p.url()).pathname, '/login');
   return true;
 }
@@ -53,10 +35,7 @@ async function buscar(p, q) {
 }
 
 test('the change log: from the Sistema bar, searched without accents or case, admins only', async (t) => {
-  const srv = await iniciar();
-  t.after(srv.parar);
-  const p = await contexto(t);
-  await nuevoAdmin(p, srv);
+  const { srv, p } = await sesion.conAdmin(nav, t);
   if (!(await cambiarClaveConCodigo(srv, p))) return t.skip('las rutas de recuperación no están registradas en este programa');
   await entrar(p, srv, 'admin', 'nueva456', { forzar: true });
 

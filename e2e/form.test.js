@@ -8,11 +8,10 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { abrir } = require('./lib/navegador');
-const { iniciar } = require('./lib/servidor');
+const { iniciarSembrado } = require('./lib/datos');
 
 let nav, srv, listo = '';
 
@@ -20,8 +19,8 @@ function usuario(id, login, rol) {
   return { id, usuario: login, nombre: login, rol, salt: 'c2FsdHNhbHRzYWx0c2FsdA==', hash: 'aGFzaA==', activo: true };
 }
 
-function sembrar(dir) {
-  const doc = {
+function documento() {
+  return {
     config: { medios: ['Efectivo', 'Transferencia', 'Cuenta corriente'], cuenta_corriente: 'Cuenta corriente',
       margen: 40, redondeo: 100, empresa: { IVA: 'Responsable inscripto' } },
     users: [usuario(1, 'ana', 'admin'), usuario(2, 'caja', 'cajero'), usuario(3, 'vero', 'vendedor'), usuario(4, 'depo', 'deposito')],
@@ -33,7 +32,6 @@ function sembrar(dir) {
     seq: 10,
     version: 4,
   };
-  fs.writeFileSync(path.join(dir, 'datos.json'), JSON.stringify(doc, null, 1));
 }
 
 // A valid 16 x 16 PNG in one colour (photos under 8 pixels a side are refused).
@@ -70,12 +68,19 @@ async function dialogo(p, tabla) {
   await p.waitForSelector('#dlg-form:not([hidden])');
 }
 
+// Types a product's name and cost in the open dialog, picks the file as its
+// photo and saves, waiting for the answer's page.
+async function guardarConFoto(p, nombre, costo, archivo) {
+  await p.fill('#f-nombre', nombre);
+  if (costo !== null) await p.fill('#f-costo', costo);
+  await p.setInputFiles('#f-foto', archivo);
+  await Promise.all([p.waitForNavigation(), p.click('#dlg-guardar')]);
+}
+
 function datos() { return JSON.parse(fs.readFileSync(path.join(srv.datos, 'datos.json'), 'utf8')); }
 
 before(async () => {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-form-'));
-  sembrar(dir);
-  srv = await iniciar({ datos: dir });
+  srv = await iniciarSembrado('tarvelo-form-', documento());
   nav = await abrir();
   // The list pages and their dialog come with the table pages' routes; until
   // start-up binds them there is nothing to drive.
@@ -87,7 +92,7 @@ before(async () => {
 });
 after(async () => {
   if (nav) await nav.close();
-  if (srv) { await srv.parar(); fs.rmSync(srv.datos, { recursive: true, force: true }); }
+  if (srv) await srv.parar();
 });
 
 test('the dialog opens for every table that has one', async (t) => {
@@ -200,10 +205,7 @@ test('a product is added with its photo', async (t) => {
   if (listo) return t.skip(listo);
   const p = await entrar('ana');
   await dialogo(p, 'productos');
-  await p.fill('#f-nombre', 'Mate de calabaza');
-  await p.fill('#f-costo', '2500');
-  await p.setInputFiles('#f-foto', { name: 'mate.png', mimeType: 'image/png', buffer: png() });
-  await Promise.all([p.waitForNavigation(), p.click('#dlg-guardar')]);
+  await guardarConFoto(p, 'Mate de calabaza', '2500', { name: 'mate.png', mimeType: 'image/png', buffer: png() });
   assert.match(decodeURIComponent(p.url()), /ok=Guardado\./);
   const prod = datos().tables.productos.find((x) => x.nombre === 'Mate de calabaza');
   assert.ok(prod, 'saved');
@@ -216,10 +218,7 @@ test('a refused save keeps what was typed and the photo for the next try', async
   if (listo) return t.skip(listo);
   const p = await entrar('ana');
   await dialogo(p, 'productos');
-  await p.fill('#f-nombre', 'Bombilla');
-  await p.fill('#f-costo', 'mucho');
-  await p.setInputFiles('#f-foto', { name: 'b.png', mimeType: 'image/png', buffer: png() });
-  await Promise.all([p.waitForNavigation(), p.click('#dlg-guardar')]);
+  await guardarConFoto(p, 'Bombilla', 'mucho', { name: 'b.png', mimeType: 'image/png', buffer: png() });
   await p.waitForSelector('#dlg-form:not([hidden])');
   assert.match(await p.textContent('#dlg-err'), /^No se guardó:/);
   assert.equal(await p.inputValue('#f-nombre'), 'Bombilla');
@@ -241,9 +240,8 @@ test('an upload that is not an image is refused and nothing is saved', async (t)
   if (listo) return t.skip(listo);
   const p = await entrar('ana');
   await dialogo(p, 'productos');
-  await p.fill('#f-nombre', 'Termo');
-  await p.setInputFiles('#f-foto', { name: 'nota.txt', mimeType: 'text/plain', buffer: Buffer.from('hola, no soy una foto') });
-  await Promise.all([p.waitForNavigation(), p.click('#dlg-guardar')]);
+  await guardarConFoto(p, 'Termo', null,
+    { name: 'nota.txt', mimeType: 'text/plain', buffer: Buffer.from('hola, no soy una foto') });
   const err = new URL(p.url()).searchParams.get('err');
   assert.equal(err, 'No se pudo usar la foto: no se pudo leer la imagen: usá PNG o JPG. No se guardó nada.');
   assert.equal(await p.textContent('main > .err'), err);

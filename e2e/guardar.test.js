@@ -3,25 +3,16 @@
 // (and what the change log says), and the sales list grouped by sale. Each
 // run gets its own server over a seeded data folder.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const crypto = require('node:crypto');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { abrir } = require('./lib/navegador');
-const { iniciar } = require('./lib/servidor');
+const { usuarioGuardado, archivoSembrado, siFaltaSaltar } = require('./lib/datos');
 
 const CLAVE = 'clave-de-prueba-1';
 const hoy = new Date().toLocaleDateString('sv-SE', { timeZone: 'America/Argentina/Buenos_Aires' });
 
-// A stored user as the program keeps it: PBKDF2-HMAC-SHA-256, 120000 rounds, 32 bytes.
-function usuario(id, login, rol) {
-  const salt = crypto.randomBytes(16);
-  const hash = crypto.pbkdf2Sync(CLAVE, salt, 120000, 32, 'sha256');
-  return { id, usuario: login, nombre: login, rol, salt: salt.toString('base64'),
-    hash: hash.toString('base64'), activo: true };
-}
+const usuario = (id, login, rol) => usuarioGuardado(id, login, rol, CLAVE);
 
 function documento() {
   const linea = (id, prod, total, extra = {}) => ({ id, _rev: '1', fecha: hoy, nro: '000007',
@@ -49,61 +40,33 @@ function documento() {
   };
 }
 
-let srv, nav;
-before(async () => {
-  const datos = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-guardar-'));
-  fs.writeFileSync(path.join(datos, 'datos.json'), JSON.stringify(documento(), null, 1));
-  srv = await iniciar({ datos });
-  srv.carpeta = datos;
-  nav = await abrir();
-});
-after(async () => {
-  await nav.close();
-  await srv.parar();
-  fs.rmSync(srv.carpeta, { recursive: true, force: true });
-});
-
-// A browser context signed in as the login: the test builds' session opener
-// of the table pages when it is there, else the login page.
-async function sesion(login) {
-  const ctx = await nav.newContext();
-  const p = await ctx.newPage();
-  const e = await ctx.request.post(srv.url + '/_prueba/tablas/entrar?usuario=' + login, { maxRedirects: 0 });
-  if (e.headers()['location'] !== '/t/productos') {
-    await p.goto(srv.url + '/login');
-    if ((await p.$('input[name=usuario]')) === null) return p;
-    await p.fill('input[name=usuario]', login);
-    await p.fill('input[name=clave]', CLAVE);
-    await Promise.all([p.waitForNavigation(), p.click('button[type=submit]')]);
-  }
-  return p;
-}
+// The file's browser and server; sesion(login) is a browser context signed in
+// as the login: the test builds' session opener of the table pages when it is
+// there, else the login page.
+const f = archivoSembrado('tarvelo-guardar-', documento, CLAVE);
+const { sesion } = f;
 
 // Until start-up binds the save and delete routes (registrarRutasGuardar) and
 // the table pages, the tests say so and skip instead of failing everyone's run.
-let sinRutas = null;
-async function rutasListas(t) {
-  if (sinRutas === null) {
-    const p = await sesion('admin');
-    const r = await p.context().request.post(srv.url + '/t/nada/save',
-      { maxRedirects: 0, form: { x: '1' }, headers: { Origin: srv.url } });
-    const loc = r.headers()['location'] || '';
-    await p.goto(srv.url + '/t/clientes');
-    sinRutas = !loc.includes('err=') || (await p.$('#contador')) === null;
-    await p.context().close();
-  }
-  if (sinRutas) t.skip('las rutas de guardar/borrar o de tablas no están registradas en el arranque');
-  return !sinRutas;
-}
+const rutasListas = siFaltaSaltar(async () => {
+  const p = await sesion('admin');
+  const r = await p.context().request.post(f.srv.url + '/t/nada/save',
+    { maxRedirects: 0, form: { x: '1' }, headers: { Origin: f.srv.url } });
+  const loc = r.headers()['location'] || '';
+  await p.goto(f.srv.url + '/t/clientes');
+  const sin = !loc.includes('err=') || (await p.$('#contador')) === null;
+  await p.context().close();
+  return sin;
+}, 'las rutas de guardar/borrar o de tablas no están registradas en el arranque');
 
-const cambios = () => JSON.parse(fs.readFileSync(path.join(srv.carpeta, 'datos.json'), 'utf8')).cambios || [];
+const cambios = () => JSON.parse(fs.readFileSync(path.join(f.srv.carpeta, 'datos.json'), 'utf8')).cambios || [];
 
 test('a stale edit is refused after another browser saved first', async (t) => {
   if (!(await rutasListas(t))) return;
   const a = await sesion('admin');
   const b = await sesion('gere');
-  await a.goto(srv.url + '/t/clientes?edit=22');
-  await b.goto(srv.url + '/t/clientes?edit=22');
+  await a.goto(f.srv.url + '/t/clientes?edit=22');
+  await b.goto(f.srv.url + '/t/clientes?edit=22');
   await a.fill('#f-telefono', '4444');
   await Promise.all([a.waitForNavigation(), a.click('#dlg-guardar')]);
   assert.match(await a.textContent('body'), /Guardado\./);
@@ -126,15 +89,15 @@ test('a customer with movements is not deleted; one without is, with no log entr
   if (!(await rutasListas(t))) return;
   const p = await sesion('admin');
   const antes = cambios().length;
-  await p.goto(srv.url + '/t/clientes');
+  await p.goto(f.srv.url + '/t/clientes');
   for (const [id, esperado] of [
     ['20', 'No se puede borrar: "Con Compras" tiene movimientos cargados.'],
     ['21', null],
   ]) {
-    const r = await p.context().request.post(srv.url + '/t/clientes/del',
-      { maxRedirects: 0, form: { id, _rev: '1' }, headers: { Origin: srv.url } });
+    const r = await p.context().request.post(f.srv.url + '/t/clientes/del',
+      { maxRedirects: 0, form: { id, _rev: '1' }, headers: { Origin: f.srv.url } });
     assert.equal(r.status(), 303);
-    const u = new URL(r.headers()['location'], srv.url);
+    const u = new URL(r.headers()['location'], f.srv.url);
     if (esperado) {
       assert.equal(u.searchParams.get('err'), esperado);
     } else {
@@ -152,7 +115,7 @@ test('a customer with movements is not deleted; one without is, with no log entr
 test('the sales list shows one sale that opens into its lines', async (t) => {
   if (!(await rutasListas(t))) return;
   const p = await sesion('admin');
-  await p.goto(srv.url + '/t/ventas');
+  await p.goto(f.srv.url + '/t/ventas');
   const ventas = p.locator('#ventas tr.venta');
   assert.equal(await ventas.count(), 1);
   const fila = ventas.first();

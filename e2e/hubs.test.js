@@ -4,32 +4,18 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { abrir } = require('./lib/navegador');
-const { iniciar } = require('./lib/servidor');
-const { nuevoAdmin, entrar, crearUsuario } = require('./lib/sesion');
+const { abrir, paginaNueva } = require('./lib/navegador');
+const sesion = require('./lib/sesion');
+const { entrar, crearUsuario } = sesion;
 
 let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { await nav.close(); });
 
-async function pagina(t) {
-  const ctx = await nav.newContext();
-  t.after(() => ctx.close());
-  return ctx.newPage();
-}
+const pagina = (t) => paginaNueva(nav, t);
 
-async function conAdmin(t) {
-  const srv = await iniciar();
-  t.after(srv.parar);
-  const p = await pagina(t);
-  await nuevoAdmin(p, srv);
-  await p.goto(srv.url + '/s/sistema');
-  if ((await p.locator('.hubs').count()) === 0) {
-    t.skip('los hubs todavía no están en el programa');
-    return null;
-  }
-  return { srv, p };
-}
+const conAdmin = (t) => sesion.conAdmin(nav, t,
+  { ruta: '/s/sistema', marca: '.hubs', falta: 'los hubs todavía no están en el programa' });
 
 async function botones(p) {
   return p.locator('.hubs a.hub b').allTextContents();

@@ -3,24 +3,13 @@
 // filter, and the cost column that a cashier does not see. Each run gets its
 // own server over a seeded data folder.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const crypto = require('node:crypto');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { abrir } = require('./lib/navegador');
-const { iniciar } = require('./lib/servidor');
+const { usuarioGuardado, archivoSembrado, siFaltaSaltar } = require('./lib/datos');
 
 const CLAVE = 'clave-de-prueba-1';
 
-// A stored user as the program keeps it: PBKDF2-HMAC-SHA-256, 120000 rounds, 32 bytes.
-function usuario(id, login, rol) {
-  const salt = crypto.randomBytes(16);
-  const hash = crypto.pbkdf2Sync(CLAVE, salt, 120000, 32, 'sha256');
-  return { id, usuario: login, nombre: login, rol, salt: salt.toString('base64'),
-    hash: hash.toString('base64'), activo: true };
-}
+const usuario = (id, login, rol) => usuarioGuardado(id, login, rol, CLAVE);
 
 // 305 products (more than the 300 the list shows): 300 "Yerba NNN", one with
 // an accent, and four "Reponer" ones with little stock.
@@ -43,56 +32,28 @@ function documento() {
   };
 }
 
-let srv, nav;
-before(async () => {
-  const datos = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-lista-'));
-  fs.writeFileSync(path.join(datos, 'datos.json'), JSON.stringify(documento(), null, 1));
-  srv = await iniciar({ datos });
-  srv.carpeta = datos;
-  nav = await abrir();
-});
-after(async () => {
-  await nav.close();
-  await srv.parar();
-  fs.rmSync(srv.carpeta, { recursive: true, force: true });
-});
-
-// A browser context signed in as the login: the test builds' session opener
-// of the table pages when it is there, else the login page.
-async function sesion(login) {
-  const ctx = await nav.newContext();
-  const p = await ctx.newPage();
-  const e = await ctx.request.post(srv.url + '/_prueba/tablas/entrar?usuario=' + login, { maxRedirects: 0 });
-  if (e.headers()['location'] !== '/t/productos') {
-    await p.goto(srv.url + '/login');
-    if ((await p.$('input[name=usuario]')) === null) return p;  // no way in yet: the caller skips
-    await p.fill('input[name=usuario]', login);
-    await p.fill('input[name=clave]', CLAVE);
-    await Promise.all([p.waitForNavigation(), p.click('button[type=submit]')]);
-  }
-  return p;
-}
+// The file's browser and server; sesion(login) is a browser context signed in
+// as the login: the test builds' session opener of the table pages when it is
+// there, else the login page.
+const f = archivoSembrado('tarvelo-lista-', documento, CLAVE);
+const { sesion } = f;
 
 // Until start-up registers the table pages (registrarRutasTablas), the tests
 // say so and skip instead of failing everyone's run.
-let sinRutas = null;
-async function rutasListas(t) {
-  if (sinRutas === null) {
-    const p = await sesion('admin');
-    await p.goto(srv.url + '/t/productos');
-    sinRutas = (await p.$('#contador')) === null;
-    await p.context().close();
-  }
-  if (sinRutas) t.skip('las páginas de tablas no están registradas en el arranque (registrarRutasTablas)');
-  return !sinRutas;
-}
+const rutasListas = siFaltaSaltar(async () => {
+  const p = await sesion('admin');
+  await p.goto(f.srv.url + '/t/productos');
+  const sin = (await p.$('#contador')) === null;
+  await p.context().close();
+  return sin;
+}, 'las páginas de tablas no están registradas en el arranque (registrarRutasTablas)');
 
 const textos = (p, sel) => p.$$eval(sel, (els) => els.map((e) => e.textContent.trim()));
 
 test('more rows than the cap: 300 shown and the footer says so', async (t) => {
   if (!(await rutasListas(t))) return;
   const p = await sesion('admin');
-  await p.goto(srv.url + '/t/productos');
+  await p.goto(f.srv.url + '/t/productos');
   assert.equal(await p.locator('#lista tbody tr').count(), 300);
   assert.equal(await p.textContent('#contador'),
     'Mostrando 300 de 305 coincidencias (hay 305 en total; se muestran las primeras 300, usá el buscador).');
@@ -102,7 +63,7 @@ test('more rows than the cap: 300 shown and the footer says so', async (t) => {
 test('a search typed without accents finds the row that has them', async (t) => {
   if (!(await rutasListas(t))) return;
   const p = await sesion('admin');
-  await p.goto(srv.url + '/t/productos');
+  await p.goto(f.srv.url + '/t/productos');
   await p.fill('#fbuscar input[name=q]', 'JAMON crudo');
   await Promise.all([p.waitForNavigation(), p.click('#fbuscar button[type=submit]')]);
   assert.deepEqual(await textos(p, '#lista tbody td[data-l="Producto"]'), ['Jamón Crudo']);
@@ -114,7 +75,7 @@ test('a search typed without accents finds the row that has them', async (t) => 
 test('a sortable head sorts and keeps the search and the named filter', async (t) => {
   if (!(await rutasListas(t))) return;
   const p = await sesion('admin');
-  await p.goto(srv.url + '/t/productos?filtro=reponer&q=reponer');
+  await p.goto(f.srv.url + '/t/productos?filtro=reponer&q=reponer');
   assert.deepEqual(await textos(p, '#lista tbody td[data-l="Producto"]'),
     ['Otro reponer', 'Reponer A', 'Reponer B', 'Reponer C']);
   await Promise.all([p.waitForNavigation(), p.click('#lista th[data-k="_stock"] a')]);
@@ -138,13 +99,13 @@ test('a sortable head sorts and keeps the search and the named filter', async (t
 test('a cashier sees no cost column; an administrator does', async (t) => {
   if (!(await rutasListas(t))) return;
   const c = await sesion('caja');
-  await c.goto(srv.url + '/t/productos?q=jamon');
+  await c.goto(f.srv.url + '/t/productos?q=jamon');
   const hc = await textos(c, '#lista thead th');
   assert.ok(!hc.some((h) => h.startsWith('Costo')), hc.join(' | '));
   assert.ok(hc.some((h) => h.startsWith('Precio venta')));
   assert.equal(await c.$('#lista td[data-l^="Costo"]'), null);
   const a = await sesion('admin');
-  await a.goto(srv.url + '/t/productos?q=jamon');
+  await a.goto(f.srv.url + '/t/productos?q=jamon');
   assert.deepEqual(await textos(a, '#lista td[data-l^="Costo"]'), ['$ 5.000']);
   await c.context().close();
   await a.context().close();
@@ -153,10 +114,10 @@ test('a cashier sees no cost column; an administrator does', async (t) => {
 test('unknown tables and tables the role may not see answer 404 and 403', async (t) => {
   if (!(await rutasListas(t))) return;
   const c = await sesion('caja');
-  let r = await c.goto(srv.url + '/t/nada');
+  let r = await c.goto(f.srv.url + '/t/nada');
   assert.equal(r.status(), 404);
   assert.equal(await c.textContent('h1'), 'No encontramos eso');
-  r = await c.goto(srv.url + '/t/compras');
+  r = await c.goto(f.srv.url + '/t/compras');
   assert.equal(r.status(), 403);
   assert.equal(await c.textContent('h1'), 'No tenés permiso');
   await c.context().close();

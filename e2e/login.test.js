@@ -4,30 +4,18 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { abrir } = require('./lib/navegador');
-const { iniciar } = require('./lib/servidor');
-const { nuevoAdmin, entrar, salir, enviar, crearUsuario, moverReloj } = require('./lib/sesion');
+const { abrir, paginaNueva } = require('./lib/navegador');
+const sesion = require('./lib/sesion');
+const { entrar, salir, enviar, crearUsuario, moverReloj } = sesion;
 
 let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { await nav.close(); });
 
 // A server with its administrator, logged in from its own browser context.
-async function conAdmin(t) {
-  const srv = await iniciar();
-  t.after(srv.parar);
-  const ctx = await nav.newContext();
-  t.after(() => ctx.close());
-  const p = await ctx.newPage();
-  await nuevoAdmin(p, srv);
-  return { srv, p };
-}
+const conAdmin = (t) => sesion.conAdmin(nav, t);
 
-async function pagina(t) {
-  const ctx = await nav.newContext();
-  t.after(() => ctx.close());
-  return ctx.newPage();
-}
+const pagina = (t) => paginaNueva(nav, t);
 
 async function intentar(p, srv, usuario, clave) {
   await entrar(p, srv, usuario, clave, { esperarFuera: false });

@@ -5,62 +5,35 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const crypto = require('node:crypto');
-const { abrir } = require('./lib/navegador');
-const { iniciar } = require('./lib/servidor');
-const { nuevoAdmin, entrar, enviar, crearUsuario } = require('./lib/sesion');
+const { abrir, paginaNueva } = require('./lib/navegador');
+const sesion = require('./lib/sesion');
+const { entrar, crearUsuario } = sesion;
+const { llaves, ponerLlave, recuperar } = require('./lib/desbloqueo');
 
 let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { await nav.close(); });
 
-// A key pair of this run; gives the public key's hex and a signer of codes.
-function llaves() {
-  const { publicKey, privateKey } = crypto.generateKeyPairSync('ed25519');
-  const hex = Buffer.from(publicKey.export({ format: 'jwk' }).x, 'base64url').toString('hex');
-  const codigo = (mach, hoy) => 'DES-' + crypto.sign(null,
-    Buffer.from(`TARVELO-DESBLOQUEO-1|${mach}|${hoy}`, 'utf8'), privateKey).toString('base64url');
-  return { hex, codigo };
-}
+const contexto = (t) => paginaNueva(nav, t);
 
-// Puts the key in the server; gives the server's date and computer code, or
-// null while the recovery routes are not registered in this build.
-async function ponerLlave(srv, hex) {
-  const r = await fetch(srv.url + '/_prueba/recuperar/llave', {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
-    body: new URLSearchParams({ llave: hex }).toString(),
-  });
-  const cuerpo = await r.text();
-  // Without the route the request reaches the catch-all (a page, or a redirect to one).
-  if (r.status === 404 || !/^\d{4}-\d{2}-\d{2}\n/.test(cuerpo)) return null;
-  assert.equal(r.status, 200, cuerpo);
-  const [hoy, mach] = cuerpo.split('\n');
-  return { hoy, mach };
-}
-
-async function contexto(t) {
-  const ctx = await nav.newContext();
-  t.after(() => ctx.close());
-  return ctx.newPage();
-}
-
-async function recuperar(p, usuario, codigo, clave) {
-  await p.fill('#olv-usuario', usuario);
-  await p.fill('#olv-codigo', codigo);
-  await p.fill('#olv-clave', clave);
-  await p.fill('#olv-clave2', clave);
-  await enviar(p, '#olv-form button[type=submit]');
+// A server with its administrator logged in (p) and the key k of this run in
+// place; d has the server's date and computer code. Null, with the test
+// skipped, while the recovery routes are not registered in this program.
+async function conLlave(t) {
+  const { srv, p } = await sesion.conAdmin(nav, t);
+  const k = llaves();
+  const d = await ponerLlave(srv, k.hex);
+  if (!d) {
+    t.skip('las rutas de recuperación no están registradas en este programa');
+    return null;
+  }
+  return { srv, p, k, d };
 }
 
 test('a forgotten administrator password is reset with a signed code, once', async (t) => {
-  const srv = await iniciar();
-  t.after(srv.parar);
-  const sesionVieja = await contexto(t);
-  await nuevoAdmin(sesionVieja, srv);
-  const k = llaves();
-  const d = await ponerLlave(srv, k.hex);
-  if (!d) return t.skip('las rutas de recuperación no están registradas en este programa');
+  const c = await conLlave(t);
+  if (!c) return;
+  const { srv, p: sesionVieja, k, d } = c;
   assert.match(d.mach, /^[0-9A-F]{4}(-[0-9A-F]{4}){3}$/);
 
   const p = await contexto(t);
@@ -120,13 +93,9 @@ test('a forgotten administrator password is reset with a signed code, once', asy
 });
 
 test('a seller cannot use a code; without the maker\'s key the page says recovery is off', async (t) => {
-  const srv = await iniciar();
-  t.after(srv.parar);
-  const p = await contexto(t);
-  await nuevoAdmin(p, srv);
-  const k = llaves();
-  const d = await ponerLlave(srv, k.hex);
-  if (!d) return t.skip('las rutas de recuperación no están registradas en este programa');
+  const c = await conLlave(t);
+  if (!c) return;
+  const { srv, p, k, d } = c;
   await crearUsuario(srv, { usuario: 'vera', clave: 'vera123', rol: 'vendedor' });
   await p.goto(srv.url + '/olvide');
   await recuperar(p, 'vera', k.codigo(d.mach, d.hoy), 'nueva456');

@@ -8,33 +8,19 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { abrir } = require('./lib/navegador');
-const { iniciar } = require('./lib/servidor');
-const { nuevoAdmin, entrar, enviar, crearUsuario, moverReloj, volverReloj } = require('./lib/sesion');
+const { abrir, paginaNueva } = require('./lib/navegador');
+const sesion = require('./lib/sesion');
+const { entrar, enviar, postearDesde, crearUsuario, moverReloj, volverReloj } = sesion;
 
 let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { await nav.close(); });
 
-async function pagina(t) {
-  const ctx = await nav.newContext();
-  t.after(() => ctx.close());
-  return ctx.newPage();
-}
+const pagina = (t) => paginaNueva(nav, t);
 
 // A server with its administrator logged in; skips while the user pages are not bound.
-async function conAdmin(t) {
-  const srv = await iniciar();
-  t.after(srv.parar);
-  const p = await pagina(t);
-  await nuevoAdmin(p, srv);
-  await p.goto(srv.url + '/usuarios');
-  if ((await p.locator('#t-usuarios').count()) === 0) {
-    t.skip('las páginas de usuarios todavía no están en el programa');
-    return null;
-  }
-  return { srv, p };
-}
+const conAdmin = (t) => sesion.conAdmin(nav, t,
+  { ruta: '/usuarios', marca: '#t-usuarios', falta: 'las páginas de usuarios todavía no están en el programa' });
 
 async function secciones(p) {
   return (await p.locator('nav.secs a').allTextContents()).map((s) => s.slice(s.indexOf(' ') + 1));
@@ -51,6 +37,14 @@ async function crearEnPagina(p, usuario, nombre, rol, clave) {
   await p.selectOption('#a-rol', rol);
   await p.fill('#a-clave', clave);
   await enviar(p, '#f-alta button[type=submit]');
+}
+
+// Sends the own-password form of the profile page (the page already open).
+async function cambiarClave(p, actual, nueva) {
+  await p.fill('#actual', actual);
+  await p.fill('#nueva', nueva);
+  await p.fill('#nueva2', nueva);
+  await enviar(p, '#f-clave button[type=submit]');
 }
 
 function fila(p, usuario) {
@@ -156,18 +150,12 @@ test('changing one\'s password closes the other sessions of that user, and only 
   await dos.goto(srv.url + '/perfil');
   assert.equal(await dos.textContent('label[for=nueva]'), 'Clave nueva (mín. 4) ?');
   // A wrong current password changes nothing and closes nothing.
-  await dos.fill('#actual', 'mala');
-  await dos.fill('#nueva', 'nueva1');
-  await dos.fill('#nueva2', 'nueva1');
-  await enviar(dos, '#f-clave button[type=submit]');
+  await cambiarClave(dos, 'mala', 'nueva1');
   assert.equal(await mensaje(dos, 'err'), 'La clave actual no es correcta.');
   await uno.goto(srv.url + '/perfil');
   assert.equal(new URL(uno.url()).pathname, '/perfil');
 
-  await dos.fill('#actual', 'vera123');
-  await dos.fill('#nueva', 'nueva1');
-  await dos.fill('#nueva2', 'nueva1');
-  await enviar(dos, '#f-clave button[type=submit]');
+  await cambiarClave(dos, 'vera123', 'nueva1');
   assert.equal(await mensaje(dos, 'ok'), 'Clave cambiada. Se cerró tu sesión en las otras computadoras.');
   await uno.goto(srv.url + '/perfil');
   assert.equal(new URL(uno.url()).pathname, '/login');
@@ -175,10 +163,7 @@ test('changing one\'s password closes the other sessions of that user, and only 
 
   // Alone now: the plain message; the new password is the one that works.
   await dos.goto(srv.url + '/perfil');
-  await dos.fill('#actual', 'nueva1');
-  await dos.fill('#nueva', 'otra12');
-  await dos.fill('#nueva2', 'otra12');
-  await enviar(dos, '#f-clave button[type=submit]');
+  await cambiarClave(dos, 'nueva1', 'otra12');
   assert.equal(await mensaje(dos, 'ok'), 'Clave cambiada.');
   await entrar(uno, srv, 'vera', 'otra12', { forzar: true });
   assert.equal(new URL(uno.url()).pathname, '/');
@@ -198,13 +183,7 @@ test('a vendedor typing an administrator\'s address lands on the home page with 
   }
   // Posting the shut-down from the page is refused too, and the program keeps running.
   await q.goto(srv.url + '/perfil');
-  await q.evaluate(() => {
-    const f = document.createElement('form');
-    f.method = 'post';
-    f.action = '/salir';
-    document.body.appendChild(f);
-    f.submit();
-  });
+  await postearDesde(q, '/salir');
   await q.waitForURL((u) => u.pathname === '/' && u.search.includes('err='));
   assert.equal(await mensaje(q, 'err'), 'No tenés permiso para entrar ahí.');
   await new Promise((r) => setTimeout(r, 600));
@@ -251,13 +230,7 @@ test('the administrator closes the program: the page says so and the process end
   if (!c) return;
   const { srv, p } = c;
   const fin = new Promise((r) => srv.hijo.once('exit', (code, sig) => r({ code, sig })));
-  await p.evaluate(() => {
-    const f = document.createElement('form');
-    f.method = 'post';
-    f.action = '/salir';
-    document.body.appendChild(f);
-    f.submit();
-  });
+  await postearDesde(p, '/salir');
   await p.waitForURL((u) => u.pathname === '/salir');
   assert.equal(await p.textContent('h1'), 'Programa cerrado.');
   assert.equal(await p.textContent('p'),

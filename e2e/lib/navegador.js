@@ -26,4 +26,12 @@ async function abrir() {
   });
 }
 
-module.exports = { abrir };
+// A page in a browser context of its own (its own cookies: one per user),
+// closed when the test t ends.
+async function paginaNueva(nav, t, opciones = {}) {
+  const ctx = await nav.newContext(opciones);
+  t.after(() => ctx.close());
+  return ctx.newPage();
+}
+
+module.exports = { abrir, paginaNueva };

@@ -9,10 +9,13 @@
 //   await nuevoAdmin(page, srv);                     // admin / clave123, lands on /asistente
 //   await crearUsuario(srv, { usuario: 'vera', clave: 'vera123', rol: 'vendedor' });
 //   await entrar(otraPage, srv, 'vera', 'vera123');  // lands on /
+//   const { srv, p } = await conAdmin(nav, t);       // all of the above in one call
 //
 // srv is what iniciar() gives (or any object with url), or the base URL text.
 // Each browser context holds its own session cookie: use one context per user.
 'use strict';
+const { paginaNueva } = require('./navegador');
+const { iniciar } = require('./servidor');
 
 const ADMIN = { negocio: 'Negocio de Prueba', nombre: 'Ana Admin', usuario: 'admin', clave: 'clave123' };
 
@@ -63,16 +66,40 @@ async function entrar(page, srv, usuario = ADMIN.usuario, clave = ADMIN.clave, o
   }
 }
 
-// Logs out through the user menu's form (posting /logout); lands on /login.
-async function salir(page) {
-  await page.evaluate(() => {
+// Posts an empty form to accion from the page, as the menus' buttons do.
+// Does not wait for the answer.
+async function postearDesde(page, accion) {
+  await page.evaluate((a) => {
     const f = document.createElement('form');
     f.method = 'post';
-    f.action = '/logout';
+    f.action = a;
     document.body.appendChild(f);
     f.submit();
-  });
+  }, accion);
+}
+
+// Logs out through the user menu's form (posting /logout); lands on /login.
+async function salir(page) {
+  await postearDesde(page, '/logout');
   await page.waitForURL((u) => u.pathname === '/login');
+}
+
+// A server of the test's own with its administrator made through the setup
+// page and logged in, in a browser context of its own; both end with the test.
+// Gives {srv, p}. With ruta, p then opens it; with marca too, a page without
+// that selector skips the test with the reason falta and gives null (the
+// screen is not in this build yet).
+async function conAdmin(nav, t, { ruta, marca, falta } = {}) {
+  const srv = await iniciar();
+  t.after(srv.parar);
+  const p = await paginaNueva(nav, t);
+  await nuevoAdmin(p, srv);
+  if (ruta) await p.goto(srv.url + ruta);
+  if (marca && (await p.locator(marca).count()) === 0) {
+    t.skip(falta);
+    return null;
+  }
+  return { srv, p };
 }
 
 async function postPrueba(srv, ruta, campos) {
@@ -103,4 +130,6 @@ async function volverReloj(srv) {
   await postPrueba(srv, '/_prueba/reloj', { volver: '1' });
 }
 
-module.exports = { ADMIN, enviar, nuevoAdmin, entrar, salir, crearUsuario, moverReloj, volverReloj };
+module.exports = {
+  ADMIN, enviar, nuevoAdmin, entrar, salir, postearDesde, conAdmin, crearUsuario, moverReloj, volverReloj,
+};

@@ -1,0 +1,106 @@
+// Seeded data folders for the browser tests: users stored as the program keeps
+// them, a server of its own over a datos.json the test writes, a signed-in
+// browser context on it, and a check made once per file that skips the tests
+// while the screens they drive are not in the program yet.
+//
+//   const f = archivoSembrado('tarvelo-lista-', documento, CLAVE);  // at the file's top
+//   test('...', async () => { const p = await f.sesion('admin'); await p.goto(f.srv.url + '/t/productos'); });
+//
+// or by hand: iniciarSembrado(prefijo, doc), sesionTablas(nav, srv, login, clave).
+'use strict';
+const { before, after } = require('node:test');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { abrir } = require('./navegador');
+const { iniciar } = require('./servidor');
+
+// A stored user as the program keeps it: PBKDF2-HMAC-SHA-256, 120000 rounds, 32 bytes.
+function usuarioGuardado(id, login, rol, clave) {
+  const salt = crypto.randomBytes(16);
+  const hash = crypto.pbkdf2Sync(clave, salt, 120000, 32, 'sha256');
+  return { id, usuario: login, nombre: login, rol, salt: salt.toString('base64'),
+    hash: hash.toString('base64'), activo: true };
+}
+
+// A fresh folder (its name starts with prefijo) holding doc as datos.json.
+function carpetaSembrada(prefijo, doc) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefijo));
+  fs.writeFileSync(path.join(dir, 'datos.json'), JSON.stringify(doc, null, 1));
+  return dir;
+}
+
+// A server over a folder seeded with doc; what iniciar() gives, with the
+// folder also as carpeta, and a parar() that removes it afterwards (kept with
+// TARVELO_E2E_GUARDAR set, as servidor.js keeps its own).
+async function iniciarSembrado(prefijo, doc) {
+  const datos = carpetaSembrada(prefijo, doc);
+  let srv;
+  try {
+    srv = await iniciar({ datos });
+  } catch (e) {
+    fs.rmSync(datos, { recursive: true, force: true });
+    throw e;
+  }
+  const parar = srv.parar;
+  srv.carpeta = datos;
+  srv.parar = async () => {
+    await parar();
+    if (!process.env.TARVELO_E2E_GUARDAR) fs.rmSync(datos, { recursive: true, force: true });
+  };
+  return srv;
+}
+
+// A page in a new browser context signed in as login: through the test
+// builds' session opener of the table pages when it is there, else the login
+// form with clave. When there is no login form either, the page is given as
+// it is (the caller's check skips the test). The caller closes the context.
+async function sesionTablas(nav, srv, login, clave) {
+  const ctx = await nav.newContext();
+  const p = await ctx.newPage();
+  const e = await ctx.request.post(srv.url + '/_prueba/tablas/entrar?usuario=' + login, { maxRedirects: 0 });
+  if (e.headers()['location'] !== '/t/productos') {
+    await p.goto(srv.url + '/login');
+    if ((await p.$('input[name=usuario]')) === null) return p;
+    await p.fill('input[name=usuario]', login);
+    await p.fill('input[name=clave]', clave);
+    await Promise.all([p.waitForNavigation(), p.click('button[type=submit]')]);
+  }
+  return p;
+}
+
+// For a file whose tests share one browser and one server over the document
+// documento() gives: registers the file's before (both start) and after (both
+// end, the folder removed). Gives {srv, nav} (set by before) and
+// sesion(login), a page signed in as login with clave (sesionTablas).
+function archivoSembrado(prefijo, documento, clave) {
+  const f = {};
+  before(async () => {
+    f.srv = await iniciarSembrado(prefijo, documento());
+    f.nav = await abrir();
+  });
+  after(async () => {
+    if (f.nav) await f.nav.close();
+    if (f.srv) await f.srv.parar();
+  });
+  f.sesion = (login) => sesionTablas(f.nav, f.srv, login, clave);
+  return f;
+}
+
+// A check run once for the file: falta() gives true while what the tests need
+// is missing. Gives an async (t) => boolean: false (with t skipped, saying
+// mensaje) while it is missing.
+function siFaltaSaltar(falta, mensaje) {
+  let una = null;
+  return async (t) => {
+    if (una === null) una = falta();
+    const sin = await una;
+    if (sin) t.skip(mensaje);
+    return !sin;
+  };
+}
+
+module.exports = {
+  usuarioGuardado, carpetaSembrada, iniciarSembrado, sesionTablas, archivoSembrado, siFaltaSaltar,
+};
