@@ -45,7 +45,7 @@ test('setup lands the administrator on the home page with its greeting and every
   assert.equal(r.status(), 200);
   assert.equal(await p.title(), 'Inicio · Negocio de Prueba');
   assert.equal(await p.locator('.ok').count(), 0);
-  assert.deepEqual((await textos(p, '.tiles .lbl')).map((s) => s.trim()),
+  assert.deepEqual((await textos(p, '#cifras .lbl')).map((s) => s.trim()),
     ['Vendido hoy', 'Vendido este mes', 'Me deben mis clientes ?', 'Les debo a proveedores ?', 'Productos a reponer']);
   assert.deepEqual(await textos(p, '#atajos a'),
     ['🛒 Venta rápida', '💵 Cobros', '📦 Compras', '🏷️ Productos', '🧮 Caja', '📊 Panel']);
@@ -87,7 +87,7 @@ test('a vendedor sees only the buttons of its sections and no money but today', 
   const botones = await textos(p, '#secciones a b');
   assert.deepEqual(botones, ['Vender', 'Stock', 'Dinero', 'Sistema']);
   assert.deepEqual(botones, (await barra(p)).slice(1), 'the buttons are the top bar');
-  assert.deepEqual((await textos(p, '.tiles .lbl')).map((s) => s.trim()), ['Vendido hoy', 'Productos a reponer']);
+  assert.deepEqual((await textos(p, '#cifras .lbl')).map((s) => s.trim()), ['Vendido hoy', 'Productos a reponer']);
   assert.deepEqual(await textos(p, '#atajos a'), ['🛒 Venta rápida', '💵 Cobros', '🏷️ Productos', '🧮 Caja']);
   assert.equal(await p.locator('#lan').count(), 0);
 

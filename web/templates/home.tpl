@@ -1,6 +1,7 @@
-{{%AUTOESCAPE context="HTML"}}<div class="head"><div><h1>Inicio</h1><p class="sub">Resumen rápido de tu negocio. Tocá una tarjeta para ver el detalle.</p></div></div>
+{{%AUTOESCAPE context="HTML"}}<style>.cifras{display:grid;grid-template-columns:repeat(auto-fill,minmax(200px,1fr));gap:12px;margin:0 0 16px}</style>
+<div class="head"><div><h1>Inicio</h1><p class="sub">Resumen rápido de tu negocio. Tocá una tarjeta para ver el detalle.</p></div></div>
 <p id="saludo">¡Hola, {{Saludo}}!</p>
-<div class="tiles">{{#Tiles}}{{#ConLink}}<a class="{{Clase}}" href="{{Link}}" style="text-decoration:none;color:inherit">{{/ConLink}}{{#SinLink}}<div class="{{Clase}}">{{/SinLink}}<div class="lbl">{{Label}}{{#ConTip}} {{Tip:x-tip}}{{/ConTip}}</div><div class="tgrande"><b>{{Valor}}</b></div>{{#ConLink}}</a>{{/ConLink}}{{#SinLink}}</div>{{/SinLink}}{{/Tiles}}</div>
+<div class="cifras" id="cifras">{{#Tiles}}{{#ConLink}}<a class="{{Clase}}" href="{{Link}}" style="text-decoration:none;color:inherit">{{/ConLink}}{{#SinLink}}<div class="{{Clase}}">{{/SinLink}}<div class="lbl">{{Label}}{{#ConTip}} {{Tip:x-tip}}{{/ConTip}}</div><div class="tgrande"><b>{{Valor}}</b></div>{{#ConLink}}</a>{{/ConLink}}{{#SinLink}}</div>{{/SinLink}}{{/Tiles}}</div>
 {{#Reponer}}<div class="card" id="cartareponer"><b>{{#TitLink}}<a href="{{Link}}">{{Tit}}</a>{{/TitLink}}{{#TitSolo}}{{Tit}}{{/TitSolo}}</b><div>{{Nombres}}{{#VerLos}} · <a href="{{Link}}">ver los {{N}}</a>{{/VerLos}}</div></div>{{/Reponer}}
 {{#Perdida}}<div class="card" id="cartaperdida"><a href="/t/productos?perdida=1">Tenés {{N}} productos que se venden a pérdida</a></div>{{/Perdida}}
 {{#BackupWarn}}<div class="card warn" id="cartacopia"><b>Copia de seguridad extra:</b> {{Msg}}{{#Admin}}<div><a href="/config#codigos">Revisar en Configuración</a> · <a href="/backup">⬇ Descargar copia ahora</a></div>{{/Admin}}</div>{{/BackupWarn}}
