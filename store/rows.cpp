@@ -120,7 +120,11 @@ std::vector<const Row*> sortedRows(const std::vector<Row>& rows, bool master) {
   const std::string* kId = internKey("id");
   std::vector<ClaveMov> k;
   k.reserve(rows.size());
-  for (const Row& r : rows) {
+  constexpr size_t kAdelante = 8;  // rows whose cells are fetched ahead of the walk
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i + kAdelante < rows.size() && !rows[i + kAdelante].empty())
+      __builtin_prefetch(&*rows[i + kAdelante].begin());
+    const Row& r = rows[i];
     std::string_view fecha, id;
     int faltan = 2;
     for (const Row::Cell& c : r) {

@@ -129,19 +129,24 @@ namespace {
 // What the sort needs of one matching sale; the full VentaFila is built only
 // for the sales that are shown.
 struct Resumen {
-  std::vector<uint32_t> lineas;  // indices into rows, in their order
+  // Its lines as indices into rows, in their order: a chain from primera
+  // through the shared next-line list (kFin ends it).
+  uint32_t primera = 0, ultima = 0, cant = 0;
   double vivas = 0, todas = 0;
   bool anulada = true, dev = false;
   double total = 0;
 };
 
-// The full sale from its lines (rows[i] for i in r.lineas).
+constexpr uint32_t kFin = UINT32_MAX;
+
+// The full sale from its lines (rows[i] for i along the chain of res in sig).
 VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<const Row*>& rows,
-                    const Resumen& res, const std::map<std::string, double>& devueltas,
-                    const std::string& hoy, Lector& l) {
+                    const std::vector<uint32_t>& sig, const Resumen& res,
+                    const std::map<std::string, double>& devueltas, const std::string& hoy,
+                    Lector& l) {
   const VentasExtra* ex = f.extra;
   VentaFila v;
-  const Row& r0 = *rows[res.lineas.front()];
+  const Row& r0 = *rows[res.primera];
   l.leer(r0);
   v.Fecha = fechaDMY(l[cFecha]);
   v.OtraFecha = l[cMotivoFecha];
@@ -177,7 +182,8 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
     if (c.size() >= 16 && fe.size() == 10 && c.starts_with(fe)) v.Hora = c.substr(11, 5);
   }
 
-  for (uint32_t i : res.lineas) {
+  v.Items.reserve(res.cant);
+  for (uint32_t i = res.primera; i != kFin; i = sig[i]) {
     const Row& r = *rows[i];
     l.leer(r);
     ListRow lr;
@@ -248,41 +254,75 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
                          : (muchas || palabras.size() == 64) ? ~0ull
                                                              : (1ull << palabras.size()) - 1;
 
-  // First pass: every sale key, and which sales match.
-  std::unordered_map<std::string, Grupo> grupos;
-  grupos.reserve(rows.size());
-  std::vector<Grupo*> deFila(rows.size());
+  // First pass: every sale key, and which sales match. Keys are views into
+  // the rows; a sale's lines mostly come one after another, so the previous
+  // line's sale is tried before the maps.
+  std::unordered_map<std::string_view, uint32_t> porNro, porId;  // key -> index in grupos
+  porNro.reserve(rows.size() / 2);
+  std::vector<Grupo> grupos;
+  grupos.reserve(rows.size() / 2);
+  std::vector<uint32_t> deFila(rows.size());
   std::vector<char> rango(rows.size());
+  // What the second pass reads of each line, found in the same walk (nullptr: missing).
+  struct Linea {
+    const std::string *id, *anulada;
+  };
+  std::vector<Linea> lin(rows.size());
   Lector l;
-  std::string clave, texto;
+  std::string texto;
   const std::string* kFechaK = internKey("fecha");
   const std::string* kNroK = internKey("nro");
   const std::string* kGrupoK = internKey("grupo");
   const std::string* kIdK = internKey("id");
+  const std::string* kAnuladaK = internKey("anulada");
   static const std::string vacio;
+  std::string_view ultima;
+  bool ultimaPorId = false;
+  uint32_t ultimo = UINT32_MAX;
+  constexpr size_t kAdelante = 8;  // rows whose cells are fetched ahead of the walk
   for (size_t i = 0; i < rows.size(); ++i) {
+    if (i + kAdelante < rows.size()) {
+      const Row& a = *rows[i + kAdelante];
+      const char* p = reinterpret_cast<const char*>(a.empty() ? nullptr : &*a.begin());
+      for (size_t b = 0; p && b < a.size() * sizeof(Row::Cell); b += 64) __builtin_prefetch(p + b);
+    }
     const Row& r = *rows[i];
-    // Only the four fields of the key and the date: one walk over the cells.
-    const std::string *fecha = &vacio, *nro = &vacio, *grupo = &vacio, *id = &vacio;
+    // The fields of the key, the date and the second pass's: one walk over the
+    // cells, which are in key order, so it ends at nro, the last of them.
+    const std::string *fecha = &vacio, *nro = &vacio, *grupo = &vacio;
+    Linea& ln = lin[i];
+    ln = {nullptr, nullptr};
     for (const Row::Cell& c : r) {
+      if (c.key == kNroK) {
+        nro = &c.value;
+        break;
+      }
       if (c.key == kFechaK)
         fecha = &c.value;
-      else if (c.key == kNroK)
-        nro = &c.value;
       else if (c.key == kGrupoK)
         grupo = &c.value;
       else if (c.key == kIdK)
-        id = &c.value;
+        ln.id = &c.value;
+      else if (c.key == kAnuladaK)
+        ln.anulada = &c.value;
     }
-    clave.clear();
-    if (std::string_view g = recorta(*grupo); !g.empty())
-      clave.append("n:").append(g);
-    else if (std::string_view n = recorta(*nro); !n.empty())
-      clave.append("n:").append(n);
-    else
-      clave.append("id:").append(*id);
-    Grupo& g = grupos[clave];
-    deFila[i] = &g;
+    const std::string* id = ln.id ? ln.id : &vacio;
+    // ventaClave: the trimmed grupo, else the trimmed nro (one space of
+    // keys), else the id (another).
+    std::string_view clave = recorta(*grupo);
+    if (clave.empty()) clave = recorta(*nro);
+    const bool porIdFila = clave.empty();
+    if (porIdFila) clave = *id;
+    if (ultimo == UINT32_MAX || porIdFila != ultimaPorId || clave != ultima) {
+      auto& m = porIdFila ? porId : porNro;
+      auto [it, nuevo] = m.try_emplace(clave, static_cast<uint32_t>(grupos.size()));
+      if (nuevo) grupos.emplace_back();
+      ultimo = it->second;
+      ultima = clave;
+      ultimaPorId = porIdFila;
+    }
+    deFila[i] = ultimo;
+    Grupo& g = grupos[ultimo];
     if (!enRango(*fecha)) continue;
     rango[i] = 1;
     g.enRango = true;
@@ -305,42 +345,49 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
     return g.mascara == todas;
   };
 
-  // Second pass: the matching sales, with what their order needs.
+  // Second pass: the matching sales, with what their order needs. Without a
+  // chosen order only the first kTopeLista sales are shown, and only they
+  // need their sums and states.
   const VentasExtra* ex = f.extra;
+  const bool resumirTodas = !f.Ord.empty();
   std::vector<Resumen> res;
-  const std::string* kTotalK = internKey("total");
-  const std::string* kAnuladaK = internKey("anulada");
+  std::vector<uint32_t> sig(rows.size(), kFin);
+  // Returned and exchanged quantities by line id, hashed for the per-line look-up.
+  std::unordered_map<std::string_view, double> dev, cam;
+  dev.reserve(devueltas.size());
+  for (const auto& [k, v] : devueltas) dev.emplace(k, v);
+  if (ex && !dev.empty()) {
+    cam.reserve(ex->cam.size());
+    for (const auto& [k, v] : ex->cam) cam.emplace(k, v);
+  }
   for (size_t i = 0; i < rows.size(); ++i) {
-    Grupo& g = *deFila[i];
+    Grupo& g = grupos[deFila[i]];
     if (!rango[i] || !coincide(g)) continue;
+    const uint32_t fila = static_cast<uint32_t>(i);
     if (g.fila < 0) {
       g.fila = static_cast<int>(res.size());
       res.emplace_back();
+      res.back().primera = fila;
+    } else {
+      sig[res[static_cast<size_t>(g.fila)].ultima] = fila;
     }
     Resumen& s = res[static_cast<size_t>(g.fila)];
-    s.lineas.push_back(static_cast<uint32_t>(i));
-    const std::string *id = nullptr, *total = nullptr, *anul = nullptr;
-    for (const Row::Cell& c : *rows[i]) {
-      if (c.key == kIdK)
-        id = &c.value;
-      else if (c.key == kTotalK)
-        total = &c.value;
-      else if (c.key == kAnuladaK)
-        anul = &c.value;
-    }
-    const double t = total ? num(*total) : 0;
+    s.ultima = fila;
+    ++s.cant;
+    if (!resumirTodas && g.fila >= kTopeLista) continue;
+    const std::string *id = lin[i].id, *anul = lin[i].anulada;
+    const double t = num(rows[i]->get("total"));
     s.todas += t;
     if (!anul || recorta(*anul).empty()) {
       s.anulada = false;
       s.vivas += t;
     }
-    if (id && !devueltas.empty() && !s.dev) {
-      auto it = devueltas.find(*id);
-      if (it != devueltas.end()) {
-        double cam = 0;
-        if (ex)
-          if (auto c = ex->cam.find(*id); c != ex->cam.end()) cam = c->second;
-        if (it->second - cam > 1e-9) s.dev = true;
+    if (id && !dev.empty() && !s.dev) {
+      auto it = dev.find(*id);
+      if (it != dev.end()) {
+        double c = 0;
+        if (auto ic = cam.find(*id); ic != cam.end()) c = ic->second;
+        if (it->second - c > 1e-9) s.dev = true;
       }
     }
   }
@@ -358,14 +405,14 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
       std::stable_sort(orden.begin(), orden.end(),
                        [&](uint32_t a, uint32_t b) { return desc ? k[b] < k[a] : k[a] < k[b]; });
     };
-    auto primera = [&](uint32_t i) -> const Row& { return *rows[res[i].lineas.front()]; };
+    auto primera = [&](uint32_t i) -> const Row& { return *rows[res[i].primera]; };
     const std::string& o = f.Ord;
     if (o == "nro")
       porClave([&](uint32_t i) { return num(primera(i).get("nro")); });
     else if (o == "total")
       porClave([&](uint32_t i) { return res[i].total; });
     else if (o == "_cant")
-      porClave([&](uint32_t i) { return res[i].lineas.size(); });
+      porClave([&](uint32_t i) { return res[i].cant; });
     else if (o == "fecha")
       porClave(
           [&](uint32_t i) { return primera(i).get("fecha") + " " + primera(i).get("cargado_en"); });
@@ -383,7 +430,7 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
   const size_t n = std::min(res.size(), static_cast<size_t>(kTopeLista));
   out.Ventas.reserve(n);
   for (size_t k = 0; k < n; ++k)
-    out.Ventas.push_back(construir(u, f, rows, res[orden[k]], devueltas, hoy, l));
+    out.Ventas.push_back(construir(u, f, rows, sig, res[orden[k]], devueltas, hoy, l));
   return out;
 }
 

@@ -230,6 +230,54 @@ TEST_F(Ventas, LinesInNumericIdOrderAndTheCap) {
   EXPECT_EQ(v.Ventas[0].ID, "350");  // newest first
 }
 
+TEST_F(Ventas, SaleKeysGroupLinesWhereverTheyAre) {
+  // grupo (trimmed) and nro share one space of keys, ids another (id 5 and
+  // nro 5 are two sales); a sale's lines need not be next to each other in
+  // the standard order.
+  filas = {linea("1", "5", kHoy, "A", "1", "10"),
+           linea("2", "", kHoy, "B", "1", "20", {{"grupo", " 5 "}}),
+           linea("3", "5", kHoy, "C", "1", "30"),
+           linea("5", "", kHoy, "D", "1", "40"),
+           linea("6", "7", kHoy, "E", "1", "50"),
+           linea("8", "9", kHoy, "F", "1", "60"),
+           linea("10", "7", kHoy, "G", "1", "70", {{"anulada", "1"}})};
+  VentasAgrupadas v = agrupar();
+  EXPECT_EQ(v.Total, 4);
+  EXPECT_EQ(v.Shown, 4);
+  std::vector<std::string> ids;
+  for (const auto& s : v.Ventas) ids.push_back(s.ID + "x" + std::to_string(s.Cant));
+  EXPECT_EQ(ids, (std::vector<std::string>{"6x2", "8x1", "5x1", "1x3"}));
+  EXPECT_DOUBLE_EQ(v.Ventas.at(0).Total, 50);  // the voided line does not count
+  ASSERT_EQ(v.Ventas.size(), 4u);
+  EXPECT_DOUBLE_EQ(v.Ventas[3].Total, 60);
+}
+
+TEST_F(Ventas, SortReachesSalesPastTheCap) {
+  // Sorting weighs every matching sale, not only the first 300 of the
+  // standard order: the oldest sales hold the biggest total, the most lines,
+  // a void and a return.
+  for (int i = 1; i <= 350; ++i)
+    filas.push_back(linea(std::to_string(i + 10), std::to_string(i), kHoy, "P", "1", "1"));
+  filas.push_back(linea("1", "grande", kHoy, "P", "1", "999"));
+  for (const char* id : {"2", "3", "4"}) filas.push_back(linea(id, "muchas", kHoy, "P", "1", "1"));
+  filas.push_back(linea("5", "anulada", kHoy, "P", "1", "1", {{"anulada", "1"}}));
+  filas.push_back(linea("6", "devuelta", kHoy, "P", "1", "1"));
+  devueltas = {{"6", 1}};
+  auto primero = [&](std::string ord, std::string dir) {
+    FiltroVentas f;
+    f.Ord = std::move(ord);
+    f.Dir = std::move(dir);
+    VentasAgrupadas v = agrupar(f);
+    EXPECT_EQ(v.Ventas.size(), 300u);
+    EXPECT_EQ(v.Shown, 354);
+    return v.Ventas.at(0).Nro;
+  };
+  EXPECT_EQ(primero("total", "desc"), "grande");
+  EXPECT_EQ(primero("_cant", "desc"), "muchas");
+  EXPECT_EQ(primero("_estado", "desc"), "devuelta");
+  EXPECT_EQ(primero("_estado", ""), "350");
+}
+
 TEST_F(Ventas, TemplateDrawsSalesAndTheirLines) {
   cargarPlantillas();
   filas = {
