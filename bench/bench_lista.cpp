@@ -1,7 +1,8 @@
 // The list page over the big-shop document, through the handler (no HTTP):
 // one request of the sales list, one search over it, a sorted one, the
-// products list searched, each beside the aggregate pass and the standard
-// order that every list request makes once.
+// products list searched, each beside the standard order that every list
+// request makes once and the aggregate pass that the lists showing stock or
+// balances (products here) make once.
 //
 // Prints the best of several runs of each, in milliseconds, and the size of
 // the page written.
