@@ -23,19 +23,6 @@ const std::set<std::string, std::less<>>& claveAtajos() {
   return k;
 }
 
-// Sum of the positive balances of a master table: debt minus what was paid.
-// A balance in the shop's favour reduces nothing.
-double saldosPositivos(const Data& d, std::string_view tabla, const AggMap<double>& deuda,
-                       const AggMap<double>& pagado) {
-  double t = 0;
-  for (const Row& r : d.rows(tabla)) {
-    std::string k = aggKey(r.get("nombre"));
-    double s = deuda[k] - pagado[k];
-    if (s > 0) t += s;
-  }
-  return t;
-}
-
 }  // namespace
 
 HomeData homeData(const Data& d, const User& u, std::string_view hoy) {

@@ -262,6 +262,19 @@ bool aPerdida(const Config& c, const Row& p) {
   return costo > 0 && price(c, p) <= costo + 0.000000001;
 }
 
+// ---- account balances --------------------------------------------------------
+
+double saldosPositivos(const Data& d, std::string_view tabla, const AggMap<double>& deuda,
+                       const AggMap<double>& pagado) {
+  double t = 0;
+  for (const Row& r : d.rows(tabla)) {
+    std::string k = aggKey(r.get("nombre"));
+    double s = deuda[k] - pagado[k];
+    if (s > 0) t += s;
+  }
+  return t;
+}
+
 // ---- product kinds and whole units ---------------------------------------
 
 bool esServicio(const Row& p) { return igualFold(recorta(p.get("tipo")), "Servicio"); }

@@ -153,6 +153,15 @@ inline double price(const Store& s, const Row& producto) { return price(s.D.conf
 bool aPerdida(const Config& c, const Row& producto);
 inline bool aPerdida(const Store& s, const Row& producto) { return aPerdida(s.D.config, producto); }
 
+// ---- account balances --------------------------------------------------------
+
+// Sum over the rows of a master table of the positive balances, debt minus
+// what was paid (by the aggregate key of nombre); a balance in the shop's
+// favour reduces nothing. Customers: (clientes, CliDeuda, CliCob); suppliers:
+// (proveedores, ProvDeuda, ProvPag).
+double saldosPositivos(const Data& d, std::string_view tabla, const AggMap<double>& deuda,
+                       const AggMap<double>& pagado);
+
 // ---- product kinds and whole units ---------------------------------------
 
 bool esServicio(const Row& producto);

@@ -48,18 +48,6 @@ double mermaEntre(const Data& d, std::string_view desde, std::string_view hasta)
   return total;
 }
 
-// Sum of the positive balances of a master table: debt minus what was paid.
-double saldosPositivos(const Data& d, std::string_view tabla, const AggMap<double>& deuda,
-                       const AggMap<double>& pagado) {
-  double t = 0;
-  for (const Row& r : d.rows(tabla)) {
-    std::string k = aggKey(r.get("nombre"));
-    double s = deuda[k] - pagado[k];
-    if (s > 0) t += s;
-  }
-  return t;
-}
-
 // Open quotes: distinct numbers of rows neither accepted, rejected nor expired.
 size_t presupuestosAbiertos(const Data& d, std::string_view hoy) {
   std::set<std::string> nros;
