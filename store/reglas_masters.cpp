@@ -11,27 +11,6 @@
 #include "store/validar_util.h"
 
 namespace tarvelo {
-namespace {
-
-// Every run of white space one space, none at the ends.
-std::string espaciado(std::string_view s) {
-  std::string out;
-  bool hueco = false;
-  for (size_t i = 0; i < s.size();) {
-    size_t ini = i;
-    if (esEspacio(leeCp(s, i))) {
-      hueco = true;
-      continue;
-    }
-    if (hueco && !out.empty()) out += ' ';
-    hueco = false;
-    out.append(s.substr(ini, i - ini));
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string reglasMaster(FilaEnCurso& f) {
   Row& row = f.row;
   const std::string& k = f.t.Key;
@@ -59,8 +38,8 @@ std::string reglasMaster(FilaEnCurso& f) {
   }
   if (!producto) return "";
 
-  row.set("atr1", espaciado(row.get("atr1")));
-  row.set("atr2", espaciado(row.get("atr2")));
+  row.set("atr1", val::espaciado(row.get("atr1")));
+  row.set("atr2", val::espaciado(row.get("atr2")));
   if (row.get("atr1").empty() && !row.get("atr2").empty()) {
     row.set("atr1", row.get("atr2"));
     row.set("atr2", "");

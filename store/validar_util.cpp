@@ -5,6 +5,22 @@
 namespace tarvelo::val {
 std::string_view recortar(std::string_view s) { return recorta(s); }
 
+std::string espaciado(std::string_view s) {
+  std::string out;
+  bool hueco = false;
+  for (size_t i = 0; i < s.size();) {
+    size_t ini = i;
+    if (esEspacio(leeCp(s, i))) {
+      hueco = true;
+      continue;
+    }
+    if (hueco && !out.empty()) out += ' ';
+    hueco = false;
+    out.append(s.substr(ini, i - ini));
+  }
+  return out;
+}
+
 bool igual(std::string_view a, std::string_view b) { return igualFold(a, b); }
 
 const Row* porNombre(const Data& d, std::string_view tabla, std::string_view nombre) {

@@ -18,6 +18,9 @@ inline std::string recortado(const Row& r, std::string_view key) {
   return std::string(recortar(r.get(key)));
 }
 inline bool blanco(std::string_view s) { return recortar(s).empty(); }
+// The words of the text joined by single spaces: every run of Unicode white
+// space one space, none at the ends.
+std::string espaciado(std::string_view s);
 
 // Equal ignoring case (simple Unicode case folding; accents count).
 bool igual(std::string_view a, std::string_view b);

@@ -11,24 +11,6 @@ namespace {
 
 constexpr std::string_view kPunto = "\xC2\xB7";  // the middle dot "·"
 
-// The words of a text joined by single spaces.
-std::string palabras(std::string_view s) {
-  std::string out;
-  bool hueco = false;
-  for (size_t i = 0; i < s.size();) {
-    size_t ini = i;
-    char32_t cp = leeCp(s, i);
-    if (esEspacio(cp)) {
-      hueco = true;
-      continue;
-    }
-    if (hueco && !out.empty()) out += ' ';
-    hueco = false;
-    out.append(s.substr(ini, i - ini));
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string resolverVariante(const Data& d, Row& row) {
@@ -83,7 +65,7 @@ std::string validarVariante(const Data& d, Row& row, std::string_view id) {
   if (esKg(prod)) return "\"" + nombre + "\" se vende por kilo: no lleva variantes.";
   row.set("producto", nombre);
   for (const char* k : {"valor1", "valor2"}) {
-    std::string limpio = palabras(row.get(k));
+    std::string limpio = val::espaciado(row.get(k));
     if (limpio.find('/') != std::string::npos || limpio.find(kPunto) != std::string::npos)
       return "Los valores de una variante no pueden llevar \"/\" ni \"·\" (se usan para "
              "separar): escribí por ejemplo 38-40 en vez de 38/40.";
