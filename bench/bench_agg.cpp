@@ -6,44 +6,30 @@
 //  - stock() and estado() of every product from one Agg;
 //  - ivaMes() of the busiest month, with every sale and purchase line stamped
 //    with a rate as a "Responsable inscripto" business would have them.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "bench/bigshop.h"
+#include "bench/medir.h"
 #include "store/agg.h"
 #include "store/formats.h"
 #include "store/iva.h"
 #include "store/registry.h"
 
 using namespace tarvelo;
-using Clock = std::chrono::steady_clock;
+using bench::mejorDe;
 
 namespace {
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <class F>
-double mejorDe(int veces, F&& f) {
-  double best = 1e300;
-  for (int i = 0; i < veces; ++i) {
-    auto t0 = Clock::now();
-    f();
-    best = std::min(best, ms(Clock::now() - t0));
-  }
-  return best;
-}
 
 volatile double sumidero;  // keeps the measured work from being optimised away
 
 }  // namespace
 
 int main() {
-  auto t0 = Clock::now();
-  Data d = bench::bigShop();
-  std::printf("documento generado en %.0f ms\n", ms(Clock::now() - t0));
+  Data d;
+  const double gen = bench::generarTienda(d);
+  std::printf("documento generado en %.0f ms\n", gen);
 
   size_t filas = 0;
   for (const std::string& t : tablasMov()) filas += d.rows(t).size();

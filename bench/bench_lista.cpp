@@ -6,12 +6,11 @@
 //
 // Prints the best of several runs of each, in milliseconds, and the size of
 // the page written.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "bench/bigshop.h"
+#include "bench/medir.h"
 #include "store/agg.h"
 #include "store/registry.h"
 #include "store/rows.h"
@@ -23,32 +22,13 @@
 #include "web/http.h"
 
 using namespace tarvelo;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <class F>
-double mejorDe(int veces, F&& f) {
-  double best = 1e300;
-  for (int i = 0; i < veces; ++i) {
-    auto t0 = Clock::now();
-    f();
-    best = std::min(best, ms(Clock::now() - t0));
-  }
-  return best;
-}
-
-volatile size_t sumidero;
-
-}  // namespace
+using bench::mejorDe;
+using bench::sumidero;
 
 int main() {
-  auto t0 = Clock::now();
   Store s;
-  s.D = bench::bigShop();
-  std::printf("documento generado en %.0f ms; ventas %zu, productos %zu\n", ms(Clock::now() - t0),
+  const double gen = bench::generarTienda(s.D);
+  std::printf("documento generado en %.0f ms; ventas %zu, productos %zu\n", gen,
               s.D.rows("ventas").size(), s.D.rows("productos").size());
   auto app = newApp(s, "0");
   User admin;

@@ -18,16 +18,17 @@
 #include <string>
 
 #include "bench/bigshop.h"
+#include "bench/medir.h"
 #include "platform/files.h"
 #include "store/store.h"
 
 namespace fs = std::filesystem;
 using namespace tarvelo;
-using Clock = std::chrono::steady_clock;
+using bench::mejorDe;
+using bench::ms;
+using bench::Reloj;
 
 namespace {
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 long statusKb(const char* field) {
   std::ifstream in("/proc/self/status");
@@ -39,17 +40,6 @@ long statusKb(const char* field) {
     }
   }
   return -1;
-}
-
-template <class F>
-double mejorDe(int veces, F&& f) {
-  double best = 1e300;
-  for (int i = 0; i < veces; ++i) {
-    auto t0 = Clock::now();
-    f();
-    best = std::min(best, ms(Clock::now() - t0));
-  }
-  return best;
 }
 
 void escribirCrudo(const std::string& path, const std::string& bytes) {
@@ -70,9 +60,9 @@ void escribirCrudo(const std::string& path, const std::string& bytes) {
 // Child: open the folder once, report time and memory.
 int cargar(const char* dir) {
   const long base = statusKb("VmHWM");
-  auto t0 = Clock::now();
+  auto t0 = Reloj::now();
   auto s = openStoreEn(dir, std::chrono::milliseconds(0));
-  const double t = ms(Clock::now() - t0);
+  const double t = ms(Reloj::now() - t0);
   if (!s.ok()) {
     std::fprintf(stderr, "%s\n", s.error().c_str());
     return 1;
@@ -110,9 +100,8 @@ int main(int argc, char** argv) {
   if (n <= 0) return 1;
   self[n] = 0;
 
-  auto t0 = Clock::now();
-  Data d = bench::bigShop();
-  const double gen = ms(Clock::now() - t0);
+  Data d;
+  const double gen = bench::generarTienda(d);
   auto bytes = encodeData(d);
   if (!bytes.ok()) return 1;
   const double mb = static_cast<double>(bytes->size()) / (1024.0 * 1024.0);

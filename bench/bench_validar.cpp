@@ -2,18 +2,17 @@
 // by the lines the cost is about one aggregate pass plus the look-ups; letting
 // each line compute its own costs ten passes.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "bench/bigshop.h"
+#include "bench/medir.h"
 #include "store/agg.h"
 #include "store/formats.h"
 #include "store/registry.h"
 #include "store/validar.h"
 
 using namespace tarvelo;
-using Reloj = std::chrono::steady_clock;
 
 namespace {
 
@@ -41,9 +40,7 @@ template <class F>
 double medianaMs(int veces, F&& f) {
   std::vector<double> ms;
   for (int i = 0; i < veces; ++i) {
-    auto t0 = Reloj::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(Reloj::now() - t0).count());
+    ms.push_back(bench::cronometrar(f));
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];

@@ -7,13 +7,12 @@
 //  - the same page with the sales grouped (the grouped list, template included);
 //  - agruparVentas alone, from rows already in standard order.
 // Target: the grouped page within the plain one's time (ratio about 1 or less).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 
 #include "bench/bigshop.h"
+#include "bench/medir.h"
 #include "store/agg.h"
 #include "store/busca.h"
 #include "store/candado.h"
@@ -25,32 +24,13 @@
 #include "web/http.h"
 
 using namespace tarvelo;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <class F>
-double mejorDe(int veces, F&& f) {
-  double best = 1e300;
-  for (int i = 0; i < veces; ++i) {
-    auto t0 = Clock::now();
-    f();
-    best = std::min(best, ms(Clock::now() - t0));
-  }
-  return best;
-}
-
-volatile size_t sumidero;
-
-}  // namespace
+using bench::mejorDe;
+using bench::sumidero;
 
 int main() {
-  auto t0 = Clock::now();
   Store s;
-  s.D = bench::bigShop();
-  std::printf("documento generado en %.0f ms; ventas: %zu líneas\n", ms(Clock::now() - t0),
+  const double gen = bench::generarTienda(s.D);
+  std::printf("documento generado en %.0f ms; ventas: %zu líneas\n", gen,
               s.D.rows("ventas").size());
   auto app = newApp(s, "8080");
   User u;
