@@ -282,8 +282,12 @@ bool sameOrigin(const Pedido& r) {
 }
 
 bool esDescarga(const Pedido& r) {
-  if (r.metodo != "GET") return false;
-  std::string_view p = r.ruta;
+  // HEAD runs the GET handler too.
+  if (r.metodo != "GET" && r.metodo != "HEAD") return false;
+  // Routes match decoded segments, so the test reads the decoded path: "/%63aja/xlsx"
+  // reaches the same export as "/caja/xlsx".
+  std::string decodificada = decodificarRuta(r.ruta);
+  std::string_view p = decodificada;
   for (std::string_view pre :
        {"/caja/", "/precios/", "/comprobante/", "/ticket/", "/merma/", "/contador/", "/backup"})
     if (p.starts_with(pre)) return true;

@@ -146,6 +146,27 @@ TEST(Guard, PageKeysAndDownloadsFollowTheRole) {
   EXPECT_EQ(w->get("Location"), "/?err=No+ten%C3%A9s+permiso+para+entrar+ah%C3%AD.");
 }
 
+TEST(Guard, DownloadsStayRefusedWhenThePathIsPercentEncodedOrAskedByHead) {
+  Marco m;
+  m.usuario("c", "consulta");
+  std::string tok = m.sesion("c");
+  m.r->manejar("GET", "/caja/{fmt}",
+               [](Respuesta& w, Pedido&, const User&) { w.texto(200, "text/plain", "xlsx"); });
+  struct Caso {
+    const char* metodo;
+    const char* destino;
+  };
+  for (auto [metodo, destino] :
+       {Caso{"GET", "/%63aja/xlsx"}, Caso{"GET", "/%74icket/7"}, Caso{"GET", "/%74/clientes/csv"},
+        Caso{"GET", "/presupuestos/12/%70df"}, Caso{"GET", "/%62ackup"},
+        Caso{"HEAD", "/caja/xlsx"}}) {
+    auto w = m.pedir(metodo, destino, {{"Cookie", "zqx=" + tok}});
+    EXPECT_NE(w->escrito(), "xlsx") << metodo << " " << destino;
+    EXPECT_NE(w->status(), 200) << metodo << " " << destino;
+    EXPECT_NE(w->status(), 404) << metodo << " " << destino;
+  }
+}
+
 TEST(Guard, CrossOriginPostsAreRefusedOnGuardedAndPublicRoutes) {
   Marco m;
   m.usuario("admin", "admin");
