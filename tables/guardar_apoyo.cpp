@@ -193,7 +193,10 @@ bool puedeCambiar(const User& u, const Row& venta, const Config& c) {
   if (!can(u.Rol, "ventas", "add")) return false;
   if (!recorta(venta.get("anulada")).empty()) return false;
   if (u.Rol == rol::admin || u.Rol == rol::gerente) return true;
-  int64_t dias = c.cambio_dias > 0 ? c.cambio_dias : 30;
+  // A window past the calendar's start (about 2,700 years) reaches every sale;
+  // capping it keeps the day arithmetic in range for any stored setting.
+  constexpr int64_t kTopeDias = 1000000;
+  int64_t dias = c.cambio_dias > 0 ? std::min(c.cambio_dias, kTopeDias) : 30;
   return venta.get("fecha") >= sumarDias(today(), -dias);
 }
 
