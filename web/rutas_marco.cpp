@@ -20,6 +20,12 @@ std::unique_ptr<Router> routes(App& a) {
   r->publica("GET", "/_prueba/pagina", [&a](Respuesta& w, Pedido& p) {
     Vista v;
     v.set("Texto", p.query.get("texto")).set("Ayuda", "Ayuda de prueba");
+    v.setJson("Datos", [&](JsonWriter& j) {
+      j.beginObject();
+      j.member("texto", p.query.get("texto"));
+      j.memberNum("n", 1.5);
+      j.endObject();
+    });
     std::string rol = p.query.get("rol");
     if (rol.empty()) {
       render(a, w, p, nullptr, p.query.get("active"), "Prueba", "prueba", v);
