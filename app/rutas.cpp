@@ -3,6 +3,7 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_compra.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -30,6 +31,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasReportes});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
+  // sales: goods coming in (purchases, bag openings)
+  agregar({registrarRutasCompra});
   // test builds only
   agregar({registrarRutasPrueba});
   return r;
