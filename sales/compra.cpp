@@ -79,20 +79,26 @@ const Row* productoLlamado(const Data& d, std::string_view nombre) {
 // tables it appends to and the products whose cost it moved.
 class AntesDeCompra {
  public:
-  explicit AntesDeCompra(const Data& d)
-      : config_(d.config),
-        seq_(d.Seq),
-        cambios_(d.Cambios),
-        compras_(d.rows(kCompras).size()),
-        proveedores_(d.rows(kProveedores).size()) {}
+  explicit AntesDeCompra(const Data& d) : config_(d.config), seq_(d.Seq), cambios_(d.Cambios) {
+    for (std::string_view t : {kCompras, kProveedores}) {
+      auto it = d.tables.find(std::string(t));
+      largos_.emplace_back(std::string(t), it == d.tables.end()
+                                               ? std::nullopt
+                                               : std::optional<size_t>(it->second.size()));
+    }
+  }
   void producto(const Data& d, const Row* p) {
     if (!p) return;
     size_t i = static_cast<size_t>(p - d.rows("productos").data());
     productos_.emplace_back(i, *p);
   }
   void restaurar(Data& d) {
-    d.rowsMut(kCompras).resize(compras_);
-    d.rowsMut(kProveedores).resize(proveedores_);
+    for (auto& [t, n] : largos_) {
+      if (n)
+        d.rowsMut(t).resize(*n);
+      else
+        d.tables.erase(t);
+    }
     for (auto it = productos_.rbegin(); it != productos_.rend(); ++it)
       d.rowsMut("productos")[it->first] = std::move(it->second);
     d.config = std::move(config_);
@@ -104,7 +110,7 @@ class AntesDeCompra {
   Config config_;
   int64_t seq_;
   std::vector<Cambio> cambios_;
-  size_t compras_, proveedores_;
+  std::vector<std::pair<std::string, std::optional<size_t>>> largos_;
   std::vector<std::pair<size_t, Row>> productos_;
 };
 
