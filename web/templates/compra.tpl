@@ -3,7 +3,7 @@
 .cl input{width:100%}.cl .inf{font-size:12px;color:var(--muted);margin-top:3px}.cl .civa{font-size:12px;color:var(--infoc);margin-top:3px}
 .cl .sub{padding-top:9px;text-align:right;margin:0}.cab{font-size:13px;color:var(--muted);padding-bottom:0;border:0}
 .ctot{display:flex;justify-content:space-between;align-items:center;gap:12px;margin-top:12px;flex-wrap:wrap}.ctot b{font-size:22px}
-#conf ul{margin:6px 0 10px 18px;padding:0}
+#conf ul{margin:6px 0 10px 18px;padding:0}#fcompra .grid input,#fcompra .grid select{width:100%}
 @media (max-width:700px){.cl{grid-template-columns:1fr 1fr;}.cl .cprod{grid-column:1/-1}.cab{display:none}.cl .sub{text-align:left}}
 </style>
 <div class="head"><div><h1>Nueva compra</h1><p class="sub">Cargá el proveedor una vez y agregá todos los productos que te llegaron en este pedido.</p></div></div>
@@ -53,9 +53,9 @@ function conIVA(){return !!(siv&&siv.checked);}
 function cant(p,t){return p&&p.k?leerKg(t):leerNum(t);}
 function costoUsado(p,t){var c=leerNum(t);if(isNaN(c))return NaN;if(conIVA()&&p&&p.i)c=redondeo(c*(1+p.i/100),2);return c;}
 function linea(v){v=v||{};var d=D.createElement('div');d.className='cl';
-  d.innerHTML='<div class="cprod"><input data-combo="prod" class="ln" aria-label="Producto"><div class="inf"></div></div>'+
-    '<div><input class="lq" inputmode="decimal" aria-label="Cantidad"></div>'+
-    '<div><input class="lc" inputmode="decimal" aria-label="Costo unitario"><div class="civa"></div></div>'+
+  d.innerHTML='<div class="cprod"><input data-combo="prod" class="ln" aria-label="Producto" placeholder="Producto"><div class="inf"></div></div>'+
+    '<div><input class="lq" inputmode="decimal" aria-label="Cantidad" placeholder="Cantidad"></div>'+
+    '<div><input class="lc" inputmode="decimal" aria-label="Costo unitario" placeholder="Costo unitario"><div class="civa"></div></div>'+
     '<p class="sub ls">$ 0</p><button type="button" class="bt btbad lx" title="Quitar" aria-label="Quitar">✕</button>';
   d.querySelector('.ln').value=v.n||'';d.querySelector('.lq').value=v.q==null?'1':v.q;d.querySelector('.lc').value=v.c||'';
   d.querySelector('.lx').onclick=function(){d.remove();if(!L.children.length)linea();calc();guardar();};
