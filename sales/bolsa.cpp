@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "sales/firma_precio.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
@@ -78,7 +79,7 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, AntesDeAbrir* a
     r.s = stock(despues, *p);
     r.p = price(d.config, *p);
     r.v = p->get("_rev");
-    r.fi = "";  // pending: the price signature
+    r.fi = firmaPrecio(r.suelto, r.p);
   }
   if (const Row* b = productoLlamado(d, nombreBolsa)) {
     r.bolsa = b->get("nombre");

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "sales/crear_si_falta.h"
 #include "store/agg.h"
 #include "store/cambios.h"
 #include "store/candado.h"
@@ -195,56 +196,6 @@ std::string notaCostoAtrasado(const std::vector<Row>& filas, const std::string& 
          nombres + ".";
 }
 
-// The supplier typed, created in memory when missing and agreed to; removed
-// again when the post refuses later, on whatever way out, unless kept.
-class ProveedorAlVuelo {
- public:
-  ProveedorAlVuelo(App& a, const std::string& nombre, const std::string& wa, bool crear,
-                   const User& u)
-      : d_(a.s.D) {
-    if (nombre.empty() || !crear) return;
-    for (const Row& p : d_.rows(kProveedores))
-      if (igualFold(p.get("nombre"), nombre)) return;
-    const Table* t = findTable(kProveedores);
-    if (!can(u.Rol, kProveedores, accion::add)) {
-      err_ = "No tenés un " + t->Single + " «" + nombre + "» y tu usuario no puede crear " +
-             minusculas(t->Title) +
-             ". Elegí uno de la lista o pedile a un administrador que lo cargue: lo que "
-             "cargaste sigue ahí.";
-      return;
-    }
-    Row row({{"nombre", nombre}, {"whatsapp", wa}});
-    Validacion v = validate(a.s, *t, row, "", u.Rol);
-    if (!v.ok()) {
-      err_ = "No se pudo crear un " + t->Single + " «" + nombre + "»: " + v.Msg;
-      return;
-    }
-    id_ = addRow(d_, kProveedores, std::move(row)).get("id");
-  }
-  ~ProveedorAlVuelo() { deshacer(); }
-  ProveedorAlVuelo(const ProveedorAlVuelo&) = delete;
-  ProveedorAlVuelo& operator=(const ProveedorAlVuelo&) = delete;
-
-  const std::string& err() const { return err_; }
-  // Removes the created row (its id is not given back).
-  void deshacer() {
-    if (id_.empty()) return;
-    auto& v = d_.rowsMut(kProveedores);
-    for (auto it = v.begin(); it != v.end(); ++it)
-      if (it->get("id") == id_) {
-        v.erase(it);
-        break;
-      }
-    id_.clear();
-  }
-  // Keeps the created row; true when there was one.
-  bool conservar() { return !std::exchange(id_, "").empty(); }
-
- private:
-  Data& d_;
-  std::string id_, err_;
-};
-
 std::string unir(const std::vector<std::string>& v) {
   std::string out;
   for (const auto& s : v) out += (out.empty() ? "" : " ") + s;
@@ -402,8 +353,8 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
   Store& s = a.s;
   Data& d = s.D;
   const bool montos = !rolSinCostos(u.Rol);
-  // Declared first so it is released last: the supplier guard below changes
-  // the document when it goes.
+  // Declared first so it is released last: the guard of a supplier created
+  // on the way changes the document when it goes.
   EscrituraGuard lock(s.mu);
   Respuesta1 out;
   if (auto nro = yaRegistrada(d, pre.Tok)) {
@@ -415,11 +366,13 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
 
   AntesDeCompra antes(d);
   pre.Proveedor = canonico(d, kProveedores, pre.Proveedor);
-  ProveedorAlVuelo creado(a, pre.Proveedor, pre.ProvWA, pre.CrearProv, u);
-  if (!creado.err().empty()) {
-    out.err = creado.err();
+  Result<CreadoAlVuelo> alVuelo =
+      crearSiFalta(d, kProveedores, pre.Proveedor, pre.ProvWA, pre.CrearProv, u);
+  if (!alVuelo.ok()) {
+    out.err = alVuelo.error();
     return out;
   }
+  CreadoAlVuelo& creado = *alVuelo;
 
   const bool sinIVA = d.config.empresa.IVA == kRI && sinIVAPedido;
   Renglones ren = validarRenglones(s, pre, u, sinIVA);
@@ -431,7 +384,7 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
   if (!confirmo) {
     std::vector<std::string> grandes = cambiosGrandesCompra(d, ren.filas, montos);
     if (!grandes.empty()) {
-      creado.deshacer();
+      creado.quitar();
       out.conf = compraData(a, u);
       out.conf->Conf = std::move(grandes);
       return out;
@@ -464,11 +417,12 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
 
   if (Error e = save(s)) {
     antes.restaurar(d);  // the created supplier goes with the rest
-    creado.deshacer();
+    creado.quitar();
     out.err = "No se pudo guardar: " + *e;
     return out;
   }
-  const bool nuevo = creado.conservar();
+  const bool nuevo = creado.creado();
+  creado.conservar();
 
   out.ok = "Compra registrada por " + money(ren.total) + ".";
   if (nuevo) out.ok += " Se creó el proveedor \"" + pre.Proveedor + "\".";

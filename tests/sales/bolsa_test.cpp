@@ -9,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "sales/firma_precio.h"
 #include "store/json_reader.h"
 #include "tests/sales/tienda_compras.h"
 
@@ -53,7 +54,7 @@ TEST_F(Bolsa, OpensOneBagAndAnswersTheNewFigures) {
       "{\"ok\":true,\"msg\":\"Se abrió 1 bolsa de \\\"Bolsa maní 10kg\\\": entraron 10 kg a "
       "\\\"Maní\\\". Costo del kilo suelto: $ 55,93, precio de venta: $ 84 el kg.\","
       "\"suelto\":\"Maní\",\"s\":15.12345,\"p\":84,\"v\":\"4\",\"fi\":\"" +
-      std::string() + "\",\"bolsa\":\"Bolsa maní 10kg\",\"bs\":1}\n";
+      firmaPrecio("Maní", 84) + "\",\"bolsa\":\"Bolsa maní 10kg\",\"bs\":1}\n";
   EXPECT_EQ(w->escrito(), esperado);
   ASSERT_EQ(m.s.D.rows("aperturas").size(), 1u);
   const Row& a = m.s.D.rows("aperturas")[0];

@@ -21,8 +21,11 @@ class Compra : public TiendaCompras {
   // A purchase from Prov SA paid in cash today, with the given fields over those.
   std::unique_ptr<Respuesta> comprar(const std::string& rol, const std::string& items,
                                      Campos_ extra = {}) {
-    Campos_ c = {{"items", items}, {"proveedor", "Prov SA"}, {"medio", "Efectivo"},
-                 {"fecha", kHoyC}, {"nota", "remito 12"}};
+    Campos_ c = {{"items", items},
+                 {"proveedor", "Prov SA"},
+                 {"medio", "Efectivo"},
+                 {"fecha", kHoyC},
+                 {"nota", "remito 12"}};
     for (auto& [k, v] : extra) {
       bool puesto = false;
       for (auto& [k2, v2] : c)
@@ -103,7 +106,8 @@ TEST_F(Compra, PageIsForThoseWhoMayBuy) {
 }
 
 TEST_F(Compra, RecordsOneRowPerLineUnderOneNumber) {
-  auto w = comprar("gerente", R"([{"n":"yerba","q":"2","c":"4.600"},{"n":"Remera · M","q":"3","c":"1000"}])",
+  auto w = comprar("gerente",
+                   R"([{"n":"yerba","q":"2","c":"4.600"},{"n":"Remera · M","q":"3","c":"1000"}])",
                    {{"tok", "abcd1234xyz"}});
   ASSERT_EQ(w->status(), 303);
   EXPECT_EQ(w->get("Location").substr(0, w->get("Location").find("&ok=")),
@@ -147,17 +151,26 @@ TEST_F(Compra, RefusalsStoreNothing) {
       {"no items", "", {}, "/compra", "La compra está vacía."},
       {"empty list", "[]", {}, "/compra", "La compra está vacía."},
       {"not JSON", "[{", {}, "/compra", "La compra está vacía."},
-      {"a number where a text goes", R"([{"n":"Yerba","q":1,"c":"10"}])", {}, "/compra",
+      {"a number where a text goes",
+       R"([{"n":"Yerba","q":1,"c":"10"}])",
+       {},
+       "/compra",
        "La compra está vacía."},
       {"one unknown line among good ones",
        R"([{"n":"Yerba","q":"1","c":"4500"},{"n":"Nada","q":"1","c":"10"}])",
        {},
        "/compra",
        "Renglón de \"Nada\": "},
-      {"a new supplier not agreed to", R"([{"n":"Yerba","q":"1","c":"4500"}])",
-       {{"proveedor", "Don Pepe"}}, "/compra", "Renglón de \"Yerba\": "},
-      {"an administrator's other day without a reason", R"([{"n":"Yerba","q":"1","c":"4500"}])",
-       {{"fecha", "2025-06-08"}}, "/compra", "Renglón de \"Yerba\": "},
+      {"a new supplier not agreed to",
+       R"([{"n":"Yerba","q":"1","c":"4500"}])",
+       {{"proveedor", "Don Pepe"}},
+       "/compra",
+       "Renglón de \"Yerba\": "},
+      {"an administrator's other day without a reason",
+       R"([{"n":"Yerba","q":"1","c":"4500"}])",
+       {{"fecha", "2025-06-08"}},
+       "/compra",
+       "Renglón de \"Yerba\": "},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -184,8 +197,9 @@ TEST_F(Compra, ExactRefusalTexts) {
 
 TEST_F(Compra, SupplierCreatedOnTheFlyAndRemovedOnALaterRefusal) {
   // A later line refused: the created supplier goes.
-  auto w = comprar("deposito", R"([{"n":"Yerba","q":"1","c":"4500"},{"n":"Nada","q":"1","c":"1"}])",
-                   {{"proveedor", "Don Pepe"}, {"crear_proveedor", "1"}, {"proveedor_wa", "11 5555"}});
+  auto w =
+      comprar("deposito", R"([{"n":"Yerba","q":"1","c":"4500"},{"n":"Nada","q":"1","c":"1"}])",
+              {{"proveedor", "Don Pepe"}, {"crear_proveedor", "1"}, {"proveedor_wa", "11 5555"}});
   EXPECT_TRUE(err(*w).starts_with("Renglón de \"Nada\": ")) << err(*w);
   EXPECT_EQ(m.s.D.rows("proveedores").size(), 1u);
   // A big cost change asked about: the supplier goes too, and nothing moves.
@@ -199,7 +213,9 @@ TEST_F(Compra, SupplierCreatedOnTheFlyAndRemovedOnALaterRefusal) {
   EXPECT_TRUE(sinSeq == antes) << "the confirmation left something behind";
   // The confirmed post creates it, with a higher id than the one given back.
   w = comprar("deposito", R"([{"n":"Yerba","q":"1","c":"45"}])",
-              {{"proveedor", "Don Pepe"}, {"crear_proveedor", "1"}, {"proveedor_wa", "11 5555"},
+              {{"proveedor", "Don Pepe"},
+               {"crear_proveedor", "1"},
+               {"proveedor_wa", "11 5555"},
                {"confirmo", "1"}});
   ASSERT_EQ(w->status(), 303);
   EXPECT_EQ(ok(*w), "Compra registrada por $ 45. Se creó el proveedor \"Don Pepe\".");
@@ -234,8 +250,9 @@ TEST_F(Compra, BigCostChangesAskFirst) {
               std::string::npos);
     EXPECT_NE(html.find("<li>" + c.frase + "</li>"), std::string::npos) << html.substr(0, 0);
     // The posted purchase comes back for the page to refill.
-    EXPECT_NE(html.find("\"rows\":[{\"n\":\"Yerba\",\"q\":\"1\",\"c\":\"45\"}],\"tok\":\"tokentoken1\""),
-              std::string::npos);
+    EXPECT_NE(
+        html.find("\"rows\":[{\"n\":\"Yerba\",\"q\":\"1\",\"c\":\"45\"}],\"tok\":\"tokentoken1\""),
+        std::string::npos);
     EXPECT_TRUE(compras().empty());
     EXPECT_EQ(m.s.D.config.compra_sig, sig);
     EXPECT_EQ(producto(0).get("costo"), "4500");
@@ -256,7 +273,8 @@ TEST_F(Compra, TokensRecordOnceAndOnlyWellFormedOnesAreKept) {
             "/t/compras?limpiar=compra&tok=k2x9q0abcd&warn=Esa+compra+ya+estaba+registrada+"
             "%28n%C3%BAmero+000001%29.");
   EXPECT_TRUE(m.s.D == antes);
-  for (const std::string& t : {std::string("abc1234"), std::string(41, 'a'), std::string("abcD12345")}) {
+  for (const std::string& t :
+       {std::string("abc1234"), std::string(41, 'a'), std::string("abcD12345")}) {
     w = comprar("gerente", R"([{"n":"Yerba","q":"1","c":"4500"}])", {{"tok", t}});
     EXPECT_EQ(compras().back().get("_tok"), "") << t;
     EXPECT_EQ(w->get("Location").find("&tok="), std::string::npos) << t;
@@ -277,9 +295,10 @@ TEST_F(Compra, DatesOfOtherDaysOnlyForTheAdministrator) {
   EXPECT_TRUE(m.s.D.Cambios.empty());
   // The administrator's back-dated purchase: logged, and the cost left to the later purchase.
   m.s.D.Cambios.clear();
-  auto w = comprar("admin",
-                   R"([{"n":"Yerba","q":"2","c":"4000"},{"n":"Maní","q":"1.5","c":"50"},{"n":"azúcar","q":"1","c":"0"}])",
-                   {{"fecha", "2025-06-08"}, {"motivo_fecha", "remito perdido"}});
+  auto w = comprar(
+      "admin",
+      R"([{"n":"Yerba","q":"2","c":"4000"},{"n":"Maní","q":"1.5","c":"50"},{"n":"azúcar","q":"1","c":"0"}])",
+      {{"fecha", "2025-06-08"}, {"motivo_fecha", "remito perdido"}});
   ASSERT_EQ(w->status(), 303) << w->escrito();
   EXPECT_EQ(ok(*w),
             "Compra registrada por $ 8.075. El costo de \"Maní\" pasó de $ 48 a $ 50 y el precio "
@@ -299,7 +318,8 @@ TEST_F(Compra, DatesOfOtherDaysOnlyForTheAdministrator) {
 
 TEST_F(Compra, CostsTypedWithoutVATAreRaised) {
   m.s.D.config.empresa.IVA = "Responsable inscripto";
-  auto w = comprar("admin", R"([{"n":"Yerba","q":"3","c":"1000"},{"n":"Remera · L","q":"1","c":"1000"}])",
+  auto w = comprar("admin",
+                   R"([{"n":"Yerba","q":"3","c":"1000"},{"n":"Remera · L","q":"1","c":"1000"}])",
                    {{"sin_iva", "1"}, {"confirmo", "1"}});
   ASSERT_EQ(compras().size(), 2u) << err(*w);
   EXPECT_EQ(compras()[0].get("costo_unit"), "1210");
@@ -332,15 +352,19 @@ TEST_F(Compra, FailedSaveUndoesEverythingAndTheRetryRecordsOnce) {
   romperGuardado();
   const Data antes = m.s.D;
   const std::string items = R"([{"n":"Yerba","q":"1","c":"4700"},{"n":"Maní","q":"2","c":"50"}])";
-  const Campos_ extra = {{"proveedor", "Don Pepe"}, {"crear_proveedor", "1"}, {"tok", "reintento01"},
-                         {"fecha", "2025-06-10"}, {"motivo_fecha", "atrasado"}};
+  const Campos_ extra = {{"proveedor", "Don Pepe"},
+                         {"crear_proveedor", "1"},
+                         {"tok", "reintento01"},
+                         {"fecha", "2025-06-10"},
+                         {"motivo_fecha", "atrasado"}};
   auto w = comprar("admin", items, extra);
   EXPECT_EQ(w->get("Location").substr(0, 12), "/compra?err=");
   EXPECT_TRUE(err(*w).starts_with("No se pudo guardar: ")) << err(*w);
   EXPECT_TRUE(m.s.D == antes) << "the failed save left changes in memory";
   arreglarGuardado();
   w = comprar("admin", items, extra);
-  EXPECT_TRUE(ok(*w).starts_with("Compra registrada por $ 4.800. Se creó el proveedor \"Don Pepe\"."))
+  EXPECT_TRUE(
+      ok(*w).starts_with("Compra registrada por $ 4.800. Se creó el proveedor \"Don Pepe\"."))
       << ok(*w) << err(*w);
   EXPECT_EQ(compras().size(), 2u);
   EXPECT_EQ(compras()[0].get("nro"), "000001");
@@ -350,8 +374,12 @@ TEST_F(Compra, FailedSaveUndoesEverythingAndTheRetryRecordsOnce) {
 
 TEST_F(Compra, TwoPostsOfOneTokenAtOnceRecordOne) {
   const std::string items = R"([{"n":"Yerba","q":"1","c":"4500"}])";
-  auto uno = std::async(std::launch::async, [&] { return comprar("gerente", items, {{"tok", "mismotoken"}}); });
-  auto dos = std::async(std::launch::async, [&] { return comprar("deposito", items, {{"tok", "mismotoken"}}); });
+  auto uno = std::async(std::launch::async, [&] {
+    return comprar("gerente", items, {{"tok", "mismotoken"}});
+  });
+  auto dos = std::async(std::launch::async, [&] {
+    return comprar("deposito", items, {{"tok", "mismotoken"}});
+  });
   auto a = uno.get(), b = dos.get();
   EXPECT_EQ(compras().size(), 1u);
   EXPECT_NE(param(*a, "warn").empty(), param(*b, "warn").empty());
