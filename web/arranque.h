@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/red.h"
-#include "store/result.h"
+#include "platform/status.h"
 #include "web/app.h"
 #include "web/router.h"
 #include "web/servidor.h"
