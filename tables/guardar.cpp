@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "catalogue/fotos.h"
 #include "store/agg.h"
@@ -13,6 +12,7 @@
 #include "store/candado.h"
 #include "store/costos.h"
 #include "store/descuentos.h"
+#include "store/deshacer.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -23,7 +23,6 @@
 #include "store/users.h"
 #include "store/validar.h"
 #include "store/variantes.h"
-#include "store/variantes_cambios.h"
 #include "tables/form.h"
 #include "tables/guardar_apoyo.h"
 
@@ -48,67 +47,6 @@ bool esTablaPlata(std::string_view t) {
 bool rolLimitado(std::string_view r) {
   return r == rol::vendedor || r == rol::cajero || r == rol::deposito;
 }
-
-// What a save changed in memory, to put back when the file write fails: the
-// settings, Seq and the change log whole (both small), and for the tables
-// either the rows touched in place, the length before an append, or, for
-// renames that reach many rows, the whole table.
-class Deshacer {
- public:
-  Deshacer(const Data& d, Config antes)
-      : config_(std::move(antes)), seq_(d.Seq), cambios_(d.Cambios) {}
-
-  void fila(const Data& d, const std::string& tabla, size_t i) {
-    if (enteras_.count(tabla)) return;
-    filas_.emplace_back(tabla, i, d.rows(tabla)[i]);
-  }
-  void largo(const Data& d, const std::string& tabla) {
-    if (enteras_.count(tabla)) return;
-    largos_.emplace_back(tabla, d.rows(tabla).size(), d.tables.count(tabla) > 0);
-  }
-  void tabla(const Data& d, const std::string& tabla) {
-    if (enteras_.count(tabla)) return;
-    auto it = d.tables.find(tabla);
-    enteras_.emplace(
-        tabla, it == d.tables.end() ? std::nullopt : std::optional<std::vector<Row>>(it->second));
-  }
-
-  void restaurar(Data& d) {
-    // Newest first: an append after an in-place change of the same table is
-    // cut before the changed row goes back.
-    for (auto it = largos_.rbegin(); it != largos_.rend(); ++it) {
-      auto& [t, n, existia] = *it;
-      if (!existia) {
-        d.tables.erase(t);
-        continue;
-      }
-      auto& v = d.rowsMut(t);
-      if (v.size() > n) v.resize(n);
-    }
-    for (auto it = filas_.rbegin(); it != filas_.rend(); ++it) {
-      auto& [t, i, r] = *it;
-      auto& v = d.rowsMut(t);
-      if (i < v.size()) v[i] = std::move(r);
-    }
-    for (auto& [t, v] : enteras_) {
-      if (v)
-        d.tables[t] = std::move(*v);
-      else
-        d.tables.erase(t);
-    }
-    d.config = std::move(config_);
-    d.Seq = seq_;
-    d.Cambios = std::move(cambios_);
-  }
-
- private:
-  Config config_;
-  int64_t seq_;
-  std::vector<Cambio> cambios_;
-  std::vector<std::tuple<std::string, size_t, Row>> filas_;
-  std::vector<std::tuple<std::string, size_t, bool>> largos_;
-  std::map<std::string, std::optional<std::vector<Row>>> enteras_;
-};
 
 // The first row of the table with that id; -1 when none. The one rule by
 // which an edit finds, checks and replaces its row.
@@ -461,10 +399,10 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     } else if (t.Key == "variantes") {
       std::string lv = varLabel(stored), ln = varLabel(row);
       if (lv != ln) {
-        for (const auto& tv : tablasVariante()) undo.tabla(d, tv);
-        renombrados = renombrarVariante(d, stored.get("producto"), lv, ln);
+        for (const auto& tv : apoyo::tablasVariante()) undo.tabla(d, tv);
+        renombrados = apoyo::renombrarVariante(d, stored.get("producto"), lv, ln);
       }
-      logCambiosVariante(d, u, stored, row);
+      apoyo::logCambiosVariante(d, u, stored, row);
     }
     row.set("id", id);
     row.set("_rev", nextRev(stored.get("_rev")));
@@ -484,13 +422,13 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
         undo.fila(d, "productos", static_cast<size_t>(cf.producto - d.rows("productos").data()));
       extra = actualizarCostoCompra(d, row, montos).msg;
     } else if (t.Key == "aperturas") {
-      long i = indiceSuelto(d, row);
+      long i = apoyo::indiceSuelto(d, row);
       if (i >= 0) undo.fila(d, "productos", static_cast<size_t>(i));
-      extra = aplicarApertura(d, row, montos, &a);
+      extra = apoyo::aplicarApertura(d, a, row, montos);
     } else if (t.Key == "ajustes" && row.get("tipo") == "Merma (cargo lo que quedó)") {
       extra = fmt::format("Merma de {} en \"{}\" ({}).",
-                          qtyU(num(row.get("cantidad")), filaKg(row, kgSet(d))), prodTxt(row),
-                          row.get("concepto"));
+                          qtyU(num(row.get("cantidad")), apoyo::filaKg(row, apoyo::kgSet(d))),
+                          prodTxt(row), row.get("concepto"));
     }
     if (esTablaMov(t.Key)) stampMov(row, u);
     if ((t.Key == "ventas" || t.Key == "compras") && ri)
