@@ -179,7 +179,7 @@ Result<FechaVenta> fechaDeVenta(const Data& d, const PedidoVenta& p, const User&
   if (!val::fechaValida(p.fecha) || p.fecha > f.fecha)
     return Status::invalid("La fecha de la venta no es válida: no puede ser posterior a hoy.");
   Row r{{"fecha", p.fecha}, {"motivo_fecha", p.motivo}};
-  if (Error e = controlFecha(d, kVentas, r, "", u.Rol)) return Status::invalid(*e);
+  if (Status e = controlFecha(d, kVentas, r, "", u.Rol); !e.ok()) return e;
   f.fecha = p.fecha;
   if (f.fecha < today()) f.motivo = r.get("motivo_fecha");
   return f;
@@ -348,7 +348,17 @@ CobroHecho cobrar(Store& s, PedidoVenta& p, const User& u) {
 
   Result<std::optional<PresuVenta>> adjunto = presuDeVenta(d, p.presu);
   if (!adjunto.ok()) return refusar(adjunto.status());
-  PresuVenta* presu = adjunto->has_value() ? &**adjunto : nullptr;
+  return registrarVenta(s, p, adjunto->has_value() ? &**adjunto : nullptr, u);
+}
+
+CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const User& u) {
+  Data& d = s.D;
+  CobroHecho out;
+  out.url = kPagina;
+  auto refusar = [&out](const Status& st) {
+    out.err = st.message();
+    return out;
+  };
 
   bool enCuenta = false;
   if (Status st = validarPagos(d.config, p.pagos, &enCuenta); !st.ok()) return refusar(st);
@@ -360,14 +370,14 @@ CobroHecho cobrar(Store& s, PedidoVenta& p, const User& u) {
 
   VentaEnCurso v;
   v.presu = presu;
-  v.preciosLibres =
-      u.Rol == rol::admin || u.Rol == rol::gerente || d.config.permitir_precio_venta;
+  v.preciosLibres = u.Rol == rol::admin || u.Rol == rol::gerente || d.config.permitir_precio_venta;
   if (Status st = fijarDescuentos(d, p, presu, u.Rol, v); !st.ok()) return refusar(st);
 
   const Productos prods(d);
   if (std::string m = preciosCambiados(d, prods, p, presu, v.preciosLibres); !m.empty())
     return refusar(Status::invalid(std::move(m)));
 
+  // Removes the customer again on every refusal below, unless the sale keeps it.
   Result<CreadoAlVuelo> alVuelo =
       crearSiFalta(d, kClientes, cliente, p.clienteWA, p.crearCliente, u);
   if (!alVuelo.ok()) return refusar(alVuelo.status());
@@ -396,10 +406,10 @@ CobroHecho cobrar(Store& s, PedidoVenta& p, const User& u) {
               "Fecha de otro día", "cargado el " + dmy(today()),
               dmy(fecha->fecha) + ": " + fecha->motivo);
 
-  if (Error e = save(s)) {
+  if (Status e = save(s); !e.ok()) {
     undo.restaurar(d);
     creado.quitar();
-    out.err = "No se pudo guardar: " + *e;
+    out.err = "No se pudo guardar: " + e.message();
     return out;
   }
   const bool nuevo = creado.creado();

@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
 #include "sales/checkout_form.h"
+#include "sales/presu_venta.h"
 #include "store/data.h"
-#include "store/result.h"
 #include "store/store.h"
 #include "web/app.h"
 #include "web/http.h"
@@ -50,9 +51,18 @@ struct CobroHecho {
   std::string url, ok, err, warn;
 };
 
-// Records the sale for the user (who has the right to add sales). Takes the
-// store's write lock.
+// Records the sale for the user (who has the right to add sales): the repeat
+// check, the quote the sale comes from, then registrarVenta. Takes the store's
+// write lock.
 CobroHecho cobrar(Store& s, PedidoVenta& p, const User& u);
+
+// Everything after the quote is attached (presu: the quote, or null for an
+// ordinary sale): the legs, customer, discounts, prices, the customer created
+// on the fly, the date, the rows, the payments against the total, the number,
+// the quote's acceptance, the change-log entry and the save. The caller holds
+// the store's write lock; on a refusal or a failed save the document, the
+// quote included, is as it was.
+CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const User& u);
 
 // The handler: without the right, "/" with "No tenés permiso para cargar
 // ventas."; else leerPedidoVenta and cobrar.

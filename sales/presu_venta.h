@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/data.h"
-#include "store/result.h"
 #include "store/row.h"
 
 namespace tarvelo {
@@ -35,9 +35,9 @@ bool mismoNum(std::string_view tipeado, std::string_view guardado);
 
 // The quote attached to one checkout.
 struct PresuVenta {
-  std::string nro;                      // the number as posted, trimmed
-  std::vector<Row*> rows;               // its stored rows, in table order
-  bool vigente = false;                 // in force: its prices are charged as quoted
+  std::string nro;                       // the number as posted, trimmed
+  std::vector<Row*> rows;                // its stored rows, in table order
+  bool vigente = false;                  // in force: its prices are charged as quoted
   std::map<std::string, double> precio;  // quote key -> quoted unit price (the last row's)
   std::map<std::string, double> cant;    // quote key -> quoted quantity (summed)
 
