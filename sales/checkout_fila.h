@@ -19,8 +19,8 @@ namespace tarvelo {
 // What every row of one sale shares when it is priced.
 struct VentaEnCurso {
   const PresuVenta* presu = nullptr;  // the quote the sale comes from, or none
-  std::string descPresu;              // discount text of the parts the quote covers
-  std::string descOtras;              // discount text of the other parts
+  std::string descPresu{};            // discount text of the parts the quote covers
+  std::string descOtras{};            // discount text of the other parts
   bool preciosLibres = false;         // the role is admin or gerente, or permitir_precio_venta
 };
 
@@ -31,8 +31,8 @@ struct ParteVenta {
 };
 
 struct FilaVenta {
-  Row row;
-  std::vector<std::string> avisos;
+  Row row{};
+  std::vector<std::string> avisos{};
 };
 
 // The marker on a row whose precio_unit the validator must keep (and give no

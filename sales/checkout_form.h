@@ -19,14 +19,14 @@ namespace tarvelo {
 
 // One posted cart line.
 struct ItemVenta {
-  std::string N;   // n: product name
-  double Q = 0;    // q: quantity (kilos for a product sold by the kilo)
-  double P = 0;    // p: price per unit the cashier sees or typed
-  double P0 = 0;   // p0: price when the line entered the cart
-  std::string F0;  // f0: signature of P0, may be empty
-  std::string E;   // e: "a" when the cashier chose to keep the earlier price
-  std::string V;   // v: the product's _rev as the page had it (not used)
-  std::string VL;  // vl: variant label, empty for none
+  std::string N{};   // n: product name
+  double Q = 0;      // q: quantity (kilos for a product sold by the kilo)
+  double P = 0;      // p: price per unit the cashier sees or typed
+  double P0 = 0;     // p0: price when the line entered the cart
+  std::string F0{};  // f0: signature of P0, may be empty
+  std::string E{};   // e: "a" when the cashier chose to keep the earlier price
+  std::string V{};   // v: the product's _rev as the page had it (not used)
+  std::string VL{};  // vl: variant label, empty for none
 };
 
 // The cart lines of the text; none when it is unreadable.

@@ -35,11 +35,11 @@ bool mismoNum(std::string_view tipeado, std::string_view guardado);
 
 // The quote attached to one checkout.
 struct PresuVenta {
-  std::string nro;                       // the number as posted, trimmed
-  std::vector<Row*> rows;                // its stored rows, in table order
-  bool vigente = false;                  // in force: its prices are charged as quoted
-  std::map<std::string, double> precio;  // quote key -> quoted unit price (the last row's)
-  std::map<std::string, double> cant;    // quote key -> quoted quantity (summed)
+  std::string nro{};                       // the number as posted, trimmed
+  std::vector<Row*> rows{};                // its stored rows, in table order
+  bool vigente = false;                    // in force: its prices are charged as quoted
+  std::map<std::string, double> precio{};  // quote key -> quoted unit price (the last row's)
+  std::map<std::string, double> cant{};    // quote key -> quoted quantity (summed)
 
   // The quote's own discount: the first row's descuento.
   const std::string& descuento() const;
