@@ -32,6 +32,11 @@ for (const [f, js] of [['money', 'pesos'], ['numAR', 'numAR'], ['plataAR', 'plat
   });
 }
 
+test('redondeo rounds a line to the cent like the server stores it', async () => {
+  const got = await pagina.evaluate((cs) => cs.map(([v]) => String(redondeo(v, 2))), casos.centavos);
+  casos.centavos.forEach(([v, want], i) => assert.equal(got[i], want, `redondeo(${v}, 2)`));
+});
+
 test('the product search matches like the server', async () => {
   const got = await pagina.evaluate((cs) => cs.map((c) => coincide(normT(c.texto), palabras(c.q))), casos.buscar);
   casos.buscar.forEach((c, i) => assert.equal(got[i], c.si, `${c.texto} / ${c.q}`));

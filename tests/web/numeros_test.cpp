@@ -41,6 +41,8 @@ TEST(NumerosCompartidos, WritersMatchTheTable) {
   // The browser's plataAR is the form field text of a stored amount.
   for (const auto& caso : c["plataAR"])
     EXPECT_EQ(plataCampo(fstr(caso[0])), caso[1].get<std::string>()) << caso[0];
+  for (const auto& caso : c["centavos"])
+    EXPECT_EQ(fstr(caso[0]), caso[1].get<std::string>()) << caso[0];
 }
 
 TEST(NumerosCompartidos, SearchMatchesTheTable) {
