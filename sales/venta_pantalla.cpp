@@ -7,7 +7,6 @@
 
 #include "catalogue/fotos.h"
 #include "sales/firma_precio.h"
-#include "store/bolsas.h"
 #include "store/candado.h"
 #include "store/descuentos.h"
 #include "store/dias.h"
@@ -127,7 +126,25 @@ void presuAVenta(VentaData& v, const Data& d, const ConsultaVenta& q) {
     v.Carga = presuCarga(d, nro, "venta");
 }
 
-QProd entradaProducto(const Data& d, const Agg& a, const Row& p, bool conCosto) {
+using BolsasPorSuelto = std::unordered_map<std::string, std::vector<const Row*>>;
+
+// The bags of every loose product at once (what bolsasDe gives for each), by
+// the folded trimmed loose product's name.
+BolsasPorSuelto bolsasPorSuelto(const Data& d) {
+  BolsasPorSuelto out;
+  for (const Row& p : d.rows("productos")) {
+    std::string_view alimenta = recorta(p.get("alimenta"));
+    if (!alimenta.empty() && num(p.get("contenido_kg")) > 0)
+      out[claveFold(alimenta)].push_back(&p);
+  }
+  for (auto& [k, l] : out)
+    std::sort(l.begin(), l.end(),
+              [](const Row* x, const Row* y) { return antes(x->get("nombre"), y->get("nombre")); });
+  return out;
+}
+
+QProd entradaProducto(const Data& d, const Agg& a, const Row& p, bool conCosto,
+                      const BolsasPorSuelto& bolsas) {
   QProd q;
   q.N = p.get("nombre");
   q.C = p.get("codigo");
@@ -138,8 +155,8 @@ QProd entradaProducto(const Data& d, const Agg& a, const Row& p, bool conCosto) 
   q.Serv = esServicio(p);
   q.Rev = p.get("_rev");
   q.K = esKg(p);
-  if (q.K)
-    for (const Row* b : bolsasDe(d, q.N))
+  if (auto it = q.K ? bolsas.find(claveFold(recorta(q.N))) : bolsas.end(); it != bolsas.end())
+    for (const Row* b : it->second)
       q.B.push_back(QBolsa{.N = b->get("nombre"),
                            .Kg = num(b->get("contenido_kg")),
                            .S = seisDecimales(stock(a, *b))});
@@ -241,8 +258,9 @@ VentaData armarVenta(const Data& d, const Agg& a, const User& u, const ConsultaV
   const auto& productos = d.rows("productos");
   v.Prods.reserve(productos.size());
   std::unordered_set<std::string> cats;
+  const BolsasPorSuelto bolsas = bolsasPorSuelto(d);
   for (const Row& p : productos) {
-    v.Prods.push_back(entradaProducto(d, a, p, conCosto));
+    v.Prods.push_back(entradaProducto(d, a, p, conCosto, bolsas));
     if (cats.insert(v.Prods.back().Ca).second) v.Cats.push_back(v.Prods.back().Ca);
   }
   ordenarCategorias(v.Cats);

@@ -51,6 +51,18 @@ Data tienda() {
                   {"contenido_kg", "10"},
                   {"costo", "600"},
                   {"stock_inicial", "3"}});
+  p.push_back(Row{{"id", "5"},
+                  {"_rev", "1"},
+                  {"nombre", "Bolsa almendras 5kg"},
+                  {"alimenta", " almendras "},
+                  {"contenido_kg", "5"},
+                  {"costo", "300"}});
+  p.push_back(Row{{"id", "6"},
+                  {"_rev", "1"},
+                  {"nombre", "Bolsa vacía"},
+                  {"alimenta", "Almendras"},
+                  {"contenido_kg", "0"},
+                  {"costo", "1"}});
   p.push_back(Row{{"id", "4"},
                   {"_rev", "1"},
                   {"nombre", "Envío"},
@@ -100,44 +112,47 @@ TEST(ArmarVenta, ProductsThenVariantsWithTheirOwnStockAndPhoto) {
   for (const auto& p : v.Prods) orden.emplace_back(p.N, p.VL, p.NV, p.VP);
   EXPECT_EQ(orden, (decltype(orden){{"Almendras", "", 1, 0},
                                     {"Bolsa almendras 10kg", "", 0, 0},
+                                    {"Bolsa almendras 5kg", "", 0, 0},
+                                    {"Bolsa vacía", "", 0, 0},
                                     {"Envío", "", 0, 0},
                                     {"Remera", "", 2, 0},
                                     {"Almendras", "Tostadas", 0, 1},
-                                    {"Remera", "M", 0, 4},
-                                    {"Remera", "L", 0, 4}}));
+                                    {"Remera", "M", 0, 6},
+                                    {"Remera", "L", 0, 6}}));
   const QProd& almendras = v.Prods[0];
   EXPECT_TRUE(almendras.K);
   EXPECT_EQ(almendras.S, 1.234568);
   EXPECT_EQ(almendras.P, 70.5);
-  ASSERT_EQ(almendras.B.size(), 1u);
+  ASSERT_EQ(almendras.B.size(), 2u);  // by name; a bag of 0 kg feeds nothing
   EXPECT_EQ(almendras.B[0].N, "Bolsa almendras 10kg");
+  EXPECT_EQ(almendras.B[1].N, "Bolsa almendras 5kg");
   EXPECT_EQ(almendras.B[0].Kg, 10);
   EXPECT_EQ(almendras.B[0].S, 3);
   // A variant of a by-kilo product is sold by the unit, at the product's price, with its stock.
-  const QProd& tostadas = v.Prods[4];
+  const QProd& tostadas = v.Prods[6];
   EXPECT_FALSE(tostadas.K);
   EXPECT_TRUE(tostadas.B.empty());
   EXPECT_EQ(tostadas.P, 70.5);
   EXPECT_EQ(tostadas.S, 0);
-  const QProd& remera = v.Prods[3];
+  const QProd& remera = v.Prods[5];
   EXPECT_EQ(remera.Ca, "Ropa");
   EXPECT_EQ(remera.Rev, "4");
   EXPECT_EQ(remera.F, std::string("/foto/") + kFoto1 + "?m=1");
   EXPECT_EQ(remera.Fi, firmaPrecio("Remera", 2000));
   EXPECT_EQ(remera.Co, 1000);
-  const QProd& m = v.Prods[5];
+  const QProd& m = v.Prods[7];
   EXPECT_EQ(m.S, 2);  // 3 less the stored sale
   EXPECT_EQ(m.C, "");
   EXPECT_EQ(m.F, std::string("/foto/") + kFoto2 + "?m=1");  // its own photo
   EXPECT_EQ(m.P, 2000);
   EXPECT_EQ(m.Fi, remera.Fi);
   EXPECT_EQ(m.Rev, "4");
-  const QProd& l = v.Prods[6];
+  const QProd& l = v.Prods[8];
   EXPECT_EQ(l.C, "REM-L");
   EXPECT_EQ(l.S, 5);
   EXPECT_EQ(l.F, remera.F);  // the product's photo
-  EXPECT_TRUE(v.Prods[2].Serv);
-  EXPECT_EQ(v.Prods[2].Ca, "Sin categoría");
+  EXPECT_TRUE(v.Prods[4].Serv);
+  EXPECT_EQ(v.Prods[4].Ca, "Sin categoría");
   EXPECT_EQ(v.Top, std::vector<std::string>{"Envío"});
 }
 
@@ -149,7 +164,7 @@ TEST(ArmarVenta, CostsOnlyForRolesThatSeeThem) {
   for (const char* rol : {"admin", "gerente", "contador"}) {
     VentaData v = t.armar(d, rol);
     EXPECT_EQ(v.Prods[0].Co, 48) << rol;
-    EXPECT_EQ(v.Prods[3].Co, 1000) << rol;
+    EXPECT_EQ(v.Prods[5].Co, 1000) << rol;
   }
 }
 
