@@ -32,7 +32,7 @@
 <p class="muted" id="vclinota"></p>
 <label class="lbl" for="vdesc">Descuento %</label><input type="text" id="vdesc" name="descuento" inputmode="decimal" placeholder="0">
 <p class="muted" id="vdescnota"></p>
-{{#FormVenta}}{{#Fecha}}<details class="votrafecha"><summary>Otra fecha</summary><label class="lbl" for="vfecha">Fecha</label><input type="date" id="vfecha" name="fecha" value="{{Hoy}}" disabled><label class="lbl" for="vmotivo">Motivo de la fecha anterior</label><input type="text" id="vmotivo" name="motivo_fecha" disabled></details>{{/Fecha}}{{/FormVenta}}
+{{#FormVenta}}{{#Fecha}}<details class="votrafecha"><summary>Otra fecha</summary><label class="lbl" for="vfecha">Fecha</label><input type="date" id="vfecha" name="fecha" value="{{Hoy}}"><label class="lbl" for="vmotivo">Motivo de la fecha anterior</label><input type="text" id="vmotivo" name="motivo_fecha"></details>{{/Fecha}}{{/FormVenta}}
 <p><button type="submit" class="bt btpri bigbtn" id="vcobrar">{{#Venta}}Cobrar{{/Venta}}{{#Presu}}Guardar presupuesto{{/Presu}}</button></p>
 </form>
 </section>
