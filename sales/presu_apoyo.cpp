@@ -4,7 +4,8 @@ namespace tarvelo {
 
 std::vector<const Row*> presuRows(const Data&, std::string_view) { return {}; }
 
-std::optional<PresuCarga> presuCarga(const Data&, std::string_view, std::string_view) {
+std::optional<PresuCarga> presuCarga(const Data&, const std::vector<const Row*>&,
+                                     std::string_view) {
   return std::nullopt;
 }
 
@@ -12,10 +13,6 @@ void escribirCarga(JsonWriter& w, const PresuCarga& c) {
   w.beginObject();
   w.member("nro", c.Nro);
   w.member("modo", c.Modo);
-  w.member("vence", c.Vence);
-  w.memberBool("fijo", c.Fijo);
-  w.member("cliente", c.Cliente);
-  w.member("desc", c.Desc);
   w.key("it");
   w.beginArray();
   for (const auto& i : c.Items) {
@@ -27,6 +24,11 @@ void escribirCarga(JsonWriter& w, const PresuCarga& c) {
     w.endObject();
   }
   w.endArray();
+  w.member("cli", c.Cli);
+  w.member("desc", c.Desc);
+  w.member("valido", c.Valido);
+  w.member("vence", c.Vence);
+  w.memberBool("fijo", c.Fijo);
   w.endObject();
 }
 

@@ -23,23 +23,25 @@ struct PresuItem {
   double Q = 0, P = 0;
 };
 
-// A quote loaded into the sale screen's cart.
+// A stored quote as the sale screen loads it.
 struct PresuCarga {
   std::string Nro;
-  std::string Modo;   // "editar", "copiar" or "venta"
-  std::string Vence;  // validity date YYYY-MM-DD
-  bool Fijo = false;  // its prices are kept while in force
-  std::string Cliente, Desc;
+  std::string Modo;  // "editar", "copiar" or "venta"
   std::vector<PresuItem> Items;
+  std::string Cli, Desc;
+  std::string Valido;  // the validity date the screen proposes (the screen fills it)
+  std::string Vence;   // the stored valido_hasta
+  bool Fijo = false;   // prices fixed while in force
 };
 
 // The rows of the quote with that number, in table order; none for now.
 std::vector<const Row*> presuRows(const Data& d, std::string_view nro);
-// The quote loaded for the mode; none for now.
-std::optional<PresuCarga> presuCarga(const Data& d, std::string_view nro, std::string_view modo);
+// The quote of those rows loaded for the mode; none for now.
+std::optional<PresuCarga> presuCarga(const Data& d, const std::vector<const Row*>& filas,
+                                     std::string_view modo);
 
-// The record the cart script reads: {"nro","modo","vence","fijo","cliente",
-// "desc","it":[{"n","vl","q","p"}]}.
+// The record the cart script reads: {"nro","modo","it":[{"n","vl","q","p"}],
+// "cli","desc","valido","vence","fijo"}.
 void escribirCarga(JsonWriter& w, const PresuCarga& c);
 
 }  // namespace tarvelo

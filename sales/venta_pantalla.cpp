@@ -89,21 +89,18 @@ void modoPresupuesto(VentaData& v, const Data& d, const ConsultaVenta& q) {
     } else if (estado == "Aceptado" || estado == "Rechazado") {
       v.Err = "El presupuesto " + nro + " ya está " + minusculas(estado) +
               ": no se puede cambiar. Para armar uno igual, tocá Copiar en el presupuesto.";
-    } else {
+    } else if ((v.Carga = presuCarga(d, filas, "editar"))) {
       v.Titulo = "Editar presupuesto " + nro;
-      v.Carga = presuCarga(d, nro, "editar");
-      if (v.Carga) {
-        const std::string& hasta = filas.front()->get("valido_hasta");
-        v.Carga->Vence = (hasta.empty() || hasta < v.Hoy) ? v.Valido : hasta;
-      }
+      const std::string& hasta = filas.front()->get("valido_hasta");
+      v.Carga->Valido = hasta < v.Hoy ? v.Valido : hasta;
     }
   } else if (std::string nro = numero(q.copiar); !nro.empty()) {
     auto filas = presuRows(d, nro);
     if (filas.empty()) {
       v.Err = "El presupuesto " + nro + " no existe.";
     } else {
-      v.Carga = presuCarga(d, nro, "copiar");
-      if (v.Carga) v.Carga->Vence = v.Valido;
+      v.Carga = presuCarga(d, filas, "copiar");
+      if (v.Carga) v.Carga->Valido = v.Valido;
     }
   }
 }
@@ -116,14 +113,14 @@ void presuAVenta(VentaData& v, const Data& d, const ConsultaVenta& q) {
   if (filas.empty())
     v.Err = "Ese presupuesto no existe.";
   else if (estado == "Aceptado")
-    v.Err = "El presupuesto " + nro + " ya pasó a venta (venta " + filas.front()->get("venta_nro") +
+    v.Err = "El presupuesto " + nro + " ya pasó a venta (venta " + filas.front()->get("venta") +
             "): un presupuesto se cobra una sola vez.";
   else if (estado == "Rechazado")
     v.Err = "El presupuesto " + nro +
             " está rechazado: no se puede pasar a venta. Si el cliente cambió de idea, tocá "
             "Copiar en el presupuesto y armá uno nuevo.";
   else
-    v.Carga = presuCarga(d, nro, "venta");
+    v.Carga = presuCarga(d, filas, "venta");
 }
 
 using BolsasPorSuelto = std::unordered_map<std::string, std::vector<const Row*>>;
@@ -134,8 +131,7 @@ BolsasPorSuelto bolsasPorSuelto(const Data& d) {
   BolsasPorSuelto out;
   for (const Row& p : d.rows("productos")) {
     std::string_view alimenta = recorta(p.get("alimenta"));
-    if (!alimenta.empty() && num(p.get("contenido_kg")) > 0)
-      out[claveFold(alimenta)].push_back(&p);
+    if (!alimenta.empty() && num(p.get("contenido_kg")) > 0) out[claveFold(alimenta)].push_back(&p);
   }
   for (auto& [k, l] : out)
     std::sort(l.begin(), l.end(),
