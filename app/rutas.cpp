@@ -3,6 +3,7 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_comprobante.h"
 #include "sales/rutas_venta.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
@@ -29,8 +30,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCatalogo});
   // reports: the home page
   agregar({registrarRutasReportes});
-  // sales: the counter
-  agregar({registrarRutasVenta});
+  // sales: the counter, a sale's receipt and ticket
+  agregar({registrarRutasVenta, registrarRutasComprobante});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only
