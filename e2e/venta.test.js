@@ -59,6 +59,7 @@ async function abrirVenta(srv, login, ancho) {
   return { p, r, dialogos };
 }
 
+const texto = (t) => t.replace(/\s+/g, ' ').trim();
 const datos = (p) => p.evaluate(() => JSON.parse(document.getElementById('venta-datos').textContent));
 
 for (const ancho of ANCHOS) {
@@ -68,7 +69,7 @@ for (const ancho of ANCHOS) {
     assert.equal(await p.textContent('h1'), 'Venta rápida');
     const aviso = p.locator('#sinprods');
     assert.ok(await aviso.isVisible());
-    assert.match(await aviso.textContent(), /^Todavía no cargaste productos\.Cargalos de a uno o subí tu planilla de Excel, y después volvé acá\./);
+    assert.match(texto(await aviso.textContent()), /^Todavía no cargaste productos\. Cargalos de a uno o subí tu planilla de Excel, y después volvé acá\./);
     assert.equal(await aviso.locator('a', { hasText: '📦 Ir a Productos' }).getAttribute('href'), '/t/productos');
     assert.equal(await aviso.locator('a', { hasText: '⬆ Importar desde Excel' }).getAttribute('href'), '/t/productos/importar');
     assert.equal(await p.locator('#sinprods >> text=Pedile a un administrador').count(), 0);
@@ -78,7 +79,7 @@ for (const ancho of ANCHOS) {
 
   test(`${ancho} px: a cashier without products is told to ask for them`, async () => {
     const { p } = await abrirVenta(vacia, 'caja', ancho);
-    assert.equal(await p.textContent('#sinprods'), 'Todavía no cargaste productos.Pedile a un administrador que los cargue.');
+    assert.equal(texto(await p.textContent('#sinprods')), 'Todavía no cargaste productos. Pedile a un administrador que los cargue.');
     assert.equal(await p.locator('#sinprods a').count(), 0);
     await p.context().close();
   });
