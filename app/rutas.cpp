@@ -3,6 +3,7 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_comprobante.h"
 #include "sales/rutas_venta.h"
@@ -31,8 +32,10 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCatalogo});
   // reports: the home page
   agregar({registrarRutasReportes});
-  // sales: the counter, a sale's receipt and ticket, goods coming in (purchases, bag openings)
-  agregar({registrarRutasVenta, registrarRutasComprobante, registrarRutasCompra});
+  // sales: the counter and its checkout; a sale's receipt and ticket; goods coming in
+  // (purchases, bag openings)
+  agregar(
+      {registrarRutasVenta, registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only
