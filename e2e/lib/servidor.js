@@ -53,7 +53,9 @@ async function iniciar(opciones = {}) {
     await esperarPing(url, hijo, 20000);
   } catch (e) {
     hijo.kill('SIGKILL');
-    throw new Error(e.message + '\n' + fs.readFileSync(log, 'utf8'));
+    const salida = fs.readFileSync(log, 'utf8');
+    if (!opciones.datos && !process.env.TARVELO_E2E_GUARDAR) fs.rmSync(datos, { recursive: true, force: true });
+    throw new Error(e.message + '\n' + salida);
   }
   const parar = async () => {
     if (hijo.exitCode !== null || hijo.signalCode !== null) return;
