@@ -2,6 +2,7 @@
 // start-up itself is web/arranque.h.
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_presupuestos.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
                                                                        registrarRutasInfo,
                                                                        registrarRutasReportes,
                                                                        registrarRutasSetupAsistente,
+                                                                       registrarRutasPresupuestos,
                                                                    });
 }

@@ -1,0 +1,90 @@
+#include "sales/presu_rechazar.h"
+
+#include "sales/presu.h"
+#include "store/cambios.h"
+#include "store/candado.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/permisos.h"
+#include "store/rows.h"
+#include "web/router.h"
+
+namespace tarvelo {
+
+namespace {
+
+// What a rejection changes, to put back when the save fails.
+struct CopiaRechazo {
+  std::vector<std::pair<size_t, Row>> filas;
+  int64_t seq = 0;
+  std::vector<Cambio> cambios;
+
+  CopiaRechazo(const Data& d, const std::vector<size_t>& pos) : seq(d.Seq), cambios(d.Cambios) {
+    const std::vector<Row>& rows = d.rows(kTablaPresu);
+    for (size_t i : pos) filas.emplace_back(i, rows[i]);
+  }
+  void restaurar(Data& d) {
+    std::vector<Row>& rows = d.rowsMut(kTablaPresu);
+    for (auto& [i, r] : filas) rows[i] = std::move(r);
+    d.Seq = seq;
+    d.Cambios = std::move(cambios);
+  }
+};
+
+}  // namespace
+
+Status rechazarPresu(Store& s, const User& u, std::string_view nroDado,
+                     std::string_view motivoDado) {
+  const std::string nro(recorta(nroDado));
+  const std::string motivo(recorta(motivoDado));
+  Data& d = s.D;
+  const std::vector<size_t> pos = presuPosiciones(d, nro);
+  if (pos.empty()) return Status::notFound("Ese presupuesto no existe.");
+  std::vector<Row>& rows = d.rowsMut(kTablaPresu);
+  const Row& primera = rows[pos.front()];
+  if (presuCerrado(primera.get("estado")))
+    return Status::conflict("Este presupuesto ya está " + minusculas(primera.get("estado")) +
+                            ": no se puede rechazar.");
+  const std::string antes(estadoCalculado(primera, today()));
+
+  CopiaRechazo copia(d, pos);
+  for (size_t i : pos) {
+    Row& r = rows[i];
+    r.set("estado", std::string(estadoPresu::rechazado));
+    r.set("motivo_rechazo", motivo);
+    r.set("rechazado_por", u.Usuario);
+    r.set("_rev", nextRev(r.get("_rev")));
+  }
+  const std::string despues = motivo.empty() ? std::string(estadoPresu::rechazado)
+                                             : std::string(estadoPresu::rechazado) + ": " + motivo;
+  logCambio(d, u, "Presupuestos", "Presupuesto " + nro, "Estado", antes, despues);
+  if (Error e = save(s)) {
+    copia.restaurar(d);
+    return Status::io("No se pudo guardar: " + *e);
+  }
+  return Status::Ok();
+}
+
+void presuRechazar(App& a, Respuesta& w, Pedido& r, const User& u) {
+  const Campos& f = r.form();
+  const std::string nro(recorta(f.get("nro")));
+  const std::string volver = "/presupuestos/" + escaparPorciento(nro);
+  if (!can(u.Rol, kTablaPresu, accion::edit)) {
+    redir(w, r, volver, "", "No tenés permiso para cambiar presupuestos.");
+    return;
+  }
+  Status st;
+  {
+    EscrituraGuard g(a.s.mu);
+    st = rechazarPresu(a.s, u, nro, f.get("motivo"));
+  }
+  if (st.isNotFound()) {
+    redir(w, r, "/t/presupuestos", "", st.message());
+  } else if (!st.ok()) {
+    redir(w, r, volver, "", st.message());
+  } else {
+    redir(w, r, volver, "Presupuesto " + nro + " rechazado. Ya no se puede pasar a venta.", "");
+  }
+}
+
+}  // namespace tarvelo
