@@ -44,10 +44,16 @@ struct TiendaPresu : MarcoEnCarpeta {
   TiendaPresu() : MarcoEnCarpeta("tarvelo-presu-") {
     registrarRutasTablas(*a, *r);
     registrarRutasPresupuestos(*a, *r);
-    usuario("admin", "admin");
-    usuario("vero", "vendedor");
-    usuario("mira", "consulta");
-    usuario("depo", "deposito");
+    // Sessions are opened directly, so the users need no password hash.
+    for (auto [login, rol] : {std::pair{"admin", "admin"}, std::pair{"vero", "vendedor"},
+                              std::pair{"mira", "consulta"}, std::pair{"depo", "deposito"}}) {
+      User u;
+      u.ID = int64_t(s.D.Users.size()) + 1;
+      u.Usuario = u.Nombre = login;
+      u.Rol = rol;
+      u.Activo = true;
+      s.D.Users.push_back(u);
+    }
     admin = sesion("admin");
     vendedor = sesion("vero");
     consulta = sesion("mira");
