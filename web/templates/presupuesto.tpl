@@ -10,7 +10,7 @@
 <tbody>{{#Linea}}<tr><td data-l="Producto">{{Prod}}</td><td class="r" data-l="Cantidad">{{Cant}}</td><td class="r" data-l="Precio unit.">{{Precio}}{{#Kg}} /kg{{/Kg}}</td><td class="r" data-l="Importe">{{Lista}}</td></tr>
 {{/Linea}}</tbody></table>
 <table class="lt tot" id="totales"><tbody>{{#ConDesc}}<tr><td>Subtotal</td><td class="r">{{Subtotal}}</td></tr><tr><td>Descuento {{Desc}} %</td><td class="r">−{{DescMonto}}</td></tr>{{/ConDesc}}<tr><td><b>Total</b></td><td class="r"><b>{{Total}}</b></td></tr>{{#RI}}<tr><td>Precios con IVA incluido · IVA contenido</td><td class="r">{{IVA}}</td></tr>{{/RI}}</tbody></table></div>
-<details class="pl card" id="mensaje"><summary>Mensaje de WhatsApp</summary><pre id="texto">{{Texto}}</pre></details>
+<details class="pl card" id="mensaje"><summary>Mensaje de WhatsApp</summary><pre id="texto">{{Texto:pre_escape}}</pre></details>
 {{#Editar}}<dialog id="dlg-rechazar" aria-labelledby="dlg-rechazar-tit"><form method="post" action="/presupuestos/rechazar"><div class="dh" id="dlg-rechazar-tit">Rechazar el presupuesto {{Nro}}</div>
 <div class="db"><p>Queda como <b>Rechazado</b> y ya no se puede pasar a venta (sí copiarlo para armar otro).</p><input type="hidden" name="nro" value="{{Nro}}">
 <label for="motivo">Motivo (opcional) <span class="tip" tabindex="0" role="button" data-tip="Anotar por qué no lo aceptaron te ayuda a ver después qué precios o productos no convencen.">?</span></label><input type="text" id="motivo" name="motivo" placeholder="Ej: le pareció caro"></div>

@@ -1,4 +1,5 @@
-{{%AUTOESCAPE context="HTML"}}{{#Cierre}}{{#BarHtml}}{{Html:none}}{{/BarHtml}}{{#BarSimple}}<div class="bannerv cierrebar">📁 Año cerrado {{Anio}}: lo que ves es lo que quedó guardado al cerrarlo.</div>{{/BarSimple}}{{/Cierre}}
+{{%AUTOESCAPE context="HTML"}}<style>#presus tr[hidden]{display:none}#presus tr.presu{cursor:pointer}</style>
+{{#Cierre}}{{#BarHtml}}{{Html:none}}{{/BarHtml}}{{#BarSimple}}<div class="bannerv cierrebar">📁 Año cerrado {{Anio}}: lo que ves es lo que quedó guardado al cerrarlo.</div>{{/BarSimple}}{{/Cierre}}
 <div class="head"><div><h1>Presupuestos{{#Cierre}} <span class="tbad">Año cerrado {{Anio}} — solo consulta</span>{{/Cierre}} {{Ayuda:x-tip}}</h1></div>
 <div class="acts">
 <form method="get" action="{{Base}}" class="inline" role="search" id="fbuscar"><input class="search" type="search" name="q" value="{{Q}}" placeholder="🔍 Buscar..." aria-label="Buscar">{{#ConEstado}}<input type="hidden" name="estado" value="{{Estado}}">{{/ConEstado}} <button class="btn sec" type="submit">Buscar</button></form>
