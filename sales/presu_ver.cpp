@@ -112,13 +112,12 @@ void vistaPresuVer(const PresuVerData& d, Vista& v) {
   if (d.RI) v.fila("RI").set("IVA", money(d.IVA));
   v.set("Texto", d.Texto);
 
-  // What the page script reads, as JSON the store's writer escapes for a script.
-  std::string datos = "{\"hecho\":";
-  appendJsonString(datos, d.Hecho);
-  datos += ",\"usuario\":";
-  appendJsonString(datos, d.Usuario);
-  datos += "}";
-  v.set("Datos", datos);
+  v.setJson("Datos", [&](JsonWriter& w) {
+    w.beginObject();
+    w.member("hecho", d.Hecho);
+    w.member("usuario", d.Usuario);
+    w.endObject();
+  });
 }
 
 void presuVer(App& a, Respuesta& w, Pedido& r, const User& u) {

@@ -191,12 +191,13 @@ TEST(PresuVer, MarkupInNamesStaysTextAndTheScriptGetsJSON) {
   EXPECT_FALSE(tiene(h, "<i>Ana"));
   EXPECT_FALSE(tiene(h, "\"><b>u"));
   EXPECT_TRUE(tiene(h, "&lt;/script&gt;&lt;b&gt;x"));
-  EXPECT_TRUE(
-      tiene(h, "datos={\"hecho\":\"\",\"usuario\":\"\\u003c/script\\u003e\\u003cb\\u003ev\"}"));
+  EXPECT_TRUE(tiene(h,
+                    "id=\"presu-datos\">{\"hecho\":\"\",\"usuario\":\"\\u003c/"
+                    "script\\u003e\\u003cb\\u003ev\"}<"));
   // The message shown as text, the link escaped.
   EXPECT_TRUE(tiene(h, "<pre id=\"texto\">Hola &lt;i&gt;Ana&lt;/i&gt;"));
   const std::string hecho = t.get(t.admin, "/presupuestos/0009?hecho=abcd1234")->escrito();
-  EXPECT_TRUE(tiene(hecho, "datos={\"hecho\":\"abcd1234\",\"usuario\":\"admin\"}"));
+  EXPECT_TRUE(tiene(hecho, "id=\"presu-datos\">{\"hecho\":\"abcd1234\",\"usuario\":\"admin\"}<"));
 }
 
 }  // namespace

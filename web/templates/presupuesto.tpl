@@ -15,9 +15,10 @@
 <div class="db"><p>Queda como <b>Rechazado</b> y ya no se puede pasar a venta (sí copiarlo para armar otro).</p><input type="hidden" name="nro" value="{{Nro}}">
 <label for="motivo">Motivo (opcional) <span class="tip" tabindex="0" role="button" data-tip="Anotar por qué no lo aceptaron te ayuda a ver después qué precios o productos no convencen.">?</span></label><input type="text" id="motivo" name="motivo" placeholder="Ej: le pareció caro"></div>
 <div class="df"><button type="button" class="btn sec" id="volver">Volver</button><button type="submit" class="btn danger">Rechazar</button></div></form></dialog>{{/Editar}}
+<script type="application/json" id="presu-datos">{{Datos:x-json}}</script>
 <script>
 (function(){
-var D=document,datos={{Datos:none}};
+var D=document,datos={};try{datos=JSON.parse(D.getElementById('presu-datos').textContent);}catch(e){}
 var b=D.getElementById('rechazar'),dl=D.getElementById('dlg-rechazar');
 if(b&&dl){b.addEventListener('click',function(){dl.showModal();D.getElementById('motivo').focus();});
 D.getElementById('volver').addEventListener('click',function(){dl.close();});}
