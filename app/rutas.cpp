@@ -3,6 +3,7 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_comprobante.h"
 #include "sales/rutas_presupuestos.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
@@ -29,8 +30,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCatalogo});
   // reports: the home page
   agregar({registrarRutasReportes});
-  // sales: the quotes list, page and rejection
-  agregar({registrarRutasPresupuestos});
+  // sales: a sale's receipt and ticket; the quotes list, page and rejection
+  agregar({registrarRutasComprobante, registrarRutasPresupuestos});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only
