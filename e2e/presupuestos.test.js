@@ -1,10 +1,13 @@
 // Quotes in the browser, at a desktop and a phone width: the list's search,
 // state filter and detail rows; a quote's page with its WhatsApp message and
-// link; rejecting with a reason; what an accepted quote offers; names with
+// link and its PDF; rejecting with a reason; what an accepted quote offers; names with
 // markup shown as text; the PDF refused to a read-only user.
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
 const { usuarioGuardado, archivoSembrado } = require('./lib/datos');
 
 const CLAVE = 'clave-de-prueba-1';
@@ -88,7 +91,7 @@ for (const ancho of [1366, 390]) {
     await p.context().close();
   });
 
-  test(`a quote's page, its WhatsApp message and link (${ancho} px)`, async () => {
+  test(`a quote's page, its WhatsApp message and link, its PDF (${ancho} px)`, async () => {
     const p = await como('vero', ancho);
     await p.context().route('https://wa.me/**', (r) => r.fulfill({ status: 200, contentType: 'text/plain', body: 'wa' }));
     await p.goto(f.srv.url + '/t/presupuestos?q=calabaza');
@@ -106,9 +109,22 @@ for (const ancho of [1366, 390]) {
     const [popup] = await Promise.all([p.waitForEvent('popup'), p.click('#wa')]);
     await popup.waitForLoadState();
     const url = popup.url();
-    assert.ok(url.startsWith('https://wa.me/3515551234?text=Hola%20Ana%20P%C3%A9rez%2C%20'), url);
+    assert.ok(url.startsWith('https://wa.me/5493515551234?text=Hola%20Ana%20P%C3%A9rez%2C%20'), url);
     assert.equal(url.includes('+'), false);
     assert.equal(decodeURIComponent(new URL(url).search.slice('?text='.length)), mensaje);
+
+    // The PDF, fetched as the page's link asks for it, read by pdftotext.
+    const href = await p.getAttribute('#acciones a:has-text("PDF")', 'href');
+    assert.equal(href, '/presupuestos/0001/pdf');
+    const r = await p.context().request.get(f.srv.url + href);
+    assert.equal(r.status(), 200);
+    assert.equal(r.headers()['content-type'], 'application/pdf');
+    assert.equal(r.headers()['content-disposition'], 'inline; filename="presupuesto_0001.pdf"');
+    const archivo = path.join(f.srv.carpeta, `presupuesto-${ancho}.pdf`);
+    fs.writeFileSync(archivo, await r.body());
+    const texto = execFileSync('pdftotext', ['-enc', 'UTF-8', archivo, '-'], { encoding: 'utf8' });
+    assert.match(texto, /TOTAL/);
+    assert.match(texto, /Mate calabaza/);
     await p.context().close();
   });
 

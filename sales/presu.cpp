@@ -55,6 +55,13 @@ std::vector<size_t> presuPosiciones(const Data& d, std::string_view nro) {
   return out;
 }
 
+bool presuConIVA(const Config& vivo, const std::vector<const Row*>& rows) {
+  if (vivo.empresa.IVA != "Responsable inscripto") return false;
+  for (const Row* r : rows)
+    if (!recorta(r->get("_iva")).empty()) return true;
+  return false;
+}
+
 namespace {
 
 // A quote number's value as a decimal integer of any length: the sign and the

@@ -49,6 +49,10 @@ std::vector<const Row*> presuRows(const Data& d, std::string_view nro);
 // Their positions in the presupuestos table, for the writers (write lock held).
 std::vector<size_t> presuPosiciones(const Data& d, std::string_view nro);
 
+// The VAT condition of a quote's documents: some row carries a non-blank
+// _iva and the live settings' company is exactly "Responsable inscripto".
+bool presuConIVA(const Config& vivo, const std::vector<const Row*>& rows);
+
 // One line of a quote.
 struct PresuRenglon {
   std::string Prod;   // prodTxt: the product, " · " and the variant when there is one

@@ -21,8 +21,6 @@ bool tokPresuValido(std::string_view t) {
 
 namespace {
 
-constexpr std::string_view kResponsableInscripto = "Responsable inscripto";
-
 // The customer's WhatsApp field: the first customer named like the quote's
 // (ignoring case); "" without a customer.
 std::string telefonoCliente(const Data& d, std::string_view cliente) {
@@ -30,13 +28,6 @@ std::string telefonoCliente(const Data& d, std::string_view cliente) {
   for (const Row& c : d.rows("clientes"))
     if (igualFold(c.get("nombre"), cliente)) return c.get("whatsapp");
   return {};
-}
-
-bool conIVA(const Data& d, const std::vector<const Row*>& rows) {
-  if (d.config.empresa.IVA != kResponsableInscripto) return false;
-  for (const Row* r : rows)
-    if (!recorta(r->get("_iva")).empty()) return true;
-  return false;
 }
 
 }  // namespace
@@ -48,7 +39,7 @@ PresuVerData armarPresuVer(const Store& s, const User& u, const std::vector<cons
   d.F = std::move(fs.front());
   for (const Row* r : rows) d.Subtotal += num(r->get("cantidad")) * num(r->get("precio_unit"));
   d.DescMonto = std::max(0.0, d.Subtotal - d.F.Total);
-  d.RI = conIVA(s.D, rows);
+  d.RI = presuConIVA(s.D.config, rows);
   if (d.RI) d.IVA = ivaContenido(s, rows);
   const bool abierto = !presuCerrado(rows.front()->get("estado"));
   d.CanVender = abierto && can(u.Rol, "ventas", accion::add);

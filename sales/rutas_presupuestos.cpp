@@ -2,6 +2,7 @@
 
 #include "sales/presu.h"
 #include "sales/presu_lista.h"
+#include "sales/presu_pdf.h"
 #include "sales/presu_rechazar.h"
 #include "sales/presu_ver.h"
 #include "tables/lista.h"
@@ -23,6 +24,8 @@ void registrarRutasPresupuestos(App& a, Router& r) {
   instalarPresupuestos();
   r.manejar("GET", "/presupuestos/{nro}",
             [&a](Respuesta& w, Pedido& p, const User& u) { presuVer(a, w, p, u); });
+  r.manejar("GET", "/presupuestos/{nro}/pdf",
+            [&a](Respuesta& w, Pedido& p, const User& u) { presuPDF(a, w, p, u); });
   r.manejar("POST", "/presupuestos/rechazar",
             [&a](Respuesta& w, Pedido& p, const User& u) { presuRechazar(a, w, p, u); });
 }

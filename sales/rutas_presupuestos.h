@@ -1,6 +1,7 @@
 // The quote pages' routes and services: registrarRutasPresupuestos binds
-// GET /presupuestos/{nro} and POST /presupuestos/rechazar (guarded without a
-// page key: the handlers check the table rights), and installs the quotes
+// GET /presupuestos/{nro}, GET /presupuestos/{nro}/pdf and POST
+// /presupuestos/rechazar (guarded without a page key: the handlers check the
+// table rights), and installs the quotes
 // list on the list page and the open-quote count of the section hub. Start-up
 // calls it before serving.
 #pragma once

@@ -1,7 +1,7 @@
 #include "web/whatsapp.h"
 
-#include "store/formats.h"
 #include "web/http.h"
+#include "web/wa_numero.h"
 
 namespace tarvelo {
 
@@ -9,7 +9,7 @@ std::string_view waBase() { return "https://wa.me/"; }
 
 WALink waLink(std::string_view telefono, std::string_view texto) {
   WALink l;
-  const std::string numero = digits(telefono);
+  const std::string numero = waNumber(telefono);
   l.conNumero = !numero.empty();
   l.URL = std::string(waBase()) + numero + "?text=" + escaparPorciento(texto);
   return l;

@@ -17,8 +17,8 @@ struct WALink {
 };
 
 // The link carrying texto (percent-escaped, blanks as "%20"): base + number +
-// "?text=" + text when the phone reduces to a number, else base + "?text=" +
-// text.
+// "?text=" + text when waNumber of the phone is not empty, else base +
+// "?text=" + text, which lets the user pick the contact.
 WALink waLink(std::string_view telefono, std::string_view texto);
 
 }  // namespace tarvelo

@@ -115,10 +115,14 @@ TEST(WaLink, AddressedWithANumberUnaddressedWithout) {
     bool numero;
   };
   const Caso casos[] = {
-      {"blank and plus", "351 555-1234", "a b+c", "https://wa.me/3515551234?text=a%20b%2Bc", true},
+      {"blank and plus", "351 555-1234", "a b+c", "https://wa.me/5493515551234?text=a%20b%2Bc",
+       true},
       {"ampersand, hash, eñe and a line break", "", "1&2#ñ\nx",
        "https://wa.me/?text=1%262%23%C3%B1%0Ax", false},
       {"unreserved kept", "abc", "A-z_0.9~", "https://wa.me/?text=A-z_0.9~", false},
+      {"only zeros is no number", "000", "x", "https://wa.me/?text=x", false},
+      {"an international number as its digits", "+54 9 11 4444-5555", "x",
+       "https://wa.me/5491144445555?text=x", true},
   };
   for (const Caso& c : casos) {
     WALink l = waLink(c.tel, c.texto);
@@ -133,8 +137,8 @@ TEST(WaLink, TheLinksTextDecodedIsTheMessage) {
   std::vector<Row> almacen;
   PresuFila f = quote("Ñandú <b>", "10", {{"Yerba + mate", "3", "100", "270"}}, almacen);
   const std::string t = textoPresu(cfg, f);
-  WALink l = waLink("3515551234", t);
-  const std::string pre = "https://wa.me/3515551234?text=";
+  WALink l = waLink("+54 9 351 555-1234", t);
+  const std::string pre = "https://wa.me/5493515551234?text=";
   ASSERT_EQ(l.URL.substr(0, pre.size()), pre);
   const std::string q = l.URL.substr(pre.size());
   EXPECT_EQ(q.find_first_of(" +&#\n<"), std::string::npos) << q;

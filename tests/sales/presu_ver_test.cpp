@@ -51,7 +51,7 @@ TEST(PresuVer, RecordFieldByField) {
   EXPECT_TRUE(d.CanCopiar);
   EXPECT_TRUE(d.CanVentas);
   EXPECT_TRUE(d.HasWA);
-  EXPECT_EQ(d.WA.substr(0, 30), "https://wa.me/3515551234?text=");
+  EXPECT_EQ(d.WA.substr(0, 33), "https://wa.me/5493515551234?text=");
   EXPECT_EQ(d.Texto.substr(0, 57), "Hola Ana, te paso el presupuesto Nº 0001 de Almacén Sur");
   EXPECT_EQ(d.Hecho, "abcd1234");
   EXPECT_EQ(d.Usuario, "vero");
