@@ -3,6 +3,7 @@
 #include "sales/presu.h"
 #include "store/cambios.h"
 #include "store/candado.h"
+#include "store/deshacer.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
@@ -10,28 +11,6 @@
 #include "web/router.h"
 
 namespace tarvelo {
-
-namespace {
-
-// What a rejection changes, to put back when the save fails.
-struct CopiaRechazo {
-  std::vector<std::pair<size_t, Row>> filas;
-  int64_t seq = 0;
-  std::vector<Cambio> cambios;
-
-  CopiaRechazo(const Data& d, const std::vector<size_t>& pos) : seq(d.Seq), cambios(d.Cambios) {
-    const std::vector<Row>& rows = d.rows(kTablaPresu);
-    for (size_t i : pos) filas.emplace_back(i, rows[i]);
-  }
-  void restaurar(Data& d) {
-    std::vector<Row>& rows = d.rowsMut(kTablaPresu);
-    for (auto& [i, r] : filas) rows[i] = std::move(r);
-    d.Seq = seq;
-    d.Cambios = std::move(cambios);
-  }
-};
-
-}  // namespace
 
 Status rechazarPresu(Store& s, const User& u, std::string_view nroDado,
                      std::string_view motivoDado) {
@@ -47,8 +26,9 @@ Status rechazarPresu(Store& s, const User& u, std::string_view nroDado,
                             ": no se puede rechazar.");
   const std::string antes(estadoCalculado(primera, today()));
 
-  CopiaRechazo copia(d, pos);
+  Deshacer undo(d, d.config);
   for (size_t i : pos) {
+    undo.fila(d, std::string(kTablaPresu), i);
     Row& r = rows[i];
     r.set("estado", std::string(estadoPresu::rechazado));
     r.set("motivo_rechazo", motivo);
@@ -58,9 +38,9 @@ Status rechazarPresu(Store& s, const User& u, std::string_view nroDado,
   const std::string despues = motivo.empty() ? std::string(estadoPresu::rechazado)
                                              : std::string(estadoPresu::rechazado) + ": " + motivo;
   logCambio(d, u, "Presupuestos", "Presupuesto " + nro, "Estado", antes, despues);
-  if (Error e = save(s)) {
-    copia.restaurar(d);
-    return Status::io("No se pudo guardar: " + *e);
+  if (Status e = save(s); !e.ok()) {
+    undo.restaurar(d);
+    return e.withPrefix("No se pudo guardar: ");
   }
   return Status::Ok();
 }

@@ -25,8 +25,8 @@ namespace tarvelo {
 
 // Rejects the quote nro (trimmed) for the user with the reason (trimmed).
 // kNotFound: no such quote; kConflict: already accepted or rejected (the text
-// names the state); kIo: the save failed ("No se pudo guardar: ..."), with
-// the document as it was before.
+// names the state); the save's own failure with "No se pudo guardar: " in
+// front, the document put back as it was before.
 Status rechazarPresu(Store& s, const User& u, std::string_view nro, std::string_view motivo);
 
 void presuRechazar(App& a, Respuesta& w, Pedido& r, const User& u);

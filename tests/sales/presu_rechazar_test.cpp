@@ -10,6 +10,7 @@
 #include "presu_fixture.h"
 #include "store/candado.h"
 #include "store/store.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo::prueba {
 namespace {
@@ -22,7 +23,7 @@ struct Rechazo : TiendaPresu {
     presu(lineaPresu("0003", "Sal", "1", "500", "500", {{"estado", "Aceptado"}, {"venta", "9"}}));
     presu(lineaPresu("0004", "Sal", "1", "500", "500", {{"estado", "Rechazado"}}));
     presu(lineaPresu("12 b", "Sal", "1", "500", "500"));
-    EXPECT_FALSE(save(s));
+    EXPECT_OK(save(s));
   }
   std::unique_ptr<Respuesta> rechazar(const std::string& tok, const std::string& nro,
                                       const std::string& motivo) {
