@@ -187,3 +187,19 @@ test('a read-only user gets "No tenés permiso" on the PDF', async () => {
   assert.equal(v.status(), 200);
   await p.context().close();
 });
+
+test('a saved quote\'s page drops the browser\'s copy of it only when its token matches', async () => {
+  const p = await como('vero', 1366);
+  const clave = 'tvr-borrador-presu:vero';
+  const guardar = (tok) => p.evaluate(([k, t]) => localStorage.setItem(k, JSON.stringify({ tok: t, items: [] })), [clave, tok]);
+  const queda = () => p.evaluate((k) => localStorage.getItem(k), clave);
+  await p.goto(f.srv.url + '/presupuestos/0001');
+  await guardar('abcd1234');
+  await p.goto(f.srv.url + '/presupuestos/0001?hecho=zzzz9999');
+  assert.notEqual(await queda(), null);
+  await p.goto(f.srv.url + '/presupuestos/0001?hecho=ABCD1234');
+  assert.notEqual(await queda(), null);
+  await p.goto(f.srv.url + '/presupuestos/0001?hecho=abcd1234');
+  assert.equal(await queda(), null);
+  await p.context().close();
+});

@@ -45,6 +45,7 @@ std::vector<std::string> filaDe(const Row& r) {
 std::string archivoPresu(std::string_view nro) { return "presupuesto_" + safeName(nro) + ".pdf"; }
 
 pdfDoc presuDocDe(const Store& vivo, const std::vector<const Row*>& rows, std::string_view hoy) {
+  vivo.mu.AssertReadHeld();
   const PresuFila f = presuFilas(rows, hoy).front();
   pdfDoc d;
   d.Sub = "Fecha: " + dmy(f.Fecha) + std::string(kSep) + "Válido hasta: " + dmy(f.Valido);

@@ -14,6 +14,7 @@ namespace tarvelo {
 
 Status rechazarPresu(Store& s, const User& u, std::string_view nroDado,
                      std::string_view motivoDado) {
+  s.mu.AssertWriteHeld();
   const std::string nro(recorta(nroDado));
   const std::string motivo(recorta(motivoDado));
   Data& d = s.D;

@@ -34,6 +34,7 @@ std::string telefonoCliente(const Data& d, std::string_view cliente) {
 
 PresuVerData armarPresuVer(const Store& s, const User& u, const std::vector<const Row*>& rows,
                            std::string_view hoy, std::string_view hecho) {
+  s.mu.AssertReadHeld();
   PresuVerData d;
   std::vector<PresuFila> fs = presuFilas(rows, hoy);
   d.F = std::move(fs.front());

@@ -23,6 +23,7 @@ struct Rechazo : TiendaPresu {
     presu(lineaPresu("0003", "Sal", "1", "500", "500", {{"estado", "Aceptado"}, {"venta", "9"}}));
     presu(lineaPresu("0004", "Sal", "1", "500", "500", {{"estado", "Rechazado"}}));
     presu(lineaPresu("12 b", "Sal", "1", "500", "500"));
+    EscrituraGuard g(s.mu);
     EXPECT_OK(save(s));
   }
   std::unique_ptr<Respuesta> rechazar(const std::string& tok, const std::string& nro,
