@@ -3,6 +3,7 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_comprobante.h"
 #include "sales/rutas_presupuestos.h"
@@ -31,9 +32,10 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCatalogo});
   // reports: the home page
   agregar({registrarRutasReportes});
-  // sales: a sale's receipt and ticket; goods coming in (purchases, bag openings); the
-  // quotes list, page and rejection
-  agregar({registrarRutasComprobante, registrarRutasCompra, registrarRutasPresupuestos});
+  // sales: the checkout; a sale's receipt and ticket; goods coming in (purchases, bag openings)
+  agregar({registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});
+  // sales: the quotes list, page, PDF and rejection
+  agregar({registrarRutasPresupuestos});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only
