@@ -2,8 +2,6 @@
 
 namespace tarvelo {
 
-std::vector<const Row*> presuRows(const Data&, std::string_view) { return {}; }
-
 std::optional<PresuCarga> presuCarga(const Data&, const std::vector<const Row*>&,
                                      std::string_view) {
   return std::nullopt;

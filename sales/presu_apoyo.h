@@ -1,7 +1,7 @@
-// What the sale screen asks of the quote store, kept here until the quote
-// store exists: looking a quote up by number and loading it into the cart.
-// Until then no quote is found, so the screen answers a quote number with
-// its "no existe" texts.
+// What the sale screen asks of the quote store that is not built yet: loading
+// a quote into the cart. Until it is, no quote loads, so a pending quote's
+// number leaves the cart as it is (the quote's own rows come from
+// sales/presu.h).
 //
 // Locks: read the document under the caller's store lock (read or write).
 #pragma once
@@ -34,8 +34,6 @@ struct PresuCarga {
   bool Fijo = false;   // prices fixed while in force
 };
 
-// The rows of the quote with that number, in table order; none for now.
-std::vector<const Row*> presuRows(const Data& d, std::string_view nro);
 // The quote of those rows loaded for the mode; none for now.
 std::optional<PresuCarga> presuCarga(const Data& d, const std::vector<const Row*>& filas,
                                      std::string_view modo);

@@ -7,6 +7,7 @@
 
 #include "catalogue/fotos.h"
 #include "sales/firma_precio.h"
+#include "sales/presu.h"
 #include "store/candado.h"
 #include "store/descuentos.h"
 #include "store/dias.h"

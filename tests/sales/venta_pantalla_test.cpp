@@ -301,6 +301,10 @@ TEST(ArmarVenta, QuoteModeAndQuoteNumbers) {
   EXPECT_EQ(v.Comp, "");
   d.config.presu_dias = 7;
   EXPECT_EQ(t.armar(d, "vendedor", q, true).Valido, "2025-06-22");
+  auto& pr = d.rowsMut("presupuestos");
+  pr.push_back(Row{{"nro", "0020"}, {"estado", "Aceptado"}, {"venta", "000041"}});
+  pr.push_back(Row{{"nro", "0021"}, {"estado", "Rechazado"}});
+  pr.push_back(Row{{"nro", "0022"}, {"estado", "Pendiente"}, {"valido_hasta", "2025-07-01"}});
   EXPECT_EQ(t.armar(d, "vendedor", q, false).Valido, "");
 
   struct Caso {
@@ -312,6 +316,20 @@ TEST(ArmarVenta, QuoteModeAndQuoteNumbers) {
       {[](ConsultaVenta& q) { q.copiar = "0013"; }, true, "El presupuesto 0013 no existe."},
       {[](ConsultaVenta& q) { q.presu = "0014"; }, false, "Ese presupuesto no existe."},
       {[](ConsultaVenta& q) { q.presu = "  "; }, false, ""},
+      {[](ConsultaVenta& q) { q.presu = " 0020 "; }, false,
+       "El presupuesto 0020 ya pasó a venta (venta 000041): un presupuesto se cobra una sola vez."},
+      {[](ConsultaVenta& q) { q.presu = "0021"; }, false,
+       "El presupuesto 0021 está rechazado: no se puede pasar a venta. Si el cliente cambió de "
+       "idea, tocá Copiar en el presupuesto y armá uno nuevo."},
+      {[](ConsultaVenta& q) { q.editar = "0020"; }, true,
+       "El presupuesto 0020 ya está aceptado: no se puede cambiar. Para armar uno igual, tocá "
+       "Copiar en el presupuesto."},
+      {[](ConsultaVenta& q) { q.editar = "0021"; }, true,
+       "El presupuesto 0021 ya está rechazado: no se puede cambiar. Para armar uno igual, tocá "
+       "Copiar en el presupuesto."},
+      {[](ConsultaVenta& q) { q.copiar = "0021"; }, true, ""},
+      {[](ConsultaVenta& q) { q.presu = "0022"; }, false, ""},  // pending: loads
+      {[](ConsultaVenta& q) { q.editar = "0022"; }, true, ""},
       {[](ConsultaVenta& q) { q.presu = "0014"; }, true, ""},  // presu is read in sale mode only
   };
   for (const auto& c : casos) {
@@ -319,7 +337,7 @@ TEST(ArmarVenta, QuoteModeAndQuoteNumbers) {
     c.q(cq);
     VentaData r = t.armar(d, "vendedor", cq, c.presu);
     EXPECT_EQ(r.Err, c.err);
-    EXPECT_FALSE(r.Carga.has_value());
+    if (!c.err.empty()) EXPECT_FALSE(r.Carga.has_value());
   }
 }
 
