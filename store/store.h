@@ -2,7 +2,10 @@
 //
 // One Store exists from openStore() until the process ends. It owns the data
 // document D for its whole life; every reader of D holds mu for reading, every
-// writer (and every caller of save, migrar or the backups) holds mu for writing.
+// writer (and every caller of save, migrar or the backups) holds mu for writing,
+// or, for the file write after its change, the save hold (store/candado.h).
+//
+// Lock order: mu, then the application's session mutex (web/app.h), then cmu.
 // cmu is a separate plain mutex that guards only the year-archive cache and may
 // be taken while mu is held.
 #pragma once

@@ -137,8 +137,9 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
     if (Error e = escribirExtra(a.s, *copia)) aviso = avisoExtra(*e);
   }
   {
+    const int64_t uid = uidDe(a, d.Usuario);
     std::lock_guard g(a.smu);
-    entrar(a, w, r, d.Usuario);
+    entrar(a, w, r, d.Usuario, uid);
   }
   redirAviso(w, r, "/asistente",
              "¡Listo, " + mostrado +
