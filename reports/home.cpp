@@ -1,5 +1,7 @@
 #include "reports/home.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 
 #include "store/agg.h"
@@ -23,9 +25,13 @@ const std::set<std::string, std::less<>>& claveAtajos() {
   return k;
 }
 
-}  // namespace
+// The figures the home page reads, fresh or kept for the revision.
+struct CifrasHome {
+  std::shared_ptr<const Agg> agg;
+  std::function<double(std::string_view, std::string_view)> netas;
+};
 
-HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
+HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const CifrasHome& cf) {
   HomeData h;
   const std::string& r = u.Rol;
   const std::string T(hoy);
@@ -49,7 +55,7 @@ HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
   h.PasoVenta = !d.rows("ventas").empty();
   h.Guia = !(h.PasoCfg && h.PasoProd && h.PasoVenta);
 
-  Agg ag = agg(d);
+  const Agg& ag = *cf.agg;
   for (const Row& p : d.rows("productos")) {
     if (aPerdida(d.config, p)) ++h.APerdida;
     if (estado(d.config, ag, p) != "OK") {
@@ -62,8 +68,8 @@ HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
     h.DebenClientes = saldosPositivos(d, "clientes", ag.CliDeuda, ag.CliCob);
     h.DebesProv = saldosPositivos(d, "proveedores", ag.ProvDeuda, ag.ProvPag);
   }
-  if (h.VerHoy) h.VendidoHoy = ventasNetas(d, T, T);
-  if (h.VerPlata) h.VendidoMes = ventasNetas(d, M + "-01", M + "-31");
+  if (h.VerHoy) h.VendidoHoy = cf.netas(T, T);
+  if (h.VerPlata) h.VendidoMes = cf.netas(M + "-01", M + "-31");
 
   // The sections in menu order, keeping the everyday screens among each one's entries.
   for (const Seccion& s : secciones())
@@ -76,6 +82,21 @@ HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
   for (const NavItem& it : p.Secs)
     if (const Seccion* s = findSeccion(it.Key); s && s->Key != "inicio") h.Secciones.push_back(*s);
   return h;
+}
+
+}  // namespace
+
+HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
+  CifrasHome cf{std::make_shared<const Agg>(agg(d)),
+                [&d](std::string_view a, std::string_view b) { return ventasNetas(d, a, b); }};
+  return armarHome(d, u, hoy, cf);
+}
+
+HomeData homeData(const Store& s, const User& u, std::string_view hoy) {
+  CifrasHome cf{aggVigente(s), [&s](std::string_view a, std::string_view b) {
+                  return ventasNetasVigentes(s, a, b);
+                }};
+  return armarHome(s.D, u, hoy, cf);
 }
 
 void vistaHome(const HomeData& h, Vista& v) {
@@ -159,7 +180,7 @@ void home(App& a, Respuesta& w, Pedido& r, const User& u) {
   std::vector<std::string> urls;
   if (u.Rol == rol::admin) urls = lanURLs(a.port);
   LecturaGuard g(a.s.mu);
-  HomeData h = homeData(a.s.D, u, today());
+  HomeData h = homeData(a.s, u, today());
   h.Urls = std::move(urls);
   if (h.Admin) h.BackupWarn = backupExtraWarn(a.s);
   Vista v;

@@ -353,6 +353,46 @@ const Row& porValor(const Row& r) { return r; }
 std::vector<const Row*> vivas(const Data& d) { return vivasDe(d.rows("ventas")); }
 std::vector<const Row*> devVivas(const Data& d) { return vivasDe(d.rows("devoluciones")); }
 
+const Derivados::Partes& partesAgg() {
+  static const Derivados::Partes p = {"variantes", "compras",      "ventas",    "ajustes",
+                                      "aperturas", "devoluciones", "cobros",    "pagos",
+                                      "clientes",  "proveedores",  kParteConfig};
+  return p;
+}
+
+std::shared_ptr<const Agg> aggVigente(const Store& s) {
+  return s.derivados.obtener<Agg>(s.mu, "agg", partesAgg(), [&s] { return agg(s.D); });
+}
+
+namespace {
+
+// Live sales' totals and live returns' refunds with their dates, in table order.
+struct MontosFechados {
+  std::vector<std::pair<std::string_view, double>> ventas, devoluciones;
+};
+
+MontosFechados montosFechados(const Data& d) {
+  MontosFechados m;
+  for (const Row& r : d.rows("ventas"))
+    if (viva(r)) m.ventas.emplace_back(r.get("fecha"), n(r, "total"));
+  for (const Row& r : d.rows("devoluciones"))
+    if (viva(r)) m.devoluciones.emplace_back(r.get("fecha"), n(r, "monto"));
+  return m;
+}
+
+}  // namespace
+
+double ventasNetasVigentes(const Store& s, std::string_view desde, std::string_view hasta) {
+  auto m = s.derivados.obtener<MontosFechados>(s.mu, "montosFechados", {"ventas", "devoluciones"},
+                                               [&s] { return montosFechados(s.D); });
+  double v = 0;
+  for (const auto& [f, x] : m->ventas)
+    if (desde <= f && f <= hasta) v += x;
+  for (const auto& [f, x] : m->devoluciones)
+    if (desde <= f && f <= hasta) v -= x;
+  return finito(v);
+}
+
 double ventasNetas(const Data& d, std::string_view desde, std::string_view hasta) {
   auto dentro = [&](const Row& r) {
     std::string_view f = r.get("fecha");
@@ -407,6 +447,13 @@ bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, co
   for (const Row& r : d.rows(t))
     if (r.get("id") == id) return n(r, "stock_inicial") == n(fila, "stock_inicial");
   return false;
+}
+
+bool inicialBloqueadoVigente(const Store& s, std::string_view t, const Row* fila) {
+  if (!fila || fila->get("id").empty()) return false;
+  if (!blanco(fila->get("_cierre"))) return true;
+  if (t == "variantes") return usosVariante(s.D, fila->get("producto"), varLabel(*fila)) > 0;
+  return usosVigentes(s, t, fila->get("nombre")) > 0;
 }
 
 bool inicialBloqueado(const Data& d, std::string_view t, const Row* fila) {

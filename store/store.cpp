@@ -136,7 +136,9 @@ Error cargar(const std::string& path, Data& d) {
 
 }  // namespace
 
-Store::Store() = default;
+Store::Store() {
+  mu.alTerminarEscritura = [this] { derivados.cerrarEscritura(); };
+}
 
 Store::~Store() {
   if (lockFd >= 0) ::close(lockFd);

@@ -7,7 +7,8 @@
 //
 // Lock order: mu, then the application's session mutex (web/app.h), then cmu.
 // cmu is a separate plain mutex that guards only the year-archive cache and may
-// be taken while mu is held.
+// be taken while mu is held; the derived data's own mutex is taken inside any
+// of them and takes none.
 #pragma once
 
 #include <chrono>
@@ -18,6 +19,7 @@
 
 #include "store/candado.h"
 #include "store/data.h"
+#include "store/derivados.h"
 #include "store/json_reader.h"  // decodeData, decodeDataInto
 #include "store/json_writer.h"  // encodeData
 #include "store/result.h"
@@ -33,6 +35,9 @@ struct Store {
   std::string dir;   // the data folder
   std::string path;  // dir + "/datos.json"
   Data D;
+  // Values worked out from D, per revision of the parts they read; a write
+  // hold of mu that ends moves the revisions (store/derivados.h).
+  mutable Derivados derivados;
   std::mutex cmu;
   std::map<int, std::shared_ptr<ArchivoCierre>> archivos;  // guarded by cmu
 

@@ -44,6 +44,11 @@ constexpr std::string_view kOtraPersona =
 bool esTablaPlata(std::string_view t) {
   return t == "ventas" || t == "compras" || t == "cobros" || t == "pagos" || t == "gastos";
 }
+// The tables whose checks read stock, debts or payments.
+bool leeCifras(std::string_view t) {
+  return t == "ventas" || t == "compras" || t == "ajustes" || t == "aperturas" ||
+         t == "devoluciones" || t == "cobros" || t == "pagos";
+}
 bool rolLimitado(std::string_view r) {
   return r == rol::vendedor || r == rol::cajero || r == rol::deposito;
 }
@@ -70,6 +75,17 @@ class Deshacer {
     auto it = d.tables.find(tabla);
     enteras_.emplace(
         tabla, it == d.tables.end() ? std::nullopt : std::optional<std::vector<Row>>(it->second));
+  }
+
+  // Names what the save changed, so the kept derived data of the other parts
+  // survives it: exactly what restaurar can put back.
+  void declarar(Derivados& dv, const Data& d) const {
+    for (const auto& [t, i, r] : filas_) dv.declarar(t);
+    for (const auto& [t, n, existia] : largos_) dv.declarar(t);
+    for (const auto& [t, v] : enteras_) dv.declarar(t);
+    if (!(d.config == config_)) dv.declarar(kParteConfig);
+    if (d.Seq != seq_) dv.declarar(kParteSeq);
+    dv.declarar(kParteCambios);
   }
 
   void restaurar(Data& d) {
@@ -245,7 +261,13 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     }
   }
 
-  const Agg a = agg(d);
+  // Only the tables whose checks read stock or balances take the aggregate;
+  // it is the one kept for the revision (the document as this lock found it).
+  std::shared_ptr<const Agg> aggP;
+  auto A = [&]() -> const Agg& {
+    if (!aggP) aggP = aggVigente(s);
+    return *aggP;
+  };
 
   long idx = -1;
   Row stored;
@@ -262,7 +284,8 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     std::string ini;
     if (t.Key == "clientes" || t.Key == "proveedores") ini = "saldo_inicial";
     if (t.Key == "productos" || t.Key == "variantes") ini = "stock_inicial";
-    if (!ini.empty() && inicialBloqueado(d, t.Key, &stored)) row.set(ini, campoAR(stored.get(ini)));
+    if (!ini.empty() && inicialBloqueadoVigente(s, t.Key, &stored))
+      row.set(ini, campoAR(stored.get(ini)));
     for (const Row::Cell& c : stored)
       if (c.name().starts_with('_') && c.name() != "_rev" && !c.value.empty())
         row.set(c.name(), c.value);
@@ -319,12 +342,12 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     if (master) row.set(f.Key, canonico(d, master, recorta(row.get(f.Key))));
   }
 
-  Validacion val = validateAgg(d, t, row, id, false, &a, rolU);
+  Validacion val = validateAgg(d, t, row, id, false, leeCifras(t.Key) ? &A() : nullptr, rolU);
   std::string err = val.Msg;
   if (err.empty() && t.Key == "productos" && editando &&
       !igualFold(recorta(stored.get("unidad")), recorta(row.get("unidad")))) {
     const std::string& nombre = stored.get("nombre");
-    if (usos(d, "productos", nombre) > 0 || !variantesDe(d, nombre).empty() ||
+    if (usosVigentes(s, "productos", nombre) > 0 || !variantesDe(d, nombre).empty() ||
         num(stored.get("stock_inicial")) != 0)
       err = fmt::format(
           "No se puede cambiar cómo se vende \"{}\": ya tiene stock, movimientos o variantes "
@@ -347,7 +370,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     }
     if (t.Key == "pagos" && !editando) {
       const std::string& prov = row.get("proveedor");
-      double deuda = a.ProvDeuda.de(prov) - a.ProvPag.de(prov);
+      double deuda = A().ProvDeuda.de(prov) - A().ProvPag.de(prov);
       double monto = num(row.get("monto"));
       if (monto > deuda + 0.01) {
         std::string l = deuda <= 0.01
@@ -364,12 +387,12 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
         row.get("tipo") != "Ajuste: sobra") {
       const Row* prod = productoPorNombre(d, row.get("producto"));
       if (prod && !esServicio(*prod)) {
-        double I = stock(a, *prod);
+        double I = stock(A(), *prod);
         std::string label = prod->get("nombre");
         const std::string& var = row.get("variante");
         if (!var.empty())
           if (const Row* v = findVar(d, prod->get("nombre"), var)) {
-            I = stockVar(a, *v);
+            I = stockVar(A(), *v);
             if (!recorta(var).empty()) label += " · " + var;
           }
         double L = num(row.get("cantidad"));
@@ -388,7 +411,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     }
     if (t.Key == "cobros" && !editando) {
       const std::string& cli = row.get("cliente");
-      double deuda = a.CliDeuda.de(cli) - a.CliCob.de(cli);
+      double deuda = A().CliDeuda.de(cli) - A().CliCob.de(cli);
       double monto = num(row.get("monto"));
       if (monto > deuda + 0.01) {
         std::string l =
@@ -408,7 +431,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
   Deshacer undo(d, configAntes);
 
   if (t.Key == "clientes" || t.Key == "proveedores") {
-    bool reset = !editando || (!inicialBloqueado(d, t.Key, &stored) &&
+    bool reset = !editando || (!inicialBloqueadoVigente(s, t.Key, &stored) &&
                                num(stored.get("saldo_inicial")) != num(row.get("saldo_inicial")));
     if (reset) {
       row.erase("_saldo_movs");
@@ -485,7 +508,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     } else if (t.Key == "aperturas") {
       long i = apoyo::indiceSuelto(d, row);
       if (i >= 0) undo.fila(d, "productos", static_cast<size_t>(i));
-      extra = apoyo::aplicarApertura(d, a, row, montos);
+      extra = apoyo::aplicarApertura(d, A(), row, montos);
     } else if (t.Key == "ajustes" && row.get("tipo") == "Merma (cargo lo que quedó)") {
       extra = fmt::format("Merma de {} en \"{}\" ({}).",
                           qtyU(num(row.get("cantidad")), apoyo::filaKg(row, apoyo::kgSet(d))),
@@ -517,6 +540,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
 
   logFecha(d, u, t, editando ? &stored : nullptr, row);
 
+  undo.declarar(s.derivados, d);
   if (Error e = save(s)) {
     undo.restaurar(d);
     p.out.fotoTomada = false;

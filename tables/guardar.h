@@ -9,7 +9,9 @@
 // the document. It takes the store's write lock once and holds it from the
 // first read to the file write; it never touches the App tables, so its
 // answer says what draft to keep and the handler stores it after the lock is
-// gone (the App mutex and the write lock are never held together).
+// gone (the App mutex and the write lock are never held together). The save
+// names the parts it changed (store/derivados.h), so derived data of the
+// others is kept.
 //
 // A failed file write puts the document back as it was before the change
 // (rows, other tables touched, settings, Seq and the change log), so the

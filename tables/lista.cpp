@@ -132,7 +132,9 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
   ld.Dir = r.query.get("dir") == "desc" ? "desc" : "asc";
   // The aggregate pass costs as much as the rest of a big list: only the
   // lists that show or filter by stock, balances or state make it.
-  const Agg ag = necesitaAgg(key, ld.Ord) ? agg(d) : Agg{};
+  const std::shared_ptr<const Agg> agP =
+      necesitaAgg(key, ld.Ord) ? aggVigente(st) : std::make_shared<const Agg>();
+  const Agg& ag = *agP;
   ld.PerdidaFiltro = key == "productos" && r.query.get("perdida") == "1";
   const std::unordered_set<std::string> kilos = apoyo::kgSet(d);
 
@@ -214,7 +216,8 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
   ld.Heads = cabezas(t, cols, ld.Ord, ld.Dir);
 
   // 13. Rows in the standard order.
-  std::vector<const Row*> filas = sortedRows(d.rows(key), t);
+  const std::shared_ptr<const std::vector<const Row*>> orden = ordenVigente(st, t);
+  const std::vector<const Row*>& filas = *orden;
   const ServiciosLista& sv = serviciosLista();
   if (key == "ventas" && sv.ventasPorVenta) {
     // 12. What the grouped sales list needs.
