@@ -541,7 +541,12 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
   logFecha(d, u, t, editando ? &stored : nullptr, row);
 
   undo.declarar(s.derivados, d);
+  // The change is in place: readers may read it while the file is written,
+  // and the next save waits for this one. A failed write takes the lock back
+  // for itself before putting the document back.
+  s.mu.guardar();
   if (Error e = save(s)) {
+    s.mu.retomar();
     undo.restaurar(d);
     p.out.fotoTomada = false;
     return p.volverCon(lista, "No se pudo guardar el archivo de datos: " + *e);
