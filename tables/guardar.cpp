@@ -23,6 +23,7 @@
 #include "store/users.h"
 #include "store/validar.h"
 #include "store/variantes.h"
+#include "store/variantes_cambios.h"
 #include "tables/form.h"
 #include "tables/guardar_apoyo.h"
 
@@ -483,10 +484,10 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     } else if (t.Key == "variantes") {
       std::string lv = varLabel(stored), ln = varLabel(row);
       if (lv != ln) {
-        for (const auto& tv : apoyo::tablasVariante()) undo.tabla(d, tv);
-        renombrados = apoyo::renombrarVariante(d, stored.get("producto"), lv, ln);
+        for (const auto& tv : tablasVariante()) undo.tabla(d, tv);
+        renombrados = renombrarVariante(d, stored.get("producto"), lv, ln);
       }
-      apoyo::logCambiosVariante(d, u, stored, row);
+      logCambiosVariante(d, u, stored, row);
     }
     row.set("id", id);
     row.set("_rev", nextRev(stored.get("_rev")));
@@ -506,13 +507,13 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
         undo.fila(d, "productos", static_cast<size_t>(cf.producto - d.rows("productos").data()));
       extra = actualizarCostoCompra(d, row, montos).msg;
     } else if (t.Key == "aperturas") {
-      long i = apoyo::indiceSuelto(d, row);
+      long i = indiceSuelto(d, row);
       if (i >= 0) undo.fila(d, "productos", static_cast<size_t>(i));
-      extra = apoyo::aplicarApertura(d, A(), row, montos);
+      extra = aplicarApertura(d, row, montos, &A());
     } else if (t.Key == "ajustes" && row.get("tipo") == "Merma (cargo lo que quedó)") {
       extra = fmt::format("Merma de {} en \"{}\" ({}).",
-                          qtyU(num(row.get("cantidad")), apoyo::filaKg(row, apoyo::kgSet(d))),
-                          prodTxt(row), row.get("concepto"));
+                          qtyU(num(row.get("cantidad")), filaKg(row, kgSet(d))), prodTxt(row),
+                          row.get("concepto"));
     }
     if (esTablaMov(t.Key)) stampMov(row, u);
     if ((t.Key == "ventas" || t.Key == "compras") && ri)

@@ -1,7 +1,6 @@
 // Helpers of the record save and the sales list that belong to other units
-// not written yet (variants, bag openings, carried balances, payment texts,
-// the sale rights). Kept in their own namespace so the owners' versions can
-// replace them one by one without clashing.
+// not written yet (bag openings, carried balances, the sale rights). Kept in their own namespace so
+// the owners' versions can replace them one by one without clashing.
 //
 // Locks: the functions taking Data read (or, where they say so, change) the
 // document under the caller's store lock: the write lock for those that change it.
@@ -9,7 +8,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "store/agg.h"
@@ -31,31 +29,6 @@ struct Mov {
 // decimals; "" for no movements.
 std::string guardarMovs(const std::vector<Mov>& movs);
 
-// The lower-cased names of the products sold by the kilo.
-std::unordered_set<std::string> kgSet(const Data& d);
-// The movement row is in kilos: unidad exactly "kg", or its producto or
-// suelto (lower-cased) is in the set.
-bool filaKg(const Row& r, const std::unordered_set<std::string>& kg);
-
-// The effect of a validated bag-opening row on its loose product (changes the
-// loose product's costo and _rev when the average cost moves; write lock).
-// a: the aggregate taken before the opening. Gives the message.
-std::string aplicarApertura(Data& d, const Agg& a, const Row& apertura, bool conPrecio);
-// The index in productos of the loose product aplicarApertura changes; -1 when none.
-long indiceSuelto(const Data& d, const Row& apertura);
-
-// Relabels the variant in ventas, compras, ajustes, devoluciones and
-// presupuestos (rows whose variant key is the old one); gives the count.
-int renombrarVariante(Data& d, std::string_view producto, std::string_view viejo,
-                      std::string_view nuevo);
-// The tables renombrarVariante rewrites.
-const std::vector<std::string>& tablasVariante();
-// One change-log entry per field of variantes whose text changed.
-void logCambiosVariante(Data& d, const User& u, const Row& antes, const Row& despues);
-
-// Payment texts of a sale line.
-std::string pagoResumen(const Row& venta);
-std::string medioTxt(const Row& venta);
 
 // Sale rights shown on the sales list.
 // The row counts as today's: fecha is today, or cargado_en begins with today.
