@@ -32,6 +32,15 @@ inline Salida correr(const std::string& cmd) {
   return s;
 }
 
+// The text with every run of blanks as one: the readers pad their columns
+// to widths that change between versions.
+inline std::string espaciosSimples(const std::string& s) {
+  std::string r;
+  for (char c : s)
+    if (c != ' ' || r.empty() || r.back() != ' ') r += c;
+  return r;
+}
+
 // A fresh folder under the system's temporary folder, removed at the end.
 class Carpeta {
  public:

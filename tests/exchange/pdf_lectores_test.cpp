@@ -12,14 +12,6 @@ namespace {
 
 using prueba::correr;
 
-// pdfinfo pads its labels to a width that changes between versions.
-std::string sinRelleno(const std::string& s) {
-  std::string r;
-  for (char c : s)
-    if (c != ' ' || r.empty() || r.back() != ' ') r += c;
-  return r;
-}
-
 std::string semilla(const std::string& nombre) {
   std::ifstream f(TARVELO_SOURCE_DIR "/tests/catalogue/corpus/" + nombre, std::ios::binary);
   std::stringstream ss;
@@ -58,9 +50,10 @@ TEST(PdfLectores, InfoFontsImagesAndText) {
 
   auto info = correr("pdfinfo '" + p + "'");
   ASSERT_EQ(info.rc, 0) << info.texto;
-  EXPECT_NE(sinRelleno(info.texto).find("PDF version: 1.4"), std::string::npos) << info.texto;
-  EXPECT_NE(sinRelleno(info.texto).find("Pages: 2"), std::string::npos) << info.texto;
-  EXPECT_NE(sinRelleno(info.texto).find("Page size: 595 x 842 pts"), std::string::npos)
+  EXPECT_NE(prueba::espaciosSimples(info.texto).find("PDF version: 1.4"), std::string::npos)
+      << info.texto;
+  EXPECT_NE(prueba::espaciosSimples(info.texto).find("Pages: 2"), std::string::npos) << info.texto;
+  EXPECT_NE(prueba::espaciosSimples(info.texto).find("Page size: 595 x 842 pts"), std::string::npos)
       << info.texto;
 
   auto fuentes = correr("pdffonts '" + p + "'");
@@ -108,7 +101,7 @@ TEST(PdfLectores, LandscapeFromSevenColumns) {
   std::string p = c.escribir("apaisado.pdf", makePDF(d));
   prueba::esperarQpdfLimpio(p);
   auto info = correr("pdfinfo '" + p + "'");
-  EXPECT_NE(sinRelleno(info.texto).find("Page size: 842 x 595 pts"), std::string::npos)
+  EXPECT_NE(prueba::espaciosSimples(info.texto).find("Page size: 842 x 595 pts"), std::string::npos)
       << info.texto;
 }
 
