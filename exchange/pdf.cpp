@@ -29,20 +29,60 @@ struct Pagina {
 
 Pagina formato(size_t columnas) { return columnas < 7 ? Pagina{595, 842} : Pagina{842, 595}; }
 
-// Appends operator lines piece by piece; each line ends with fin().
+// A text that goes into a line through pdfStr.
+struct Texto {
+  std::string_view s;
+};
+
+// One value of an operator line: a number, bytes as they are, or a Texto.
+struct Valor {
+  enum class Tipo { kNumero, kCrudo, kTexto } tipo;
+  double n = 0;
+  std::string_view s;
+  Valor(double v) : tipo(Tipo::kNumero), n(v) {}  // NOLINT: implicit on purpose
+  Valor(const char* v) : tipo(Tipo::kCrudo), s(v) {}
+  Valor(std::string_view v) : tipo(Tipo::kCrudo), s(v) {}
+  Valor(Texto v) : tipo(Tipo::kTexto), s(v.s) {}
+};
+
+// Appends operator lines to a page's buffer.
 class Ops {
  public:
   explicit Ops(std::string& s) : s_(s) {}
+
+  // One line from a pattern where "%.1f" takes a number and "%s"
+  // bytes or a Texto, in order; the line feed is added.
+  void linea(std::string_view patron, std::initializer_list<Valor> valores) {
+    auto v = valores.begin();
+    for (size_t i = 0; i < patron.size(); ++i) {
+      if (patron[i] != '%') {
+        s_ += patron[i];
+        continue;
+      }
+      if (patron.substr(i, 4) == "%.1f") {
+        ponF1(s_, v++->n);
+        i += 3;
+      } else if (patron.substr(i, 2) == "%s") {
+        if (v->tipo == Valor::Tipo::kTexto)
+          ponPdfStr(s_, v->s);
+        else
+          s_ += v->s;
+        ++v;
+        i += 1;
+      } else {
+        s_ += '%';
+      }
+    }
+    s_ += '\n';
+  }
+
+  // Pieces of a line, for the cells, the one hot path.
   Ops& t(std::string_view x) {
     s_ += x;
     return *this;
   }
   Ops& f1(double v) {
     ponF1(s_, v);
-    return *this;
-  }
-  Ops& f0(double v) {
-    ponF0(s_, v);
     return *this;
   }
   Ops& str(std::string_view texto) {
@@ -165,34 +205,17 @@ class Dibujo {
     double B = p_.T();
     if (primera) B = encabezado(o);
     B -= kFila;
-    o.t("0.12 0.23 0.54 rg ")
-        .f1(kMargen)
-        .t(" ")
-        .f1(B + 3)
-        .t(" ")
-        .f1(c_.total)
-        .t(" ")
-        .f1(kFila)
-        .t(" re f 1 g")
-        .fin();
+    o.linea("0.12 0.23 0.54 rg %.1f %.1f %.1f %.1f re f 1 g", {kMargen, B + 3, c_.total, kFila});
     std::string y;
     ponF1(y, B + 8);
     for (size_t i = 0; i < d_.Cols.size(); ++i)
       celda(o, "BT /F2 9 Tf ", d_.Cols[i], unidadesTexto(d_.Cols[i]), i, y);
-    o.t("0 g").fin();
+    o.linea("0 g", {});
     for (size_t f = desde; f < hasta; ++f) {
       B -= kFila;
       if (f % 2 == 1)
-        o.t("0.95 0.96 0.98 rg ")
-            .f1(kMargen)
-            .t(" ")
-            .f1(B + 3)
-            .t(" ")
-            .f1(c_.total)
-            .t(" ")
-            .f1(kFila)
-            .t(" re f 0 g")
-            .fin();
+        o.linea("0.95 0.96 0.98 rg %.1f %.1f %.1f %.1f re f 0 g",
+                {kMargen, B + 3, c_.total, kFila});
       const auto& fila = d_.Filas[f];
       const size_t n = d_.Cols.size();
       y.clear();
@@ -201,16 +224,7 @@ class Dibujo {
         celda(o, "BT /F1 9 Tf ", i < fila.size() ? std::string_view(fila[i]) : std::string_view(),
               c_.unidades[f * n + i], i, y);
     }
-    o.t("0.8 G ")
-        .f1(kMargen)
-        .t(" ")
-        .f1(B + 3)
-        .t(" m ")
-        .f1(kMargen + c_.total)
-        .t(" ")
-        .f1(B + 3)
-        .t(" l S")
-        .fin();
+    o.linea("0.8 G %.1f %.1f m %.1f %.1f l S", {kMargen, B + 3, kMargen + c_.total, B + 3});
     if (ultima) nota(o, B);
     return s;
   }
@@ -219,21 +233,13 @@ class Dibujo {
     Ops o(s);
     std::string izq =
         d_.PieIzq + "  -  Página " + std::to_string(numero) + " de " + std::to_string(paginas);
-    o.t("0.5 g BT /F1 8 Tf ").f1(kMargen).t(" 22 Td (").str(izq).t(") Tj ET").fin();
+    o.linea("0.5 g BT /F1 8 Tf %.1f 22 Td (%s) Tj ET", {kMargen, Texto{izq}});
     if (!d_.PieDer.empty())
-      o.t("0.5 g BT /F1 8 Tf ")
-          .f1(p_.R() - anchoTexto(d_.PieDer, 8))
-          .t(" 22 Td (")
-          .str(d_.PieDer)
-          .t(") Tj ET")
-          .fin();
+      o.linea("0.5 g BT /F1 8 Tf %.1f 22 Td (%s) Tj ET",
+              {p_.R() - anchoTexto(d_.PieDer, 8), Texto{d_.PieDer}});
     if (!blanco(d_.PieEmpresa))
-      o.t("0.3 g BT /F1 8 Tf ")
-          .f1(kMargen)
-          .t(" 34 Td (")
-          .str(fit(d_.PieEmpresa, p_.U(), 8))
-          .t(") Tj ET")
-          .fin();
+      o.linea("0.3 g BT /F1 8 Tf %.1f 34 Td (%s) Tj ET",
+              {kMargen, Texto{fit(d_.PieEmpresa, p_.U(), 8)}});
   }
 
  private:
@@ -242,47 +248,21 @@ class Dibujo {
     double T = p_.T(), B = T;
     if (cab_.h > 0) {
       if (cab_.logo)
-        o.t("q ")
-            .f1(cab_.lw)
-            .t(" 0 0 ")
-            .f1(cab_.lh)
-            .t(" ")
-            .f1(kMargen)
-            .t(" ")
-            .f1(T - cab_.lh)
-            .t(" cm /Im1 Do Q")
-            .fin();
+        o.linea("q %.1f 0 0 %.1f %.1f %.1f cm /Im1 Do Q", {cab_.lw, cab_.lh, kMargen, T - cab_.lh});
       for (size_t j = 0; j < d_.Encabezado.size(); ++j) {
         double size = j == 0 ? 11 : 8.5;
         std::string linea = fit(d_.Encabezado[j], kAnchoEmpresa, size);
         double y = j == 0 ? T - 9 : T - 13 - 10.5 * static_cast<double>(j);
-        o.t(j == 0 ? "0 g" : "0.35 g")
-            .t(" BT /")
-            .t(j == 0 ? "F2" : "F1")
-            .t(" ")
-            .f1(size)
-            .t(" Tf ")
-            .f1(p_.R() - anchoTexto(linea, size))
-            .t(" ")
-            .f1(y)
-            .t(" Td (")
-            .str(linea)
-            .t(") Tj ET 0 g")
-            .fin();
+        o.linea("%s BT /%s %.1f Tf %.1f %.1f Td (%s) Tj ET 0 g",
+                {j == 0 ? "0 g" : "0.35 g", j == 0 ? "F2" : "F1", size,
+                 p_.R() - anchoTexto(linea, size), y, Texto{linea}});
       }
       double y = T - cab_.h + 8;
-      o.t("0.75 G ").f1(kMargen).t(" ").f1(y).t(" m ").f1(p_.R()).t(" ").f1(y).t(" l S").fin();
+      o.linea("0.75 G %.1f %.1f m %.1f %.1f l S", {kMargen, y, p_.R(), y});
       B = T - cab_.h;
     }
-    o.t("BT /F2 16 Tf ").f1(kMargen).t(" ").f1(B - 6).t(" Td (").str(d_.Titulo).t(") Tj ET").fin();
-    o.t("0.4 g BT /F1 9 Tf ")
-        .f1(kMargen)
-        .t(" ")
-        .f1(B - 22)
-        .t(" Td (")
-        .str(d_.Sub)
-        .t(") Tj ET 0 g")
-        .fin();
+    o.linea("BT /F2 16 Tf %.1f %.1f Td (%s) Tj ET", {kMargen, B - 6, Texto{d_.Titulo}});
+    o.linea("0.4 g BT /F1 9 Tf %.1f %.1f Td (%s) Tj ET 0 g", {kMargen, B - 22, Texto{d_.Sub}});
     return B - 40;
   }
 
@@ -309,14 +289,8 @@ class Dibujo {
     B -= kNotaPaso;
     for (const auto& linea : partirTexto(d_.Nota, p_.U(), kLetraTabla)) {
       if (B < kNotaPiso) break;
-      o.t("0.3 g BT /F1 9 Tf ")
-          .f1(kMargen)
-          .t(" ")
-          .f1(B)
-          .t(" Td (")
-          .str(fit(linea, p_.U(), kLetraTabla))
-          .t(") Tj ET 0 g")
-          .fin();
+      o.linea("0.3 g BT /F1 9 Tf %.1f %.1f Td (%s) Tj ET 0 g",
+              {kMargen, B, Texto{fit(linea, p_.U(), kLetraTabla)}});
       B -= kNotaPaso;
     }
   }

@@ -72,6 +72,21 @@ void item(std::string& h, std::string_view texto, std::string_view izq, std::str
        "</td><td class=\"r\">" + e(der) + "</td></tr>\n";
 }
 
+// The sale screen prints the ticket from a hidden frame of its own page: the
+// frame's refusal of every framing becomes same-origin framing, and only that
+// directive of the policy changes.
+void permitirMarcoPropio(Respuesta& w) {
+  constexpr std::string_view kNinguno = "frame-ancestors 'none'";
+  constexpr std::string_view kPropio = "frame-ancestors 'self'";
+  w.set("X-Frame-Options", "SAMEORIGIN");
+  std::string csp = w.get("Content-Security-Policy");
+  if (auto p = csp.find(kNinguno); p != std::string::npos)
+    csp.replace(p, kNinguno.size(), kPropio);
+  else
+    csp += (csp.empty() ? "" : "; ") + std::string(kPropio);
+  w.set("Content-Security-Policy", csp);
+}
+
 }  // namespace
 
 std::string paginaTicket(const Data& d, const LineasVenta& v) {
@@ -152,9 +167,7 @@ void ticket(App& a, Respuesta& w, Pedido& r, const User& u) {
     noEsta(a, w, r, &u);
     return;
   }
-  // The sale screen prints the ticket from a hidden frame of its own page.
-  w.set("X-Frame-Options", "SAMEORIGIN");
-  w.set("Content-Security-Policy", "frame-ancestors 'self'");
+  permitirMarcoPropio(w);
   w.texto(200, "text/html; charset=utf-8", paginaTicket(a.s.D, v.value()));
 }
 

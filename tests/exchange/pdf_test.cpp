@@ -155,6 +155,22 @@ const std::vector<CasoPDF>& casosPDF() {
                    std::string::npos);
          EXPECT_NE(bytes.find("/XObject << /Im1 5 0 R >>"), std::string::npos);
        }},
+      {"company lines are cut to 300 points and end at R; no logo: the text block alone",
+       [] {
+         pdfDoc d = conCols(1, 1);
+         d.Encabezado = {std::string(60, 'W'), std::string(100, 'W')};
+         return d;
+       },
+       [](const prueba::PDFLeido& p, const std::string&) {
+         const auto& l = p.paginas[0];
+         // 944 units: at 11 pt 28 W and "..." fit in 300 (299.9); at 8.5 pt 36 (296.0).
+         EXPECT_EQ(l[0],
+                   "0 g BT /F2 11.0 Tf 259.1 793.0 Td (" + std::string(28, 'W') + "...) Tj ET 0 g");
+         EXPECT_EQ(l[1], "0.35 g BT /F1 8.5 Tf 263.0 778.5 Td (" + std::string(36, 'W') +
+                             "...) Tj ET 0 g");
+         // Block 13 + 10.5 = 23.5, + 14: the rule at 802 - 37.5 + 8.
+         EXPECT_EQ(l[2], "0.75 G 36.0 772.5 m 559.0 772.5 l S");
+       }},
       {"a logo without a width is left out",
        [] {
          pdfDoc d = conCols(1, 1);
