@@ -399,7 +399,13 @@ void writeConfig(JsonWriter& w, const Config& c) {
   w.memberNum("stock_min", c.stock_min);
   w.stringList("medios", c.medios);
   w.stringList("cat_gasto", c.cat_gasto);
-  w.stringList("cat_prod", c.cat_prod);
+  // No categories at all (a setup without example data) is written as null.
+  if (c.cat_prod.empty()) {
+    w.key("cat_prod");
+    w.null();
+  } else {
+    w.stringList("cat_prod", c.cat_prod);
+  }
   if (!c.sub_cat.empty()) {
     w.key("sub_cat");
     w.beginObject();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "fixture_web.h"
@@ -92,6 +93,12 @@ TEST(Setup, CreatesTheAdministratorOpensItsSessionAndGreets) {
   auto leido = openStoreEn(m.dir.string());
   ASSERT_TRUE(leido) << leido.error();
   EXPECT_EQ((*leido)->D.Users, m.s.D.Users);
+  // No category list at all: null in the file, and still none when read back
+  // (the built-in list must not come back on the next start).
+  auto doc = nlohmann::json::parse(std::ifstream(m.s.path));
+  EXPECT_TRUE(doc["config"]["cat_prod"].is_null()) << doc["config"]["cat_prod"];
+  EXPECT_FALSE(doc["config"].contains("cat_demo"));
+  EXPECT_TRUE((*leido)->D.config.cat_prod.empty());
   std::string c = w->get("Set-Cookie");
   std::lock_guard g(m.a->smu);
   EXPECT_EQ(m.a->sess.size(), 1u);
