@@ -169,12 +169,12 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
   // Readers may read the change while the file is written; a failed write
   // takes the lock back before the row goes back in.
   s.mu.guardar();
-  if (Error e = save(s)) {
+  if (Status e = save(s); !e.ok()) {
     s.mu.retomar();
     mut.insert(mut.begin() + static_cast<long>(idx), stored);
     d.Seq = seqAntes;
     d.Cambios = cambiosAntes;
-    return volver(ret, "No se pudo guardar el archivo de datos: " + *e);
+    return volver(ret, e.withPrefix("No se pudo guardar el archivo de datos: ").message());
   }
   out.url = ret;
   out.ok = "Borrado.";

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "store/result.h"
+#include "platform/status.h"
 #include "web/router.h"
 
 namespace tarvelo {
