@@ -102,6 +102,7 @@ std::string abrirRespJSON(const AbrirResp& r) {
 }
 
 AbrirResp abrirBolsa(Store& s, const User& u, std::string_view bolsa) {
+  s.mu.AssertWriteHeld();
   return abrir(s, u, bolsa, nullptr);
 }
 

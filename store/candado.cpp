@@ -73,6 +73,7 @@ void candado::Lock() {
   turno_ = true;
   aviso_.wait(g, [this] { return leyendo_ == 0; });
   escribiendo_ = true;
+  escritor_ = std::this_thread::get_id();
 }
 
 void candado::terminarEscritura() {
@@ -114,8 +115,28 @@ void candado::Unlock() {
     g.unlock();
     programmingError("candado: Unlock sin Lock");
   }
+  escritor_ = std::thread::id();
   turno_ = false;
   aviso_.notify_all();
 }
+
+#ifndef NDEBUG
+void candado::AssertWriteHeld() const {
+  std::lock_guard<std::mutex> g(mu_);
+  if (!escribiendo_ || escritor_ != std::this_thread::get_id())
+    programmingError("candado: hace falta el candado de escritura");
+}
+
+void candado::AssertSaveHeld() const {
+  if (escritor_ != std::this_thread::get_id())
+    programmingError("candado: hace falta el candado de escritura");
+}
+
+void candado::AssertReadHeld() const {
+  if (escritor_ == std::this_thread::get_id()) return;
+  std::lock_guard<std::mutex> g(mu_);
+  if (leyendo_ <= 0) programmingError("candado: hace falta el candado de lectura");
+}
+#endif
 
 }  // namespace tarvelo

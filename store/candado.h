@@ -25,6 +25,12 @@
 //
 // Misuse (RUnlock without RLock, Unlock without Lock) is a programming error:
 // the process ends with "candado: RUnlock sin RLock" or "candado: Unlock sin Lock".
+//
+// A function whose header says its caller holds the lock checks it first with
+// AssertWriteHeld, AssertSaveHeld or AssertReadHeld (as LevelDB's
+// Mutex::AssertHeld): in Debug builds a caller without the lock ends the
+// process with "candado: hace falta el candado de escritura" (or "de
+// lectura"); Release builds check nothing.
 #pragma once
 
 #include <atomic>
@@ -32,6 +38,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace tarvelo {
 
@@ -54,10 +61,25 @@ class candado {
   // lock. Set once, before the lock is shared between threads.
   std::function<void()> alTerminarEscritura;
 
-  // Whether the calling thread holds the read lock (for assertions).
+  // Whether the calling thread holds the read lock.
   bool leyendoEsteHilo() const;
-  // Whether some writer holds the write lock now (for assertions).
+  // Whether some writer holds the write lock now (not its save hold).
   bool escribiendo() const;
+
+#ifdef NDEBUG
+  void AssertWriteHeld() const {}
+  void AssertSaveHeld() const {}
+  void AssertReadHeld() const {}
+#else
+  // The calling thread holds the write lock (it may change the document).
+  void AssertWriteHeld() const;
+  // The calling thread holds the write lock or its save hold (nobody else can
+  // change the document: enough to write it to the file).
+  void AssertSaveHeld() const;
+  // The calling thread holds the write lock or the save hold, or the read lock
+  // is held.
+  void AssertReadHeld() const;
+#endif
 
  private:
   void terminarEscritura();  // caller holds mu_ and the write lock
@@ -69,6 +91,8 @@ class candado {
   bool turno_ = false;        // a writer holds the writers' turn (waiting, writing or saving)
   bool guardando_ = false;    // the turn's writer is in the save hold
   std::atomic<uint64_t> revision_{0};
+  // The thread holding the writers' turn once it writes or saves; none otherwise.
+  std::atomic<std::thread::id> escritor_{};
 };
 
 // Scoped holds, released on every way out.

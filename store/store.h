@@ -77,8 +77,9 @@ inline constexpr const char* kCarpetaEnUso =
     "la carpeta de datos ya está en uso por otro programa abierto";
 
 // Writes the whole document durably (temp file, fsync, rename, fsync of the
-// folder). The caller holds mu for writing. On failure datos.json is untouched
-// and the error is returned; the in-memory document keeps the change.
+// folder). The caller holds mu for writing, or its save hold. On failure
+// datos.json is untouched and the error is returned; the in-memory document
+// keeps the change.
 Status save(Store& s);
 
 // Brings the document to the current data version; true when it changed
