@@ -25,24 +25,30 @@ function puertoLibre() {
   });
 }
 
-async function esperarPing(url, hijo, ms) {
+// Our own server is up: its start line is in the log (written once it listens)
+// and /ping answers. The line matters: another run's server may take the port
+// between puertoLibre and our start, and would answer the ping in its place.
+async function esperarArranque(url, hijo, log, desde, ms) {
   const hasta = Date.now() + ms;
+  const linea = `Tarvelo funcionando en ${url}\n`;
   while (Date.now() < hasta) {
     if (hijo.exitCode !== null) throw new Error(`tarvelo terminó con estado ${hijo.exitCode}`);
-    try {
-      const r = await fetch(url + '/ping');
-      if ((await r.text()) === 'TARVELO') return;
-    } catch (_) { /* not listening yet */ }
+    if (fs.readFileSync(log, 'utf8').slice(desde).includes(linea)) {
+      try {
+        const r = await fetch(url + '/ping');
+        if ((await r.text()) === 'TARVELO') return;
+      } catch (_) { /* not answering yet */ }
+    }
     await new Promise((r) => setTimeout(r, 50));
   }
   throw new Error('tarvelo no respondió /ping a tiempo');
 }
 
-// Gives {url, puerto, datos, log, parar()}. datos: an existing folder to use.
-async function iniciar(opciones = {}) {
-  const datos = opciones.datos || fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-e2e-'));
+// One start on a port just found free; a port taken in between is marked so
+// iniciar tries another.
+async function arrancar(datos, log) {
   const puerto = await puertoLibre();
-  const log = path.join(datos, 'servidor.salida');
+  const desde = fs.existsSync(log) ? fs.statSync(log).size : 0;
   const salida = fs.openSync(log, 'a');
   const hijo = spawn(binario(), ['-datos', datos, '-puerto', String(puerto), '-servidor'], {
     stdio: ['ignore', salida, salida],
@@ -50,10 +56,34 @@ async function iniciar(opciones = {}) {
   fs.closeSync(salida);
   const url = `http://127.0.0.1:${puerto}`;
   try {
-    await esperarPing(url, hijo, 20000);
+    await esperarArranque(url, hijo, log, desde, 20000);
   } catch (e) {
     hijo.kill('SIGKILL');
-    throw new Error(e.message + '\n' + fs.readFileSync(log, 'utf8'));
+    const texto = fs.readFileSync(log, 'utf8').slice(desde);
+    const err = new Error(e.message + '\n' + texto);
+    err.puertoTomado = texto.includes(`el puerto ${puerto} ya lo está usando`);
+    // The next try writes its own lines where this one's began.
+    if (err.puertoTomado) fs.truncateSync(log, desde);
+    throw err;
+  }
+  return { url, puerto, hijo };
+}
+
+// Gives {url, puerto, datos, log, parar()}. datos: an existing folder to use.
+async function iniciar(opciones = {}) {
+  const datos = opciones.datos || fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-e2e-'));
+  const guardar = opciones.datos || process.env.TARVELO_E2E_GUARDAR;
+  const log = path.join(datos, 'servidor.salida');
+  let url, puerto, hijo;
+  for (let intento = 1; ; intento++) {
+    try {
+      ({ url, puerto, hijo } = await arrancar(datos, log));
+      break;
+    } catch (e) {
+      if (e.puertoTomado && intento < 5) continue;
+      if (!guardar) fs.rmSync(datos, { recursive: true, force: true });
+      throw e;
+    }
   }
   const parar = async () => {
     if (hijo.exitCode !== null || hijo.signalCode !== null) return;
@@ -62,7 +92,7 @@ async function iniciar(opciones = {}) {
     const t = setTimeout(() => hijo.kill('SIGKILL'), 5000);
     await fin;
     clearTimeout(t);
-    if (!opciones.datos && !process.env.TARVELO_E2E_GUARDAR) fs.rmSync(datos, { recursive: true, force: true });
+    if (!guardar) fs.rmSync(datos, { recursive: true, force: true });
   };
   return { url, puerto, datos, log, parar, hijo };
 }
