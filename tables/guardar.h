@@ -2,17 +2,19 @@
 // one, for every table of the registry.
 //
 // guardarRegistro is the whole decision over the store, without HTTP: the
-// right to add or edit, the record's revision, the fields a role may not
-// change, canonical names, validation, the confirmation round trips, the
-// side effects (renames, variant labels, purchase cost, bag openings, carried
-// balances, photo, categories, numbering), the change log and the one save of
-// the document. It takes the store's write lock once, from the first read to
-// the applied change; for the file write it lowers it to the save hold
-// (store/candado.h), so readers read the new document meanwhile while the next
-// writer still waits. It never touches the App tables, so its answer says what
-// draft to keep and the handler stores it after the lock is gone (the App
-// mutex and the store lock are never held together). The save names the parts
-// it changed (store/derivados.h), so derived data of the others is kept.
+// right to add or edit, the record's revision, canonical names, validation,
+// renames of master records, the change log and the one save of the
+// document. What a table adds (fields a role may not change, confirmation
+// round trips, variant labels, purchase cost, bag openings, carried balances,
+// photo, categories, numbering) is registered by the table
+// (tables/guardar_pasos.h). It takes the store's write lock once, from the
+// first read to the applied change; for the file write it lowers it to the
+// save hold (store/candado.h), so readers read the new document meanwhile
+// while the next writer still waits. It never touches the App tables, so its
+// answer says what draft to keep and the handler stores it after the lock is
+// gone (the App mutex and the store lock are never held together). The save
+// names the parts it changed (store/derivados.h), so derived data of the
+// others is kept.
 //
 // A failed file write takes the write lock back and puts the document back as
 // it was before the change (rows, other tables touched, settings, Seq and the
