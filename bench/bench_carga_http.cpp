@@ -6,7 +6,8 @@
 // peak memory of the server (VmHWM) beside the file size.
 //
 // Run from the build folder's bench/ (make bench): the server is ../tarvelo.
-// TARVELO_CARGA_SEGUNDOS shortens or lengthens each level.
+// TARVELO_CARGA_SEGUNDOS shortens or lengthens each level; TARVELO_BIN names
+// the server binary to load instead.
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPCookie.h>
 #include <Poco/Net/HTTPRequest.h>
@@ -152,7 +153,11 @@ double percentil(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int, char** argv) {
-  const fs::path binario = fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "tarvelo";
+  // TARVELO_BIN names another server binary (an earlier build, to compare).
+  const fs::path binario =
+      std::getenv("TARVELO_BIN")
+          ? fs::path(std::getenv("TARVELO_BIN"))
+          : fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "tarvelo";
   if (!fs::exists(binario)) {
     std::fprintf(stderr, "no está %s: construí tarvelo primero\n", binario.c_str());
     return 1;

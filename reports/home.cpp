@@ -25,9 +25,31 @@ const std::set<std::string, std::less<>>& claveAtajos() {
   return k;
 }
 
+// What the home page counts over every product and account.
+struct ResumenHome {
+  int APerdida = 0, Reponer = 0;
+  std::vector<std::string> ReponerNombres;
+  double DebenClientes = 0, DebesProv = 0;
+};
+
+ResumenHome resumirHome(const Data& d, const Agg& ag) {
+  ResumenHome r;
+  for (const Row& p : d.rows("productos")) {
+    if (aPerdida(d.config, p)) ++r.APerdida;
+    if (estado(d.config, ag, p) != "OK") {
+      ++r.Reponer;
+      if (r.ReponerNombres.size() < 8)
+        r.ReponerNombres.push_back(p.get("nombre") + " (" + qtyU(stock(ag, p), esKg(p)) + ")");
+    }
+  }
+  r.DebenClientes = saldosPositivos(d, "clientes", ag.CliDeuda, ag.CliCob);
+  r.DebesProv = saldosPositivos(d, "proveedores", ag.ProvDeuda, ag.ProvPag);
+  return r;
+}
+
 // The figures the home page reads, fresh or kept for the revision.
 struct CifrasHome {
-  std::shared_ptr<const Agg> agg;
+  std::shared_ptr<const ResumenHome> resumen;
   std::function<double(std::string_view, std::string_view)> netas;
 };
 
@@ -55,18 +77,13 @@ HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const Cif
   h.PasoVenta = !d.rows("ventas").empty();
   h.Guia = !(h.PasoCfg && h.PasoProd && h.PasoVenta);
 
-  const Agg& ag = *cf.agg;
-  for (const Row& p : d.rows("productos")) {
-    if (aPerdida(d.config, p)) ++h.APerdida;
-    if (estado(d.config, ag, p) != "OK") {
-      ++h.Reponer;
-      if (h.ReponerNombres.size() < 8)
-        h.ReponerNombres.push_back(p.get("nombre") + " (" + qtyU(stock(ag, p), esKg(p)) + ")");
-    }
-  }
+  const ResumenHome& rs = *cf.resumen;
+  h.APerdida = rs.APerdida;
+  h.Reponer = rs.Reponer;
+  h.ReponerNombres = rs.ReponerNombres;
   if (h.VerPlata) {
-    h.DebenClientes = saldosPositivos(d, "clientes", ag.CliDeuda, ag.CliCob);
-    h.DebesProv = saldosPositivos(d, "proveedores", ag.ProvDeuda, ag.ProvPag);
+    h.DebenClientes = rs.DebenClientes;
+    h.DebesProv = rs.DebesProv;
   }
   if (h.VerHoy) h.VendidoHoy = cf.netas(T, T);
   if (h.VerPlata) h.VendidoMes = cf.netas(M + "-01", M + "-31");
@@ -87,13 +104,21 @@ HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const Cif
 }  // namespace
 
 HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
-  CifrasHome cf{std::make_shared<const Agg>(agg(d)),
+  CifrasHome cf{std::make_shared<const ResumenHome>(resumirHome(d, agg(d))),
                 [&d](std::string_view a, std::string_view b) { return ventasNetas(d, a, b); }};
   return armarHome(d, u, hoy, cf);
 }
 
 HomeData homeData(const Store& s, const User& u, std::string_view hoy) {
-  CifrasHome cf{aggVigente(s), [&s](std::string_view a, std::string_view b) {
+  // Kept per revision of what the aggregate reads and of the products.
+  static const Derivados::Partes partes = [] {
+    Derivados::Partes p = partesAgg();
+    p.push_back("productos");
+    return p;
+  }();
+  auto resumen = s.derivados.obtener<ResumenHome>(
+      s.mu, "home", partes, [&s] { return resumirHome(s.D, *aggVigente(s)); });
+  CifrasHome cf{std::move(resumen), [&s](std::string_view a, std::string_view b) {
                   return ventasNetasVigentes(s, a, b);
                 }};
   return armarHome(s.D, u, hoy, cf);

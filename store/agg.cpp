@@ -1,6 +1,7 @@
 // The aggregate pass and the stock and price rules built on it.
 #include "store/agg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -376,17 +377,32 @@ std::shared_ptr<const Agg> aggVigente(const Store& s) {
 
 namespace {
 
-// Live sales' totals and live returns' refunds with their dates, in table order.
+// Live sales' totals and live returns' refunds, in table order, each with the
+// rank of its date among the distinct dates (as text): a range of dates is a
+// range of ranks, so a request walks two compact lists.
 struct MontosFechados {
-  std::vector<std::pair<std::string_view, double>> ventas, devoluciones;
+  std::vector<std::string> fechas;  // distinct, in text order
+  std::vector<std::pair<uint32_t, double>> ventas, devoluciones;
 };
 
 MontosFechados montosFechados(const Data& d) {
   MontosFechados m;
+  std::vector<std::pair<std::string_view, double>> v, dv;
+  std::vector<std::string_view> todas;
   for (const Row& r : d.rows("ventas"))
-    if (viva(r)) m.ventas.emplace_back(r.get("fecha"), n(r, "total"));
+    if (viva(r)) v.emplace_back(r.get("fecha"), n(r, "total"));
   for (const Row& r : d.rows("devoluciones"))
-    if (viva(r)) m.devoluciones.emplace_back(r.get("fecha"), n(r, "monto"));
+    if (viva(r)) dv.emplace_back(r.get("fecha"), n(r, "monto"));
+  for (const auto& [f, x] : v) todas.push_back(f);
+  for (const auto& [f, x] : dv) todas.push_back(f);
+  std::sort(todas.begin(), todas.end());
+  todas.erase(std::unique(todas.begin(), todas.end()), todas.end());
+  m.fechas.assign(todas.begin(), todas.end());
+  auto rango = [&](std::string_view f) {
+    return static_cast<uint32_t>(std::lower_bound(todas.begin(), todas.end(), f) - todas.begin());
+  };
+  for (const auto& [f, x] : v) m.ventas.emplace_back(rango(f), x);
+  for (const auto& [f, x] : dv) m.devoluciones.emplace_back(rango(f), x);
   return m;
 }
 
@@ -395,11 +411,21 @@ MontosFechados montosFechados(const Data& d) {
 double ventasNetasVigentes(const Store& s, std::string_view desde, std::string_view hasta) {
   auto m = s.derivados.obtener<MontosFechados>(s.mu, "montosFechados", {"ventas", "devoluciones"},
                                                [&s] { return montosFechados(s.D); });
+  // desde <= fecha <= hasta as text is desde-rank <= rank < hasta-rank.
+  const auto& fs = m->fechas;
+  const auto lo = static_cast<uint32_t>(
+      std::lower_bound(fs.begin(), fs.end(), desde,
+                       [](const std::string& a, std::string_view b) { return a < b; }) -
+      fs.begin());
+  const auto hi = static_cast<uint32_t>(
+      std::upper_bound(fs.begin(), fs.end(), hasta,
+                       [](std::string_view a, const std::string& b) { return a < b; }) -
+      fs.begin());
   double v = 0;
-  for (const auto& [f, x] : m->ventas)
-    if (desde <= f && f <= hasta) v += x;
-  for (const auto& [f, x] : m->devoluciones)
-    if (desde <= f && f <= hasta) v -= x;
+  for (const auto& [k, x] : m->ventas)
+    if (lo <= k && k < hi) v += x;
+  for (const auto& [k, x] : m->devoluciones)
+    if (lo <= k && k < hi) v -= x;
   return finito(v);
 }
 

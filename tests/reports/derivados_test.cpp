@@ -76,7 +76,11 @@ class Derivados_ : public TiendaEnDisco {
       for (const Row& r : d.rows(m))
         EXPECT_EQ(inicialBloqueadoVigente(s, m, &r), inicialBloqueado(d, m, &r)) << r.get("nombre");
     }
-    for (auto [a, b] : {std::pair{kHoyG, kHoyG}, {"2025-06-01", "2025-06-31"}, {"", "9"}})
+    for (auto [a, b] : {std::pair{kHoyG, kHoyG},
+                        {"2025-06-01", "2025-06-31"},
+                        {"", "9"},
+                        {"1", "2"},
+                        {"2025-06-15", "2025-06-14"}})
       EXPECT_EQ(ventasNetasVigentes(s, a, b), ventasNetas(d, a, b));
     const HomeData k = homeData(s, usuarioDe("admin"), kHoyG);
     const HomeData f = homeData(d, usuarioDe("admin"), kHoyG);
@@ -149,6 +153,11 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
        [this] {
          EscrituraGuard g(s.mu);
          s.D.rowsMut("ventas")[0].set("anulada", kHoyG);
+       }},
+      {"una venta con la fecha escrita de otra forma",
+       [this] {
+         EscrituraGuard g(s.mu);
+         s.D.rowsMut("ventas")[0].set("fecha", "15/06/2025");
        }},
       {"cuenta corriente con otro nombre",
        [this] {
