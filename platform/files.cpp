@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/error_archivo.h"
+
 namespace tarvelo::platform {
 namespace {
 
@@ -22,7 +24,7 @@ int fallaInyectada(PasoArchivo paso, const std::string& path) {
 }
 
 std::string motivo(const char* que, const std::string& path, int err) {
-  return std::string(que) + " " + path + ": " + std::strerror(err);
+  return errorArchivo(que, path, err).message();
 }
 
 std::string carpetaDe(const std::string& path) {

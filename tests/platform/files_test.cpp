@@ -88,7 +88,7 @@ TEST_F(Archivos, EachStepIsFlushedAndItsFailureReported) {
 TEST_F(Archivos, MissingFolderIsAnError) {
   auto e = escribirDurable((dir / "no" / "a.json").string(), "x");
   ASSERT_TRUE(e);
-  EXPECT_NE(e->find(std::strerror(ENOENT)), std::string::npos);
+  EXPECT_EQ(*e, "no se pudo crear a.json: no existe el archivo o su carpeta");
 }
 
 TEST_F(Archivos, ReadTellsMissingFromOtherFailures) {

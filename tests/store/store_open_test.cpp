@@ -225,7 +225,7 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
           [paso](platform::PasoArchivo p, const std::string&) { return p == paso ? ENOSPC : 0; });
       Error e = save(st);
       ASSERT_TRUE(e) << static_cast<int>(paso);
-      EXPECT_NE(e->find(std::strerror(ENOSPC)), std::string::npos) << *e;
+      EXPECT_NE(e->find(": el disco está lleno"), std::string::npos) << *e;
     }
     EXPECT_EQ(leer(dir / "datos.json"), before) << static_cast<int>(paso);
     EXPECT_EQ(st.D.config.negocio, "Después");  // memory keeps the change
