@@ -112,6 +112,16 @@ test('a port taken by another program: message M, status 1', async (t) => {
   assert.match(x.salida, /el puerto ochenta ya lo está usando/);
 });
 
+test('a second -servidor copy on the port of a running one, another folder: message M, status 1', async (t) => {
+  const srv = await iniciar();
+  t.after(srv.parar);
+  const otra = carpeta();
+  const r = await correr(['-servidor', '-datos', otra, '-puerto', String(srv.puerto)]);
+  assert.equal(r.codigo, 1);
+  assert.match(r.salida, new RegExp(`ERROR: No se pudo iniciar Tarvelo: el puerto ${srv.puerto} ya lo está usando`));
+  assert.equal(fs.existsSync(path.join(otra, 'tarvelo.lock')), true);  // it got as far as its store
+});
+
 test('-abrir with nothing answering waits six tries, then tells to wait', async () => {
   const puerto = await puertoLibre();
   const r = await correr(['-abrir', '-puerto', String(puerto), '-datos', carpeta()]);

@@ -87,7 +87,9 @@ Result<std::shared_ptr<Servidor>> iniciarServidor(Router& router, const std::str
     Poco::Net::ServerSocket sock;
     Poco::Net::SocketAddress addr(soloLocal ? "127.0.0.1" : "0.0.0.0",
                                   static_cast<Poco::UInt16>(n));
-    sock.bind(addr, true);
+    // Reuse the address (a restart right after a stop) but never the port:
+    // a second copy must fail to listen instead of sharing the connections.
+    sock.bind(addr, true, false);
     sock.listen(128);
     s->puerto = sock.address().port();
     auto* params = new Poco::Net::HTTPServerParams;
