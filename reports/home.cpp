@@ -9,7 +9,7 @@
 #include "store/formats.h"
 #include "store/permisos.h"
 #include "store/users.h"
-#include "web/arranque.h"
+#include "web/proceso.h"
 #include "web/usuarios.h"
 
 namespace tarvelo {

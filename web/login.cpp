@@ -233,13 +233,10 @@ void logout(App& a, Respuesta& w, Pedido& r) {
   w.redirigir(303, "/login");
 }
 
-void registrarPruebasLogin(App& a, Router& r);  // login_prueba.cpp
-
 void registrarRutasLogin(App& a, Router& r) {
   r.publica("GET", "/login", [&a](Respuesta& w, Pedido& p) { loginGet(a, w, p); });
   r.publica("POST", "/login", [&a](Respuesta& w, Pedido& p) { loginPost(a, w, p); });
   r.publica("POST", "/logout", [&a](Respuesta& w, Pedido& p) { logout(a, w, p); });
-  registrarPruebasLogin(a, r);
 }
 
 }  // namespace tarvelo

@@ -42,9 +42,7 @@ void loginGet(App& a, Respuesta& w, Pedido& r);
 void loginPost(App& a, Respuesta& w, Pedido& r);
 void logout(App& a, Respuesta& w, Pedido& r);
 
-// Binds GET/POST /login and POST /logout (and, in test builds, the test
-// switches under /_prueba/ that the browser tests use to drive the clock and
-// to add users).
+// Binds GET/POST /login and POST /logout.
 void registrarRutasLogin(App& a, Router& r);
 
 // The pause before a wrong name or password is answered (700 ms); tests shorten it.

@@ -90,27 +90,6 @@ void olvidePost(App& a, Respuesta& w, Pedido& r) {
 void registrarRutasRecuperar(App& a, Router& r) {
   r.publica("GET", "/olvide", [&a](Respuesta& w, Pedido& p) { olvideGet(a, w, p); });
   r.publica("POST", "/olvide", [&a](Respuesta& w, Pedido& p) { olvidePost(a, w, p); });
-#ifdef TARVELO_TEST_HOOKS
-  // Test builds only: the browser tests sign their own codes with a key they
-  // make, so they put its public half in place of the maker's.
-  r.publica("POST", "/_prueba/recuperar/llave", [](Respuesta& w, Pedido& p) {
-    std::string hex = p.form().get("llave"), k;
-    auto dig = [](char c) {
-      return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-      int x = dig(hex[i]), y = dig(hex[i + 1]);
-      if (x < 0 || y < 0) break;
-      k += static_cast<char>(x << 4 | y);
-    }
-    if (!hex.empty() && (hex.size() != 64 || k.size() != 32)) {
-      w.texto(400, "text/plain; charset=utf-8", "llave: 64 dígitos hexadecimales\n");
-      return;
-    }
-    setPubKeyParaPruebas([k] { return k; });
-    w.texto(200, "text/plain; charset=utf-8", today() + "\n" + codigoComputadora() + "\n");
-  });
-#endif
 }
 
 }  // namespace tarvelo

@@ -42,9 +42,7 @@ inline constexpr std::string_view kAvisoRecuperada =
 void olvideGet(App& a, Respuesta& w, Pedido& r);
 void olvidePost(App& a, Respuesta& w, Pedido& r);
 
-// Binds GET and POST /olvide; in test builds also POST /_prueba/recuperar/llave,
-// which sets the maker's key of the process (hex in the body field "llave";
-// empty turns recovery off) and answers today's date and the computer code.
+// Binds GET and POST /olvide.
 void registrarRutasRecuperar(App& a, Router& r);
 
 }  // namespace tarvelo

@@ -1,5 +1,4 @@
-// The frame's own routes: ping, the images and the logo (test builds add a
-// page through the real layout and a form echo).
+// The frame's own routes: ping, the images and the logo.
 #include "web/errores.h"
 #include "web/router.h"
 
@@ -13,33 +12,6 @@ std::unique_ptr<Router> routes(App& a) {
   r->publica("GET", "/favicon.ico", faviconICO);
   r->publica("GET", "/marca.png", marcaPNG);
   r->publica("GET", "/logo-negocio", [&a](Respuesta& w, Pedido& p) { logoNegocio(a, w, p); });
-#ifdef TARVELO_TEST_HOOKS
-  // Test builds: any page through the real layout, as a signed-in user of the
-  // role in ?rol= (or nobody without it), with the page body of the template
-  // "prueba". Never compiled into a release.
-  r->publica("GET", "/_prueba/pagina", [&a](Respuesta& w, Pedido& p) {
-    Vista v;
-    v.set("Texto", p.query.get("texto")).set("Ayuda", "Ayuda de prueba");
-    std::string rol = p.query.get("rol");
-    if (rol.empty()) {
-      render(a, w, p, nullptr, p.query.get("active"), "Prueba", "prueba", v);
-      return;
-    }
-    User u;
-    u.ID = 1;
-    u.Usuario = "prueba";
-    u.Nombre = "Persona de Prueba";
-    u.Rol = rol;
-    u.Activo = true;
-    u.ClaveCorta = p.query.get("corta") == "1";
-    render(a, w, p, &u, p.query.get("active"), "Prueba", "prueba", v);
-  });
-  r->publica("POST", "/_prueba/eco", [](Respuesta& w, Pedido& p) {
-    std::string out;
-    for (const auto& [k, v] : p.form().items()) out += k + "=" + v + "\n";
-    w.texto(200, "text/plain; charset=utf-8", out);
-  });
-#endif
   return r;
 }
 

@@ -1,4 +1,4 @@
-#include "web/arranque.h"
+#include "app/arranque.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <mutex>
 #include <thread>
 
 #include "platform/bitacora.h"
@@ -30,6 +29,7 @@
 #include "web/equipo.h"
 #include "web/flags.h"
 #include "web/formato_web.h"
+#include "web/proceso.h"
 
 namespace tarvelo {
 
@@ -135,48 +135,6 @@ bool alreadyRunning(const std::string& port, std::chrono::milliseconds limite) {
   return cuerpoDe(resp).substr(0, 16) == "TARVELO";
 }
 
-// --- Addresses on the network -------------------------------------------------
-
-std::vector<std::string> lanURLsDe(const std::vector<platform::InterfazRed>& ifs,
-                                   const std::string& port) {
-  static const char* virtuales[] = {
-      "docker",    "br-",       "veth",     "virbr", "vmnet", "vbox", "virtualbox", "vmware",
-      "tailscale", "tun",       "tap",      "zt",    "lxc",   "lxd",  "cni",        "flannel",
-      "wg",        "vethernet", "loopback", "utun",  "awdl",  "llw",  "bridge"};
-  std::vector<std::string> primeras, segundas;
-  for (const auto& i : ifs) {
-    if (!i.arriba || i.loopback) continue;
-    std::string nombre = i.nombre;
-    for (auto& c : nombre) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    bool virtual_ = false;
-    for (const char* v : virtuales)
-      if (nombre.starts_with(v)) virtual_ = true;
-    if (virtual_) continue;
-    for (const auto& d : i.dirs) {
-      if (!d.conMascara) continue;
-      const uint8_t* b = d.b.data();
-      if (d.v6) {
-        static const uint8_t mapeada[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
-        if (std::memcmp(b, mapeada, 12) != 0) continue;
-        b += 12;
-      }
-      bool diez = b[0] == 10, c192 = b[0] == 192 && b[1] == 168,
-           c172 = b[0] == 172 && (b[1] & 0xf0) == 16;
-      if (!diez && !c192 && !c172) continue;
-      std::string url = "http://" + std::to_string(b[0]) + "." + std::to_string(b[1]) + "." +
-                        std::to_string(b[2]) + "." + std::to_string(b[3]) + ":" + port;
-      (c172 ? segundas : primeras).push_back(url);
-    }
-  }
-  primeras.insert(primeras.end(), segundas.begin(), segundas.end());
-  if (primeras.size() > 2) primeras.resize(2);
-  return primeras;
-}
-
-std::vector<std::string> lanURLs(const std::string& port) {
-  return lanURLsDe(platform::interfacesRed(), port);
-}
-
 // --- The short paths ------------------------------------------------------------
 
 int abrirCuandoEste(const std::string& port, int intentos, std::chrono::milliseconds espera) {
@@ -202,14 +160,9 @@ std::string mensajePuerto(const std::string& port) {
          (c.empty() ? std::string(".") : " (" + c + ").");
 }
 
-// --- Process-wide values and background tasks -------------------------------------
+// --- Background tasks ------------------------------------------------------------
 
 namespace {
-
-std::mutex procMu;
-std::shared_ptr<Servidor> servidorProc;
-std::function<void()> refresco;
-std::atomic<bool> sirviendo{false};
 
 void tarea(std::function<void()> f) { std::thread(std::move(f)).detach(); }
 
@@ -227,27 +180,6 @@ class NavegadorArchivo : public platform::Navegador {
 #endif
 
 }  // namespace
-
-std::shared_ptr<Servidor> servidorDelProceso() {
-  std::lock_guard g(procMu);
-  return servidorProc;
-}
-
-void fijarRefrescoActualizaciones(std::function<void()> f) {
-  std::lock_guard g(procMu);
-  refresco = std::move(f);
-}
-
-void pedirFin() {
-  if (sirviendo) ::kill(::getpid(), SIGTERM);
-}
-
-void salirPronto() {
-  tarea([] {
-    std::this_thread::sleep_for(400ms);
-    pedirFin();
-  });
-}
 
 // --- main ----------------------------------------------------------------------
 
@@ -321,11 +253,7 @@ int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRu
     platform::notify(kProducto, m);
     return 1;
   }
-  {
-    std::lock_guard g(procMu);
-    servidorProc = *srv;
-  }
-  sirviendo = true;
+  fijarServidorDelProceso(*srv);
 
   // The day's extra copy that opening the store prepared, written off the start-up path.
   if (store->extraPendiente) {
@@ -337,12 +265,7 @@ int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRu
   tarea([] {
     std::this_thread::sleep_for(20s);
     while (true) {
-      std::function<void()> r;
-      {
-        std::lock_guard g(procMu);
-        r = refresco;
-      }
-      if (r) r();
+      if (auto r = refrescoActualizaciones()) r();
       std::this_thread::sleep_for(6h);
     }
   });

@@ -8,9 +8,9 @@
 // pedirFin, the server stops taking requests, those under way finish, and
 // the process ends holding the store's write lock, so no save is cut in half.
 //
-// The small process services (alreadyRunning, lanURLs) are used by pages too.
-// Background tasks take the store lock themselves (backupPeriodico); the
-// process-wide values set here are written before serving and only read after.
+// What pages need of the running process (its addresses, the clean stop) is
+// web/proceso.h, which this start-up fills in. Background tasks take the store
+// lock themselves (backupPeriodico).
 #pragma once
 
 #include <chrono>
@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/red.h"
 #include "store/result.h"
 #include "web/app.h"
+#include "web/proceso.h"
 #include "web/router.h"
 #include "web/servidor.h"
 
@@ -39,13 +39,6 @@ std::string puertoElegido(const std::string& flag);
 bool alreadyRunning(const std::string& port);
 bool alreadyRunning(const std::string& port, std::chrono::milliseconds limite);
 
-// The addresses at which the shop's other computers reach this server: at most
-// two "http://A.B.C.D:port", 192.168.x and 10.x before 172.16-31.x.
-std::vector<std::string> lanURLs(const std::string& port);
-// The same over a given interface list.
-std::vector<std::string> lanURLsDe(const std::vector<platform::InterfazRed>& ifs,
-                                   const std::string& port);
-
 // The -abrir path: up to `intentos` tries, `espera` apart, to find the running
 // server and open the browser on it; else the "todavía no terminó de iniciar"
 // message. Always status 0.
@@ -57,19 +50,5 @@ std::string mensajePuerto(const std::string& port);
 // The whole start-up; gives the exit status (it returns only on the short
 // paths and failures; a served run ends the process itself).
 int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRutas>& registros);
-
-// Asks the running program to stop cleanly (as SIGTERM does). Before
-// ejecutar serves, it does nothing.
-void pedirFin();
-// Stops cleanly 400 ms from now (POST /salir answers its page first).
-void salirPronto();
-
-// The server of the process, kept for the updater, which closes it before it
-// ends the process; null before start-up has one.
-std::shared_ptr<Servidor> servidorDelProceso();
-
-// The update refresh of the maintenance subsystem, run 20 s after start and
-// every 6 hours; nothing runs until it is set (before ejecutar serves).
-void fijarRefrescoActualizaciones(std::function<void()> f);
 
 }  // namespace tarvelo

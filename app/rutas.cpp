@@ -1,0 +1,38 @@
+#include "app/rutas.h"
+
+#include "app/pruebas.h"
+#include "catalogue/rutas.h"
+#include "reports/rutas.h"
+#include "setup/rutas.h"
+#include "tables/guardar.h"
+#include "tables/rutas.h"
+#include "web/ayuda_rutas.h"
+#include "web/cuenta.h"
+#include "web/hubs.h"
+#include "web/login.h"
+#include "web/recuperar.h"
+#include "web/setup.h"
+#include "web/usuarios.h"
+
+namespace tarvelo {
+
+std::vector<RegistrarRutas> rutasDelPrograma() {
+  std::vector<RegistrarRutas> r;
+  auto agregar = [&r](std::initializer_list<RegistrarRutas> l) { r.insert(r.end(), l); };
+  // web: sign-in, first use, account, users, hubs, recovery, help and news
+  agregar({registrarRutasLogin, registrarRutasSetup, registrarRutasCuenta, registrarRutasUsuarios,
+           registrarRutasHubs, registrarRutasRecuperar, registrarRutasInfo});
+  // tables: lists, the record dialog, save and delete
+  agregar({registrarRutasTablas, registrarRutasGuardar});
+  // catalogue: photos and images
+  agregar({registrarRutasCatalogo});
+  // reports: the home page
+  agregar({registrarRutasReportes});
+  // setup: the first-run wizard
+  agregar({registrarRutasSetupAsistente});
+  // test builds only
+  agregar({registrarRutasPrueba});
+  return r;
+}
+
+}  // namespace tarvelo
