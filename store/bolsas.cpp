@@ -1,5 +1,7 @@
 #include "store/bolsas.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -7,12 +9,30 @@
 #include "store/agg.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/rows.h"
 #include "store/store.h"
 #include "store/validar_util.h"
 
 namespace tarvelo {
 
 std::string qtyU(double cantidad, bool kg) { return kg ? qty(cantidad) + " kg" : qty(cantidad); }
+
+std::unordered_set<std::string> kgSet(const Data& d) {
+  std::unordered_set<std::string> out;
+  for (const Row& p : d.rows("productos"))
+    if (esKg(p)) out.insert(minusculas(p.get("nombre")));
+  return out;
+}
+std::unordered_set<std::string> kgSet(const Store& s) { return kgSet(s.D); }
+
+bool filaKg(const Row& r, const std::unordered_set<std::string>& kg) {
+  if (r.get("unidad") == "kg") return true;
+  if (kg.empty()) return false;
+  const std::string& p = r.get("producto");
+  if (!p.empty() && kg.count(minusculas(p))) return true;
+  const std::string& s = r.get("suelto");
+  return !s.empty() && kg.count(minusculas(s));
+}
 
 std::vector<const Row*> bolsasDe(const Data& d, std::string_view suelto) {
   std::vector<const Row*> out;
@@ -110,6 +130,45 @@ Validacion validarApertura(const Data& d, Row& row, const Agg* agg) {
 }
 Validacion validarApertura(const Store& s, Row& row, const Agg* agg) {
   return validarApertura(s.D, row, agg);
+}
+
+long indiceSuelto(const Data& d, const Row& apertura) {
+  const auto& ps = d.rows("productos");
+  const std::string& suelto = apertura.get("suelto");
+  for (size_t i = 0; i < ps.size(); ++i)
+    if (igualFold(ps[i].get("nombre"), suelto)) return static_cast<long>(i);
+  return -1;
+}
+
+std::string aplicarApertura(Data& d, const Row& ap, bool conCosto, const Agg* pasada) {
+  long i = indiceSuelto(d, ap);
+  if (i < 0) return "";
+  double kg = num(ap.get("kg"));
+  double costoKg = num(ap.get("costo_kg"));
+  double bolsas = num(ap.get("cantidad"));
+  std::string cuantas = bolsas == 1 ? "1 bolsa" : qty(bolsas) + " bolsas";
+  const std::string& nombre = d.rows("productos")[static_cast<size_t>(i)].get("nombre");
+  std::string msg = fmt::format("Se abrió {} de \"{}\": entraron {} a \"{}\".", cuantas,
+                                ap.get("bolsa"), qtyU(kg, true), nombre);
+  if (costoKg <= 0) return msg;
+
+  std::optional<Agg> propia;
+  if (!pasada) pasada = &propia.emplace(agg(d));
+  Row& p = d.rowsMut("productos")[static_cast<size_t>(i)];
+  double antes = std::max(0.0, stock(*pasada, p));
+  double costo = num(p.get("costo"));
+  double nuevo = antes > 0 && costo > 0 ? (antes * costo + costoKg * kg) / (antes + kg) : costoKg;
+  if (std::fabs(nuevo - costo) >= 0.005) {
+    p.set("costo", fstr(nuevo));
+    p.set("_rev", nextRev(p.get("_rev")));
+  }
+  if (conCosto)
+    msg += " Costo del kilo suelto: " + money(num(p.get("costo"))) +
+           ", precio de venta: " + money(price(d.config, p)) + " el kg.";
+  return msg;
+}
+std::string aplicarApertura(Store& s, const Row& ap, bool conCosto, const Agg* pasada) {
+  return aplicarApertura(s.D, ap, conCosto, pasada);
 }
 
 }  // namespace tarvelo

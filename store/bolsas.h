@@ -6,11 +6,13 @@
 // bags out of the bag's stock and puts their kilos into the loose product's.
 //
 // Locks: the functions taking Data read the document under the caller's store
-// lock (the write lock when validating a save); none changes the document.
+// lock (the write lock when validating a save); only aplicarApertura changes
+// it, and needs the write lock.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "store/data.h"
@@ -24,6 +26,14 @@ struct Agg;
 
 // qty of the number, followed by " kg" when kg is set: 1.25 -> "1,25 kg".
 std::string qtyU(double cantidad, bool kg);
+
+// The lower-cased nombre of every product sold by the kilo.
+std::unordered_set<std::string> kgSet(const Data& d);
+std::unordered_set<std::string> kgSet(const Store& s);
+// The movement row is in kilos: its unidad is exactly "kg" (so a sale keeps
+// its unit after the product stops selling by the kilo), or its producto or
+// suelto, lower-cased, is in kg (from kgSet).
+bool filaKg(const Row& r, const std::unordered_set<std::string>& kg);
 
 // The products whose trimmed alimenta equals the loose product's name
 // ignoring case and whose contenido_kg is above 0, sorted by nombre (antes).
@@ -42,5 +52,22 @@ std::string validarSuelto(const Store& s, const Row& producto, std::string_view 
 // a bag short of stock is refused with bloquear_sin_stock on, else warned about.
 Validacion validarApertura(const Data& d, Row& apertura, const Agg* agg);
 Validacion validarApertura(const Store& s, Row& apertura, const Agg* agg);
+
+// The index in productos of the loose product that aplicarApertura would
+// change (the first whose nombre equals the row's suelto ignoring case); -1
+// when none. Callers keep that row to undo the opening.
+long indiceSuelto(const Data& d, const Row& apertura);
+
+// The effect of an opening row (validated, not yet added) on its loose
+// product: re-costs it by weighted average with the bags' cost per kilo and,
+// when the cost moves by half a cent or more, writes costo and a new _rev (no
+// change-log entry). Gives "Se abrió ...", with the cost and price sentence
+// when conCosto (roles that see costs); "" and no change when the loose
+// product no longer exists. stock: a pass taken since the document last
+// changed, or nullptr to take one here. Write lock.
+std::string aplicarApertura(Data& d, const Row& apertura, bool conCosto,
+                            const Agg* stock = nullptr);
+std::string aplicarApertura(Store& s, const Row& apertura, bool conCosto,
+                            const Agg* stock = nullptr);
 
 }  // namespace tarvelo

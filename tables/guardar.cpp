@@ -483,13 +483,13 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
         undo.fila(d, "productos", static_cast<size_t>(cf.producto - d.rows("productos").data()));
       extra = actualizarCostoCompra(d, row, montos).msg;
     } else if (t.Key == "aperturas") {
-      long i = apoyo::indiceSuelto(d, row);
+      long i = indiceSuelto(d, row);
       if (i >= 0) undo.fila(d, "productos", static_cast<size_t>(i));
-      extra = apoyo::aplicarApertura(d, a, row, montos);
+      extra = aplicarApertura(d, row, montos, &a);
     } else if (t.Key == "ajustes" && row.get("tipo") == "Merma (cargo lo que quedó)") {
       extra = fmt::format("Merma de {} en \"{}\" ({}).",
-                          qtyU(num(row.get("cantidad")), apoyo::filaKg(row, apoyo::kgSet(d))),
-                          prodTxt(row), row.get("concepto"));
+                          qtyU(num(row.get("cantidad")), filaKg(row, kgSet(d))), prodTxt(row),
+                          row.get("concepto"));
     }
     if (esTablaMov(t.Key)) stampMov(row, u);
     if ((t.Key == "ventas" || t.Key == "compras") && ri)

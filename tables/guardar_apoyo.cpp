@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "store/bolsas.h"
 #include "store/cambios.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -37,55 +36,6 @@ std::string guardarMovs(const std::vector<Mov>& movs) {
     out += "{\"f\":\"" + movs[i].fecha + "\",\"m\":" + fqty(movs[i].monto) + "}";
   }
   return out + "]";
-}
-
-std::unordered_set<std::string> kgSet(const Data& d) {
-  std::unordered_set<std::string> out;
-  for (const Row& p : d.rows("productos"))
-    if (esKg(p)) out.insert(minusculas(p.get("nombre")));
-  return out;
-}
-
-bool filaKg(const Row& r, const std::unordered_set<std::string>& kg) {
-  if (r.get("unidad") == "kg") return true;
-  if (kg.empty()) return false;
-  const std::string& p = r.get("producto");
-  if (!p.empty() && kg.count(minusculas(p))) return true;
-  const std::string& s = r.get("suelto");
-  return !s.empty() && kg.count(minusculas(s));
-}
-
-long indiceSuelto(const Data& d, const Row& apertura) {
-  const auto& ps = d.rows("productos");
-  const std::string& suelto = apertura.get("suelto");
-  for (size_t i = 0; i < ps.size(); ++i)
-    if (igualFold(ps[i].get("nombre"), suelto)) return static_cast<long>(i);
-  return -1;
-}
-
-std::string aplicarApertura(Data& d, const Agg& a, const Row& ap, bool conPrecio) {
-  long i = indiceSuelto(d, ap);
-  if (i < 0) return "";
-  Row& p = d.rowsMut("productos")[static_cast<size_t>(i)];
-  double bolsas = num(ap.get("cantidad"));
-  double kg = num(ap.get("kg"));
-  std::string cuantas = std::fabs(bolsas - 1) < 1e-9 ? "1 bolsa" : qty(bolsas) + " bolsas";
-  std::string msg = fmt::format("Se abrió {} de \"{}\": entraron {} a \"{}\".", cuantas,
-                                ap.get("bolsa"), qtyU(kg, true), p.get("nombre"));
-  double costoKg = num(ap.get("costo_kg"));
-  if (costoKg > 0) {
-    double st = std::max(0.0, stock(a, p));
-    double c = num(p.get("costo"));
-    double nuevo = (st > 0 && c > 0 && st + kg > 0) ? (st * c + costoKg * kg) / (st + kg) : costoKg;
-    if (std::fabs(nuevo - c) >= 0.005) {
-      p.set("costo", fstr(nuevo));
-      p.set("_rev", nextRev(p.get("_rev")));
-    }
-  }
-  if (conPrecio)
-    msg += " Costo del kilo suelto: " + money(num(p.get("costo"))) +
-           ", precio de venta: " + money(price(d.config, p)) + " el kg.";
-  return msg;
 }
 
 const std::vector<std::string>& tablasVariante() {

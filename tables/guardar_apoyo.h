@@ -9,7 +9,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "store/agg.h"
@@ -30,19 +29,6 @@ struct Mov {
 // The `_saldo_movs` text: [{"f":date,"m":amount}] with amounts rounded to 9
 // decimals; "" for no movements.
 std::string guardarMovs(const std::vector<Mov>& movs);
-
-// The lower-cased names of the products sold by the kilo.
-std::unordered_set<std::string> kgSet(const Data& d);
-// The movement row is in kilos: unidad exactly "kg", or its producto or
-// suelto (lower-cased) is in the set.
-bool filaKg(const Row& r, const std::unordered_set<std::string>& kg);
-
-// The effect of a validated bag-opening row on its loose product (changes the
-// loose product's costo and _rev when the average cost moves; write lock).
-// a: the aggregate taken before the opening. Gives the message.
-std::string aplicarApertura(Data& d, const Agg& a, const Row& apertura, bool conPrecio);
-// The index in productos of the loose product aplicarApertura changes; -1 when none.
-long indiceSuelto(const Data& d, const Row& apertura);
 
 // Relabels the variant in ventas, compras, ajustes, devoluciones and
 // presupuestos (rows whose variant key is the old one); gives the count.

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "store/agg.h"
+#include "store/bolsas.h"
 #include "store/busca.h"
 #include "store/candado.h"
 #include "store/fechas.h"
@@ -134,7 +135,7 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
   // lists that show or filter by stock, balances or state make it.
   const Agg ag = necesitaAgg(key, ld.Ord) ? agg(d) : Agg{};
   ld.PerdidaFiltro = key == "productos" && r.query.get("perdida") == "1";
-  const std::unordered_set<std::string> kilos = apoyo::kgSet(d);
+  const std::unordered_set<std::string> kilos = kgSet(d);
 
   // 2.
   ld.Fechable = t.field("fecha") != nullptr;
@@ -295,7 +296,7 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
       }
       if (t.Master) lr.Nombre = row.get("nombre");
       if (key == "productos") lr.Perdida = aPerdida(cfg, row);
-      lr.Kg = apoyo::filaKg(row, kilos);
+      lr.Kg = filaKg(row, kilos);
       lr.Cells = celdasFila(cx, t, cols, row, lr.Kg, &lr.Saldo);
       ld.Rows.push_back(std::move(lr));
     }
