@@ -90,8 +90,10 @@ test('without -servidor the browser opens on the new server shortly after start'
     { stdio: 'ignore', env: { ...process.env, TARVELO_PRUEBA_NAVEGADOR: nav } });
   t.after(() => h.kill('SIGKILL'));
   const hasta = Date.now() + 15000;
-  while (!fs.existsSync(nav) && Date.now() < hasta) await new Promise((r) => setTimeout(r, 50));
-  assert.equal(fs.readFileSync(nav, 'utf8'), `http://127.0.0.1:${puerto}\n`);
+  // The opener may have created the file and not yet written it.
+  const leido = () => (fs.existsSync(nav) ? fs.readFileSync(nav, 'utf8') : '');
+  while (!leido().endsWith('\n') && Date.now() < hasta) await new Promise((r) => setTimeout(r, 50));
+  assert.equal(leido(), `http://127.0.0.1:${puerto}\n`);
 });
 
 test('a port taken by another program: message M, status 1', async (t) => {

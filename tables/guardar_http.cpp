@@ -60,7 +60,7 @@ void save(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (multipart && largoDeclaradoExcede(r, kLimiteFormFoto))
     return redir(w, r, lista, "", kFotoPesadaForm);
   const Campos& form = r.form();
-  if (multipart && (r.cuerpoExcedido() || largoLeido(r) > kLimiteFormFoto))
+  if (multipart && (r.cuerpoExcedido() || r.cuerpoCortado() || largoLeido(r) > kLimiteFormFoto))
     return redir(w, r, lista, "", kFotoPesadaForm);
 
   const std::string id = form.get("id");

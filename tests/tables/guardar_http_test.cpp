@@ -84,7 +84,7 @@ TEST_F(GuardarHttp, OversizedDeclaredPhotoFormIsRefused) {
                  {"Content-Length", std::to_string(kLimiteFormFoto + 1)}};
   p.remoto = "127.0.0.1:5000";
   // The frame reads the body before the handler (its own cap is larger).
-  p.setLector([&](Campos& f, std::vector<Archivo>&, bool*) { f.add("nombre", "Grande"); });
+  p.setLector([&](Campos& f, std::vector<Archivo>&, EstadoCuerpo&) { f.add("nombre", "Grande"); });
   Respuesta w;
   m.r->servir(w, p);
   EXPECT_EQ(w.status(), 303);
@@ -100,7 +100,7 @@ TEST_F(GuardarHttp, OversizedBodyWithoutLengthIsRefusedAfterReading) {
                  {"Cookie", cookie},
                  {"Content-Type", "multipart/form-data; boundary=x"}};
   p.remoto = "127.0.0.1:5000";
-  p.setLector([&](Campos& f, std::vector<Archivo>& a, bool*) {
+  p.setLector([&](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
     f.add("nombre", "Grande");
     f.add("costo", "1");
     a.push_back({"foto", "f.jpg", "image/jpeg", std::string(kLimiteFormFoto + 10, 'x')});
