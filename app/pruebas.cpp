@@ -87,10 +87,17 @@ void registrarRutasPrueba(App& a, Router& r) {
   });
   // GET /_prueba/pagina: any page through the real layout, as a signed-in user
   // of the role in ?rol= (or nobody without it), with the page body of the
-  // template "prueba".
+  // template "prueba"; ?texto= is shown as text and handed to the page's
+  // script as data.
   r.publica("GET", "/_prueba/pagina", [&a](Respuesta& w, Pedido& p) {
     Vista v;
     v.set("Texto", p.query.get("texto")).set("Ayuda", "Ayuda de prueba");
+    v.setJson("Datos", [&](JsonWriter& j) {
+      j.beginObject();
+      j.member("texto", p.query.get("texto"));
+      j.memberNum("n", 1.5);
+      j.endObject();
+    });
     std::string rol = p.query.get("rol");
     if (rol.empty()) {
       render(a, w, p, nullptr, p.query.get("active"), "Prueba", "prueba", v);

@@ -28,8 +28,6 @@ const std::string* AggClaves::find(std::string_view key) const {
 
 namespace {
 
-constexpr std::string_view kDividido = "Dividido";
-
 // Fills an Agg: every key goes through one buffer and is stored once.
 class Llenador {
  public:

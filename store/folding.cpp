@@ -272,6 +272,13 @@ std::string_view recorta(std::string_view text) {
   return text.substr(ini, fin - ini);
 }
 
+std::string claveFold(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) ponCp(out, plegarCp(leeCp(text, i)));
+  return out;
+}
+
 bool igualFold(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {

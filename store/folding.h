@@ -86,6 +86,11 @@ std::string_view recorta(std::string_view text);
 // upper-case forms meet): "EFECTIVO" == "efectivo", "ſ" == "s"; accents count.
 bool igualFold(std::string_view a, std::string_view b);
 
+// The key under which igualFold compares a whole text: plegarCp of every
+// character. igualFold(a, b) exactly when claveFold(a) == claveFold(b), so a
+// map keyed by it finds names ignoring case in one look-up.
+std::string claveFold(std::string_view text);
+
 // --- Names -----------------------------------------------------------------
 
 // The order of names in every list: accent-folded lower-case forms first,

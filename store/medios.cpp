@@ -59,7 +59,7 @@ int cambiarMedios(Tables& tablas, const RenombreMedio& fn) {
       // afterwards (setting a missing key moves the cells); the new texts live in
       // the maps, whose entries stay put.
       const std::string* nuevoMedio = nullptr;
-      if (*pm != "Dividido") {
+      if (*pm != kDividido) {
         const std::string& nuevo = f(*pm);
         if (!nuevo.empty() && nuevo != *pm) nuevoMedio = &nuevo;
       }
@@ -91,7 +91,7 @@ int cambiarMedios(Tables& tablas, const RenombreMedio& fn) {
 }
 
 std::string corregirMedios(const Config& c, std::string_view medio) {
-  return findFold(c.medios, medio);
+  return canonMedio(c.medios, recorta(medio));
 }
 
 }  // namespace tarvelo

@@ -27,8 +27,8 @@ using RenombreMedio = std::function<std::string(std::string_view)>;
 // Missing tables count as empty; quotes and adjustments are never looked at.
 int cambiarMedios(Tables& tablas, const RenombreMedio& f);
 
-// The configured spelling of a stored method: the entry of c.medios equal to
-// the trimmed text ignoring case, or "" when none is.
+// The configured spelling of a stored method: canonMedio (store/pagos.h) of
+// c.medios and the trimmed text; "" when none is.
 std::string corregirMedios(const Config& c, std::string_view medio);
 
 }  // namespace tarvelo

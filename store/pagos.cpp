@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "store/folding.h"
+#include "store/formats.h"
 
 namespace tarvelo {
 namespace {
@@ -26,6 +30,9 @@ std::string corto(double v) {
   }
   return fmt::format("{}", v);
 }
+
+// Half away from zero at the cent, as every stored amount.
+double alCentavo(double v) { return std::round(v * 100) / 100; }
 
 }  // namespace
 
@@ -64,6 +71,60 @@ std::string splitTexto(const std::vector<PagoLeg>& legs) {
     out += '}';
   }
   out += ']';
+  return out;
+}
+
+std::string pagoResumen(const Row& v) {
+  auto legs = parsePagos(v);
+  std::string out = v.get("medio");
+  if (out == kDividido) {
+    out = "Dividido: ";
+    for (size_t i = 0; i < legs.size(); ++i) {
+      if (i) out += " + ";
+      out += legs[i].Medio + " " + money(legs[i].Monto);
+    }
+  }
+  for (const auto& l : legs)
+    if (l.PagaCon > 0)
+      out += fmt::format(" (pagó con {}, vuelto {})", money(l.PagaCon), money(l.PagaCon - l.Monto));
+  return out;
+}
+
+std::string medioTxt(const Row& v) {
+  const std::string& medio = v.get("medio");
+  if (medio != kDividido) return medio;
+  std::vector<std::string> vistos;
+  for (auto& l : parsePagos(v)) {
+    bool ya = std::any_of(vistos.begin(), vistos.end(),
+                          [&](const std::string& m) { return igualFold(m, l.Medio); });
+    if (!ya) vistos.push_back(std::move(l.Medio));
+  }
+  if (vistos.empty()) return medio;
+  std::string out;
+  for (size_t i = 0; i < vistos.size(); ++i) out += (i ? " + " : "") + vistos[i];
+  return out;
+}
+
+std::string canonMedio(const std::vector<std::string>& medios, std::string_view texto) {
+  for (const auto& m : medios)
+    if (igualFold(m, texto)) return m;
+  return "";
+}
+
+std::vector<PagoLeg> prorratearDevolucion(const std::vector<PagoLeg>& legs, double devolucion,
+                                          double total) {
+  std::vector<PagoLeg> out;
+  if (!(total > 0) || legs.empty()) return out;
+  double suma = 0;
+  size_t mayor = 0;
+  for (const auto& l : legs) {
+    double parte = alCentavo(l.Monto / total * devolucion);
+    if (!(parte > 0)) continue;
+    if (out.empty() || parte > out[mayor].Monto) mayor = out.size();
+    out.push_back(PagoLeg{.Medio = l.Medio, .Monto = parte, .PagaCon = 0});
+    suma += parte;
+  }
+  if (!out.empty()) out[mayor].Monto = alCentavo(devolucion - suma + out[mayor].Monto);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "store/dias.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
@@ -48,16 +49,6 @@ bool leerFecha(std::string_view f, std::chrono::year_month_day& out) {
 }
 
 }  // namespace
-
-std::string sumarDias(std::string_view fecha, int dias) {
-  std::chrono::year_month_day ymd;
-  if (!leerFecha(fecha, ymd)) return std::string(fecha);
-  std::chrono::year_month_day r{std::chrono::sys_days{ymd} + std::chrono::days{dias}};
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(r.year()), unsigned(r.month()),
-                unsigned(r.day()));
-  return buf;
-}
 
 std::vector<std::string> porVencerNombres(const Data& d, const Agg& a, int dias,
                                           std::string_view hoy) {

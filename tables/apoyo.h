@@ -1,8 +1,8 @@
 // Small rules of other subsystems that the list page needs and that are not in
 // the tree yet, kept here until their owners publish them: the product
-// categories offered, the import right, date arithmetic, the products about to
-// expire, and the base of WhatsApp click-to-chat links. In their own namespace
-// so that the owners' versions can replace them one by one without clashing.
+// categories offered, the import right, the products about to expire, and the base of WhatsApp
+// click-to-chat links. In their own namespace so that the owners' versions can replace them one by
+// one without clashing.
 //
 // Locks: the functions taking Data read the document; their callers hold the
 // store's read lock. The rest are pure.
@@ -24,9 +24,6 @@ std::vector<std::string> catsProd(const Data& d);
 
 // The import right of a role on a table.
 bool puedeImportar(std::string_view rol, std::string_view tabla);
-
-// date moved by days (YYYY-MM-DD); a text that does not parse comes back unchanged.
-std::string sumarDias(std::string_view fecha, int dias);
 
 // Names of the products in stock (not services) whose vence falls on or
 // before today + dias, expired ones included, earliest first.

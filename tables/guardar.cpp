@@ -23,6 +23,7 @@
 #include "store/users.h"
 #include "store/validar.h"
 #include "store/variantes.h"
+#include "store/variantes_cambios.h"
 #include "tables/form.h"
 #include "tables/guardar_apoyo.h"
 
@@ -460,10 +461,10 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     } else if (t.Key == "variantes") {
       std::string lv = varLabel(stored), ln = varLabel(row);
       if (lv != ln) {
-        for (const auto& tv : apoyo::tablasVariante()) undo.tabla(d, tv);
-        renombrados = apoyo::renombrarVariante(d, stored.get("producto"), lv, ln);
+        for (const auto& tv : tablasVariante()) undo.tabla(d, tv);
+        renombrados = renombrarVariante(d, stored.get("producto"), lv, ln);
       }
-      apoyo::logCambiosVariante(d, u, stored, row);
+      logCambiosVariante(d, u, stored, row);
     }
     row.set("id", id);
     row.set("_rev", nextRev(stored.get("_rev")));

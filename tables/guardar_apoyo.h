@@ -1,7 +1,6 @@
 // Helpers of the record save and the sales list that belong to other units
-// not written yet (variants, bag openings, carried balances, payment texts,
-// the sale rights). Kept in their own namespace so the owners' versions can
-// replace them one by one without clashing.
+// not written yet (bag openings, carried balances, the sale rights). Kept in their own namespace so
+// the owners' versions can replace them one by one without clashing.
 //
 // Locks: the functions taking Data read (or, where they say so, change) the
 // document under the caller's store lock: the write lock for those that change it.
@@ -30,18 +29,6 @@ struct Mov {
 // decimals; "" for no movements.
 std::string guardarMovs(const std::vector<Mov>& movs);
 
-// Relabels the variant in ventas, compras, ajustes, devoluciones and
-// presupuestos (rows whose variant key is the old one); gives the count.
-int renombrarVariante(Data& d, std::string_view producto, std::string_view viejo,
-                      std::string_view nuevo);
-// The tables renombrarVariante rewrites.
-const std::vector<std::string>& tablasVariante();
-// One change-log entry per field of variantes whose text changed.
-void logCambiosVariante(Data& d, const User& u, const Row& antes, const Row& despues);
-
-// Payment texts of a sale line.
-std::string pagoResumen(const Row& venta);
-std::string medioTxt(const Row& venta);
 
 // Sale rights shown on the sales list.
 // The row counts as today's: fecha is today, or cargado_en begins with today.

@@ -13,6 +13,7 @@
 #include "store/busca.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/pagos.h"
 #include "store/variantes.h"
 #include "tables/busqueda.h"
 #include "tables/guardar_apoyo.h"
@@ -152,9 +153,9 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
   v.OtraFecha = l[cMotivoFecha];
   v.Cliente = l[cCliente];
   v.Usuario = l[cUsuario];
-  v.Medio = apoyo::medioTxt(r0);
+  v.Medio = medioTxt(r0);
   v.MedioRaw = l[cMedio];
-  v.Pago = apoyo::pagoResumen(r0);
+  v.Pago = pagoResumen(r0);
   v.OtroDia = l[cFecha] != hoy;
   v.orden = l[cFecha] + " " + l[cCargado];
   v.nroNum = num(l[cNro]);
@@ -417,7 +418,7 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
       porClave(
           [&](uint32_t i) { return primera(i).get("fecha") + " " + primera(i).get("cargado_en"); });
     else if (o == "medio")
-      porClave([&](uint32_t i) { return minusculas(apoyo::medioTxt(primera(i))); });
+      porClave([&](uint32_t i) { return minusculas(medioTxt(primera(i))); });
     else if (o == "cliente" || o == "usuario")
       porClave([&](uint32_t i) { return minusculas(primera(i).get(o)); });
     else if (o == "_estado")

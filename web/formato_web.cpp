@@ -3,6 +3,7 @@
 // clang-format off
 #include <cstring>  // ctemplate's headers call strlen without including it
 // clang-format on
+#include <ctemplate/per_expand_data.h>
 #include <ctemplate/template_emitter.h>
 #include <ctemplate/template_modifiers.h>
 #include <fmt/format.h>
@@ -53,6 +54,28 @@ std::string minusculas(std::string_view s) {
   }
   return out;
 }
+
+// Prints a value of Vista::setJson untouched: the JSON writer already wrote
+// every character that could end a script element as an escape. A text that
+// is not one of those values prints as null, so the modifier cannot carry a
+// user's text into a script.
+class ModJson : public ctemplate::TemplateModifier {
+ public:
+  void Modify(const char* in, size_t inlen, const ctemplate::PerExpandData* datos,
+              ctemplate::ExpandEmitter* out, const std::string&) const override {
+    std::string_view texto(in, inlen);
+    const auto* validos = datos ? static_cast<const std::vector<const std::string*>*>(
+                                      datos->LookupForModifiers(kValoresJson))
+                                : nullptr;
+    if (validos)
+      for (const std::string* v : *validos)
+        if (*v == texto) {
+          out->Emit(in, inlen);
+          return;
+        }
+    out->Emit("null");
+  }
+};
 
 }  // namespace
 
@@ -160,6 +183,8 @@ void registrarModificadores() {
   AddModifier("x-rolnom", &mRol);
   // The marker is HTML made here with its text escaped: the engine must not escape it again.
   ctemplate::AddXssSafeModifier("x-tip", &mTip);
+  static ModJson mJson;
+  ctemplate::AddXssSafeModifier("x-json", &mJson);
 }
 
 }  // namespace tarvelo

@@ -8,6 +8,7 @@
 //   x-qty    qty            x-qtyar   numAR                  x-mespal mesPalabras
 //   x-dmy    dmy            x-fhora   fhora                  x-lower  lower case
 //   x-rolnom roleName       x-tip     the help marker (HTML, escaped inside)
+//   x-json   a value of Vista::setJson, as it is (anything else: null)
 // Pure functions; safe from any thread once registered.
 #pragma once
 
@@ -18,6 +19,10 @@
 #include "web/vista.h"
 
 namespace tarvelo {
+
+// The key under which expandir hands x-json the values of Vista::setJson
+// (a const std::vector<const std::string*>*).
+inline constexpr const char* kValoresJson = "tarvelo-json";
 
 // Registers the modifiers with ctemplate; done once by cargarPlantillas.
 void registrarModificadores();

@@ -3,6 +3,7 @@
 // clang-format off
 #include <cstring>  // ctemplate's headers call strlen without including it
 // clang-format on
+#include <ctemplate/per_expand_data.h>
 #include <ctemplate/template.h>
 #include <ctemplate/template_cache.h>
 #include <ctemplate/template_dictionary.h>
@@ -104,7 +105,11 @@ bool expandir(std::string_view tpl, const Vista& v, std::string& out, std::strin
   }
   ctemplate::TemplateDictionary d("pagina");
   v.volcar(tpl, d);
-  if (!ctemplate::ExpandTemplate(std::string(tpl), ctemplate::DO_NOT_STRIP, &d, &out)) {
+  std::vector<const std::string*> jsons;
+  v.valoresJson(jsons);
+  ctemplate::PerExpandData datos;
+  datos.InsertForModifiers(kValoresJson, &jsons);
+  if (!ctemplate::ExpandWithData(std::string(tpl), ctemplate::DO_NOT_STRIP, &d, &datos, &out)) {
     err = "no se pudo armar la plantilla " + std::string(tpl);
     return false;
   }

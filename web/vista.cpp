@@ -35,7 +35,25 @@ bool esGlobal(std::string_view k) {
 
 Vista& Vista::set(std::string_view k, std::string_view v) {
   vals_[std::string(k)] = std::string(v);
+  std::erase(json_, k);
   return *this;
+}
+
+Vista& Vista::setJson(std::string_view k, const std::function<void(JsonWriter&)>& escribir) {
+  std::string texto;
+  JsonWriter w(texto, /*indent=*/false);
+  escribir(w);
+  if (!w.error().empty() || texto.empty()) texto = "null";
+  set(k, texto);
+  json_.emplace_back(k);
+  return *this;
+}
+
+void Vista::valoresJson(std::vector<const std::string*>& out) const {
+  for (const auto& k : json_) out.push_back(&vals_.find(k)->second);
+  for (const auto& [nombre, hijos] : secs_)
+    for (const auto& h : hijos) h->valoresJson(out);
+  for (const auto& [marker, inc] : incs_) inc.v->valoresJson(out);
 }
 
 Vista& Vista::setNum(std::string_view k, double v) {

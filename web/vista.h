@@ -14,11 +14,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/json_writer.h"
 
 namespace ctemplate {
 class TemplateDictionary;
@@ -37,6 +40,17 @@ class Vista {
   // A machine number (shortest round-trip form), for the number modifiers.
   Vista& setNum(std::string_view k, double v);
   Vista& setInt(std::string_view k, int64_t v);
+  // A value for a page script: whatever escribir writes through a compact
+  // JsonWriter (which writes <, >, &, U+2028 and U+2029 as \u escapes), printed
+  // with {{K:x-json}} inside <script type="application/json" id="...">, which
+  // the script reads with JSON.parse. x-json prints only values set here, as
+  // they are; any other text it is given (a plain set() value) prints as null,
+  // so a user's text can never reach a script unescaped. A value that cannot
+  // be written (a number that is not finite) is null too.
+  Vista& setJson(std::string_view k, const std::function<void(JsonWriter&)>& escribir);
+  // The values setJson put in this tree, for the x-json modifier.
+  void valoresJson(std::vector<const std::string*>& out) const;
+
   // Shows the section once, with no values of its own, when cond holds.
   Vista& si(std::string_view seccion, bool cond = true);
   // A new repeat of the section; fill it through the reference.
@@ -58,6 +72,7 @@ class Vista {
  private:
   friend struct Chequeo;
   std::map<std::string, std::string, std::less<>> vals_;
+  std::vector<std::string> json_;  // keys of vals_ set by setJson
   std::map<std::string, std::vector<std::unique_ptr<Vista>>, std::less<>> secs_;
   struct Inc {
     std::string tpl;

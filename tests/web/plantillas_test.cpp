@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "marco.h"
@@ -38,7 +39,7 @@ void modelo(const std::string& tpl, Vista& v) {
     v.set("Negocio", "n").set("Nombre", "x").set("Usuario", "u").si("Ejemplo");
     v.fila("Err").set("Err", "e");
   } else if (tpl == "prueba") {
-    v.set("Texto", "x").set("Ayuda", "a");
+    v.set("Texto", "x").set("Ayuda", "a").setJson("Datos", [](JsonWriter& w) { w.null(); });
   } else if (tpl == "kvtabla") {
     kvt(v, {{"Efectivo", 10}}, 10, "Nada");
     v.fila("Vacio").set("Vacio", "Nada");
@@ -70,6 +71,48 @@ TEST(Plantillas, EveryTemplateOfTheFrameFindsEveryValueItPrints) {
     std::string out, err;
     EXPECT_TRUE(expandir(n, v, out, err)) << n << ": " << err;
   }
+}
+
+// Data for a page script goes in once, as the JSON writer wrote it; nothing
+// but a setJson value can come out of x-json.
+TEST(Plantillas, JsonForAScriptIsPrintedOnceAndOnlyFromSetJson) {
+  const std::string nombre = "</script><img src=x onerror=alert(1)> & \xe2\x80\xa8 \"x\"";
+  Vista v;
+  v.set("Texto", nombre).set("Ayuda", "a");
+  v.setJson("Datos", [&](JsonWriter& w) {
+    w.beginObject();
+    w.member("texto", nombre);
+    w.memberNum("n", 1.5);
+    w.endObject();
+  });
+  std::string out, err;
+  ASSERT_TRUE(expandir("prueba", v, out, err)) << err;
+  EXPECT_NE(out.find("<script type=\"application/json\" id=\"prueba-datos\">"
+                     "{\"texto\":\"\\u003c/script\\u003e\\u003cimg src=x onerror=alert(1)\\u003e "
+                     "\\u0026 \\u2028 \\\"x\\\"\",\"n\":1.5}</script>"),
+            std::string::npos)
+      << out;
+  // The plain value printed through x-json: null, not the text.
+  EXPECT_NE(out.find("id=\"prueba-crudo\">null</script>"), std::string::npos) << out;
+  EXPECT_EQ(out.find("</script><img"), std::string::npos);
+
+  // A value that cannot be written (not finite) is null, never half a document.
+  Vista malo;
+  malo.set("Texto", "x").set("Ayuda", "a");
+  malo.setJson("Datos", [](JsonWriter& w) {
+    w.beginArray();
+    w.number(std::nan(""));
+    w.endArray();
+  });
+  ASSERT_TRUE(expandir("prueba", malo, out = "", err)) << err;
+  EXPECT_NE(out.find("id=\"prueba-datos\">null</script>"), std::string::npos) << out;
+
+  // Setting the key again as plain text takes away its JSON standing.
+  Vista otra;
+  otra.set("Ayuda", "a").set("Texto", "1");
+  otra.setJson("Datos", [](JsonWriter& w) { w.integer(1); }).set("Datos", "alert(1)");
+  ASSERT_TRUE(expandir("prueba", otra, out = "", err)) << err;
+  EXPECT_NE(out.find("id=\"prueba-datos\">null</script>"), std::string::npos) << out;
 }
 
 TEST(Plantillas, CheckFindsAValueTheModelNeverSets) {

@@ -1,0 +1,41 @@
+#include "store/dias.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace tarvelo {
+namespace {
+
+TEST(SumarDias, Table) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Caso {
+    const char* fecha;
+    int64_t dias;
+    const char* want;
+  } casos[] = {
+      {"2025-06-15", 15, "2025-06-30"},
+      {"2025-12-31", 1, "2026-01-01"},
+      {"2024-02-28", 1, "2024-02-29"},
+      {"2025-03-01", -1, "2025-02-28"},
+      {"2025-06-15", 0, "2025-06-15"},
+      {"2025-06-15", -30, "2025-05-16"},
+      // Any stored count stays a date: the calendar's ends.
+      {"2025-06-15", kMax, "9999-12-31"},
+      {"2025-06-15", kMin, "0001-01-01"},
+      {"2025-06-15", -4294967295LL, "0001-01-01"},
+      {"0001-01-01", -1, "0001-01-01"},
+      // Texts that are not dates come back unchanged.
+      {"2025-02-30", 1, "2025-02-30"},
+      {"15/06/2025", 1, "15/06/2025"},
+      {"", 3, ""},
+      {"2025-6-15", 1, "2025-6-15"},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(sumarDias(c.fecha, c.dias), c.want) << c.fecha << " " << c.dias;
+}
+
+}  // namespace
+}  // namespace tarvelo
