@@ -3,6 +3,8 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_compra.h"
+#include "sales/rutas_comprobante.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -28,6 +30,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCatalogo});
   // reports: the home page
   agregar({registrarRutasReportes});
+  // sales: a sale's receipt and ticket; goods coming in (purchases, bag openings)
+  agregar({registrarRutasComprobante, registrarRutasCompra});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only

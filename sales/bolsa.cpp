@@ -1,0 +1,149 @@
+#include "sales/bolsa.h"
+
+#include <cassert>
+
+#include "sales/firma_precio.h"
+#include "store/agg.h"
+#include "store/bolsas.h"
+#include "store/candado.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/json_writer.h"
+#include "store/permisos.h"
+#include "store/registry.h"
+#include "store/rows.h"
+#include "store/validar.h"
+#include "tables/form.h"
+
+namespace tarvelo {
+
+namespace {
+
+constexpr std::string_view kTablaAperturas = "aperturas";
+constexpr std::string_view kNotaRapida = "Abierta desde la venta rápida";
+constexpr std::string_view kSinPermiso = "No tenés permiso para abrir bolsas.";
+
+AbrirResp rechazo(std::string err) {
+  AbrirResp r;
+  r.err = std::move(err);
+  return r;
+}
+
+const Row* productoLlamado(const Data& d, std::string_view nombre) {
+  for (const Row& p : d.rows("productos"))
+    if (igualFold(p.get("nombre"), nombre)) return &p;
+  return nullptr;
+}
+
+// What an opening changed in memory, to put back when its save fails.
+struct AntesDeAbrir {
+  int64_t seq = 0;
+  size_t aperturas = 0;
+  bool habiaTabla = false;
+  long suelto = -1;  // index in productos; -1 when the opening touched none
+  Row fila;
+};
+
+AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, AntesDeAbrir* antes) {
+  Data& d = s.D;
+  const Table* t = findTable(kTablaAperturas);
+  assert(t);
+  Row row({{"fecha", today()},
+           {"bolsa", std::string(recorta(bolsa))},
+           {"cantidad", "1"},
+           {"nota", std::string(kNotaRapida)}});
+  // One stock pass serves the validation and the re-costing: nothing changes
+  // the document between the two.
+  const Agg pasada = agg(d);
+  Validacion val = validateAgg(s, *t, row, "", false, &pasada, u.Rol);
+  if (!val.ok()) return rechazo(std::move(val.Msg));
+
+  long i = indiceSuelto(d, row);
+  if (antes) {
+    antes->seq = d.Seq;
+    antes->aperturas = d.rows(kTablaAperturas).size();
+    antes->habiaTabla = d.tables.count(std::string(kTablaAperturas)) > 0;
+    antes->suelto = i;
+    if (i >= 0) antes->fila = d.rows("productos")[static_cast<size_t>(i)];
+  }
+  AbrirResp r;
+  r.ok = true;
+  r.msg = aplicarApertura(d, row, !rolSinCostos(u.Rol), &pasada);
+  stampMov(row, u);
+  const std::string nombreSuelto = row.get("suelto"), nombreBolsa = row.get("bolsa");
+  addRow(d, kTablaAperturas, std::move(row));
+
+  const Agg despues = agg(d);
+  if (const Row* p = productoLlamado(d, nombreSuelto)) {
+    r.suelto = p->get("nombre");
+    r.s = stock(despues, *p);
+    r.p = price(d.config, *p);
+    r.v = p->get("_rev");
+    r.fi = firmaPrecio(r.suelto, r.p);
+  }
+  if (const Row* b = productoLlamado(d, nombreBolsa)) {
+    r.bolsa = b->get("nombre");
+    r.bs = stock(despues, *b);
+  }
+  if (!val.Avisos.empty()) {
+    for (const auto& a : val.Avisos) r.msg += " " + a;
+  }
+  return r;
+}
+
+void deshacer(Data& d, AntesDeAbrir& antes) {
+  if (antes.habiaTabla)
+    d.rowsMut(kTablaAperturas).resize(antes.aperturas);
+  else
+    d.tables.erase(std::string(kTablaAperturas));
+  if (antes.suelto >= 0) d.rowsMut("productos")[static_cast<size_t>(antes.suelto)] = antes.fila;
+  d.Seq = antes.seq;
+}
+
+}  // namespace
+
+std::string abrirRespJSON(const AbrirResp& r) {
+  std::string out;
+  JsonWriter w(out, false);
+  w.beginObject();
+  w.memberBool("ok", r.ok);
+  if (!r.msg.empty()) w.member("msg", r.msg);
+  if (!r.err.empty()) w.member("err", r.err);
+  if (!r.suelto.empty()) w.member("suelto", r.suelto);
+  w.memberNum("s", r.s);
+  w.memberNum("p", r.p);
+  w.member("v", r.v);
+  w.member("fi", r.fi);
+  if (!r.bolsa.empty()) w.member("bolsa", r.bolsa);
+  w.memberNum("bs", r.bs);
+  w.endObject();
+  return out + "\n";
+}
+
+AbrirResp abrirBolsa(Store& s, const User& u, std::string_view bolsa) {
+  return abrir(s, u, bolsa, nullptr);
+}
+
+void bolsaAbrir(App& a, Respuesta& w, Pedido& req, const User& u) {
+  auto responder = [&w](const AbrirResp& r) {
+    w.texto(200, "application/json; charset=utf-8", abrirRespJSON(r));
+  };
+  if (!can(u.Rol, kTablaAperturas, accion::add))
+    return responder(rechazo(std::string(kSinPermiso)));
+  const std::string bolsa = req.form().get("bolsa");
+  AbrirResp r;
+  {
+    EscrituraGuard g(a.s.mu);
+    AntesDeAbrir antes;
+    r = abrir(a.s, u, bolsa, &antes);
+    if (r.ok) {
+      if (Error e = save(a.s)) {
+        deshacer(a.s.D, antes);
+        r = rechazo("No se pudo guardar: " + *e);
+      }
+    }
+  }
+  responder(r);
+}
+
+}  // namespace tarvelo

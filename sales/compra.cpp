@@ -1,0 +1,456 @@
+#include "sales/compra.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "sales/crear_si_falta.h"
+#include "store/agg.h"
+#include "store/cambios.h"
+#include "store/candado.h"
+#include "store/costos.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/iva.h"
+#include "store/json_writer.h"
+#include "store/permisos.h"
+#include "store/registry.h"
+#include "store/rows.h"
+#include "store/users.h"
+#include "store/validar.h"
+#include "store/variantes.h"
+#include "web/router.h"
+
+namespace tarvelo {
+
+namespace {
+
+constexpr std::string_view kCompras = "compras";
+constexpr std::string_view kProveedores = "proveedores";
+constexpr std::string_view kSinPermiso = "No tenés permiso para cargar compras.";
+constexpr std::string_view kVacia = "La compra está vacía.";
+constexpr std::string_view kPagina = "/compra";
+constexpr std::string_view kLista = "/t/compras?limpiar=compra";
+constexpr std::string_view kMenu = "compra";
+constexpr std::string_view kTitulo = "Nueva compra";
+constexpr std::string_view kRI = "Responsable inscripto";
+
+double redondeo3(double v) { return std::round(v * 1000) / 1000; }
+
+// 8 to 40 characters, each a lower-case ASCII letter or a digit.
+bool tokenValido(std::string_view t) {
+  if (t.size() < 8 || t.size() > 40) return false;
+  return std::all_of(t.begin(), t.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+// The posted items; none when the text is not a JSON list of objects whose
+// n, q and c are texts (missing ones read as "").
+std::optional<std::vector<CompraItem>> leerItems(const std::string& texto) {
+  nlohmann::json j = nlohmann::json::parse(texto, nullptr, false);
+  if (j.is_discarded() || !j.is_array()) return std::nullopt;
+  std::vector<CompraItem> out;
+  for (const auto& e : j) {
+    if (!e.is_object()) return std::nullopt;
+    CompraItem it;
+    for (auto [k, dest] : {std::pair{"n", &it.n}, {"q", &it.q}, {"c", &it.c}}) {
+      auto f = e.find(k);
+      if (f == e.end() || f->is_null()) continue;
+      if (!f->is_string()) return std::nullopt;
+      *dest = f->get<std::string>();
+    }
+    out.push_back(std::move(it));
+  }
+  return out;
+}
+
+const Row* productoLlamado(const Data& d, std::string_view nombre) {
+  for (const Row& p : d.rows("productos"))
+    if (igualFold(p.get("nombre"), nombre)) return &p;
+  return nullptr;
+}
+
+// What recording a purchase changed in memory, to put back when the save
+// fails: the settings (the counter), Seq, the change log, the lengths of the
+// tables it appends to and the products whose cost it moved.
+class AntesDeCompra {
+ public:
+  explicit AntesDeCompra(const Data& d) : config_(d.config), seq_(d.Seq), cambios_(d.Cambios) {
+    for (std::string_view t : {kCompras, kProveedores}) {
+      auto it = d.tables.find(std::string(t));
+      largos_.emplace_back(std::string(t), it == d.tables.end()
+                                               ? std::nullopt
+                                               : std::optional<size_t>(it->second.size()));
+    }
+  }
+  void producto(const Data& d, const Row* p) {
+    if (!p) return;
+    size_t i = static_cast<size_t>(p - d.rows("productos").data());
+    productos_.emplace_back(i, *p);
+  }
+  void restaurar(Data& d) {
+    for (auto& [t, n] : largos_) {
+      if (n)
+        d.rowsMut(t).resize(*n);
+      else
+        d.tables.erase(t);
+    }
+    for (auto it = productos_.rbegin(); it != productos_.rend(); ++it)
+      d.rowsMut("productos")[it->first] = std::move(it->second);
+    d.config = std::move(config_);
+    d.Seq = seq_;
+    d.Cambios = std::move(cambios_);
+  }
+
+ private:
+  Config config_;
+  int64_t seq_;
+  std::vector<Cambio> cambios_;
+  std::vector<std::pair<std::string, std::optional<size_t>>> largos_;
+  std::vector<std::pair<size_t, Row>> productos_;
+};
+
+// The form, read before any lock.
+CompraPre leerPost(Pedido& r, const User& u) {
+  const Campos& f = r.form();
+  CompraPre p;
+  p.Fecha = f.get("fecha");
+  p.Proveedor = std::string(recorta(f.get("proveedor")));
+  p.Medio = f.get("medio");
+  p.Nota = f.get("nota");
+  p.Motivo = std::string(recorta(f.get("motivo_fecha")));
+  p.CrearProv = f.get("crear_proveedor") == "1";
+  p.ProvWA = std::string(recorta(f.get("proveedor_wa")));
+  std::string tok(recorta(f.get("tok")));
+  if (tokenValido(tok)) p.Tok = std::move(tok);
+  // Only an administrator may date a purchase another day.
+  if (u.Rol != rol::admin) {
+    p.Fecha = today();
+    p.Motivo.clear();
+  }
+  return p;
+}
+
+// The nro of a purchase already recorded with the token; none when there is none.
+std::optional<std::string> yaRegistrada(const Data& d, const std::string& tok) {
+  if (tok.empty()) return std::nullopt;
+  for (const Row& r : d.rows(kCompras))
+    if (r.get("_tok") == tok) return r.get("nro");
+  return std::nullopt;
+}
+
+// The validated rows of the items; the refusal of the first line that fails.
+struct Renglones {
+  std::vector<Row> filas;
+  double total = 0;
+  std::string err;
+};
+Renglones validarRenglones(Store& s, const CompraPre& p, const User& u, bool sinIVA) {
+  Data& d = s.D;
+  const Table* t = findTable(kCompras);
+  const bool ri = d.config.empresa.IVA == kRI;
+  Renglones out;
+  for (const CompraItem& it : p.Rows) {
+    Row row({{"fecha", p.Fecha},
+             {"proveedor", p.Proveedor},
+             {"producto", it.n},
+             {"cantidad", it.q},
+             {"costo_unit", it.c},
+             {"medio", p.Medio},
+             {"nota", p.Nota},
+             {"motivo_fecha", p.Motivo}});
+    Validacion v = validate(s, *t, row, "", u.Rol);
+    if (!v.ok()) {
+      out.err = "Renglón de \"" + it.n + "\": " + v.Msg;
+      return out;
+    }
+    if (ri) {
+      const Row* prod = productoLlamado(d, row.get("producto"));
+      row.set("_iva", fstr(ivaProd(d, prod)));
+      if (sinIVA) {
+        double costo = conIVA(d, prod, num(row.get("costo_unit")));
+        row.set("costo_unit", fstr(costo));
+        row.set("total", fstr(costo * num(row.get("cantidad"))));
+      }
+    }
+    out.total += num(row.get("total"));
+    out.filas.push_back(std::move(row));
+  }
+  return out;
+}
+
+// The note about back-dated lines that left their product's cost alone.
+std::string notaCostoAtrasado(const std::vector<Row>& filas, const std::string& fecha) {
+  std::string nombres;
+  for (const Row& r : filas) {
+    if (!r.get("_fijo_costo").empty() || num(r.get("costo_unit")) <= 0) continue;
+    nombres += (nombres.empty() ? "" : ", ") + prodTxt(r);
+  }
+  if (nombres.empty()) return "";
+  return "Como va con fecha " + dmy(fecha) + " y hay compras más nuevas, no cambió el costo de " +
+         nombres + ".";
+}
+
+std::string unir(const std::vector<std::string>& v) {
+  std::string out;
+  for (const auto& s : v) out += (out.empty() ? "" : " ") + s;
+  return out;
+}
+
+}  // namespace
+
+CompraData compraData(const Data& d, const User& u) {
+  CompraData c;
+  c.Hoy = today();
+  c.DL = dl(d);
+  c.CanCrearProv = can(u.Rol, kProveedores, accion::add);
+  c.CanProd = can(u.Rol, "productos", accion::add);
+  c.Medios = d.config.medios;
+  c.Usuario = u.Usuario;
+  c.CanFecha = u.Rol == rol::admin;
+  c.RI = d.config.empresa.IVA == kRI;
+  const Agg a = agg(d);
+  const bool costos = !rolSinCostos(u.Rol);
+
+  // Variants grouped by product once (the key under which lists keep names).
+  std::unordered_map<std::string, std::vector<const Row*>> variantes;
+  for (const Row& v : d.rows("variantes"))
+    variantes[minusculas(recorta(v.get("producto")))].push_back(&v);
+  for (auto& [k, vs] : variantes)
+    std::stable_sort(vs.begin(), vs.end(),
+                     [](const Row* x, const Row* y) { return ordenVar(*x, *y); });
+
+  for (const Row& p : d.rows("productos")) {
+    if (esServicio(p)) continue;
+    const std::string& nombre = p.get("nombre");
+    const double costo = costos ? num(p.get("costo")) : 0;
+    const double iva = c.RI ? ivaProd(d, &p) : 0;
+    auto it = variantes.find(minusculas(recorta(nombre)));
+    if (it == variantes.end()) {
+      c.Prods.push_back(CProd{.N = nombre,
+                              .C = p.get("codigo"),
+                              .K = esKg(p),
+                              .Co = costo,
+                              .S = redondeo3(stock(a, p)),
+                              .I = iva});
+      continue;
+    }
+    for (const Row* v : it->second) {
+      std::string lab = varLabel(*v);
+      c.Prods.push_back(CProd{.N = recorta(lab).empty() ? nombre : nombre + " · " + lab,
+                              .C = v->get("codigo"),
+                              .Co = costo,
+                              .S = redondeo3(stockVar(a, *v)),
+                              .I = iva});
+    }
+  }
+  std::sort(c.Prods.begin(), c.Prods.end(),
+            [](const CProd& x, const CProd& y) { return antes(x.N, y.N); });
+  return c;
+}
+CompraData compraData(App& a, const User& u) { return compraData(a.s.D, u); }
+
+std::string cprodsJSON(const std::vector<CProd>& prods) {
+  std::string out;
+  JsonWriter w(out, false);
+  w.beginArray();
+  for (const CProd& p : prods) {
+    w.beginObject();
+    w.member("n", p.N);
+    w.member("c", p.C);
+    if (p.K) w.memberBool("k", true);
+    if (p.Co != 0) w.memberNum("co", p.Co);
+    w.memberNum("s", p.S);
+    if (p.I != 0) w.memberNum("i", p.I);
+    w.endObject();
+  }
+  w.endArray();
+  return out;
+}
+
+std::string compraPreJSON(const CompraPre& p) {
+  std::string out;
+  JsonWriter w(out, false);
+  w.beginObject();
+  w.member("fecha", p.Fecha);
+  w.member("proveedor", p.Proveedor);
+  w.member("medio", p.Medio);
+  w.member("nota", p.Nota);
+  if (!p.Motivo.empty()) w.member("motivo", p.Motivo);
+  w.key("rows");
+  w.beginArray();
+  for (const CompraItem& it : p.Rows) {
+    w.beginObject();
+    w.member("n", it.n);
+    w.member("q", it.q);
+    w.member("c", it.c);
+    w.endObject();
+  }
+  w.endArray();
+  if (p.CrearProv) w.memberBool("crearProv", true);
+  if (!p.ProvWA.empty()) w.member("provWA", p.ProvWA);
+  if (!p.Tok.empty()) w.member("tok", p.Tok);
+  w.endObject();
+  return out;
+}
+
+void vistaCompra(const CompraData& c, Vista& v) {
+  v.set("Hoy", c.Hoy);
+  v.set("Usuario", c.Usuario);
+  v.set("ProdsJSON", cprodsJSON(c.Prods));
+  v.set("PreJSON", c.Pre ? compraPreJSON(*c.Pre) : "null");
+  v.set("CanCrearProv", c.CanCrearProv ? "1" : "");
+  v.si("CanCrear", c.CanCrearProv);
+  v.si("SinProds", c.Prods.empty());
+  if (c.Prods.empty()) {
+    Vista& sp = v.incluir("SINPRODS", "sinprods");
+    sp.si("CanProd", c.CanProd);
+    sp.si("SinCanProd", !c.CanProd);
+  }
+  Vista& dls = v.incluir("DLS", "dls");
+  for (const char* tipo : {"prod", "prov"}) {
+    auto it = c.DL.find(tipo);
+    if (it == c.DL.end()) continue;
+    Vista& l = dls.fila("Lista");
+    l.set("Tipo", tipo);
+    for (const auto& o : it->second) l.fila("Op").set("V", o);
+  }
+  for (const auto& m : c.Medios) v.fila("Medios").set("M", m);
+  if (!c.Conf.empty()) {
+    Vista& box = v.fila("Conf");
+    for (const auto& s : c.Conf) box.fila("Frase").set("T", s);
+  }
+  if (c.CanFecha)
+    v.fila("ConFecha").set("Hoy", c.Hoy);
+  else
+    v.fila("SinFecha").set("Hoy", c.Hoy);
+  v.si("RI", c.RI);
+}
+
+void compraGet(App& a, Respuesta& w, Pedido& r, const User& u) {
+  if (!can(u.Rol, kCompras, accion::add)) return redir(w, r, "/", "", kSinPermiso);
+  LecturaGuard g(a.s.mu);
+  CompraData c = compraData(a, u);
+  Vista v;
+  vistaCompra(c, v);
+  render(a, w, r, &u, kMenu, kTitulo, "compra", v);
+}
+
+namespace {
+
+// What the locked part of a post answers once the lock is released.
+struct Respuesta1 {
+  std::string url, ok, err, warn;
+  std::optional<CompraData> conf;  // the page again, asking to confirm
+};
+
+Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool sinIVAPedido) {
+  Store& s = a.s;
+  Data& d = s.D;
+  const bool montos = !rolSinCostos(u.Rol);
+  // Declared first so it is released last: the guard of a supplier created
+  // on the way changes the document when it goes.
+  EscrituraGuard lock(s.mu);
+  Respuesta1 out;
+  if (auto nro = yaRegistrada(d, pre.Tok)) {
+    out.url = std::string(kLista) + "&tok=" + pre.Tok;
+    out.warn = "Esa compra ya estaba registrada (número " + *nro + ").";
+    return out;
+  }
+  out.url = kPagina;
+
+  AntesDeCompra antes(d);
+  pre.Proveedor = canonico(d, kProveedores, pre.Proveedor);
+  Result<CreadoAlVuelo> alVuelo =
+      crearSiFalta(d, kProveedores, pre.Proveedor, pre.ProvWA, pre.CrearProv, u);
+  if (!alVuelo.ok()) {
+    out.err = alVuelo.error();
+    return out;
+  }
+  CreadoAlVuelo& creado = *alVuelo;
+
+  const bool sinIVA = d.config.empresa.IVA == kRI && sinIVAPedido;
+  Renglones ren = validarRenglones(s, pre, u, sinIVA);
+  if (!ren.err.empty()) {
+    out.err = std::move(ren.err);
+    return out;
+  }
+
+  if (!confirmo) {
+    std::vector<std::string> grandes = cambiosGrandesCompra(d, ren.filas, montos);
+    if (!grandes.empty()) {
+      creado.quitar();
+      out.conf = compraData(a, u);
+      out.conf->Conf = std::move(grandes);
+      return out;
+    }
+  }
+
+  const std::string nro = fmt::format("{:06d}", d.config.compra_sig);
+  d.config.compra_sig++;
+  std::vector<std::string> avisos, notas;
+  std::vector<Row> guardadas;
+  for (Row& row : ren.filas) {
+    row.set("nro", nro);
+    if (!pre.Tok.empty()) row.set("_tok", pre.Tok);
+    antes.producto(d, costoQueFija(d, row).producto);
+    CostoActualizado ca = actualizarCostoCompra(d, row, montos);
+    if (!ca.msg.empty()) (ca.aviso ? avisos : notas).push_back(ca.msg);
+    stampMov(row, u);
+    guardadas.push_back(addRow(d, kCompras, std::move(row)));
+  }
+
+  const std::string& fecha = guardadas.front().get("fecha");
+  if (fecha < today()) {
+    logCambio(d, u, findTable(kCompras)->Title,
+              "Compra " + nro + " · " + pre.Proveedor + " · " + money(ren.total),
+              "Fecha de otro día", "cargado el " + dmy(today()),
+              dmy(fecha) + ": " + guardadas.front().get("motivo_fecha"));
+    std::string nota = notaCostoAtrasado(guardadas, fecha);
+    if (!nota.empty()) notas.push_back(std::move(nota));
+  }
+
+  if (Error e = save(s)) {
+    antes.restaurar(d);  // the created supplier goes with the rest
+    creado.quitar();
+    out.err = "No se pudo guardar: " + *e;
+    return out;
+  }
+  const bool nuevo = creado.creado();
+  creado.conservar();
+
+  out.ok = "Compra registrada por " + money(ren.total) + ".";
+  if (nuevo) out.ok += " Se creó el proveedor \"" + pre.Proveedor + "\".";
+  if (!notas.empty()) out.ok += " " + unir(notas);
+  out.url = kLista;
+  if (!pre.Tok.empty()) out.url += "&tok=" + pre.Tok;
+  out.warn = unir(avisos);
+  return out;
+}
+
+}  // namespace
+
+void compraPost(App& a, Respuesta& w, Pedido& r, const User& u) {
+  if (!can(u.Rol, kCompras, accion::add)) return redir(w, r, "/", "", kSinPermiso);
+  auto items = leerItems(r.form().get("items"));
+  if (!items || items->empty()) return redir(w, r, kPagina, "", kVacia);
+  CompraPre pre = leerPost(r, u);
+  pre.Rows = std::move(*items);
+  Respuesta1 res =
+      registrar(a, pre, u, r.form().get("confirmo") == "1", r.form().get("sin_iva") == "1");
+  if (res.conf) {
+    res.conf->Pre = &pre;
+    Vista v;
+    vistaCompra(*res.conf, v);
+    return render(a, w, r, &u, kMenu, kTitulo, "compra", v);
+  }
+  if (!res.err.empty()) return redir(w, r, res.url, "", res.err);
+  redirAviso(w, r, res.url, res.ok, res.warn);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,34 @@
+// The rows of one recorded sale, as its receipt and ticket read them.
+//
+// Pure reads of the document: the caller holds the store's lock (the read
+// lock is enough) for as long as it uses the pointers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/data.h"
+#include "store/row.h"
+
+namespace tarvelo {
+
+struct LineasVenta {
+  // The ventas row of the id: the first one with it, the rule every look-up
+  // by id follows (only a hand-edited document repeats ids).
+  const Row* ancla = nullptr;
+  // In table order: the rows with that id and, when the anchor's grupo is not
+  // empty, those of the same grupo.
+  std::vector<const Row*> lineas;
+  // The anchor's nro, or "-" when it has none.
+  std::string numero;
+};
+
+// None for an empty id or one that no ventas row carries.
+std::optional<LineasVenta> lineasDeVenta(const Data& d, std::string_view id);
+
+// The row is sold by the kilo: its unidad is exactly "kg".
+bool esLineaKg(const Row& r);
+
+}  // namespace tarvelo

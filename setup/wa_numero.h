@@ -1,0 +1,16 @@
+// waNumber: a typed phone number as the digits of a WhatsApp click-to-chat link.
+//
+// Pure function, any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvelo {
+
+// The ASCII digits without leading zeros; exactly ten of them that begin
+// neither with 54 (the country code) nor with 15 (the old mobile prefix) are a
+// local number and gain "549". Empty when no digit other than zeros is left.
+std::string waNumber(std::string_view text);
+
+}  // namespace tarvelo

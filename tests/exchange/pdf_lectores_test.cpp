@@ -1,0 +1,135 @@
+// The writer's files opened by the real readers: qpdf and poppler's tools.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "exchange/pdf.h"
+#include "tests/exchange/lectores.h"
+
+namespace tarvelo {
+namespace {
+
+using prueba::correr;
+
+std::string semilla(const std::string& nombre) {
+  std::ifstream f(TARVELO_SOURCE_DIR "/tests/catalogue/corpus/" + nombre, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Two portrait pages with every part: logo, company lines, a cut cell, footers.
+pdfDoc completo() {
+  pdfDoc d;
+  d.Titulo = "Año (2024) — 10 €";
+  d.Sub = "Exportado el 31/12/2024 18:05";
+  d.Cols = {"Producto", "Cantidad", "Precio", "Desc.", "Total", "Nota"};
+  d.Der = {false, true, true, true, true, false};
+  for (int i = 0; i < 60; ++i)
+    d.Filas.push_back({"Yerba " + std::to_string(i), "1", "$ 1.500", "", "$ 1.500",
+                       i == 3 ? std::string(400, 'z') : "ok"});
+  d.Nota = "Gracias por su compra.";
+  d.PieIzq = "Kiosco";
+  d.PieDer = "Tarvelo";
+  d.PieEmpresa = "Alias: kiosco.mp";
+  d.Encabezado = {"Kiosco", "CUIT 20-12345678-6"};
+  d.Logo = semilla("seed_baseline.jpg");
+  d.LogoW = 16;
+  d.LogoH = 12;
+  return d;
+}
+
+TEST(PdfLectores, InfoFontsImagesAndText) {
+  prueba::Carpeta c;
+  ASSERT_FALSE(c.dir().empty());
+  pdfDoc d = completo();
+  ASSERT_EQ(d.Logo.size(), 643u);
+  std::string p = c.escribir("completo.pdf", makePDF(d));
+  prueba::esperarQpdfLimpio(p);
+
+  auto info = correr("pdfinfo '" + p + "'");
+  ASSERT_EQ(info.rc, 0) << info.texto;
+  EXPECT_NE(prueba::espaciosSimples(info.texto).find("PDF version: 1.4"), std::string::npos)
+      << info.texto;
+  EXPECT_NE(prueba::espaciosSimples(info.texto).find("Pages: 2"), std::string::npos) << info.texto;
+  EXPECT_NE(prueba::espaciosSimples(info.texto).find("Page size: 595 x 842 pts"), std::string::npos)
+      << info.texto;
+
+  auto fuentes = correr("pdffonts '" + p + "'");
+  ASSERT_EQ(fuentes.rc, 0) << fuentes.texto;
+  std::istringstream lineas(fuentes.texto);
+  std::string l;
+  int vistas = 0;
+  while (std::getline(lineas, l)) {
+    std::istringstream campos(l);
+    std::string nombre, tipo1, tipo2, codif, emb;
+    campos >> nombre >> tipo1 >> tipo2 >> codif >> emb;
+    if (nombre != "Helvetica" && nombre != "Helvetica-Bold") continue;
+    ++vistas;
+    EXPECT_EQ(tipo1 + " " + tipo2, "Type 1") << l;
+    EXPECT_EQ(codif, "WinAnsi") << l;
+    EXPECT_EQ(emb, "no") << l;
+  }
+  EXPECT_EQ(vistas, 2) << fuentes.texto;
+
+  auto imagenes = correr("pdfimages -list '" + p + "'");
+  ASSERT_EQ(imagenes.rc, 0) << imagenes.texto;
+  // page num type width height color comp bpc enc
+  std::istringstream il(imagenes.texto);
+  std::getline(il, l);
+  std::getline(il, l);
+  std::getline(il, l);
+  std::istringstream campos(l);
+  std::string pag, num, tipo, w, h, color, comp, bpc, enc;
+  campos >> pag >> num >> tipo >> w >> h >> color >> comp >> bpc >> enc;
+  EXPECT_EQ(w + "x" + h, "16x12") << imagenes.texto;
+  EXPECT_EQ(color + " " + comp + " " + enc, "rgb 3 jpeg") << imagenes.texto;
+
+  std::string texto = prueba::textoDe(p);
+  for (const char* se :
+       {"Año (2024) — 10 €", "Página 1 de 2", "Página 2 de 2", "zzz...", "Gracias por su compra.",
+        "Alias: kiosco.mp", "CUIT 20-12345678-6", "Yerba 59"})
+    EXPECT_NE(texto.find(se), std::string::npos) << se << "\n" << texto;
+}
+
+TEST(PdfLectores, LandscapeFromSevenColumns) {
+  prueba::Carpeta c;
+  pdfDoc d;
+  d.Cols = std::vector<std::string>(7, "C");
+  d.Filas = {std::vector<std::string>(7, "x")};
+  std::string p = c.escribir("apaisado.pdf", makePDF(d));
+  prueba::esperarQpdfLimpio(p);
+  auto info = correr("pdfinfo '" + p + "'");
+  EXPECT_NE(prueba::espaciosSimples(info.texto).find("Page size: 842 x 595 pts"), std::string::npos)
+      << info.texto;
+}
+
+TEST(PdfLectores, PixelsOfTheBarTheStripesAndTheTablesEnd) {
+  prueba::Carpeta c;
+  pdfDoc d;
+  d.Cols = std::vector<std::string>(6, "Columna");
+  d.Filas =
+      std::vector<std::vector<std::string>>(2, std::vector<std::string>(6, std::string(14, 'W')));
+  std::string p = c.escribir("pixeles.pdf", makePDF(d));
+  prueba::esperarQpdfLimpio(p);
+  auto img = prueba::pagina72(c, p);
+  ASSERT_EQ(img.w, 595);
+  ASSERT_EQ(img.h, 842);
+  using RGB = std::array<int, 3>;
+  // Heading bar from y = 748 to 765 (rows 77-94 from the top), stripe of row 1
+  // from y = 714 to 731 (rows 111-128); both end at x = 36 + U = 559.
+  EXPECT_EQ(img.en(100, 85), (RGB{31, 59, 138}));
+  EXPECT_EQ(img.en(558, 85), (RGB{31, 59, 138}));
+  EXPECT_EQ(img.en(559, 85), (RGB{255, 255, 255}));
+  EXPECT_EQ(img.en(36, 85), (RGB{31, 59, 138}));
+  EXPECT_EQ(img.en(35, 85), (RGB{255, 255, 255}));
+  EXPECT_EQ(img.en(120, 112), (RGB{242, 245, 250}));
+  EXPECT_EQ(img.en(558, 112), (RGB{242, 245, 250}));
+  EXPECT_EQ(img.en(559, 112), (RGB{255, 255, 255}));
+  // Row 0 is not striped.
+  EXPECT_EQ(img.en(120, 97), (RGB{255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace tarvelo
