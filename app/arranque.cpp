@@ -231,7 +231,7 @@ int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRu
   pthread_sigmask(SIG_BLOCK, &senales, nullptr);
 
   auto st = openStore();
-  if (!st) {
+  if (!st.ok()) {
     platform::logLinea("ERROR: " + st.error());
     std::cout << "ERROR: " << st.error() << std::endl;
     platform::notify(kProducto, "No se pudo abrir la carpeta de datos:\n" + st.error());
@@ -246,7 +246,7 @@ int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRu
   for (const auto& reg : registros) reg(*app, *router);
 
   auto srv = iniciarServidor(*router, port);
-  if (!srv) {
+  if (!srv.ok()) {
     std::string m = mensajePuerto(port);
     platform::logLinea("ERROR: no se pudo abrir el puerto " + port + " : " + srv.error());
     std::cout << "ERROR: " << m << std::endl;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "store/result.h"
+#include "platform/status.h"
 #include "web/app.h"
 #include "web/proceso.h"
 #include "web/router.h"

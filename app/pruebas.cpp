@@ -48,8 +48,8 @@ void registrarRutasPrueba(App& a, Router& r) {
     for (const auto& x : a.s.D.Users) id = std::max(id, x.ID);
     u.ID = id + 1;
     a.s.D.Users.push_back(u);
-    if (Error e = save(a.s)) {
-      w.texto(500, "text/plain; charset=utf-8", *e);
+    if (Status e = save(a.s); !e.ok()) {
+      w.texto(500, "text/plain; charset=utf-8", e.message());
       return;
     }
     w.texto(200, "text/plain; charset=utf-8", std::to_string(u.ID));

@@ -125,17 +125,17 @@ int main(int argc, char** argv) {
     if (!b.ok()) std::abort();
   });
   const double tSave = mejorDe(3, [&] {
-    if (save(s)) std::abort();
+    if (!save(s).ok()) std::abort();
   });
 
   std::string leido;
   const double rawRead = mejorDe(3, [&] {
-    if (platform::leerArchivo(s.path, leido)) std::abort();
+    if (!platform::leerArchivo(s.path, leido).ok()) std::abort();
   });
   Data otro;
   const double tDecode = mejorDe(1, [&] {
     otro = Data{};
-    if (decodeDataInto(leido, otro)) std::abort();
+    if (!decodeDataInto(leido, otro).ok()) std::abort();
   });
   leido.clear();
   leido.shrink_to_fit();

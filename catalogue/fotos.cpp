@@ -35,7 +35,7 @@ std::string fotoArchivo(const Store& s, std::string_view id, bool miniatura) {
 std::optional<std::string> fotoBytes(const Store& s, std::string_view id, bool miniatura) {
   if (!fotoIdValido(id)) return std::nullopt;
   std::string out;
-  if (platform::leerArchivo(fotoArchivo(s, id, miniatura), out)) return std::nullopt;
+  if (!platform::leerArchivo(fotoArchivo(s, id, miniatura), out).ok()) return std::nullopt;
   return out;
 }
 

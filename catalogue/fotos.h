@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "catalogue/imagen.h"  // procesarFoto, kFotoMaxima
+#include "platform/status.h"
 #include "store/data.h"
-#include "store/result.h"
 #include "store/row.h"
 #include "store/store.h"
 

@@ -17,8 +17,8 @@
 namespace tarvelo {
 namespace {
 
-std::string motivo(const char* que, const std::string& path, int err) {
-  return platform::errorArchivo(que, path, err).message();
+Status motivo(const char* que, const std::string& path, int err) {
+  return platform::errorArchivo(que, path, err);
 }
 
 bool existe(const std::string& path) {
@@ -50,58 +50,55 @@ std::atomic<uint64_t> serie{0};
 // goes to a name of this write alone (ending in ".tmp", so a crash leaves
 // only a temporary file), which is then linked to path: a link never replaces,
 // so when another request placed the same picture first, its file stays and
-// ours goes. *escrito tells whether this call's file is the one in place.
-Error colocar(const std::string& dir, const std::string& path, std::string_view bytes,
-              bool* escrito) {
-  *escrito = false;
+// ours goes. Gives whether this call's file is the one in place.
+Result<bool> colocar(const std::string& dir, const std::string& path, std::string_view bytes) {
   if (existe(path)) {
     sellar(path);
-    return std::nullopt;
+    return false;
   }
   const std::string propio =
       path + "." + std::to_string(::getpid()) + "-" + std::to_string(++serie) + ".tmp";
-  if (auto e = platform::escribirDurable(propio, bytes, 0644)) return e;
+  if (Status e = platform::escribirDurable(propio, bytes, 0644); !e.ok()) return e;
   int err = ::link(propio.c_str(), path.c_str()) == 0 ? 0 : errno;
   ::unlink(propio.c_str());
   if (err == EEXIST) {
     sellar(path);
-    return std::nullopt;
+    return false;
   }
   if (err != 0) return motivo("no se pudo guardar", path, err);
   asentarCarpeta(dir);
   sellar(path);
-  *escrito = true;
-  return std::nullopt;
+  return true;
 }
 
-Error crearCarpeta(const std::string& dir) {
+Status crearCarpeta(const std::string& dir) {
   if (::mkdir(dir.c_str(), 0755) == 0) {
     ::chmod(dir.c_str(), 0755);  // the exact bits, whatever the umask
-    return std::nullopt;
+    return Status::Ok();
   }
   struct stat st {};
-  if (errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
+  if (errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Status::Ok();
   return motivo("no se pudo crear la carpeta", dir, errno == EEXIST ? ENOTDIR : errno);
 }
 
 }  // namespace
 
 Result<FotoGuardada> guardarFotoNueva(const Store& s, std::string_view bytes) {
-  using R = Result<FotoGuardada>;
   auto f = procesarFoto(bytes);
-  if (!f) return R::fail(f.error());
+  if (!f.ok()) return f.status();
   const std::string dir = fotosDir(s);
-  if (auto e = crearCarpeta(dir)) return R::fail(*e);
+  if (Status e = crearCarpeta(dir); !e.ok()) return e;
 
   // The large file first: a thumbnail in place means a complete photo.
   const std::string grande = fotoArchivo(s, f->id, false);
-  bool grandeNuevo = false, miniNueva = false;
-  if (auto e = colocar(dir, grande, f->grande, &grandeNuevo)) return R::fail(*e);
-  if (auto e = colocar(dir, fotoArchivo(s, f->id, true), f->miniatura, &miniNueva)) {
-    if (grandeNuevo) ::unlink(grande.c_str());  // no one knows this id yet
-    return R::fail(*e);
+  Result<bool> grandeNuevo = colocar(dir, grande, f->grande);
+  if (!grandeNuevo.ok()) return grandeNuevo.status();
+  Result<bool> miniNueva = colocar(dir, fotoArchivo(s, f->id, true), f->miniatura);
+  if (!miniNueva.ok()) {
+    if (*grandeNuevo) ::unlink(grande.c_str());  // no one knows this id yet
+    return miniNueva.status();
   }
-  return FotoGuardada{f->id, grandeNuevo || miniNueva};
+  return FotoGuardada{f->id, *grandeNuevo || *miniNueva};
 }
 
 }  // namespace tarvelo

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/result.h"
+#include "platform/status.h"
 
 namespace tarvelo {
 

@@ -31,15 +31,15 @@ Result<FotoProcesada> procesarFoto(std::string_view bytes) {
   Imagen grande;
   {
     auto leida = leerImagen(bytes);
-    if (!leida) return R::fail(leida.error());
+    if (!leida.ok()) return leida.status();
     grande = achicar(*leida, 800, 800);
   }  // the full-size picture goes before the rest is made
   grande = girarSegunExif(grande, orientacionExif(bytes));
   Imagen mini = achicar(grande, 240, 240);
   auto g = aJPEG(grande, 84);
-  if (!g) return R::fail(g.error());
+  if (!g.ok()) return g.status();
   auto m = aJPEG(mini, 80);
-  if (!m) return R::fail(m.error());
+  if (!m.ok()) return m.status();
   FotoProcesada f;
   f.id = idDe(*g);
   f.grande = std::move(*g);

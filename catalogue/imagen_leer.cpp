@@ -24,7 +24,8 @@ Result<Imagen> leerImagen(std::string_view bytes) {
   } else if (empieza(bytes, "GIF87a") || empieza(bytes, "GIF89a")) {
     r = leerGIF(bytes);
   }
-  if (r && (r->w < kLadoMinimo || r->h < kLadoMinimo)) return Result<Imagen>::fail(kImagenChica);
+  if (r.ok() && (r->w < kLadoMinimo || r->h < kLadoMinimo))
+    return Result<Imagen>::fail(kImagenChica);
   return r;
 }
 

@@ -8,10 +8,10 @@ Result<Logo> processLogo(std::string_view bytes) {
   using R = Result<Logo>;
   if (bytes.size() > kLogoMaximo) return R::fail(kLogoPesado);
   auto img = leerImagen(bytes);
-  if (!img) return R::fail(img.error());
+  if (!img.ok()) return img.status();
   Imagen chica = achicar(*img, 600, 300);  // a logo is never turned
   auto jpg = aJPEG(chica, 88);
-  if (!jpg) return R::fail(jpg.error());
+  if (!jpg.ok()) return jpg.status();
   return Logo{platform::base64Encode(*jpg), chica.w, chica.h};
 }
 

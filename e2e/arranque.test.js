@@ -1,7 +1,7 @@
 // The program's start-up seen from outside: flags, the log, one copy per port,
 // the browser opener, a port that is taken, the -abrir shortcut and the stop.
 'use strict';
-const { test } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -25,8 +25,15 @@ function correr(args, env = {}) {
   });
 }
 
+// Every folder made here goes when the file's tests are over, passed or not.
+const carpetas = [];
+after(() => {
+  for (const c of carpetas) fs.rmSync(c, { recursive: true, force: true });
+});
 function carpeta() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-arranque-'));
+  const c = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-arranque-'));
+  carpetas.push(c);
+  return c;
 }
 
 test('-version prints the name and version and touches no folder', async () => {

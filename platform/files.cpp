@@ -23,8 +23,8 @@ int fallaInyectada(PasoArchivo paso, const std::string& path) {
   return falla ? (*falla)(paso, path) : 0;
 }
 
-std::string motivo(const char* que, const std::string& path, int err) {
-  return errorArchivo(que, path, err).message();
+Status motivo(const char* que, const std::string& path, int err) {
+  return errorArchivo(que, path, err);
 }
 
 std::string carpetaDe(const std::string& path) {
@@ -69,19 +69,18 @@ ScopedFallaArchivos::~ScopedFallaArchivos() {
   falla = nullptr;
 }
 
-ErrorArchivo escribirDurable(const std::string& path, std::string_view bytes, mode_t mode) {
+Status escribirDurable(const std::string& path, std::string_view bytes, mode_t mode) {
   return escribirDurablePorPartes(
       path,
-      [&](const Emisor& emit) -> ErrorArchivo {
+      [&](const Emisor& emit) {
         emit(bytes);
-        return std::nullopt;
+        return Status::Ok();
       },
       mode);
 }
 
-ErrorArchivo escribirDurablePorPartes(const std::string& path,
-                                      const std::function<ErrorArchivo(const Emisor&)>& produce,
-                                      mode_t mode) {
+Status escribirDurablePorPartes(const std::string& path,
+                                const std::function<Status(const Emisor&)>& produce, mode_t mode) {
   const std::string tmp = path + ".tmp";
   int fd = -1;
   if (int e = paso(PasoArchivo::abrir, tmp, [&] {
@@ -90,7 +89,7 @@ ErrorArchivo escribirDurablePorPartes(const std::string& path,
       })) {
     return motivo("no se pudo crear", tmp, e);
   }
-  auto fallar = [&](const char* que, int e) -> ErrorArchivo {
+  auto fallar = [&](const char* que, int e) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());  // a cut temporary file is of no use to anyone
     return motivo(que, tmp, e);
@@ -118,9 +117,9 @@ ErrorArchivo escribirDurablePorPartes(const std::string& path,
     }
     return true;
   };
-  ErrorArchivo propio = inyectada ? std::nullopt : produce(emit);
+  Status propio = inyectada ? Status::Ok() : produce(emit);
   if (errEscritura) return fallar("no se pudo escribir", errEscritura);
-  if (propio) {
+  if (!propio.ok()) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
     return propio;
@@ -149,18 +148,13 @@ ErrorArchivo escribirDurablePorPartes(const std::string& path,
       })) {
     return motivo("no se pudo asentar en el disco la carpeta", dir, e);
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
-ErrorArchivo leerArchivo(const std::string& path, std::string& out, bool* noExiste) {
-  if (noExiste) *noExiste = false;
+Status leerArchivo(const std::string& path, std::string& out) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int e = errno;
-    if (noExiste) *noExiste = (e == ENOENT);
-    return motivo("no se pudo abrir", path, e);
-  }
+  if (fd < 0) return motivo("no se pudo abrir", path, errno);
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -181,18 +175,14 @@ ErrorArchivo leerArchivo(const std::string& path, std::string& out, bool* noExis
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  return std::nullopt;
+  return Status::Ok();
 }
 
-int bloquearCarpeta(const std::string& dir, const std::string& name,
-                    std::chrono::milliseconds espera, bool* ocupado, std::string* err) {
-  if (ocupado) *ocupado = false;
+Result<int> bloquearCarpeta(const std::string& dir, const std::string& name,
+                            std::chrono::milliseconds espera) {
   const std::string path = dir + "/" + name;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (err) *err = motivo("no se pudo abrir", path, errno);
-    return -1;
-  }
+  if (fd < 0) return motivo("no se pudo abrir", path, errno);
   const auto hasta = std::chrono::steady_clock::now() + espera;
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
@@ -200,15 +190,13 @@ int bloquearCarpeta(const std::string& dir, const std::string& name,
     if (e == EINTR) continue;
     if (e != EWOULDBLOCK) {
       ::close(fd);
-      if (err) *err = motivo("no se pudo bloquear", path, e);
-      return -1;
+      return motivo("no se pudo bloquear", path, e);
     }
     if (std::chrono::steady_clock::now() >= hasta) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ::close(fd);
-  if (ocupado) *ocupado = true;
-  return -1;
+  return Status::busy("la carpeta está en uso: " + path);
 }
 
 }  // namespace tarvelo::platform

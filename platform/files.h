@@ -4,9 +4,9 @@
 // (datos.json, backups, copies): the bytes go to path + ".tmp", are flushed to
 // the disk, the temporary file is renamed over path and the folder itself is
 // flushed, so after a power cut path holds either the old or the new complete
-// version, never an empty or cut one. Errors come back as text (the system's
-// reason after the file involved); a failure before the rename leaves path
-// untouched.
+// version, never an empty or cut one. Failures come back as a Status whose
+// text is the system's reason after the file involved; a failure before the
+// rename leaves path untouched.
 //
 // Tests inject failures through ScopedFallaArchivos (the OS seam: a test runs
 // as root, where permissions stop nothing). Thread-safe.
@@ -16,38 +16,36 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-namespace tarvelo::platform {
+#include "platform/status.h"
 
-using ErrorArchivo = std::optional<std::string>;  // none = success
+namespace tarvelo::platform {
 
 // Writes bytes to path durably as described above, with the given permission
 // bits (exactly, whatever the umask).
-ErrorArchivo escribirDurable(const std::string& path, std::string_view bytes, mode_t mode = 0644);
+Status escribirDurable(const std::string& path, std::string_view bytes, mode_t mode = 0644);
 
 // The same with the bytes produced piece by piece, for big files: produce calls
 // emit with each piece (emit returns false once writing failed, and the error
 // is then the write's) and may return an error of its own, which stops the
 // write and is returned; path is then untouched.
 using Emisor = std::function<bool(std::string_view)>;
-ErrorArchivo escribirDurablePorPartes(const std::string& path,
-                                      const std::function<ErrorArchivo(const Emisor&)>& produce,
-                                      mode_t mode = 0644);
+Status escribirDurablePorPartes(const std::string& path,
+                                const std::function<Status(const Emisor&)>& produce,
+                                mode_t mode = 0644);
 
-// Reads the whole file into out. noExiste (when given) tells a missing file
-// from other failures; both return an error text.
-ErrorArchivo leerArchivo(const std::string& path, std::string& out, bool* noExiste = nullptr);
+// Reads the whole file into out. A missing file fails with isNotFound().
+Status leerArchivo(const std::string& path, std::string& out);
 
 // Takes an exclusive advisory lock (flock) on dir + "/" + name, creating the
 // file, and gives its descriptor (close it to release). It conflicts with any
 // other holder, in another process or through another open in this one.
-// Waits up to `espera` for a holder to go (a copy that is ending); then -1
-// with *ocupado = true. Other failures give -1 with the reason in *err.
-int bloquearCarpeta(const std::string& dir, const std::string& name,
-                    std::chrono::milliseconds espera, bool* ocupado, std::string* err);
+// Waits up to `espera` for a holder to go (a copy that is ending); then fails
+// with isBusy(). Other failures carry the system's reason.
+Result<int> bloquearCarpeta(const std::string& dir, const std::string& name,
+                            std::chrono::milliseconds espera);
 
 // --- Test seam ---------------------------------------------------------------
 

@@ -66,7 +66,6 @@ class [[nodiscard]] Result {
   static Result fail(std::string msg) { return Result(Status::invalid(std::move(msg))); }
 
   bool ok() const { return value_.has_value(); }
-  explicit operator bool() const { return ok(); }
   T& operator*() { return *value_; }
   const T& operator*() const { return *value_; }
   T* operator->() { return &*value_; }

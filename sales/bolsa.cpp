@@ -137,9 +137,9 @@ void bolsaAbrir(App& a, Respuesta& w, Pedido& req, const User& u) {
     AntesDeAbrir antes;
     r = abrir(a.s, u, bolsa, &antes);
     if (r.ok) {
-      if (Error e = save(a.s)) {
+      if (Status e = save(a.s); !e.ok()) {
         deshacer(a.s.D, antes);
-        r = rechazo("No se pudo guardar: " + *e);
+        r = rechazo(e.withPrefix("No se pudo guardar: ").message());
       }
     }
   }

@@ -415,10 +415,10 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
     if (!nota.empty()) notas.push_back(std::move(nota));
   }
 
-  if (Error e = save(s)) {
+  if (Status e = save(s); !e.ok()) {
     antes.restaurar(d);  // the created supplier goes with the rest
     creado.quitar();
-    out.err = "No se pudo guardar: " + *e;
+    out.err = e.withPrefix("No se pudo guardar: ").message();
     return out;
   }
   const bool nuevo = creado.creado();

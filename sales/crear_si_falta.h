@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "store/data.h"
-#include "store/result.h"
+#include "platform/status.h"
 
 namespace tarvelo {
 

@@ -41,7 +41,7 @@ EscritorExtra& escritor() {
   static EscritorExtra fn;
   return fn;
 }
-Error escribirEnExtra(const std::string& path, std::string_view bytes) {
+Status escribirEnExtra(const std::string& path, std::string_view bytes) {
   EscritorExtra fn;
   {
     std::lock_guard<std::mutex> g(escritorMu);
@@ -73,7 +73,7 @@ std::optional<CopiaExtra> dailyBackup(Store& s) {
   std::string diaria = unir(dir, "datos-" + dia + ".json");
   if (!existe(diaria)) {
     Lectura l = leer(s.path);
-    if (l.existe && !l.error) (void)escribirDuradero(diaria, l.bytes);
+    if (l.existe && l.error.ok()) (void)escribirDuradero(diaria, l.bytes);
     rotar(dir, esDiaria, kDiariasGuardadas);
   }
   if (trim(s.D.config.backup_extra).empty()) return std::nullopt;
@@ -91,21 +91,24 @@ void backupPeriodico(Store& s) {
   if (c) escribirExtra(s, *c);
 }
 
-Error backupNow(Store& s, std::string_view prefix) {
-  if (!nombreSimple(prefix)) return "nombre de copia no válido: " + std::string(prefix);
+Status backupNow(Store& s, std::string_view prefix) {
+  if (!nombreSimple(prefix))
+    return Status::invalid("nombre de copia no válido: " + std::string(prefix));
   Lectura l = leer(s.path);
-  if (!l.existe) return std::nullopt;  // nothing saved yet: nothing to protect
-  if (l.error)
-    return "no se pudo leer el archivo de datos para la copia de seguridad (" + *l.error + ")";
+  if (!l.existe) return Status::Ok();  // nothing saved yet: nothing to protect
+  if (!l.error.ok())
+    return Status::io("no se pudo leer el archivo de datos para la copia de seguridad (" +
+                      l.error.message() + ")");
   std::string dir = backupsDir(s);
   std::string nombre = std::string(prefix) + "-" + fechaHoraCompacta() + ".json";
-  if (Error e = escribirDuradero(unir(dir, nombre), l.bytes))
-    return "no se pudo hacer la copia de seguridad " + nombre + " (" + *e + ")";
+  if (Status e = escribirDuradero(unir(dir, nombre), l.bytes); !e.ok())
+    return Status::io("no se pudo hacer la copia de seguridad " + nombre + " (" + e.message() +
+                      ")");
   std::string pre = std::string(prefix) + "-";
   rotar(
       dir, [&](std::string_view n) { return coincide(n, pre, "dddddddd-dddddd", ".json"); },
       kNombradasGuardadas);
-  return std::nullopt;
+  return Status::Ok();
 }
 
 CopiaExtra prepararCopiaExtra(Store& s) {
@@ -116,8 +119,8 @@ CopiaExtra prepararCopiaExtra(Store& s) {
   c.dia = fechaCompacta();
   Lectura l = leer(s.path);
   if (!l.existe) {
-    c.lectura = "no existe el archivo de datos " + s.path;
-  } else if (l.error) {
+    c.lectura = Status::notFound("no existe el archivo de datos " + s.path);
+  } else if (!l.error.ok()) {
     c.lectura = l.error;
   } else {
     c.datos = std::move(l.bytes);
@@ -128,30 +131,31 @@ CopiaExtra prepararCopiaExtra(Store& s) {
   return c;
 }
 
-Error CopiaExtra::escribir() {
+Status CopiaExtra::escribir() {
   std::lock_guard<std::mutex> g(extraMu);
   hecha_ = false;
-  if (carpeta.empty()) return std::nullopt;
+  if (carpeta.empty()) return Status::Ok();
   std::string diaria = unir(carpeta, "tarvelo-" + dia + ".json");
-  if (soloSiFalta && existe(diaria)) return std::nullopt;
+  if (soloSiFalta && existe(diaria)) return Status::Ok();
   hecha_ = true;
   turno_ = ++turnos;
-  if (lectura) return lectura;
+  if (!lectura.ok()) return lectura;
   if (platform::unidadDesconectada(carpeta))
-    return std::string("no se encuentra el pendrive o disco de esa carpeta: no está conectado");
-  if (Error e = crearCarpetas(carpeta)) return e;
-  if (Error e = escribirEnExtra(diaria, datos)) return e;
+    return Status::notFound(
+        "no se encuentra el pendrive o disco de esa carpeta: no está conectado");
+  if (Status e = crearCarpetas(carpeta); !e.ok()) return e;
+  if (Status e = escribirEnExtra(diaria, datos); !e.ok()) return e;
   rotar(carpeta, esExtra, kExtraGuardadas);
 
   if (!fotos.empty()) {
     std::string destino = unir(carpeta, "fotos");
-    if (!crearCarpetas(destino)) {
+    if (crearCarpetas(destino).ok()) {
       std::string origen = unir(dirDatos, "fotos");
       for (const auto& f : fotos) {
         std::string a = unir(destino, f);
         if (existe(a)) continue;
         Lectura l = leer(unir(origen, f));
-        if (l.existe && !l.error) (void)escribirEnExtra(a, l.bytes);
+        if (l.existe && l.error.ok()) (void)escribirEnExtra(a, l.bytes);
       }
     }
   }
@@ -159,12 +163,12 @@ Error CopiaExtra::escribir() {
     std::string a = unir(carpeta, ar);
     if (existe(a)) continue;
     Lectura l = leer(unir(dirDatos, ar));
-    if (l.existe && !l.error) (void)escribirEnExtra(a, l.bytes);
+    if (l.existe && l.error.ok()) (void)escribirEnExtra(a, l.bytes);
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
-void registrarExtra(Store& s, const CopiaExtra& c, const Error& e) {
+void registrarExtra(Store& s, const CopiaExtra& c, const Status& e) {
   if (!c.hecha_) return;
   {
     std::lock_guard<std::mutex> g(registroMu);
@@ -172,11 +176,11 @@ void registrarExtra(Store& s, const CopiaExtra& c, const Error& e) {
     if (c.turno_ <= ultimo) return;  // a newer copy was already recorded
     ultimo = c.turno_;
   }
-  s.extraErr = e ? *e : std::string();
+  s.extraErr = e.message();
 }
 
-Error escribirExtra(Store& s, CopiaExtra& c) {
-  Error e = c.escribir();
+Status escribirExtra(Store& s, CopiaExtra& c) {
+  Status e = c.escribir();
   if (c.hecha_) {
     EscrituraGuard g(s.mu);
     registrarExtra(s, c, e);
@@ -184,14 +188,14 @@ Error escribirExtra(Store& s, CopiaExtra& c) {
   return e;
 }
 
-Error copiarExtra(Store& s) {
+Status copiarExtra(Store& s) {
   CopiaExtra c = prepararCopiaExtra(s);
   return c.escribir();
 }
 
-Error copyExtra(Store& s) {
+Status copyExtra(Store& s) {
   CopiaExtra c = prepararCopiaExtra(s);
-  Error e = c.escribir();
+  Status e = c.escribir();
   registrarExtra(s, c, e);
   return e;
 }

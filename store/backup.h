@@ -27,7 +27,7 @@
 //
 //   CopiaExtra c;
 //   { EscrituraGuard g(s.mu); ...change, save...; c = prepararCopiaExtra(s); }
-//   Error e = escribirExtra(s, c);  // lock released; records extraErr
+//   Status e = escribirExtra(s, c);  // lock released; records extraErr
 //
 // copyExtra (prepare + write + record, all under the caller's write lock) is
 // for callers that run alone or in tests.
@@ -40,7 +40,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/result.h"
+#include "platform/status.h"
 #include "store/store.h"
 
 namespace tarvelo {
@@ -56,7 +56,7 @@ struct CopiaExtra {
   std::string dirDatos;            // the data folder: photos and archives are read from here
   std::string dia;                 // local date YYYYMMDD of the copy's file name
   std::string datos;               // the bytes of datos.json
-  Error lectura;                   // datos.json could not be read: the copy fails with this text
+  Status lectura;                  // datos.json could not be read: the copy fails with this
   std::vector<std::string> fotos;  // names of the *.jpg files in <dirDatos>/fotos
   std::vector<std::string> archivos;  // the archivo of every closed year, in order
   // The daily task's form: skip everything when the day's file is already in
@@ -67,14 +67,14 @@ struct CopiaExtra {
   // copy's error (a missing datos.json, a folder that cannot be created or
   // reached, the day's file that cannot be written); photos and archives that
   // fail are skipped without a word.
-  Error escribir();
+  Status escribir();
   // False when nothing was written: no folder configured, or soloSiFalta and
   // the day's file was already there. Only a made copy changes extraErr.
   bool hecha() const { return hecha_; }
 
  private:
-  friend void registrarExtra(Store& s, const CopiaExtra& c, const Error& e);
-  friend Error escribirExtra(Store& s, CopiaExtra& c);
+  friend void registrarExtra(Store& s, const CopiaExtra& c, const Status& e);
+  friend Status escribirExtra(Store& s, CopiaExtra& c);
   bool hecha_ = false;
   uint64_t turno_ = 0;  // order in which copies finished; a late record never undoes a newer one
 };
@@ -99,26 +99,26 @@ void backupPeriodico(Store& s);
 // (newest 5 per prefix kept; the same second replaces). No datos.json yet is
 // success. A failed copy is reported with its Spanish text: callers about to
 // destroy data must not go on. Caller holds the write lock.
-Error backupNow(Store& s, std::string_view prefix);
+Status backupNow(Store& s, std::string_view prefix);
 
 // Takes what the extra copy needs from the store. Caller holds the write lock.
 CopiaExtra prepararCopiaExtra(Store& s);
 
 // Records the outcome of a written copy in extraErr ("" after a good one).
 // Caller holds the write lock.
-void registrarExtra(Store& s, const CopiaExtra& c, const Error& e);
+void registrarExtra(Store& s, const CopiaExtra& c, const Status& e);
 
 // c.escribir() with no store lock held, then the write lock taken briefly to
 // record the outcome in extraErr. Caller holds NO store lock. Gives the error.
-Error escribirExtra(Store& s, CopiaExtra& c);
+Status escribirExtra(Store& s, CopiaExtra& c);
 
 // The copy itself, prepared and written under the caller's write lock; gives
 // the error, records nothing.
-Error copiarExtra(Store& s);
+Status copiarExtra(Store& s);
 
 // copiarExtra, recording its outcome in extraErr. Holds the caller's write lock
 // for the whole write: only for callers that run alone (or tests).
-Error copyExtra(Store& s);
+Status copyExtra(Store& s);
 
 // The home page's warning about the extra copy, or "" when there is nothing to
 // warn about. Caller holds at least the read lock. The folder is examined on a
@@ -129,7 +129,7 @@ std::string backupExtraWarn(const Store& s);
 // Test seam: replaces the function that writes each file into the extra folder
 // (the day's copy, photos, archives) until the object goes away. The default
 // writes durably.
-using EscritorExtra = std::function<Error(const std::string& path, std::string_view bytes)>;
+using EscritorExtra = std::function<Status(const std::string& path, std::string_view bytes)>;
 class ScopedEscritorExtra {
  public:
   explicit ScopedEscritorExtra(EscritorExtra fn);

@@ -18,11 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string falla(std::string_view what, const std::string& path, int err) {
-  return platform::errorArchivo(what, path, err).message();
+Status falla(std::string_view what, const std::string& path, int err) {
+  return platform::errorArchivo(what, path, err);
 }
 
-Error escribirTodo(int fd, std::string_view bytes, const std::string& path) {
+Status escribirTodo(int fd, std::string_view bytes, const std::string& path) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -31,7 +31,7 @@ Error escribirTodo(int fd, std::string_view bytes, const std::string& path) {
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 std::string dos(int v) {
@@ -44,12 +44,11 @@ std::string dos(int v) {
 
 Lectura leer(const std::string& path) {
   Lectura l;
-  bool noExiste = false;
-  if (auto e = platform::leerArchivo(path, l.bytes, &noExiste)) {
+  if (Status e = platform::leerArchivo(path, l.bytes); !e.ok()) {
     l.bytes.clear();
-    if (!noExiste) {
+    if (!e.isNotFound()) {
       l.existe = true;
-      l.error = *e;
+      l.error = std::move(e);
     }
     return l;
   }
@@ -57,19 +56,19 @@ Lectura leer(const std::string& path) {
   return l;
 }
 
-Error escribirDuradero(const std::string& path, std::string_view bytes) {
+Status escribirDuradero(const std::string& path, std::string_view bytes) {
   return platform::escribirDurable(path, bytes, 0644);
 }
 
-Error escribirSimple(const std::string& path, std::string_view bytes) {
+Status escribirSimple(const std::string& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return falla("no se pudo crear", path, errno);
-  Error e = escribirTodo(fd, bytes, path);
-  if (::close(fd) != 0 && !e) e = falla("no se pudo cerrar", path, errno);
+  Status e = escribirTodo(fd, bytes, path);
+  if (::close(fd) != 0 && e.ok()) e = falla("no se pudo cerrar", path, errno);
   return e;
 }
 
-Error crearCarpetas(const std::string& dir) {
+Status crearCarpetas(const std::string& dir) {
   // Level by level, so each new folder gets 0755 (less the umask, as mkdir does).
   fs::path p = fs::path(dir).lexically_normal();
   fs::path acc;
@@ -83,7 +82,7 @@ Error crearCarpetas(const std::string& dir) {
     if (err == EEXIST) err = ENOTDIR;
     return falla("no se pudo crear la carpeta", acc.string(), err);
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
 bool existe(const std::string& path) {

@@ -4,31 +4,30 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "store/result.h"
+#include "platform/status.h"
 
 namespace tarvelo::copias {
 
-// The whole file. existe is false (and error empty) when the file is missing.
+// The whole file. existe is false (and error ok) when the file is missing.
 struct Lectura {
   bool existe = false;
   std::string bytes;
-  Error error;
+  Status error;
 };
 Lectura leer(const std::string& path);
 
 // Durable write (platform::escribirDurable): path.tmp, fsync, rename, fsync of the folder; 0644.
-Error escribirDuradero(const std::string& path, std::string_view bytes);
+Status escribirDuradero(const std::string& path, std::string_view bytes);
 
 // Plain write, no temporary file (the folder probe).
-Error escribirSimple(const std::string& path, std::string_view bytes);
+Status escribirSimple(const std::string& path, std::string_view bytes);
 
 // Every missing level, bits 0755.
-Error crearCarpetas(const std::string& dir);
+Status crearCarpetas(const std::string& dir);
 
 // stat() succeeds.
 bool existe(const std::string& path);

@@ -119,17 +119,17 @@ std::string carpetaElegida(std::string_view escrita, std::string_view elegida) {
   return e.empty() ? copias::trim(elegida) : e;
 }
 
-Error probarCarpeta(const std::string& carpeta) {
+Status probarCarpeta(const std::string& carpeta) {
   if (carpeta.empty() || carpeta[0] != '/')
-    return std::string("esa dirección no está completa: elegí una de la lista");
-  if (platform::unidadDesconectada(carpeta) || copias::crearCarpetas(carpeta))
-    return std::string(
+    return Status::invalid("esa dirección no está completa: elegí una de la lista");
+  if (platform::unidadDesconectada(carpeta) || !copias::crearCarpetas(carpeta).ok())
+    return Status::io(
         "no se pudo crear la carpeta: revisá que el pendrive o el disco estén conectados");
   std::string prueba = (fs::path(carpeta) / (".prueba-" + copias::horaCompacta())).string();
-  if (copias::escribirSimple(prueba, "Tarvelo"))
-    return std::string("no se puede escribir ahí: puede estar lleno o protegido contra escritura");
+  if (!copias::escribirSimple(prueba, "Tarvelo").ok())
+    return Status::io("no se puede escribir ahí: puede estar lleno o protegido contra escritura");
   ::unlink(prueba.c_str());
-  return std::nullopt;
+  return Status::Ok();
 }
 
 }  // namespace tarvelo

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/result.h"
+#include "platform/status.h"
 
 namespace tarvelo {
 
@@ -45,8 +45,8 @@ bool esDir(const std::string& path);
 // Tests a folder before it is stored: it must be absolute (on this system: it
 // starts with "/"), it is created with every missing level (0755; never on the
 // system disk in the place of an unplugged drive) and a probe file
-// ".prueba-HHMMSS" holding "Tarvelo" is written and deleted. Gives none, or one
+// ".prueba-HHMMSS" holding "Tarvelo" is written and deleted. Gives ok, or one
 // of the three messages, which the callers place inside their own.
-Error probarCarpeta(const std::string& carpeta);
+Status probarCarpeta(const std::string& carpeta);
 
 }  // namespace tarvelo

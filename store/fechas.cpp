@@ -77,14 +77,14 @@ bool puedeTocar(const User& u, std::string_view tabla, const Row& row) {
          mismoUsuario(row.get("usuario"), u.Usuario);
 }
 
-Error controlFecha(const Data& d, std::string_view tabla, Row& row, std::string_view id,
-                   std::string_view rol) {
-  if (!esTablaFecha(tabla)) return std::nullopt;
+Status controlFecha(const Data& d, std::string_view tabla, Row& row, std::string_view id,
+                    std::string_view rol) {
+  if (!esTablaFecha(tabla)) return Status::Ok();
   std::string f(recorta(row.get("fecha")));
   std::string hoy = today();
-  if (!fechaReal(f)) return std::nullopt;
+  if (!fechaReal(f)) return Status::Ok();
   std::string hasta = cerradoHasta(d);
-  if (!hasta.empty() && f <= hasta) return std::nullopt;
+  if (!hasta.empty() && f <= hasta) return Status::Ok();
 
   const std::vector<Row>& guardadas = d.rows(tabla);
   auto conId = [&](auto&& fn) {
@@ -95,28 +95,29 @@ Error controlFecha(const Data& d, std::string_view tabla, Row& row, std::string_
   if (rol != rol::admin) {
     bool ok = f == hoy;
     if (ok && !id.empty()) conId([&](const Row& r) { ok = ok && r.get("fecha") == hoy; });
-    if (!ok) return std::string(kSoloAdmin);
+    if (!ok) return Status::denied(std::string(kSoloAdmin));
   }
   if (f >= hoy) {
     if (row.has("motivo_fecha")) row.set("motivo_fecha", "");
-    return std::nullopt;
+    return Status::Ok();
   }
   // An earlier day; only the administrator gets here.
   std::string_view motivo = recorta(row.get("motivo_fecha"));
-  if (motivo.empty()) return std::string(id.empty() ? kMotivoNuevo : kMotivoEdicion);
+  if (motivo.empty())
+    return Status::invalid(std::string(id.empty() ? kMotivoNuevo : kMotivoEdicion));
   if (!id.empty()) {
     bool repetido = false;
     conId([&](const Row& r) {
       std::string_view viejo = recorta(r.get("motivo_fecha"));
       if (!viejo.empty() && viejo == motivo) repetido = true;
     });
-    if (repetido) return std::string(kMotivoRepetido);
+    if (repetido) return Status::invalid(std::string(kMotivoRepetido));
   }
-  return std::nullopt;
+  return Status::Ok();
 }
 
-Error controlFecha(const Store& s, std::string_view tabla, Row& row, std::string_view id,
-                   std::string_view rol) {
+Status controlFecha(const Store& s, std::string_view tabla, Row& row, std::string_view id,
+                    std::string_view rol) {
   return controlFecha(s.D, tabla, row, id, rol);
 }
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/data.h"
-#include "store/result.h"
 #include "store/row.h"
 
 namespace tarvelo {
@@ -47,13 +47,13 @@ bool tocaFecha(std::string_view rol, std::string_view tabla, const Row& row);
 bool puedeTocar(const User& u, std::string_view tabla, const Row& row);
 
 // The date rules for saving a row of the table (id: the stored row being
-// edited, "" for a new row). The message refuses the row; none accepts it.
+// edited, "" for a new row). A failure refuses the row with its message.
 // An accepted date of today or later has its motivo_fecha emptied. Malformed
 // dates and dates of a closed year pass here: the validator refuses them.
-Error controlFecha(const Data& d, std::string_view tabla, Row& row, std::string_view id,
-                   std::string_view rol);
-Error controlFecha(const Store& s, std::string_view tabla, Row& row, std::string_view id,
-                   std::string_view rol);
+Status controlFecha(const Data& d, std::string_view tabla, Row& row, std::string_view id,
+                    std::string_view rol);
+Status controlFecha(const Store& s, std::string_view tabla, Row& row, std::string_view id,
+                    std::string_view rol);
 
 // After a row of the table passed validation: appends one "Fecha de otro día"
 // entry for the user when the new fecha is before today or differs from the

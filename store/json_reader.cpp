@@ -100,12 +100,15 @@ class Lector {
     }
   }
 
-  Error leer(Data& d) {
+  Status leer(Data& d) {
     blancos();
-    if (fin()) return errorLectura() ? errorLectura() : Error("el archivo está vacío");
+    if (fin()) {
+      Status e = errorLectura();
+      return e.ok() ? Status::invalid("el archivo está vacío") : e;
+    }
     if (*p_ != '{') {
       if (!valorSuelto()) return descripcion();
-      return Error("no es un objeto JSON");
+      return Status::invalid("no es un objeto JSON");
     }
     if (!leerData(d)) return descripcion();
     blancos();
@@ -113,8 +116,7 @@ class Lector {
       fallo("hay texto de más después del documento");
       return descripcion();
     }
-    if (errorLectura()) return errorLectura();
-    return std::nullopt;
+    return errorLectura();
   }
 
  private:
@@ -216,9 +218,9 @@ class Lector {
     return n;
   }
 
-  Error errorLectura() const {
-    if (errLectura_.empty()) return std::nullopt;
-    return "no se pudo leer el archivo: " + errLectura_;
+  Status errorLectura() const {
+    if (errLectura_.empty()) return Status::Ok();
+    return Status::io("no se pudo leer el archivo: " + errLectura_);
   }
 
   void blancos() {
@@ -245,7 +247,7 @@ class Lector {
       msg_ = std::move(m);
       pos_ = base_ + static_cast<size_t>(p_ - (memoria_ ? inicio() : buf_.data()));
       linea_ = 1 + lineasAntes_ + contarLineas(memoria_ ? inicio() : buf_.data(), p_);
-      cortado_ = fin() && !errorLectura();
+      cortado_ = fin() && errorLectura().ok();
     }
     return false;
   }
@@ -271,19 +273,19 @@ class Lector {
     return false;
   }
 
-  Error descripcion() const {
-    if (auto e = errorLectura()) return e;
+  Status descripcion() const {
+    if (Status e = errorLectura(); !e.ok()) return e;
     if (cortado_ || msg_ == "cortado") {
-      return "el archivo está cortado: termina en la línea " + std::to_string(linea_) +
-             " antes de cerrar el documento";
+      return Status::invalid("el archivo está cortado: termina en la línea " +
+                             std::to_string(linea_) + " antes de cerrar el documento");
     }
     if (msg_ == "sintaxis") {
-      return "no es un JSON válido: hay un error en la línea " + std::to_string(linea_) +
-             " (byte " + std::to_string(pos_) + ")";
+      return Status::invalid("no es un JSON válido: hay un error en la línea " +
+                             std::to_string(linea_) + " (byte " + std::to_string(pos_) + ")");
     }
-    if (ruta_.empty()) return msg_ + " (línea " + std::to_string(linea_) + ")";
+    if (ruta_.empty()) return Status::invalid(msg_ + " (línea " + std::to_string(linea_) + ")");
     std::string r = ruta_.substr(ruta_[0] == '.' ? 1 : 0);
-    return "en " + r + " " + msg_;
+    return Status::invalid("en " + r + " " + msg_);
   }
 
   bool tipo(const char* esperado) {
@@ -975,13 +977,13 @@ class Lector {
 
 }  // namespace
 
-Error decodeDataInto(std::string_view text, Data& d) { return Lector(text).leer(d); }
+Status decodeDataInto(std::string_view text, Data& d) { return Lector(text).leer(d); }
 
 // malloc's top pad while threads read, and glibc's default, put back after.
 constexpr int kRellenoCarga = 16 << 20;
 constexpr int kRellenoComun = 128 << 10;
 
-Error decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& op) {
+Status decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& op) {
   const int fd = ::fileno(f);
   struct stat st {};
   const off_t origen = fd >= 0 ? ::ftello(f) : -1;
@@ -1031,7 +1033,7 @@ Error decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& op) {
     mallopt(M_TOP_PAD, kRellenoComun);
     return Lector(fd, origen).leer(d);
   }
-  Error e;
+  Status e;
   try {
     Lector l(fd, origen);
     l.usarParalelo(&par);
@@ -1045,13 +1047,13 @@ Error decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& op) {
   mallopt(M_TOP_PAD, kRellenoComun);
   if (op.adoptados) *op.adoptados = par.adoptados;
   // The reader that jumped ahead lost count of lines: one plain reading describes the fault.
-  if (e) return Lector(fd, origen).leer(d);
-  return std::nullopt;
+  if (!e.ok()) return Lector(fd, origen).leer(d);
+  return Status::Ok();
 }
 
 Result<Data> decodeData(std::string_view text) {
   Data d;
-  if (Error e = decodeDataInto(text, d)) return Result<Data>::fail(*e);
+  if (Status e = decodeDataInto(text, d); !e.ok()) return e;
   return d;
 }
 

@@ -17,14 +17,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "store/data.h"
-#include "store/result.h"
 
 namespace tarvelo {
 
 // Decodes text over d. On failure d holds a partly read document: callers keep
 // their own copy when they must not lose it. The error describes the fault.
-Error decodeDataInto(std::string_view text, Data& d);
+Status decodeDataInto(std::string_view text, Data& d);
 
 // How decodeDataFile splits a big file among threads.
 struct LecturaParalela {
@@ -40,7 +40,7 @@ struct LecturaParalela {
 // row start it holds, and the main reading takes them over when it arrives
 // exactly there; the result is the same Data as one plain reading, and on any
 // fault one plain reading gives the description.
-Error decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& par = {});
+Status decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& par = {});
 
 // A fresh document with the built-in defaults, decoded over by text.
 Result<Data> decodeData(std::string_view text);

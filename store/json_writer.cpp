@@ -399,7 +399,13 @@ void writeConfig(JsonWriter& w, const Config& c) {
   w.memberNum("stock_min", c.stock_min);
   w.stringList("medios", c.medios);
   w.stringList("cat_gasto", c.cat_gasto);
-  w.stringList("cat_prod", c.cat_prod);
+  // No categories at all (a setup without example data) is written as null.
+  if (c.cat_prod.empty()) {
+    w.key("cat_prod");
+    w.null();
+  } else {
+    w.stringList("cat_prod", c.cat_prod);
+  }
   if (!c.sub_cat.empty()) {
     w.key("sub_cat");
     w.beginObject();
@@ -718,31 +724,32 @@ bool finito(double v) { return std::isfinite(v); }
 
 }  // namespace
 
-Error encodeError(const Data& d) {
+Status encodeError(const Data& d) {
   const Config& c = d.config;
   bool ok = finito(c.margen) && finito(c.redondeo) && finito(c.stock_min);
   for (const auto& [k, v] : c.desc_max) ok = ok && finito(v);
   for (double b : c.billetes) ok = ok && finito(b);
-  if (!ok) return std::string("un número de la configuración no se puede escribir (no es finito)");
-  return std::nullopt;
+  if (!ok)
+    return Status::invalid("un número de la configuración no se puede escribir (no es finito)");
+  return Status::Ok();
 }
 
 Result<std::string> encodeData(const Data& d) {
-  if (Error e = encodeError(d)) return Result<std::string>::fail(*e);
+  if (Status e = encodeError(d); !e.ok()) return e;
   std::string out;
   out.reserve(sizeHint(d));
   // The long lists come from the helpers' blocks, appended in order.
-  Error e = encodeData(d, [&out](std::string_view piece) {
+  Status e = encodeData(d, [&out](std::string_view piece) {
     out.append(piece);
     return true;
   });
-  if (e) return Result<std::string>::fail(*e);
+  if (!e.ok()) return e;
   return out;
 }
 
-Error encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
-                 const EscrituraParalela& par) {
-  if (Error e = encodeError(d)) return e;
+Status encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
+                  const EscrituraParalela& par) {
+  if (Status e = encodeError(d); !e.ok()) return e;
   std::string out;
   out.reserve((1 << 20) + (1 << 16));
   JsonWriter w(out, true);
@@ -750,8 +757,8 @@ Error encodeData(const Data& d, const std::function<bool(std::string_view)>& emi
   Bloques bloques(d, par);
   writeData(w, d, &bloques);
   w.vaciar();
-  if (!w.error().empty()) return w.error();
-  return std::nullopt;
+  if (!w.error().empty()) return Status::io(w.error());
+  return Status::Ok();
 }
 
 }  // namespace tarvelo

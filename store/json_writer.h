@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/data.h"
-#include "store/result.h"
 
 namespace tarvelo {
 
@@ -124,9 +124,9 @@ Result<std::string> encodeData(const Data& d);
 // writing big documents without holding the whole text. A document that cannot
 // be encoded is found before the first piece; emit returning false stops it.
 // emit is only called from the calling thread.
-Error encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
-                 const EscrituraParalela& par = {});
-// Why d cannot be encoded (a number that is not finite), or none.
-Error encodeError(const Data& d);
+Status encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
+                  const EscrituraParalela& par = {});
+// Why d cannot be encoded (a number that is not finite), or ok.
+Status encodeError(const Data& d);
 
 }  // namespace tarvelo

@@ -52,7 +52,7 @@ std::string join(const std::vector<std::string>& v) {
 // Copies one regular file into a new file; false when it cannot (dst exists included).
 bool copiarNuevo(const fs::path& src, const fs::path& dst, fs::perms bits) {
   std::string bytes;
-  if (platform::leerArchivo(src.string(), bytes)) return false;
+  if (!platform::leerArchivo(src.string(), bytes).ok()) return false;
   const mode_t mode = static_cast<mode_t>(bits) | 0666;
   int fd = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return false;
@@ -103,35 +103,31 @@ bool copiarArbol(const fs::path& src, const fs::path& dst) {
   return true;
 }
 
-bool mkdirAll(const std::string& dir, std::string* err) {
+Status mkdirAll(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) {
-    *err = "no se pudo crear " + dir + ": " + ec.message();
-    return false;
-  }
+  if (ec) return Status::io("no se pudo crear " + dir + ": " + ec.message());
   fs::permissions(dir, fs::perms(0755), fs::perm_options::replace, ec);
-  return true;
+  return Status::Ok();
 }
 
-std::string danado(const std::string& por) { return "el archivo de datos está dañado: " + por; }
+constexpr std::string_view kDanado = "el archivo de datos está dañado: ";
 
 // Reads datos.json over d. No file: nothing to read, success.
-Error cargar(const std::string& path, Data& d) {
+Status cargar(const std::string& path, Data& d) {
   std::FILE* f = std::fopen(path.c_str(), "rbe");
   if (!f) {
-    if (errno == ENOENT) return std::nullopt;
-    return danado("no se pudo leer " + path + ": " + std::strerror(errno));
+    if (errno == ENOENT) return Status::Ok();
+    return Status::io("no se pudo leer " + path + ": " + std::strerror(errno)).withPrefix(kDanado);
   }
   struct stat st {};
   if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
     std::fclose(f);
-    return danado(path + " es una carpeta, no un archivo");
+    return Status::invalid(path + " es una carpeta, no un archivo").withPrefix(kDanado);
   }
-  Error e = decodeDataFile(f, d);
+  Status e = decodeDataFile(f, d);
   std::fclose(f);
-  if (e) return danado(*e);
-  return std::nullopt;
+  return e.withPrefix(kDanado);
 }
 
 }  // namespace
@@ -161,8 +157,7 @@ void migrarCarpetaAntigua(const std::string& dir) {
   std::error_code ec;
   if (fs::exists(fs::path(dir) / "datos.json", ec) || ec) return;
   if (!fs::exists(fs::path(antigua) / "datos.json", ec) || ec) return;
-  std::string err;
-  if (!mkdirAll(dir, &err)) return;
+  if (!mkdirAll(dir).ok()) return;
   copiarArbol(antigua, dir);  // whatever stops it is ignored; what was copied stays
 }
 
@@ -178,9 +173,7 @@ Result<std::unique_ptr<Store>> openStore() {
 
 Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
                                            std::chrono::milliseconds esperaCandado) {
-  using R = Result<std::unique_ptr<Store>>;
-  std::string err;
-  if (!mkdirAll((fs::path(dir) / "backups").string(), &err)) return R::fail(err);
+  if (Status e = mkdirAll((fs::path(dir) / "backups").string()); !e.ok()) return e;
 
   auto s = std::make_unique<Store>();
   s->dir = dir;
@@ -188,43 +181,38 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
   s->D = Data{};  // defaults, lists freshly copied
 
   // One running copy per folder: a second one would overwrite the first's saves.
-  bool ocupado = false;
-  s->lockFd = platform::bloquearCarpeta(dir, kArchivoCandado, esperaCandado, &ocupado, &err);
-  if (s->lockFd < 0) {
-    if (ocupado) {
-      return R::fail(std::string(kCarpetaEnUso) + " (" + dir +
-                     "). Cerrá la otra copia del programa y volvé a abrirlo.");
+  Result<int> candado = platform::bloquearCarpeta(dir, kArchivoCandado, esperaCandado);
+  if (!candado.ok()) {
+    if (candado.status().isBusy()) {
+      return Status::busy(std::string(kCarpetaEnUso) + " (" + dir +
+                          "). Cerrá la otra copia del programa y volvé a abrirlo.");
     }
-    return R::fail(err);
+    return candado.status();
   }
+  s->lockFd = *candado;
 
-  if (Error e = cargar(s->path, s->D)) return R::fail(*e);
+  if (Status e = cargar(s->path, s->D); !e.ok()) return e;
   marcarIVA(*s);
   if (migrar(*s)) {
     // Without the copy of the old version the file is left as it is: the daily
     // copy below then keeps it, and the next change's save writes the new one.
-    if (!backupNow(*s, "pre-migracion")) save(*s);  // a failed save shows at the next change
+    if (backupNow(*s, "pre-migracion").ok()) {
+      (void)save(*s);  // a failed save shows at the next change
+    }
   }
   // Only prepared here: a hung extra folder must not hold the start-up.
   if (std::optional<CopiaExtra> extra = dailyBackup(*s))
     s->extraPendiente = std::make_unique<CopiaExtra>(std::move(*extra));
-  return R(std::move(s));
+  return Result<std::unique_ptr<Store>>(std::move(s));
 }
 
-Error save(Store& s) {
+Status save(Store& s) {
   if (fs::path(s.path).filename() == "datos.json") marcarIVA(s);
   // Checked first, so a document that cannot be encoded writes nothing at all.
-  if (Error e = encodeError(s.D)) return e;
+  if (Status e = encodeError(s.D); !e.ok()) return e;
   // Streamed to the temporary file: a big document is never whole in memory twice.
-  if (auto e = platform::escribirDurablePorPartes(
-          s.path,
-          [&](const platform::Emisor& emit) -> platform::ErrorArchivo {
-            return encodeData(s.D, emit);
-          },
-          0644)) {
-    return *e;
-  }
-  return std::nullopt;
+  return platform::escribirDurablePorPartes(
+      s.path, [&](const platform::Emisor& emit) { return encodeData(s.D, emit); }, 0644);
 }
 
 bool migrar(Store& s) {

@@ -13,11 +13,11 @@
 #include <mutex>
 #include <string>
 
+#include "platform/status.h"
 #include "store/candado.h"
 #include "store/data.h"
 #include "store/json_reader.h"  // decodeData, decodeDataInto
 #include "store/json_writer.h"  // encodeData
-#include "store/result.h"
 
 namespace tarvelo {
 
@@ -71,7 +71,7 @@ inline constexpr const char* kCarpetaEnUso =
 // Writes the whole document durably (temp file, fsync, rename, fsync of the
 // folder). The caller holds mu for writing. On failure datos.json is untouched
 // and the error is returned; the in-memory document keeps the change.
-Error save(Store& s);
+Status save(Store& s);
 
 // Brings the document to the current data version; true when it changed
 // anything. The caller holds mu for writing (or runs before the server).

@@ -239,7 +239,7 @@ Validacion validarFila(Store& s, const Table& t, Row& row, std::string_view id, 
 
 Validacion validateAgg(Data& d, const Table& t, Row& row, std::string_view id, bool keep,
                        const Agg* agg, std::string_view rol) {
-  if (Error e = controlFecha(d, t.Key, row, id, rol)) return Validacion{*e, {}};
+  if (Status e = controlFecha(d, t.Key, row, id, rol); !e.ok()) return Validacion{e.message(), {}};
   return validarFila(d, t, row, id, keep, keep, agg, rol);
 }
 Validacion validateAgg(Store& s, const Table& t, Row& row, std::string_view id, bool keep,

@@ -163,11 +163,11 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
   auto& mut = d.rowsMut(t->Key);
   mut.erase(mut.begin() + static_cast<long>(idx));
 
-  if (Error e = save(s)) {
+  if (Status e = save(s); !e.ok()) {
     mut.insert(mut.begin() + static_cast<long>(idx), stored);
     d.Seq = seqAntes;
     d.Cambios = cambiosAntes;
-    return volver(ret, "No se pudo guardar el archivo de datos: " + *e);
+    return volver(ret, e.withPrefix("No se pudo guardar el archivo de datos: ").message());
   }
   out.url = ret;
   out.ok = "Borrado.";

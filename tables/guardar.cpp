@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "catalogue/fotos.h"
 #include "store/agg.h"
@@ -13,6 +12,7 @@
 #include "store/candado.h"
 #include "store/costos.h"
 #include "store/descuentos.h"
+#include "store/deshacer.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -48,67 +48,6 @@ bool esTablaPlata(std::string_view t) {
 bool rolLimitado(std::string_view r) {
   return r == rol::vendedor || r == rol::cajero || r == rol::deposito;
 }
-
-// What a save changed in memory, to put back when the file write fails: the
-// settings, Seq and the change log whole (both small), and for the tables
-// either the rows touched in place, the length before an append, or, for
-// renames that reach many rows, the whole table.
-class Deshacer {
- public:
-  Deshacer(const Data& d, Config antes)
-      : config_(std::move(antes)), seq_(d.Seq), cambios_(d.Cambios) {}
-
-  void fila(const Data& d, const std::string& tabla, size_t i) {
-    if (enteras_.count(tabla)) return;
-    filas_.emplace_back(tabla, i, d.rows(tabla)[i]);
-  }
-  void largo(const Data& d, const std::string& tabla) {
-    if (enteras_.count(tabla)) return;
-    largos_.emplace_back(tabla, d.rows(tabla).size(), d.tables.count(tabla) > 0);
-  }
-  void tabla(const Data& d, const std::string& tabla) {
-    if (enteras_.count(tabla)) return;
-    auto it = d.tables.find(tabla);
-    enteras_.emplace(
-        tabla, it == d.tables.end() ? std::nullopt : std::optional<std::vector<Row>>(it->second));
-  }
-
-  void restaurar(Data& d) {
-    // Newest first: an append after an in-place change of the same table is
-    // cut before the changed row goes back.
-    for (auto it = largos_.rbegin(); it != largos_.rend(); ++it) {
-      auto& [t, n, existia] = *it;
-      if (!existia) {
-        d.tables.erase(t);
-        continue;
-      }
-      auto& v = d.rowsMut(t);
-      if (v.size() > n) v.resize(n);
-    }
-    for (auto it = filas_.rbegin(); it != filas_.rend(); ++it) {
-      auto& [t, i, r] = *it;
-      auto& v = d.rowsMut(t);
-      if (i < v.size()) v[i] = std::move(r);
-    }
-    for (auto& [t, v] : enteras_) {
-      if (v)
-        d.tables[t] = std::move(*v);
-      else
-        d.tables.erase(t);
-    }
-    d.config = std::move(config_);
-    d.Seq = seq_;
-    d.Cambios = std::move(cambios_);
-  }
-
- private:
-  Config config_;
-  int64_t seq_;
-  std::vector<Cambio> cambios_;
-  std::vector<std::tuple<std::string, size_t, Row>> filas_;
-  std::vector<std::tuple<std::string, size_t, bool>> largos_;
-  std::map<std::string, std::optional<std::vector<Row>>> enteras_;
-};
 
 // The first row of the table with that id; -1 when none. The one rule by
 // which an edit finds, checks and replaces its row.
@@ -518,10 +457,10 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
 
   logFecha(d, u, t, editando ? &stored : nullptr, row);
 
-  if (Error e = save(s)) {
+  if (Status e = save(s); !e.ok()) {
     undo.restaurar(d);
     p.out.fotoTomada = false;
-    return p.volverCon(lista, "No se pudo guardar el archivo de datos: " + *e);
+    return p.volverCon(lista, e.withPrefix("No se pudo guardar el archivo de datos: ").message());
   }
 
   std::string msg =

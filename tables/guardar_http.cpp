@@ -76,7 +76,7 @@ void save(App& a, Respuesta& w, Pedido& r, const User& u) {
       if (fotoIdValido(fid) && fotoBytes(a.s, fid, true)) sobra.f.id = fid;
     } else if (!parte->datos.empty()) {
       auto g = guardarFotoNueva(a.s, parte->datos);
-      if (!g) {
+      if (!g.ok()) {
         std::string dest = id.empty() ? lista : lista + "?edit=" + escaparQuery(id);
         return redir(w, r, dest, "",
                      "No se pudo usar la foto: " + g.error() + ". No se guardó nada.");

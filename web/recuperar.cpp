@@ -59,7 +59,7 @@ void olvidePost(App& a, Respuesta& w, Pedido& r) {
 
   std::string mach = codigoComputadora();
   std::string nombre;  // the user's stored Usuario
-  Error errGuardar;
+  Status errGuardar;
   {
     EscrituraGuard g(a.s.mu);
     User* u = findUser(a.s, usuario);
@@ -78,7 +78,8 @@ void olvidePost(App& a, Respuesta& w, Pedido& r) {
               "cambiada con un código de desbloqueo del fabricante");
     errGuardar = save(a.s);
   }
-  if (errGuardar) return volver(w, r, usuario, "No se pudo guardar: " + *errGuardar);
+  if (!errGuardar.ok())
+    return volver(w, r, usuario, errGuardar.withPrefix("No se pudo guardar: ").message());
   {
     std::lock_guard g(a.smu);
     a.fails.erase(minusculas(nombre));

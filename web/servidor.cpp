@@ -386,7 +386,7 @@ class Servidor {
         return;
       }
       auto cab = leerCabeza(std::string_view(c->entrada).substr(0, fin));
-      if (!cab) return responderYCerrar(c, "400 Bad Request", cab.error() + "\n");
+      if (!cab.ok()) return responderYCerrar(c, "400 Bad Request", cab.error() + "\n");
       c->cab = std::move(*cab);
       c->finCab = fin;
       const std::size_t largo = c->cab->largo.value_or(0);

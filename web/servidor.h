@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 
-#include "store/result.h"
+#include "platform/status.h"
 #include "web/http.h"
 #include "web/router.h"
 

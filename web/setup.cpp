@@ -88,8 +88,8 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
     // it passes the same test as the settings page, and tested with no lock held.
     extra = std::string(recorta(f.get("backup_extra")));
     if (!extra.empty()) {
-      if (Error e = probarCarpeta(extra)) {
-        aviso = avisoExtra(*e);
+      if (Status e = probarCarpeta(extra); !e.ok()) {
+        aviso = avisoExtra(e.message());
         extra.clear();
       }
     }
@@ -108,21 +108,19 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
       c.negocio = d.Negocio;
       c.asistente = 1;
       a.s.D.Users.push_back(*nuevo);
-      Error fallo;
+      Status fallo;
       if (d.Ejemplo) {
         if (CargaEjemplo carga = cargaActual()) fallo = carga(a.s);
-        if (!fallo) a.s.D.config.cat_demo = a.s.D.config.cat_prod;
+        if (fallo.ok()) a.s.D.config.cat_demo = a.s.D.config.cat_prod;
       } else {
         a.s.D.config.cat_prod.clear();
       }
-      if (!fallo && !extra.empty()) a.s.D.config.backup_extra = extra;
-      if (!fallo) {
-        if (Error e = save(a.s)) fallo = "No se pudo guardar: " + *e;
-      }
-      if (fallo) {
+      if (fallo.ok() && !extra.empty()) a.s.D.config.backup_extra = extra;
+      if (fallo.ok()) fallo = save(a.s).withPrefix("No se pudo guardar: ");
+      if (!fallo.ok()) {
         // Nothing was written: the document goes back to what the file holds.
         a.s.D = std::move(antes);
-        d.Err = *fallo;
+        d.Err = fallo.message();
       } else if (!extra.empty()) {
         // Prepared after the save, so the first extra copy holds the new administrator.
         copia = prepararCopiaExtra(a.s);
@@ -134,7 +132,7 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
     return;
   }
   if (copia) {
-    if (Error e = escribirExtra(a.s, *copia)) aviso = avisoExtra(*e);
+    if (Status e = escribirExtra(a.s, *copia); !e.ok()) aviso = avisoExtra(e.message());
   }
   {
     std::lock_guard g(a.smu);

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "store/result.h"
+#include "platform/status.h"
 #include "store/store.h"
 #include "web/app.h"
 #include "web/http.h"
@@ -29,7 +29,7 @@ struct SetupData {
 
 // Loads the example business into the document (the caller holds the store's
 // write lock and saves afterwards); an error stops the setup with its message.
-using CargaEjemplo = std::function<Error(Store&)>;
+using CargaEjemplo = std::function<Status(Store&)>;
 // The maintenance subsystem registers its loader here; until then the example
 // option loads no rows and only keeps the category list for its later removal.
 void fijarCargaEjemplo(CargaEjemplo f);

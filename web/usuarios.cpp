@@ -145,10 +145,10 @@ void CopiaUsuarios::restaurar(Data& d) const {
 }
 
 std::string guardarODeshacer(Store& s, const CopiaUsuarios& copia) {
-  Error e = save(s);
-  if (!e) return {};
+  Status e = save(s);
+  if (e.ok()) return {};
   copia.restaurar(s.D);
-  return "No se pudo guardar: " + *e;
+  return e.withPrefix("No se pudo guardar: ").message();
 }
 
 // ---- the page ----------------------------------------------------------------

@@ -62,7 +62,7 @@ struct Ajeno {
 TEST(AlreadyRunning, OnlyOurOwnPingCounts) {
   prueba::Marco m;
   auto srv = iniciarServidor(*m.r, "0", true);
-  ASSERT_TRUE(srv) << srv.error();
+  ASSERT_TRUE(srv.ok()) << srv.error();
   EXPECT_TRUE(alreadyRunning(std::to_string(puertoDe(**srv))));
 
   Ajeno largo("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\nTARVELOS");
@@ -107,7 +107,7 @@ TEST(Abrir, OpensTheRunningServerOrTellsToWaitAfterTheTries) {
   platform::ScopedNotificador sa(aviso);
   prueba::Marco m;
   auto srv = iniciarServidor(*m.r, "0", true);
-  ASSERT_TRUE(srv);
+  ASSERT_TRUE(srv.ok());
   std::string p = std::to_string(puertoDe(**srv));
   EXPECT_EQ(abrirCuandoEste(p, 6, 1ms), 0);
   EXPECT_EQ(nav.urls, std::vector<std::string>{"http://127.0.0.1:" + p});

@@ -23,13 +23,13 @@ TEST(CorpusImagenes, EveryFileIsRefusedOrSound) {
     if (!e.is_regular_file() || e.path().filename() == "README.md") continue;
     ++n;
     std::string b;
-    ASSERT_FALSE(platform::leerArchivo(e.path(), b));
+    ASSERT_TRUE(platform::leerArchivo(e.path(), b).ok());
     const std::string nombre = e.path().filename();
     EXPECT_GE(orientacionExif(b), 1) << nombre;
     auto f = procesarFoto(b);
-    if (nombre.rfind("seed_", 0) == 0) EXPECT_TRUE(f) << nombre << ": " << f.error();
-    if (nombre.rfind("bad_", 0) == 0) EXPECT_FALSE(f) << nombre;
-    if (!f) {
+    if (nombre.rfind("seed_", 0) == 0) EXPECT_TRUE(f.ok()) << nombre << ": " << f.error();
+    if (nombre.rfind("bad_", 0) == 0) EXPECT_FALSE(f.ok()) << nombre;
+    if (!f.ok()) {
       EXPECT_TRUE(f.error() == kImagenIlegible || f.error() == kImagenGrande ||
                   f.error() == kImagenChica || f.error() == kFotoPesada)
           << nombre << ": " << f.error();
@@ -39,9 +39,9 @@ TEST(CorpusImagenes, EveryFileIsRefusedOrSound) {
     EXPECT_LE(f->h, 800) << nombre;
     EXPECT_LE(f->mw, 240) << nombre;
     auto g = leerImagen(f->grande);
-    ASSERT_TRUE(g || f->w < kLadoMinimo || f->h < kLadoMinimo) << nombre;
+    ASSERT_TRUE(g.ok() || f->w < kLadoMinimo || f->h < kLadoMinimo) << nombre;
     auto l = processLogo(b);
-    EXPECT_TRUE(l || !l.error().empty()) << nombre;
+    EXPECT_TRUE(l.ok() || !l.error().empty()) << nombre;
   }
   EXPECT_GT(n, 0) << "the corpus is checked in with the tests";
 }

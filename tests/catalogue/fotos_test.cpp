@@ -44,7 +44,7 @@ class Fotos : public ::testing::Test {
   }
   std::string leer(const std::string& path) const {
     std::string out;
-    EXPECT_FALSE(platform::leerArchivo(path, out)) << path;
+    EXPECT_TRUE(platform::leerArchivo(path, out).ok()) << path;
     return out;
   }
   // A photo's files with any content, last stored hace seconds ago.
@@ -89,7 +89,7 @@ TEST_F(Fotos, PhonePhotoIsShrunkTurnedAndThumbnailed) {
     }
   }
   auto r = guardarFotoNueva(s, prueba::conOrientacion(prueba::jpeg(src), 6));
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_TRUE(r->nueva);
   EXPECT_TRUE(fotoIdValido(r->id));
   EXPECT_EQ(archivos(), (std::set<std::string>{r->id + ".jpg", r->id + "-m.jpg"}));
@@ -97,7 +97,7 @@ TEST_F(Fotos, PhonePhotoIsShrunkTurnedAndThumbnailed) {
   const std::string grande = leer(fotoArchivo(s, r->id, false));
   EXPECT_EQ(r->id, sha256Hex10(grande)) << "named by the large file's own bytes";
   auto g = leerImagen(grande);
-  ASSERT_TRUE(g) << g.error();
+  ASSERT_TRUE(g.ok()) << g.error();
   EXPECT_EQ(g->w, 600);
   EXPECT_EQ(g->h, 800);
   EXPECT_GT(px(*g, 590, 10)[0], 200);
@@ -107,7 +107,7 @@ TEST_F(Fotos, PhonePhotoIsShrunkTurnedAndThumbnailed) {
   EXPECT_EQ(orientacionExif(grande), 1) << "stored upright, no mark carried over";
 
   auto m = leerImagen(leer(fotoArchivo(s, r->id, true)));
-  ASSERT_TRUE(m) << m.error();
+  ASSERT_TRUE(m.ok()) << m.error();
   EXPECT_EQ(m->w, 180);
   EXPECT_EQ(m->h, 240);
   EXPECT_GT(px(*m, 175, 5)[0], 200);
@@ -128,10 +128,10 @@ TEST_F(Fotos, TransparentPngGetsWhiteInBothFiles) {
     }
   }
   auto r = guardarFotoNueva(s, prueba::png(src));
-  ASSERT_TRUE(r) << r.error();
+  ASSERT_TRUE(r.ok()) << r.error();
   for (bool mini : {false, true}) {
     auto img = leerImagen(leer(fotoArchivo(s, r->id, mini)));
-    ASSERT_TRUE(img);
+    ASSERT_TRUE(img.ok());
     EXPECT_EQ(img->w, mini ? 240 : 300);
     for (int c = 0; c < 3; ++c) EXPECT_GT(px(*img, 2, 2)[c], 250) << "corner is white";
     EXPECT_LT(px(*img, img->w / 2, img->h / 2)[0], 30) << "centre stays green";
@@ -141,14 +141,14 @@ TEST_F(Fotos, TransparentPngGetsWhiteInBothFiles) {
 TEST_F(Fotos, SamePictureTwiceWritesNothingTheSecondTime) {
   const std::string jpg = prueba::jpeg(prueba::degrade(50, 40));
   auto a = guardarFotoNueva(s, jpg);
-  ASSERT_TRUE(a) << a.error();
+  ASSERT_TRUE(a.ok()) << a.error();
   EXPECT_TRUE(a->nueva);
   struct stat antes {};
   ASSERT_EQ(stat(fotoArchivo(s, a->id, false).c_str(), &antes), 0);
   const std::string bytes = leer(fotoArchivo(s, a->id, false));
 
   auto b = guardarFotoNueva(s, jpg);
-  ASSERT_TRUE(b) << b.error();
+  ASSERT_TRUE(b.ok()) << b.error();
   EXPECT_EQ(b->id, a->id);
   EXPECT_FALSE(b->nueva);
   struct stat despues {};
@@ -160,7 +160,7 @@ TEST_F(Fotos, SamePictureTwiceWritesNothingTheSecondTime) {
   // With only the thumbnail gone, this call writes it: new again.
   fs::remove(fotoArchivo(s, a->id, true));
   auto c = guardarFotoNueva(s, jpg);
-  ASSERT_TRUE(c);
+  ASSERT_TRUE(c.ok());
   EXPECT_TRUE(c->nueva);
   EXPECT_TRUE(hayFoto(a->id));
 }
@@ -181,12 +181,12 @@ TEST_F(Fotos, RefusalsLeaveNothingBehind) {
   };
   for (const auto& c : casos) {
     auto r = guardarFotoNueva(s, c.bytes);
-    ASSERT_FALSE(r) << c.nombre;
+    ASSERT_FALSE(r.ok()) << c.nombre;
     EXPECT_EQ(r.error(), c.error) << c.nombre;
     EXPECT_TRUE(archivos().empty()) << c.nombre;
   }
   auto ok = guardarFotoNueva(s, justo);
-  ASSERT_TRUE(ok) << "exactly 15 MiB passes: " << ok.error();
+  ASSERT_TRUE(ok.ok()) << "exactly 15 MiB passes: " << ok.error();
 }
 
 TEST_F(Fotos, FailedWriteLeavesNoFileAndNoTemporary) {
@@ -208,12 +208,12 @@ TEST_F(Fotos, FailedWriteLeavesNoFileAndNoTemporary) {
         return p == c.paso && mini == c.enMiniatura ? ENOSPC : 0;
       });
       auto r = guardarFotoNueva(s, jpg);
-      ASSERT_FALSE(r) << c.nombre;
+      ASSERT_FALSE(r.ok()) << c.nombre;
       EXPECT_NE(r.error().find("el disco está lleno"), std::string::npos) << r.error();
       EXPECT_TRUE(archivos().empty()) << c.nombre << ": " << ::testing::PrintToString(archivos());
     }
     auto r = guardarFotoNueva(s, jpg);  // and the next try stores it whole
-    ASSERT_TRUE(r) << c.nombre;
+    ASSERT_TRUE(r.ok()) << c.nombre;
     EXPECT_TRUE(r->nueva);
     EXPECT_EQ(archivos().size(), 2u);
     borrarFoto(s, r->id);
@@ -223,7 +223,7 @@ TEST_F(Fotos, FailedWriteLeavesNoFileAndNoTemporary) {
 TEST_F(Fotos, ConcurrentStoresOfTheSamePictureAllSucceed) {
   const std::string jpg = prueba::jpeg(prueba::degrade(120, 90));
   auto esperado = procesarFoto(jpg);
-  ASSERT_TRUE(esperado);
+  ASSERT_TRUE(esperado.ok());
   constexpr int kHilos = 8;
   std::vector<Result<FotoGuardada>> res(kHilos, Result<FotoGuardada>::fail("sin correr"));
   std::vector<std::thread> hilos;
@@ -233,7 +233,7 @@ TEST_F(Fotos, ConcurrentStoresOfTheSamePictureAllSucceed) {
   for (auto& h : hilos) h.join();
   int nuevas = 0;
   for (const auto& r : res) {
-    ASSERT_TRUE(r) << r.error();
+    ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(r->id, esperado->id);
     nuevas += r->nueva;
   }
@@ -321,13 +321,13 @@ TEST_F(Fotos, StoringAgainRestartsTheGracePeriod) {
   {
     platform::ScopedClock reloj(t0 - std::chrono::hours(3));
     auto r = guardarFotoNueva(s, jpg);
-    ASSERT_TRUE(r);
+    ASSERT_TRUE(r.ok());
     id = r->id;
   }
   {
     platform::ScopedClock reloj(t0);
     auto r = guardarFotoNueva(s, jpg);  // another form takes the same picture now
-    ASSERT_TRUE(r);
+    ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r->nueva);
     EXPECT_TRUE(borrarFotosSinUso(s, {id}, {}).empty());
     EXPECT_TRUE(hayFoto(id));

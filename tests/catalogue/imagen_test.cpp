@@ -57,17 +57,17 @@ TEST(LeerImagen, DecodesEachFormatToItsPixels) {
   src.px[0] = 0, src.px[1] = 0, src.px[2] = 255;  // a blue first pixel
   for (bool entrelazado : {false, true}) {
     auto p = leerImagen(prueba::png(src, true, entrelazado));
-    ASSERT_TRUE(p) << p.error();
+    ASSERT_TRUE(p.ok()) << p.error();
     EXPECT_EQ(p->w, 10);
     EXPECT_EQ(p->h, 9);
     EXPECT_EQ(p->px, src.px) << "PNG is lossless, interlaced " << entrelazado;
   }
   auto rgb = leerImagen(prueba::png(src, false));
-  ASSERT_TRUE(rgb) << rgb.error();
+  ASSERT_TRUE(rgb.ok()) << rgb.error();
   EXPECT_EQ(rgb->px, src.px) << "RGB PNG gets an opaque alpha";
 
   auto j = leerImagen(prueba::jpeg(prueba::lisa(16, 12, 200, 30, 90)));
-  ASSERT_TRUE(j) << j.error();
+  ASSERT_TRUE(j.ok()) << j.error();
   EXPECT_EQ(j->w, 16);
   EXPECT_EQ(j->h, 12);
   esperaCerca(px(*j, 5, 5), 200, 30, 90);
@@ -80,7 +80,7 @@ TEST(LeerImagen, GifFirstFrameWithTransparencyAndInterlace) {
   for (int i = 0; i < w * h; ++i) idx[i] = uint8_t(i % 3);
   for (bool entrelazado : {false, true}) {
     auto g = leerImagen(prueba::gif(w, h, idx, {0xFF0000, 0x00FF00, 0x0000FF}, 2, entrelazado));
-    ASSERT_TRUE(g) << g.error();
+    ASSERT_TRUE(g.ok()) << g.error();
     ASSERT_EQ(g->w, w);
     ASSERT_EQ(g->h, h);
     for (int i = 0; i < w * h; ++i) {
@@ -132,7 +132,7 @@ TEST(LeerImagen, RefusesWhatIsNotAReadablePicture) {
   };
   for (const auto& c : casos) {
     auto r = leerImagen(c.bytes);
-    ASSERT_FALSE(r) << c.nombre;
+    ASSERT_FALSE(r.ok()) << c.nombre;
     EXPECT_EQ(r.error(), kImagenIlegible) << c.nombre;
   }
 }
@@ -140,10 +140,10 @@ TEST(LeerImagen, RefusesWhatIsNotAReadablePicture) {
 TEST(LeerImagen, TooSmallAfterDecode) {
   for (auto [w, h] : {std::pair{7, 100}, {100, 7}, {1, 1}}) {
     auto r = leerImagen(prueba::png(prueba::lisa(w, h, 1, 2, 3)));
-    ASSERT_FALSE(r) << w << "x" << h;
+    ASSERT_FALSE(r.ok()) << w << "x" << h;
     EXPECT_EQ(r.error(), kImagenChica);
   }
-  EXPECT_TRUE(leerImagen(prueba::png(prueba::lisa(8, 8, 1, 2, 3))));
+  EXPECT_TRUE(leerImagen(prueba::png(prueba::lisa(8, 8, 1, 2, 3))).ok());
 }
 
 // The header's size is refused before any decode: the files below carry no
@@ -164,7 +164,7 @@ TEST(LeerImagen, TooBigFromTheHeaderAlone) {
     std::string jpgCorto = jpg.substr(0, s + 19);  // frame header only, no scan
     for (const std::string* b : {&png, &jpg, &jpgCorto, &gif}) {
       auto r = leerImagen(*b);
-      ASSERT_FALSE(r) << w << "x" << h;
+      ASSERT_FALSE(r.ok()) << w << "x" << h;
       EXPECT_EQ(r.error(), kImagenGrande) << w << "x" << h << " " << b->substr(1, 3);
     }
   }
@@ -356,20 +356,20 @@ TEST(AJPEG, BaselineAtTheQualityAndReadsBack) {
   auto alta = aJPEG(src, 95);
   auto baja = aJPEG(prueba::degrade(40, 30), 20);
   auto alta2 = aJPEG(prueba::degrade(40, 30), 95);
-  ASSERT_TRUE(alta) << alta.error();
-  ASSERT_TRUE(baja && alta2);
+  ASSERT_TRUE(alta.ok()) << alta.error();
+  ASSERT_TRUE(baja.ok() && alta2.ok());
   EXPECT_LT(baja->size(), alta2->size());
   const size_t s = sof(*alta);
   ASSERT_NE(s, std::string::npos);
   EXPECT_EQ(uint8_t((*alta)[s + 1]), 0xC0) << "baseline, not progressive";
   auto back = leerImagen(*alta);
-  ASSERT_TRUE(back) << back.error();
+  ASSERT_TRUE(back.ok()) << back.error();
   EXPECT_EQ(back->w, 40);
   EXPECT_EQ(back->h, 30);
   esperaCerca(px(*back, 20, 15), 10, 200, 100, 3);
 
-  EXPECT_FALSE(aJPEG(Imagen{}, 80));
-  EXPECT_FALSE(aJPEG(Imagen{2, 2, std::vector<uint8_t>(3)}, 80)) << "pixels short of the size";
+  EXPECT_FALSE(aJPEG(Imagen{}, 80).ok());
+  EXPECT_FALSE(aJPEG(Imagen{2, 2, std::vector<uint8_t>(3)}, 80).ok()) << "pixels short of the size";
 }
 
 TEST(ProcessLogo, ShrinksNeverEnlargesAndComposesOverWhite) {
@@ -379,13 +379,13 @@ TEST(ProcessLogo, ShrinksNeverEnlargesAndComposesOverWhite) {
   for (const auto& c : casos) {
     Imagen src = prueba::lisa(c.w, c.h, 0, 0, 0, 0);  // transparent all over
     auto l = processLogo(prueba::png(src));
-    ASSERT_TRUE(l) << l.error();
+    ASSERT_TRUE(l.ok()) << l.error();
     EXPECT_EQ(l->w, c.tw);
     EXPECT_EQ(l->h, c.th);
     auto jpg = platform::base64Decode(l->base64);
     ASSERT_TRUE(jpg) << "standard base64";
     auto back = leerImagen(*jpg);
-    ASSERT_TRUE(back) << back.error();
+    ASSERT_TRUE(back.ok()) << back.error();
     EXPECT_EQ(back->w, c.tw);
     EXPECT_EQ(back->h, c.th);
     esperaCerca(px(*back, c.tw / 2, c.th / 2), 255, 255, 255, 1);
@@ -399,7 +399,7 @@ TEST(ProcessLogo, RefusalsAndNoTurn) {
   EXPECT_EQ(processLogo(prueba::png(prueba::lisa(7, 7, 0, 0, 0))).error(), kImagenChica);
   // A logo keeps its shape whatever the orientation mark says.
   auto l = processLogo(prueba::conOrientacion(prueba::jpeg(prueba::lisa(60, 20, 0, 0, 0)), 6));
-  ASSERT_TRUE(l) << l.error();
+  ASSERT_TRUE(l.ok()) << l.error();
   EXPECT_EQ(l->w, 60);
   EXPECT_EQ(l->h, 20);
 }

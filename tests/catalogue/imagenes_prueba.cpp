@@ -105,7 +105,7 @@ std::string gif(int w, int h, const std::vector<uint8_t>& idx, const std::vector
 
 std::string jpeg(const Imagen& img) {
   auto r = aJPEG(img, 90);
-  if (!r) throw std::runtime_error(r.error());
+  if (!r.ok()) throw std::runtime_error(r.error());
   return *r;
 }
 

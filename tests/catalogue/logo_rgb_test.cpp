@@ -49,7 +49,7 @@ TEST(ProcessLogo, ThreeComponentBaselineJpegFromAnyUpload) {
     SCOPED_TRACE(c.nombre);
     ASSERT_FALSE(c.bytes.empty());
     auto l = processLogo(c.bytes);
-    ASSERT_TRUE(l) << l.error();
+    ASSERT_TRUE(l.ok()) << l.error();
     auto jpg = platform::base64Decode(l->base64);
     ASSERT_TRUE(jpg);
     EXPECT_EQ(marco(*jpg), std::make_pair(0xC0, 3));

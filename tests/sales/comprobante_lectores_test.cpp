@@ -26,8 +26,8 @@ std::string semilla(const std::string& nombre) {
 Data tienda() {
   Data d = prueba::ventasBase();
   auto logo = processLogo(semilla("seed_cmyk.jpg"));
-  EXPECT_TRUE(logo) << logo.error();
-  if (logo) {
+  EXPECT_TRUE(logo.ok()) << logo.error();
+  if (logo.ok()) {
     d.config.empresa.Logo = logo->base64;
     d.config.empresa.LogoW = logo->w;
     d.config.empresa.LogoH = logo->h;

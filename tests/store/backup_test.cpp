@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(BackupTest, NothingBeforeTheFirstSave) {
   ScopedClock clock(fromLocal(2024, 3, 1, 10, 0, 0));
   ponerExtra(raiz / "extra");
   EXPECT_FALSE(dailyBackup(s).has_value());
-  EXPECT_EQ(backupNow(s, "pre-import"), std::nullopt);  // nothing to protect is not a failure
+  EXPECT_OK(backupNow(s, "pre-import"));  // nothing to protect is not a failure
   EXPECT_TRUE(nombres(datos / "backups").empty());
   EXPECT_FALSE(fs::exists(raiz / "extra"));
 }
@@ -96,12 +97,12 @@ TEST_F(BackupTest, NamedCopiesRotatePerPrefix) {
   ponerDatos("v1");
   {
     ScopedClock clock(fromLocal(2024, 1, 1, 9, 0, 0));
-    ASSERT_EQ(backupNow(s, "pre-aumento"), std::nullopt);
+    ASSERT_OK(backupNow(s, "pre-aumento"));
   }
   for (int i = 0; i < 6; ++i) {
     ScopedClock clock(fromLocal(2024, 1, 2, 10, 0, i));
     ponerDatos("import " + std::to_string(i));
-    ASSERT_EQ(backupNow(s, "pre-import"), std::nullopt);
+    ASSERT_OK(backupNow(s, "pre-import"));
   }
   EXPECT_EQ(nombres(datos / "backups"),
             (std::vector<std::string>{
@@ -113,7 +114,7 @@ TEST_F(BackupTest, NamedCopiesRotatePerPrefix) {
   // The same second replaces the earlier copy.
   ScopedClock clock(fromLocal(2024, 1, 2, 10, 0, 5));
   ponerDatos("otra vez");
-  ASSERT_EQ(backupNow(s, "pre-import"), std::nullopt);
+  ASSERT_OK(backupNow(s, "pre-import"));
   EXPECT_EQ(leerTodo(datos / "backups" / "pre-import-20240102-100005.json"), "otra vez");
   EXPECT_EQ(nombres(datos / "backups").size(), 6u);
 }
@@ -123,9 +124,10 @@ TEST_F(BackupTest, NamedCopyFailureIsReported) {
   ponerDatos("v1");
   fs::remove_all(datos / "backups");
   escribir(datos / "backups", "un archivo donde va la carpeta");
-  Error e = backupNow(s, "pre-borrado-demo");
-  ASSERT_TRUE(e.has_value());
-  EXPECT_NE(e->find("pre-borrado-demo-20240102-100000.json"), std::string::npos) << *e;
+  Status e = backupNow(s, "pre-borrado-demo");
+  ASSERT_FALSE(e.ok());
+  EXPECT_NE(e.message().find("pre-borrado-demo-20240102-100000.json"), std::string::npos)
+      << e.message();
 }
 
 TEST_F(BackupTest, NamedCopyThatDoesNotReachTheDiskIsReported) {
@@ -134,7 +136,7 @@ TEST_F(BackupTest, NamedCopyThatDoesNotReachTheDiskIsReported) {
   platform::ScopedFallaArchivos falla([](platform::PasoArchivo paso, const std::string&) {
     return paso == platform::PasoArchivo::sincronizar ? EIO : 0;
   });
-  EXPECT_TRUE(backupNow(s, "pre-restauracion").has_value());
+  EXPECT_FALSE(backupNow(s, "pre-restauracion").ok());
   EXPECT_TRUE(nombres(datos / "backups").empty());  // neither a cut copy nor its .tmp
 }
 
@@ -151,7 +153,7 @@ TEST_F(BackupTest, ExtraCopyCarriesDataPhotosAndArchives) {
   s.D.Cierres.push_back(Cierre{.Anio = 2022, .Archivo = "../fuera.json"});
   escribir(extra / "fotos" / "p2.jpg", "foto2 vieja");  // already there: never copied again
 
-  ASSERT_EQ(copyExtra(s), std::nullopt);
+  ASSERT_OK(copyExtra(s));
   EXPECT_EQ(s.extraErr, "");
   EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "{\"v\":1}");
   EXPECT_EQ(leerTodo(extra / "fotos" / "p1.jpg"), "foto1");
@@ -162,7 +164,7 @@ TEST_F(BackupTest, ExtraCopyCarriesDataPhotosAndArchives) {
 
   // A later copy the same day replaces the day's file.
   ponerDatos("{\"v\":2}");
-  ASSERT_EQ(copyExtra(s), std::nullopt);
+  ASSERT_OK(copyExtra(s));
   EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "{\"v\":2}");
 }
 
@@ -175,7 +177,7 @@ TEST_F(BackupTest, ExtraKeepsThirty) {
         extra / ("tarvelo-202401" + std::string(d < 10 ? "0" : "") + std::to_string(d) + ".json"),
         "old");
   ScopedClock clock(fromLocal(2024, 2, 1, 8, 0, 0));
-  ASSERT_EQ(copyExtra(s), std::nullopt);
+  ASSERT_OK(copyExtra(s));
   auto ns = nombres(extra);
   ASSERT_EQ(ns.size(), 30u);
   EXPECT_EQ(ns.front(), "tarvelo-20240103.json");
@@ -189,25 +191,25 @@ TEST_F(BackupTest, FailedExtraIsRecordedAndALaterSuccessClearsIt) {
   ponerExtra(extra);
   ponerDatos("d");
 
-  Error e = copyExtra(s);
-  ASSERT_TRUE(e.has_value());
-  EXPECT_EQ(s.extraErr, *e);
-  EXPECT_EQ(backupExtraWarn(s), "La última copia extra salió mal (" + *e +
+  Status e = copyExtra(s);
+  ASSERT_FALSE(e.ok());
+  EXPECT_EQ(s.extraErr, e.message());
+  EXPECT_EQ(backupExtraWarn(s), "La última copia extra salió mal (" + e.message() +
                                     "). Revisá que el pendrive o la carpeta (" + extra.string() +
                                     ") estén conectados: el sistema vuelve a probar solo.");
 
   fs::remove(raiz / "bloqueada");  // the drive is back
   auto c = dailyBackup(s);
   ASSERT_TRUE(c.has_value());
-  EXPECT_EQ(escribirExtra(s, *c), std::nullopt);
+  EXPECT_OK(escribirExtra(s, *c));
   EXPECT_EQ(s.extraErr, "");
   EXPECT_EQ(backupExtraWarn(s), "");
 }
 
 TEST_F(BackupTest, ExtraWithoutDataFileFails) {
   ponerExtra(raiz / "extra");
-  Error e = copyExtra(s);
-  ASSERT_TRUE(e.has_value());
+  Status e = copyExtra(s);
+  ASSERT_FALSE(e.ok());
   EXPECT_FALSE(s.extraErr.empty());
   EXPECT_FALSE(fs::exists(raiz / "extra"));
 }
@@ -246,9 +248,9 @@ TEST_F(BackupTest, UnpluggedDriveIsNotRecreated) {
                            sys / "run" / "media" / "juan" / "PEN" / "Copias Tarvelo",
                            sys / "mnt" / "usb" / "Copias Tarvelo"}) {
     ponerExtra(carpeta);
-    Error e = copyExtra(s);
-    ASSERT_TRUE(e.has_value()) << carpeta;
-    EXPECT_EQ(*e, "no se encuentra el pendrive o disco de esa carpeta: no está conectado");
+    Status e = copyExtra(s);
+    ASSERT_FALSE(e.ok()) << carpeta;
+    EXPECT_EQ(e.message(), "no se encuentra el pendrive o disco de esa carpeta: no está conectado");
     EXPECT_FALSE(fs::exists(carpeta.parent_path())) << carpeta;
   }
 
@@ -258,13 +260,13 @@ TEST_F(BackupTest, UnpluggedDriveIsNotRecreated) {
   fs::create_directories(sys / "media" / "juan" / "PEN");
   fs::path enPen = sys / "media" / "juan" / "PEN" / "Copias Tarvelo";
   ponerExtra(enPen);
-  EXPECT_EQ(copyExtra(s), std::nullopt);
+  EXPECT_OK(copyExtra(s));
   EXPECT_TRUE(fs::exists(enPen / "tarvelo-20240510.json"));
 
   // A plain folder the user keeps under /mnt on the system disk still works.
   fs::create_directories(sys / "mnt" / "copias");
   ponerExtra(sys / "mnt" / "copias");
-  EXPECT_EQ(copyExtra(s), std::nullopt);
+  EXPECT_OK(copyExtra(s));
 }
 
 TEST_F(BackupTest, WarningTexts) {
@@ -304,13 +306,13 @@ TEST_F(BackupTest, SlowExtraFolderDoesNotHoldTheLock) {
   std::promise<void> entro, soltar;
   auto soltada = soltar.get_future().share();
   std::atomic<bool> primera{true};
-  ScopedEscritorExtra lento([&](const std::string& path, std::string_view bytes) -> Error {
+  ScopedEscritorExtra lento([&](const std::string& path, std::string_view bytes) {
     if (primera.exchange(false)) {
       entro.set_value();
       soltada.wait();
     }
     std::ofstream(path, std::ios::binary) << bytes;
-    return std::nullopt;
+    return Status::Ok();
   });
 
   std::thread tarea([&] { backupPeriodico(s); });
@@ -339,10 +341,10 @@ TEST_F(BackupTest, OlderCopyNeverOverwritesANewerRecord) {
   CopiaExtra nueva = prepararCopiaExtra(s);
   escribir(raiz / "archivo", "x");
   vieja.carpeta = (raiz / "archivo" / "sub").string();  // cannot be created
-  Error ev = vieja.escribir();
-  Error en = nueva.escribir();
-  ASSERT_TRUE(ev.has_value());
-  ASSERT_EQ(en, std::nullopt);
+  Status ev = vieja.escribir();
+  Status en = nueva.escribir();
+  ASSERT_FALSE(ev.ok());
+  ASSERT_OK(en);
   registrarExtra(s, nueva, en);
   registrarExtra(s, vieja, ev);
   EXPECT_EQ(s.extraErr, "");

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
@@ -122,22 +123,23 @@ TEST_F(CarpetasTest, ProbarCarpeta) {
 
   fs::path antes = fs::current_path();
   fs::current_path(r);
-  EXPECT_EQ(probarCarpeta("copias"), incompleta);
+  EXPECT_EQ(probarCarpeta("copias").message(), incompleta);
   EXPECT_FALSE(fs::exists(r / "copias"));
   fs::current_path(antes);
-  EXPECT_EQ(probarCarpeta(""), incompleta);
+  EXPECT_EQ(probarCarpeta("").message(), incompleta);
 
   // An unplugged drive: its place is not made on the system disk.
-  EXPECT_EQ(probarCarpeta(p("media/juan/OTRO/Copias Tarvelo")), noCrea);
+  EXPECT_EQ(probarCarpeta(p("media/juan/OTRO/Copias Tarvelo")).message(), noCrea);
   EXPECT_FALSE(fs::exists(r / "media/juan/OTRO"));
-  EXPECT_EQ(probarCarpeta(p("home/ana/Dropbox/Copias Tarvelo")), noCrea);  // a file in the way
+  EXPECT_EQ(probarCarpeta(p("home/ana/Dropbox/Copias Tarvelo")).message(),
+            noCrea);  // a file in the way
 
   // The probe's name is taken: the write fails, the folder made stays.
   fs::create_directories(r / "mnt/datos/Copias Tarvelo/.prueba-140509");
-  EXPECT_EQ(probarCarpeta(p("mnt/datos/Copias Tarvelo")), noEscribe);
+  EXPECT_EQ(probarCarpeta(p("mnt/datos/Copias Tarvelo")).message(), noEscribe);
 
   std::string buena = p("media/juan/PEN/Copias Tarvelo/sub");
-  EXPECT_EQ(probarCarpeta(buena), std::nullopt);
+  EXPECT_OK(probarCarpeta(buena));
   EXPECT_TRUE(esDir(buena));
   EXPECT_TRUE(fs::is_empty(buena));  // the probe file is gone
 }

@@ -51,13 +51,13 @@ TEST_F(DiscoLleno, RefusedInSpanishFileUnchangedAndSavesResume) {
   ASSERT_TRUE(s.ok()) << s.error();
   Store& st = **s;
   st.D.config.negocio = "Antes";
-  ASSERT_FALSE(save(st));
+  ASSERT_TRUE(save(st).ok());
   const std::string antes = leer(dir / "datos.json");
 
   // A note far bigger than the disk's room.
   st.D.rowsMut("productos")
       .push_back(Row{{"nombre", "Yerba"}, {"notas", std::string(600 * 1024, 'x')}, {"_rev", "1"}});
-  Error e;
+  Status e;
   {
     std::optional<platform::ScopedFallaArchivos> falla;
     if (!montado)
@@ -66,15 +66,16 @@ TEST_F(DiscoLleno, RefusedInSpanishFileUnchangedAndSavesResume) {
       });
     e = save(st);
   }
-  ASSERT_TRUE(e);
-  EXPECT_EQ(*e, "no se pudo escribir datos.json: el disco está lleno") << montado;
-  EXPECT_EQ(e->find(std::strerror(ENOSPC)), std::string::npos);
+  ASSERT_FALSE(e.ok());
+  EXPECT_EQ(e.code(), Status::Code::kIo);
+  EXPECT_EQ(e.message(), "no se pudo escribir datos.json: el disco está lleno") << montado;
+  EXPECT_EQ(e.message().find(std::strerror(ENOSPC)), std::string::npos);
   EXPECT_EQ(leer(dir / "datos.json"), antes);
   EXPECT_FALSE(fs::exists(dir / "datos.json.tmp"));
 
   // Room again: the same document saves, whole.
   st.D.rowsMut("productos").back().set("notas", "corta");
-  ASSERT_FALSE(save(st));
+  ASSERT_TRUE(save(st).ok());
   EXPECT_NE(leer(dir / "datos.json").find("\"corta\""), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "store/registry.h"
 #include "store/store.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
@@ -102,13 +103,14 @@ TEST_F(Fechas, ControlFecha) {
   };
   for (auto& c : cases) {
     Row row{{"fecha", c.fecha}, {"motivo_fecha", c.motivo}};
-    Error e = controlFecha(d, c.tabla, row, c.id, c.rol);
+    Status e = controlFecha(d, c.tabla, row, c.id, c.rol);
     std::string ctx =
         std::string(c.rol) + " " + c.tabla + " " + c.fecha + " [" + c.motivo + "] id=" + c.id;
     if (c.msg) {
-      EXPECT_EQ(e, *c.msg) << ctx;
+      EXPECT_FALSE(e.ok()) << ctx;
+      EXPECT_EQ(e.message(), *c.msg) << ctx;
     } else {
-      EXPECT_EQ(e, std::nullopt) << ctx;
+      EXPECT_OK(e) << ctx;
     }
     std::string quiere = c.motivoDespues == std::string(kSinTocar) ? c.motivo : c.motivoDespues;
     EXPECT_EQ(row.get("motivo_fecha"), quiere) << ctx;
@@ -121,16 +123,16 @@ TEST_F(Fechas, ControlFechaEditNeedsEveryStoredCopyOfToday) {
   d.rowsMut("ventas").push_back(Row{{"id", "v3"}, {"fecha", kHoy}});
   d.rowsMut("ventas").push_back(Row{{"id", "v3"}, {"fecha", kAyer}});
   Row row{{"fecha", kHoy}};
-  EXPECT_EQ(controlFecha(d, "ventas", row, "v3", "vendedor"), kSoloAdmin);
+  EXPECT_EQ(controlFecha(d, "ventas", row, "v3", "vendedor").message(), kSoloAdmin);
   // A reason given before on any copy counts as the stored one.
   d.rowsMut("ventas").push_back(Row{{"id", "v3"}, {"fecha", kAyer}, {"motivo_fecha", "otra"}});
   Row r2{{"fecha", kAyer}, {"motivo_fecha", "otra"}};
-  EXPECT_EQ(controlFecha(d, "ventas", r2, "v3", "admin"), kMotivoRepetido);
+  EXPECT_EQ(controlFecha(d, "ventas", r2, "v3", "admin").message(), kMotivoRepetido);
 }
 
 TEST_F(Fechas, ControlFechaDoesNotAddAMissingReason) {
   Row row{{"fecha", kHoy}};
-  EXPECT_EQ(controlFecha(d, "ventas", row, "", "vendedor"), std::nullopt);
+  EXPECT_OK(controlFecha(d, "ventas", row, "", "vendedor"));
   EXPECT_FALSE(row.has("motivo_fecha"));
 }
 
@@ -201,7 +203,7 @@ TEST_F(Fechas, TodayFollowsTheClock) {
   EXPECT_TRUE(puedeTocar(g, "ventas", row));
   platform::ScopedClock despues(platform::fromLocal(2025, 3, 11, 0, 0, 1));
   EXPECT_FALSE(puedeTocar(g, "ventas", row));
-  EXPECT_EQ(controlFecha(d, "ventas", row, "", "gerente"), kSoloAdmin);
+  EXPECT_EQ(controlFecha(d, "ventas", row, "", "gerente").message(), kSoloAdmin);
 }
 
 class LogFecha : public Fechas {
@@ -286,9 +288,9 @@ TEST_F(LogFecha, BackdatedPurchaseScenario) {
   const Table& t = tabla("compras");
   Row nueva{
       {"id", "c9"}, {"fecha", kAyer}, {"proveedor", "Sur"}, {"total", "100"}, {"motivo_fecha", ""}};
-  EXPECT_EQ(controlFecha(d, "compras", nueva, "", "admin"), kMotivoNuevo);
+  EXPECT_EQ(controlFecha(d, "compras", nueva, "", "admin").message(), kMotivoNuevo);
   nueva.set("motivo_fecha", "me olvidé");
-  EXPECT_EQ(controlFecha(d, "compras", nueva, "", "admin"), std::nullopt);
+  EXPECT_OK(controlFecha(d, "compras", nueva, "", "admin"));
   logFecha(d, admin, t, nullptr, nueva);
   d.rowsMut("compras").push_back(nueva);
   ASSERT_EQ(d.Cambios.size(), 1u);
@@ -297,9 +299,9 @@ TEST_F(LogFecha, BackdatedPurchaseScenario) {
 
   Row edit = nueva;
   edit.set("total", "120");
-  EXPECT_EQ(controlFecha(d, "compras", edit, "c9", "admin"), kMotivoRepetido);
+  EXPECT_EQ(controlFecha(d, "compras", edit, "c9", "admin").message(), kMotivoRepetido);
   edit.set("motivo_fecha", "el monto estaba mal");
-  EXPECT_EQ(controlFecha(d, "compras", edit, "c9", "admin"), std::nullopt);
+  EXPECT_OK(controlFecha(d, "compras", edit, "c9", "admin"));
   logFecha(d, admin, t, &d.rows("compras").back(), edit);
   ASSERT_EQ(d.Cambios.size(), 2u);
   EXPECT_EQ(d.Cambios[1].Antes, "editado el 10/03/2025");
@@ -311,7 +313,7 @@ TEST_F(LogFecha, BackdatedPurchaseScenario) {
   EXPECT_FALSE(puedeTocar(g, "compras", d.rows("compras").back()));
   Row otra = edit;
   otra.set("fecha", kHoy);
-  EXPECT_EQ(controlFecha(d, "compras", otra, "c9", "gerente"), kSoloAdmin);
+  EXPECT_EQ(controlFecha(d, "compras", otra, "c9", "gerente").message(), kSoloAdmin);
 }
 
 }  // namespace

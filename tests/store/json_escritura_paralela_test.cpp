@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "store/json_writer.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
@@ -74,7 +75,7 @@ Data documento() {
 
 struct Escrito {
   std::string texto;
-  Error e;
+  Status e;
   size_t piezas = 0;
   size_t bloques = 0;
   bool otroHilo = false;  // emit was called from a thread other than the caller
@@ -101,7 +102,7 @@ TEST(DatosJsonEscrituraParalela, SameBytesAsThePlainWriting) {
   EscrituraParalela plain;
   plain.hilos = 1;
   const Escrito base = escribir(d, plain);
-  ASSERT_FALSE(base.e) << *base.e;
+  ASSERT_OK(base.e);
   EXPECT_EQ(base.bloques, 0u);
   auto entero = encodeData(d);
   ASSERT_TRUE(entero.ok());
@@ -127,7 +128,7 @@ TEST(DatosJsonEscrituraParalela, SameBytesAsThePlainWriting) {
     const Escrito x = escribir(d, op);
     SCOPED_TRACE(testing::Message() << c.hilos << " hilos, " << c.porBloque << " por bloque, "
                                     << c.minimo << " como mínimo");
-    ASSERT_FALSE(x.e) << *x.e;
+    ASSERT_OK(x.e);
     EXPECT_EQ(x.bloques, c.bloques);
     EXPECT_FALSE(x.otroHilo);
     EXPECT_TRUE(x.texto == base.texto);  // no dump of 2 MB on failure
@@ -208,7 +209,7 @@ TEST(DatosJsonEscrituraParalela, RefusedPieceStopsTheWriting) {
   for (size_t refusedAt : {size_t{1}, size_t{2}, piezas / 2, piezas}) {
     size_t llamadas = 0;
     bool despues = false;  // called again after refusing
-    Error e = encodeData(
+    Status e = encodeData(
         d,
         [&](std::string_view) {
           despues = despues || llamadas >= refusedAt;
@@ -216,7 +217,7 @@ TEST(DatosJsonEscrituraParalela, RefusedPieceStopsTheWriting) {
         },
         op);
     SCOPED_TRACE(refusedAt);
-    ASSERT_TRUE(e);
+    ASSERT_FALSE(e.ok());
     EXPECT_FALSE(despues);
   }
 }
@@ -229,7 +230,7 @@ TEST(DatosJsonEscrituraParalela, NonFiniteNumberWritesNothing) {
   op.minimoFilas = 1;
   op.filasPorBloque = 10;
   const Escrito x = escribir(d, op);
-  EXPECT_TRUE(x.e);
+  EXPECT_FALSE(x.e.ok());
   EXPECT_EQ(x.piezas, 0u);
 }
 

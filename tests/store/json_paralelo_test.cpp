@@ -7,13 +7,14 @@
 
 #include "store/json_reader.h"
 #include "store/json_writer.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
 
 struct Lectura {
   Data d;
-  Error e;
+  Status e;
   size_t adoptados = 0;
 };
 
@@ -134,7 +135,7 @@ TEST(DatosJsonParalelo, SameDataAsThePlainReading) {
     for (unsigned hilos : {2u, 4u, 7u}) {
       SCOPED_TRACE(hilos);
       Lectura l = leerArchivo(c.text, hilos);
-      ASSERT_FALSE(l.e) << *l.e;
+      ASSERT_OK(l.e);
       EXPECT_EQ(l.d, *plano);
       if (c.seReparte) EXPECT_GT(l.adoptados, 0u);
     }
@@ -170,19 +171,19 @@ TEST(DatosJsonParalelo, DamagedRowsAreReportedLikeThePlainReading) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     Lectura plano = leerArchivo(c.text, 1);
-    ASSERT_TRUE(plano.e);
-    EXPECT_NE(plano.e->find(c.dice), std::string::npos) << *plano.e;
+    ASSERT_FALSE(plano.e.ok());
+    EXPECT_NE(plano.e.message().find(c.dice), std::string::npos) << plano.e.message();
     for (unsigned hilos : {3u, 6u}) {
       Lectura l = leerArchivo(c.text, hilos);
-      ASSERT_TRUE(l.e);
-      EXPECT_EQ(*l.e, *plano.e);
+      ASSERT_FALSE(l.e.ok());
+      EXPECT_EQ(l.e.message(), plano.e.message());
     }
   }
   // The path names the row: the one the plain memory reading names too.
   const std::string conNumero = cambiar(escrito, "\"_rev\": \"1\"", "\"_rev\": 1", tres);
   auto mem = decodeData(conNumero);
   ASSERT_FALSE(mem.ok());
-  EXPECT_EQ(leerArchivo(conNumero, 4).e, mem.error());
+  EXPECT_EQ(leerArchivo(conNumero, 4).e.message(), mem.error());
   EXPECT_NE(mem.error().find("en tables.ventas["), std::string::npos) << mem.error();
 }
 

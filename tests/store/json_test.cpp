@@ -8,6 +8,7 @@
 
 #include "store/json_reader.h"
 #include "store/json_writer.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
@@ -345,9 +346,9 @@ TEST(DatosJsonLectura, FileReaderMatchesMemoryReader) {
   std::fwrite(bytes->data(), 1, bytes->size(), f);
   std::rewind(f);
   Data fromFile;
-  Error e = decodeDataFile(f, fromFile);
+  Status e = decodeDataFile(f, fromFile);
   std::fclose(f);
-  ASSERT_FALSE(e) << *e;
+  ASSERT_OK(e);
   EXPECT_EQ(fromFile, d);
 
   // A cut file is damaged, with the line where it ends.
@@ -358,8 +359,8 @@ TEST(DatosJsonLectura, FileReaderMatchesMemoryReader) {
   Data partial;
   e = decodeDataFile(f, partial);
   std::fclose(f);
-  ASSERT_TRUE(e);
-  EXPECT_NE(e->find("cortado"), std::string::npos) << *e;
+  ASSERT_FALSE(e.ok());
+  EXPECT_NE(e.message().find("cortado"), std::string::npos) << e.message();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "store/store.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
@@ -152,6 +153,7 @@ TEST_F(StoreCarpeta, SecondOpenOfTheSameFolderIsRefused) {
   auto b = abrir();
   ASSERT_FALSE(b.ok());
   EXPECT_EQ(b.error().rfind(kCarpetaEnUso, 0), 0u) << b.error();
+  EXPECT_TRUE(b.status().isBusy());
   EXPECT_NE(b.error().find(dir.string()), std::string::npos);
 
   // Another process is refused too, and its failure writes nothing.
@@ -178,9 +180,9 @@ TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
   ASSERT_TRUE(s.ok());
   Store& st = **s;
   st.D.rowsMut("productos").push_back(Row{{"nombre", "Yerba"}, {"_rev", "1"}});
-  ASSERT_FALSE(save(st));
+  ASSERT_OK(save(st));
   const std::string first = leer(dir / "datos.json");
-  ASSERT_FALSE(save(st));
+  ASSERT_OK(save(st));
   EXPECT_EQ(leer(dir / "datos.json"), first);
 
   struct Caso {
@@ -193,16 +195,16 @@ TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
                {"", false}};
   for (const auto& c : casos) {
     st.D.config.empresa.IVA = c.iva;
-    ASSERT_FALSE(save(st));
+    ASSERT_OK(save(st));
     EXPECT_EQ(esRI(), c.ri) << c.iva;
   }
   // A store whose file has another name leaves the flag alone.
   st.D.config.empresa.IVA = "Responsable inscripto";
-  ASSERT_FALSE(save(st));
+  ASSERT_OK(save(st));
   ASSERT_TRUE(esRI());
   Store other;
   other.path = (base / "otro.json").string();
-  ASSERT_FALSE(save(other));
+  ASSERT_OK(save(other));
   EXPECT_TRUE(esRI());
   st.D.config.empresa.IVA = "";
   marcarIVA(st);
@@ -214,7 +216,7 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
   ASSERT_TRUE(s.ok());
   Store& st = **s;
   st.D.config.negocio = "Antes";
-  ASSERT_FALSE(save(st));
+  ASSERT_OK(save(st));
   const std::string before = leer(dir / "datos.json");
 
   for (auto paso : {platform::PasoArchivo::abrir, platform::PasoArchivo::escribir,
@@ -223,9 +225,9 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
     {
       platform::ScopedFallaArchivos falla(
           [paso](platform::PasoArchivo p, const std::string&) { return p == paso ? ENOSPC : 0; });
-      Error e = save(st);
-      ASSERT_TRUE(e) << static_cast<int>(paso);
-      EXPECT_NE(e->find(": el disco está lleno"), std::string::npos) << *e;
+      Status e = save(st);
+      ASSERT_FALSE(e.ok()) << static_cast<int>(paso);
+      EXPECT_NE(e.message().find(": el disco está lleno"), std::string::npos) << e.message();
     }
     EXPECT_EQ(leer(dir / "datos.json"), before) << static_cast<int>(paso);
     EXPECT_EQ(st.D.config.negocio, "Después");  // memory keeps the change
@@ -233,20 +235,20 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
 
   // A real fault: the temporary name is taken by a folder.
   fs::create_directories(dir / "datos.json.tmp");
-  Error e = save(st);
-  ASSERT_TRUE(e);
+  Status e = save(st);
+  ASSERT_FALSE(e.ok());
   EXPECT_EQ(leer(dir / "datos.json"), before);
   fs::remove_all(dir / "datos.json.tmp");
 
   // A document that cannot be encoded writes nothing at all.
   st.D.config.margen = std::nan("");
-  EXPECT_TRUE(save(st));
+  EXPECT_FALSE(save(st).ok());
   EXPECT_EQ(leer(dir / "datos.json"), before);
   EXPECT_FALSE(fs::exists(dir / "datos.json.tmp"));
   st.D.config.margen = 40;
 
   // The next good save goes through.
-  ASSERT_FALSE(save(st));
+  ASSERT_OK(save(st));
   EXPECT_NE(leer(dir / "datos.json").find("Después"), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "fixture_web.h"
@@ -128,12 +129,23 @@ TEST(Salir, AnAdministratorGetsThePageAndTheProgramEndsAfterTheWait) {
 
 TEST(SalirDeathTest, TheProcessEndsWithZeroOnlyAfterASaveInCourseIsDone) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // The child runs this test again from the start: the name must not be random.
-  fs::path marca = fs::temp_directory_path() / "tarvelo-salir-prueba.marca";
-  fs::remove(marca);
+  // The child runs this test again from the start and ends without running
+  // destructors, so it works in a folder the parent made, named through the
+  // environment it inherits, and the parent removes it.
+  const char* heredada = std::getenv("TARVELO_PRUEBA_SALIR");
+  std::optional<prueba::CarpetaTemporal> propia;
+  if (!heredada) {
+    propia.emplace("tarvelo-cuenta-");
+    ::setenv("TARVELO_PRUEBA_SALIR", propia->dir.c_str(), 1);
+  }
+  fs::path dir = heredada ? fs::path(heredada) : propia->dir;
+  fs::path marca = dir / "salir.marca";
   EXPECT_EXIT(
       {
-        Cuenta m;
+        prueba::Marco m;
+        m.s.dir = dir.string();
+        m.s.path = (dir / "datos.json").string();
+        registrarRutasCuenta(*m.a, *m.r);
         m.usuario("admin", "admin");
         std::string tok = m.sesion("admin");
         // A long write under the store's lock, begun before the wait is over.
@@ -142,16 +154,16 @@ TEST(SalirDeathTest, TheProcessEndsWithZeroOnlyAfterASaveInCourseIsDone) {
           std::this_thread::sleep_for(900ms);
           std::ofstream(marca) << "listo";
         }).detach();
-        m.post(tok, "/salir", {});
+        m.pedir("POST", "/salir", {{"Cookie", "zqx=" + tok}});
         std::this_thread::sleep_for(10s);
         std::exit(3);
       },
       testing::ExitedWithCode(0), "");
+  ::unsetenv("TARVELO_PRUEBA_SALIR");
   std::ifstream in(marca);
   std::string t;
   in >> t;
   EXPECT_EQ(t, "listo");
-  fs::remove(marca);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct Eco {
           w.texto(200, "text/plain; charset=utf-8", out);
         },
         "0", o);
-    if (!r) throw std::runtime_error(r.error());
+    if (!r.ok()) throw std::runtime_error(r.error());
     srv = *r;
     puerto = puertoDe(*srv);
   }

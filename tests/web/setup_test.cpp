@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "fixture_web.h"
@@ -90,8 +91,14 @@ TEST(Setup, CreatesTheAdministratorOpensItsSessionAndGreets) {
   EXPECT_TRUE(m.s.D.config.cat_prod.empty());
   EXPECT_TRUE(m.s.D.config.cat_demo.empty());
   auto leido = openStoreEn(m.dir.string());
-  ASSERT_TRUE(leido) << leido.error();
+  ASSERT_TRUE(leido.ok()) << leido.error();
   EXPECT_EQ((*leido)->D.Users, m.s.D.Users);
+  // No category list at all: null in the file, and still none when read back
+  // (the built-in list must not come back on the next start).
+  auto doc = nlohmann::json::parse(std::ifstream(m.s.path));
+  EXPECT_TRUE(doc["config"]["cat_prod"].is_null()) << doc["config"]["cat_prod"];
+  EXPECT_FALSE(doc["config"].contains("cat_demo"));
+  EXPECT_TRUE((*leido)->D.config.cat_prod.empty());
   std::string c = w->get("Set-Cookie");
   std::lock_guard g(m.a->smu);
   EXPECT_EQ(m.a->sess.size(), 1u);
@@ -119,11 +126,11 @@ TEST(Setup, ExampleOnlyWithOneAndItsCategoriesKeptForRemoval) {
   {
     PrimerUso m;
     int llamadas = 0;
-    fijarCargaEjemplo([&](Store& s) -> Error {
+    fijarCargaEjemplo([&](Store& s) {
       ++llamadas;
       EXPECT_EQ(s.D.Users.size(), 1u);  // the administrator comes first
       s.D.config.cat_prod = {"Almacén", "Bebidas"};
-      return std::nullopt;
+      return Status::Ok();
     });
     m.post("negocio=K&usuario=ana&clave=123456&ejemplo=1");
     EXPECT_EQ(llamadas, 1);
@@ -131,9 +138,9 @@ TEST(Setup, ExampleOnlyWithOneAndItsCategoriesKeptForRemoval) {
   }
   {
     PrimerUso m;
-    fijarCargaEjemplo([](Store& s) -> Error {
+    fijarCargaEjemplo([](Store& s) {
       s.D.tables["productos"].push_back(Row{});
-      return "no se pudo cargar el ejemplo";
+      return Status::invalid("no se pudo cargar el ejemplo");
     });
     auto w = m.post("negocio=K&usuario=ana&clave=123456&ejemplo=1");
     EXPECT_EQ(PrimerUso::error(*w), "no se pudo cargar el ejemplo");

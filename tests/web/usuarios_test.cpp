@@ -122,7 +122,7 @@ TEST(UserAdd, ChecksTheFormAndNumbersTheNewUser) {
                                       "juan · " + roleName("deposito")}));
   // It was saved at once.
   auto leido = openStoreEn(m.dir.string());
-  ASSERT_TRUE(leido);
+  ASSERT_TRUE(leido.ok());
   EXPECT_TRUE(findUser(**leido, "juan"));
 }
 

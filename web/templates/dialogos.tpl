@@ -7,6 +7,8 @@
 .dlgb{padding:12px 18px}
 .dlgf{display:flex;align-items:center;gap:8px;flex-wrap:wrap;padding:8px 18px 16px;position:sticky;bottom:0;background:var(--card);border-top:1px solid var(--line)}
 .dlgf .sp{flex:1}
+.dlgacc{display:flex;gap:8px;margin-left:auto}
+@media (max-width:700px){.dlgf>small{order:-1;flex-basis:100%}}
 .grp{margin:0 0 12px}.grp h3,details.grp>summary{font-size:14px;margin:4px 0 8px;font-weight:700}
 details.grp>summary{cursor:pointer}
 .grp .grid{grid-template-columns:repeat(auto-fill,minmax(210px,1fr))}
@@ -63,7 +65,7 @@ details.grp>summary{cursor:pointer}
 <p>{{#Tiene}}Este producto tiene {{N}} {{Pal}}.{{/Tiene}}{{#NoTiene}}Este producto no tiene variantes.{{/NoTiene}} <a href="{{URL}}">{{Link}}</a></p></section>{{/Variantes}}
 </div>
 <div class="dlgf">{{#Borrar}}<button type="submit" form="f-borrar" class="btn danger" id="dlg-borrar">🗑 Borrar</button>{{/Borrar}}{{#Pista}}<small class="muted">* obligatorio · tocá el {{Muestra:x-tip}} para ver qué es cada campo</small>{{/Pista}}
-<span class="sp"></span><button type="button" class="btn sec" onclick="cerrarForm()">Cancelar</button><button type="submit" class="btn" id="dlg-guardar">Guardar</button></div>
+<span class="dlgacc"><button type="button" class="btn sec" onclick="cerrarForm()">Cancelar</button><button type="submit" class="btn" id="dlg-guardar">Guardar</button></span></div>
 </form>
 {{#Borrar}}<form id="f-borrar" method="post" action="{{URL}}" data-pregunta="{{Pregunta}}" data-viejo="{{Viejo}}" onsubmit="return borrarForm(this,event)"><input type="hidden" name="id" value="{{ID}}"><input type="hidden" name="_rev" value="{{Rev}}">{{#ConVolver}}<input type="hidden" name="volver" value="{{Volver}}">{{/ConVolver}}</form>{{/Borrar}}
 </div></div>{{/Form}}

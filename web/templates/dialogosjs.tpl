@@ -157,7 +157,12 @@ if(F){
   W.addEventListener('pageshow',function(){var fi=el('foto');if(fi)fi.disabled=false;});
   var sw=D.getElementById('sinIva');if(sw){var on=false;try{on=localStorage.getItem('tvr-siniva')==='1';}catch(e){on=false;}sw.checked=on;if(on)sinIvaTog(false);}
   refrescar();
-  var w=D.getElementById('dlg-form');if(w&&w.getAttribute('data-abrir')==='1')abrir(w);
+  var w=D.getElementById('dlg-form');if(w&&w.getAttribute('data-abrir')==='1'){
+    // A refusal about this record (another save came first) goes where the user looks: inside
+    // the reopened dialog, not on the page dimmed behind it.
+    var pe=D.querySelector('main > .err'),cuerpo=w.querySelector('.dlgb');
+    if(pe&&cuerpo&&!D.getElementById('dlg-err')){pe.id='dlg-err';cuerpo.insertBefore(pe,cuerpo.firstChild);}
+    abrir(w);}
 }
 })();
 </script>

@@ -21,7 +21,9 @@ W.vent=function(msg,okTxt,cancelTxt,peligro,cb){
   var o=D.createElement('button');o.type='button';o.className='btn'+(peligro?' danger':'');o.textContent=okTxt||'Aceptar';o.onclick=function(){fin(true);};f.appendChild(o);
   function tecla(e){if(e.key==='Escape'){e.preventDefault();e.stopPropagation();fin(undefined);}}
   D.addEventListener('keydown',tecla,true);
-  d.appendChild(b);d.appendChild(f);w.appendChild(d);D.body.appendChild(w);o.focus();
+  d.appendChild(b);d.appendChild(f);w.appendChild(d);D.body.appendChild(w);
+  // A dangerous question starts on the choice that changes nothing, so Enter keeps the record.
+  (peligro&&c?c:o).focus();
 };
 W.avisar=function(msg,cb){vent(msg,'Entendido',false,false,function(){if(cb)cb();});};
 W.preguntar=function(msg,okTxt,cb,peligro,cancelCb){vent(msg,okTxt||'Sí, seguir','Cancelar',peligro,function(v){if(v===true){if(cb)cb();}else if(cancelCb)cancelCb();});};

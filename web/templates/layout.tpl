@@ -10,13 +10,13 @@
 if(t==='dark'||(t===null&&window.matchMedia&&matchMedia('(prefers-color-scheme: dark)').matches))document.documentElement.setAttribute('data-tema','dark');}catch(e){}})();
 </script>
 <style>
-:root{--marino:#13275a;--pri:#1f4fb8;--pri2:#183f96;--btn:#1f4fb8;--btn2:#183f96;--badbtn:#dc2626;--badbtn2:#b91c1c;--acento:#19b0d0;--soft:#ecf2fd;--bg:#f3f5fa;--card:#fff;--text:#17213a;--muted:#5f6b84;--line:#e1e6f0;--input:#fff;--th:#f1f4fa;--sidetx:#b9c6e4;--okc:#15803d;--okbg:#dcfce7;--warnc:#b45309;--warnbg:#fef3c7;--bad:#dc2626;--bad2:#b91c1c;--badbg:#fee2e2;--wa:#15803d;--wa2:#166534;--infobg:#dbeafe;--infoc:#1e40af}
-[data-tema=dark]{--marino:#060d1f;--pri:#5f97f3;--pri2:#8ab4f8;--btn:#2c63d2;--btn2:#2454b5;--badbtn:#cf2626;--badbtn2:#b91c1c;--acento:#2cc4e2;--soft:#16244a;--bg:#0a1226;--card:#111b34;--text:#e6ebf7;--muted:#95a2bf;--line:#243154;--input:#0c1530;--th:#16213f;--sidetx:#95a2bf;--okc:#4ade80;--okbg:#0f2e1d;--warnc:#fbbf24;--warnbg:#33270a;--bad:#f87171;--bad2:#fca5a5;--badbg:#3a1414;--infobg:#172a55;--infoc:#93c5fd;color-scheme:dark}
+:root{--foco:#1f4fb8;--marino:#13275a;--pri:#1f4fb8;--pri2:#183f96;--btn:#1f4fb8;--btn2:#183f96;--badbtn:#dc2626;--badbtn2:#b91c1c;--acento:#19b0d0;--soft:#ecf2fd;--bg:#f3f5fa;--card:#fff;--text:#17213a;--muted:#5f6b84;--line:#e1e6f0;--input:#fff;--th:#f1f4fa;--sidetx:#b9c6e4;--okc:#15803d;--okbg:#dcfce7;--warnc:#b45309;--warnbg:#fef3c7;--bad:#dc2626;--bad2:#b91c1c;--badbg:#fee2e2;--wa:#15803d;--wa2:#166534;--infobg:#dbeafe;--infoc:#1e40af}
+[data-tema=dark]{--foco:#8ab4f8;--marino:#060d1f;--pri:#5f97f3;--pri2:#8ab4f8;--btn:#2c63d2;--btn2:#2454b5;--badbtn:#cf2626;--badbtn2:#b91c1c;--acento:#2cc4e2;--soft:#16244a;--bg:#0a1226;--card:#111b34;--text:#e6ebf7;--muted:#95a2bf;--line:#243154;--input:#0c1530;--th:#16213f;--sidetx:#95a2bf;--okc:#4ade80;--okbg:#0f2e1d;--warnc:#fbbf24;--warnbg:#33270a;--bad:#f87171;--bad2:#fca5a5;--badbg:#3a1414;--infobg:#172a55;--infoc:#93c5fd;color-scheme:dark}
 *{box-sizing:border-box}
 body{margin:0;background:var(--bg);color:var(--text);font:14px/1.45 "Segoe UI",system-ui,-apple-system,Roboto,Arial,sans-serif}
 a{color:var(--pri)}h1{font-size:22px;margin:0 0 8px}h2{font-size:15px;margin:0 0 8px}
 .nav{position:sticky;top:0;z-index:50;background:var(--marino);color:var(--sidetx)}
-.nav1{display:flex;align-items:center;gap:14px;padding:6px 16px;min-height:52px}
+.nav1{position:relative;display:flex;align-items:center;gap:14px;padding:6px 16px;min-height:52px}
 .brand{display:flex;align-items:center;gap:8px;color:#fff;text-decoration:none}
 .brand .lmarca{background:#fff;border-radius:6px;padding:2px 4px;height:32px;display:flex;align-items:center}
 .brand img{height:28px;max-width:110px;object-fit:contain}
@@ -45,19 +45,22 @@ body.anon main{max-width:440px}
 .card{background:var(--card);border:1px solid var(--line);border-radius:16px;box-shadow:0 1px 3px rgba(16,24,40,.06);padding:18px;margin:0 0 14px}
 .errcard{max-width:520px;margin:6vh auto 0}
 .center{text-align:center}.muted{color:var(--muted)}.sub{color:var(--muted);margin:0 0 12px}.lbl{color:var(--muted);font-size:13px}
-.head{display:flex;align-items:flex-start;justify-content:space-between;gap:12px;margin-bottom:12px}.head .acts{display:flex;gap:8px;flex-wrap:wrap}
+.head{display:flex;flex-wrap:wrap;align-items:flex-start;justify-content:space-between;gap:12px;margin-bottom:12px}.head>*{min-width:0}.head .acts{display:flex;gap:8px;flex-wrap:wrap}
 .two{display:grid;grid-template-columns:1fr 1fr;gap:14px}.grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(220px,1fr));gap:12px}.grid .wide{grid-column:1/-1}
 .btn,button.btn{display:inline-block;background:var(--btn);color:#fff;border:0;border-radius:8px;padding:9px 16px;font:inherit;font-weight:600;text-decoration:none;cursor:pointer}
 .btn:hover{background:var(--btn2)}.btn.sec{background:var(--soft);color:var(--pri)}.btn.danger{background:var(--badbtn)}.btn.danger:hover{background:var(--badbtn2)}
 .btn.wab{background:var(--wa)}.btn.wab:hover{background:var(--wa2)}.bigbtn{font-size:16px;padding:12px 20px}
 .lnk{background:none;border:0;color:var(--pri);cursor:pointer;font:inherit;padding:0;text-decoration:underline}
-.bt{border:1px solid var(--line);background:var(--card);color:var(--text);border-radius:8px;padding:4px 8px;cursor:pointer;font:inherit}.btbad{color:var(--bad)}.btpri{color:var(--pri)}
+.bt{display:inline-block;white-space:nowrap;border:1px solid var(--line);background:var(--card);color:var(--text);border-radius:8px;padding:4px 8px;cursor:pointer;font:inherit}.btbad{color:var(--bad)}.btpri{color:var(--pri)}
 input,select,textarea{font:inherit;color:var(--text);background:var(--input);border:1px solid var(--line);border-radius:8px;padding:8px 10px;max-width:100%}
-input:focus,select:focus,textarea:focus{outline:2px solid var(--pri);outline-offset:0}
+input:focus,select:focus,textarea:focus{outline:2px solid var(--foco);outline-offset:0}
+:focus-visible{outline:2px solid var(--foco);outline-offset:2px}
+.nav1>.brand:focus-visible,.nav1 .der>button:focus-visible,.umenu>summary:focus-visible,.mcel>summary:focus-visible{outline-color:#fff}
+.secs a:focus-visible{outline:2px solid #fff;outline-offset:-4px}#nav2 a:focus-visible{outline-offset:-4px}
 label{display:block;margin:0 0 4px;font-weight:600}.chk{font-weight:400;display:flex;gap:6px;align-items:center}
 .fgrp{margin:0 0 12px}.otro{margin-top:6px}.pesos{position:relative}
 table{border-collapse:collapse;width:100%}th,td{padding:7px 10px;border-bottom:1px solid var(--line);text-align:left;vertical-align:top}th{background:var(--th);font-weight:600}
-td.r,th.r,.r{text-align:right;font-variant-numeric:tabular-nums}.tw{overflow-x:auto}
+td.r,th.r,.r{text-align:right;font-variant-numeric:tabular-nums}td.r{white-space:nowrap}.tw{overflow-x:auto}
 td.acc{position:sticky;right:0;background:var(--card)}tr.anul td:not(:last-child){text-decoration:line-through;color:var(--muted)}tr.perdida td{color:var(--bad)}
 .pill{display:inline-block;border-radius:999px;padding:2px 9px;font-size:12px;font-weight:600}
 .pill.ok,.pill.aldia{background:var(--okbg);color:var(--okc);border:0;margin:0}.pill.reponer,.pill.debe{background:var(--warnbg);color:var(--warnc)}
@@ -88,16 +91,19 @@ details.pl>summary{cursor:pointer;font-weight:600}
 body.rol-consulta a[href^="/caja/"],body.rol-consulta a[href^="/precios/"],body.rol-consulta a[href^="/comprobante/"],body.rol-consulta a[href^="/ticket/"],
 body.rol-consulta a[href*="/pdf"],body.rol-consulta a[href*="pdf=1"],body.rol-consulta a[href*="/xlsx?"],body.rol-consulta a[href*="/csv?"],body.rol-consulta a[href*="/pdf?"],
 body.rol-consulta a[href$="/xlsx"],body.rol-consulta a[href$="/csv"],body.rol-consulta .expo{display:none!important}
+@media (min-width:701px){td.acc{white-space:nowrap}}
 @media (max-width:900px){main{padding:12px 10px 28px}.brand .negnom{display:none}.two{grid-template-columns:1fr}.solopc{display:none!important}}
 @media (hover:none){.solopc{display:none!important}}
 @media (min-width:901px){.solocel{display:none!important}}
 @media (max-width:700px){.secs{display:none}.mcel{display:block}
 .mcel>summary{list-style:none;color:#fff;border:1px solid rgba(255,255,255,.25);border-radius:8px;padding:8px 12px;cursor:pointer}.mcel>summary::-webkit-details-marker{display:none}
-.mcel .mgrid{position:absolute;left:8px;right:8px;top:56px;background:var(--card);border-radius:16px;padding:10px;display:grid;grid-template-columns:repeat(3,1fr);gap:8px;box-shadow:0 10px 30px rgba(0,0,0,.3)}
+.mcel .mgrid{position:absolute;z-index:70;left:8px;right:8px;top:calc(100% + 4px);max-height:calc(100vh - 72px);overflow-y:auto;background:var(--card);border-radius:16px;padding:10px;display:grid;grid-template-columns:repeat(3,1fr);gap:8px;box-shadow:0 10px 30px rgba(0,0,0,.3)}
 .mcel .mgrid a{display:flex;flex-direction:column;align-items:center;gap:4px;padding:12px 6px;border-radius:12px;background:var(--soft);color:var(--text);text-decoration:none;min-height:44px}
 .mcel .mgrid a.lit{outline:2px solid var(--pri)}
 table.lt thead,table.tcel thead{display:none}table.lt tr,table.tcel tr{display:block;border:1px solid var(--line);border-radius:12px;margin:0 0 10px;background:var(--card)}
 table.lt td,table.tcel td{display:flex;justify-content:space-between;gap:10px;border:0;padding:6px 12px}table.lt td::before,table.tcel td::before{content:attr(data-l);color:var(--muted)}
+table.lt td.acc{flex-wrap:wrap;justify-content:flex-end}
+.head .acts{flex:1 1 100%}.acts form.inline{display:flex;gap:6px;flex:1 1 100%}.acts .search{flex:1;min-width:0}
 button,.btn,input,select{min-height:44px}}
 </style>
 {{>JSNUM}}

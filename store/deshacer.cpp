@@ -1,0 +1,55 @@
+#include "store/deshacer.h"
+
+#include <utility>
+
+namespace tarvelo {
+
+Deshacer::Deshacer(const Data& d, Config configAntes)
+    : config_(std::move(configAntes)), seq_(d.Seq), cambios_(d.Cambios) {}
+
+void Deshacer::fila(const Data& d, const std::string& tabla, size_t i) {
+  if (enteras_.count(tabla)) return;
+  filas_.emplace_back(tabla, i, d.rows(tabla)[i]);
+}
+
+void Deshacer::largo(const Data& d, const std::string& tabla) {
+  if (enteras_.count(tabla)) return;
+  largos_.emplace_back(tabla, d.rows(tabla).size(), d.tables.count(tabla) > 0);
+}
+
+void Deshacer::tabla(const Data& d, const std::string& tabla) {
+  if (enteras_.count(tabla)) return;
+  auto it = d.tables.find(tabla);
+  enteras_.emplace(
+      tabla, it == d.tables.end() ? std::nullopt : std::optional<std::vector<Row>>(it->second));
+}
+
+void Deshacer::restaurar(Data& d) {
+  // Newest first: an append after an in-place change of the same table is cut
+  // before the changed row goes back.
+  for (auto it = largos_.rbegin(); it != largos_.rend(); ++it) {
+    auto& [t, n, existia] = *it;
+    if (!existia) {
+      d.tables.erase(t);
+      continue;
+    }
+    auto& v = d.rowsMut(t);
+    if (v.size() > n) v.resize(n);
+  }
+  for (auto it = filas_.rbegin(); it != filas_.rend(); ++it) {
+    auto& [t, i, r] = *it;
+    auto& v = d.rowsMut(t);
+    if (i < v.size()) v[i] = std::move(r);
+  }
+  for (auto& [t, v] : enteras_) {
+    if (v)
+      d.tables[t] = std::move(*v);
+    else
+      d.tables.erase(t);
+  }
+  d.config = std::move(config_);
+  d.Seq = seq_;
+  d.Cambios = std::move(cambios_);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,56 @@
+// The in-memory undo of a save whose file write failed.
+//
+// A handler records, before it changes the document, what it is about to
+// touch; when save() fails it calls restaurar() and the document is again what
+// datos.json holds. The settings, Seq and the change log are kept whole (they
+// are small); for the tables it keeps the rows changed in place, the length
+// before an append, or, for changes that reach many rows (a rename), the whole
+// table. A table recorded whole ignores later row and length records.
+//
+// Typical use, under the store's write lock:
+//   Deshacer undo(s.D, s.D.config);
+//   undo.fila(s.D, "productos", i);  s.D.rowsMut("productos")[i] = nueva;
+//   undo.largo(s.D, "ventas");       s.D.rowsMut("ventas").push_back(venta);
+//   if (Status e = save(s); !e.ok()) undo.restaurar(s.D);
+//
+// Not thread-safe: it lives inside one request, like the lock it runs under.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "store/data.h"
+
+namespace tarvelo {
+
+class Deshacer {
+ public:
+  // configAntes: the settings as they were before this request changed them
+  // (a handler may have changed d.config before it made the undo).
+  Deshacer(const Data& d, Config configAntes);
+
+  // Row i of the table is about to change in place.
+  void fila(const Data& d, const std::string& tabla, size_t i);
+  // Rows are about to be appended to the table (which may not exist yet).
+  void largo(const Data& d, const std::string& tabla);
+  // The table is about to change anywhere (or to be created or removed).
+  void tabla(const Data& d, const std::string& tabla);
+
+  // Puts back everything recorded, newest first. Use once.
+  void restaurar(Data& d);
+
+ private:
+  Config config_;
+  int64_t seq_;
+  std::vector<Cambio> cambios_;
+  std::vector<std::tuple<std::string, size_t, Row>> filas_;
+  std::vector<std::tuple<std::string, size_t, bool>> largos_;
+  std::map<std::string, std::optional<std::vector<Row>>> enteras_;
+};
+
+}  // namespace tarvelo

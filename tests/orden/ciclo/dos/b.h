@@ -1,0 +1,1 @@
+#include "tres/c.h"

@@ -1,0 +1,1 @@
+#include "dos/b.h"

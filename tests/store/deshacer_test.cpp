@@ -1,0 +1,95 @@
+#include "store/deshacer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tarvelo {
+namespace {
+
+Data documento() {
+  Data d;
+  d.Seq = 10;
+  d.config.negocio = "Antes";
+  d.tables["productos"] = {Row{{"id", "1"}, {"nombre", "Yerba"}},
+                           Row{{"id", "2"}, {"nombre", "Té"}}};
+  d.tables["ventas"] = {Row{{"id", "3"}, {"producto", "Yerba"}}};
+  d.Cambios.push_back(Cambio{});
+  return d;
+}
+
+// Each case records what it is about to change, changes it (and more that the
+// undo must also put back: settings, Seq, the change log), and expects the
+// document to be exactly the one it started from after restaurar.
+struct Caso {
+  const char* nombre;
+  std::function<void(Deshacer&, Data&)> cambiar;
+};
+
+TEST(Deshacer, PutsBackExactlyWhatWasThere) {
+  const Caso casos[] = {
+      {"a row changed in place",
+       [](Deshacer& u, Data& d) {
+         u.fila(d, "productos", 1);
+         d.rowsMut("productos")[1].set("nombre", "Café");
+       }},
+      {"rows appended",
+       [](Deshacer& u, Data& d) {
+         u.largo(d, "ventas");
+         d.rowsMut("ventas").push_back(Row{{"id", "11"}});
+         d.rowsMut("ventas").push_back(Row{{"id", "12"}});
+       }},
+      {"tables that did not exist, appended to or recorded whole",
+       [](Deshacer& u, Data& d) {
+         u.largo(d, "cobros");
+         d.rowsMut("cobros").push_back(Row{{"id", "11"}});
+         u.tabla(d, "ajustes");
+         d.rowsMut("ajustes").push_back(Row{{"id", "12"}});
+       }},
+      {"a row appended after one changed in the same table",
+       [](Deshacer& u, Data& d) {
+         u.fila(d, "productos", 0);
+         d.rowsMut("productos")[0].set("nombre", "Mate");
+         u.largo(d, "productos");
+         d.rowsMut("productos").push_back(Row{{"id", "11"}});
+       }},
+      {"a whole table rewritten, with later row records ignored",
+       [](Deshacer& u, Data& d) {
+         u.tabla(d, "ventas");
+         d.rowsMut("ventas")[0].set("producto", "Mate");
+         u.fila(d, "ventas", 0);  // already the changed row: must not win
+         d.rowsMut("ventas").clear();
+       }},
+      {"the same row changed twice",
+       [](Deshacer& u, Data& d) {
+         for (const char* nombre : {"Mate", "Café"}) {
+           u.fila(d, "productos", 0);
+           d.rowsMut("productos")[0].set("nombre", nombre);
+         }
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Data d = documento();
+    const Data antes = d;
+    Deshacer undo(d, d.config);
+    c.cambiar(undo, d);
+    d.Seq = 12;
+    d.config.negocio = "Después";
+    d.Cambios.push_back(Cambio{});
+    undo.restaurar(d);
+    EXPECT_EQ(d, antes);
+  }
+}
+
+TEST(Deshacer, SettingsGoBackToTheCopyGiven) {
+  Data d = documento();
+  Config original = d.config;
+  d.config.negocio = "Cambiado antes de la copia";
+  Deshacer undo(d, original);
+  undo.restaurar(d);
+  EXPECT_EQ(d.config.negocio, "Antes");
+}
+
+}  // namespace
+}  // namespace tarvelo
