@@ -17,6 +17,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
+#include "store/limites.h"
 #include "store/permisos.h"
 #include "store/renames.h"
 #include "store/rows.h"
@@ -178,7 +179,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
       NumLeido n = leerNum(txt);
       if (!n || n.valor < 0)
         return fallar(
-            "Costo sin IVA: \"" + txt +
+            "Costo sin IVA: \"" + citaCorta(txt) +
             "\" no es un número. Escribilo con coma para los decimales (por ejemplo 1.500 "
             "o 12,50). No se guardó nada.");
       row.set("costo", campoAR(fstr(conIVA(d, &row, n.valor))));

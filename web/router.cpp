@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "store/candado.h"
+#include "store/limites.h"
 #include "store/permisos.h"
 #include "web/errores.h"
 #include "web/sesiones.h"
@@ -313,8 +314,17 @@ bool esDescarga(const Pedido& r) {
   return false;
 }
 
-void redir(Respuesta& w, const Pedido&, std::string_view url, std::string_view ok,
-           std::string_view err) {
+namespace {
+
+// A message travels in the address: a typed value it quotes must not make the
+// Location header bigger than browsers take.
+std::string mensajeCorto(std::string_view m) { return citaCorta(m, 1000); }
+
+}  // namespace
+
+void redir(Respuesta& w, const Pedido&, std::string_view url, std::string_view ok_,
+           std::string_view err_) {
+  const std::string ok = mensajeCorto(ok_), err = mensajeCorto(err_);
   std::string q;
   if (!err.empty()) q += "err=" + escaparQuery(err);
   if (!ok.empty()) q += (q.empty() ? "" : "&") + std::string("ok=") + escaparQuery(ok);
@@ -330,8 +340,8 @@ void redirAviso(Respuesta& w, const Pedido& r, std::string_view url, std::string
     return;
   }
   std::string dest(url);
-  dest +=
-      (dest.find('?') == std::string::npos ? "?" : "&") + std::string("warn=") + escaparQuery(warn);
+  dest += (dest.find('?') == std::string::npos ? "?" : "&") + std::string("warn=") +
+          escaparQuery(mensajeCorto(warn));
   redir(w, r, dest, ok, "");
 }
 
