@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -130,9 +131,9 @@ class Crudo {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                   hasta - std::chrono::steady_clock::now())
                   .count();
-    if (ms <= 0 || cerrado_) return false;
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(ms)) <= 0) return false;
+    if (cerrado_) return false;
+    pollfd p{fd_, POLLIN, 0};  // past the limit: only what is already there
+    if (::poll(&p, 1, static_cast<int>(std::max<long long>(ms, 0))) <= 0) return false;
     char b[65536];
     ssize_t n = ::recv(fd_, b, sizeof b, 0);
     if (n <= 0) {
