@@ -362,6 +362,9 @@ class Servidor {
       return;
     }
     avanzar(c);
+    // Still reading with all it may hold: no request frames that many bytes.
+    if (c->estado == Conexion::Estado::kLeyendo && c->entrada.size() >= tope)
+      responderYCerrar(c, "413 Payload Too Large", "Pedido demasiado grande.\n");
   }
 
   // Moves a connection on with the bytes it has: a head, a body, a request
@@ -395,8 +398,9 @@ class Servidor {
                                                       : largo / kBytesPorSegundo);
       if (c->cab->chunked) c->trozos.emplace();
       const bool enMemoria = c->cab->chunked || largo <= kCuerpoEnMemoria;
+      // Never waited for: a client that cannot take these bytes at once is not reading.
       if (c->cab->esperaContinuar && c->cab->conCuerpo() && enMemoria)
-        enviarTodo(c->sock, "HTTP/1.1 100 Continue\r\n\r\n", Reloj::now() + 1s);
+        enviarYa(c->sock, "HTTP/1.1 100 Continue\r\n\r\n");
       if (!enMemoria) return despachar(c);  // the pool thread reads the body
     }
     if (c->trozos) {
@@ -404,7 +408,9 @@ class Servidor {
       std::size_t antes = c->trozos->usados();
       bool bien = c->trozos->seguir(nuevos, c->cuerpo);
       c->usadosTrozos += c->trozos->usados() - antes;
-      if (c->cuerpo.size() > kLimiteCuerpoChico) c->excedido = true;
+      // Counted on the wire too: tiny chunks must not pile up unseen framing.
+      if (c->cuerpo.size() > kLimiteCuerpoChico || c->usadosTrozos > kLimiteCuerpoChico)
+        c->excedido = true;
       if (!bien) c->cortado = true;
       if (c->trozos->listo() || c->excedido || c->cortado || c->eof) {
         if (!c->trozos->listo() && !c->excedido) c->cortado = true;

@@ -153,6 +153,17 @@ TEST(Servidor, CutBodiesReachTheHandlerFlaggedAndEmpty) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->cuerpo, "POST /a excedido");
   }
+  // Nor one of tiny chunks, whose framing is most of what comes.
+  {
+    Crudo c(e.puerto);
+    std::string tiny;
+    for (int i = 0; i < 300000; ++i) tiny += "1\r\na\r\n";
+    c.enviar("POST /a HTTP/1.1\r\nHost: x\r\nContent-Type: " + std::string(kForm) +
+             "\r\nTransfer-Encoding: chunked\r\n\r\n" + tiny);
+    auto r = c.leer();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->cuerpo, "POST /a excedido");
+  }
 }
 
 TEST(Servidor, AnAnswerBeforeTheBodyLeavesTheConnectionUsable) {
