@@ -36,7 +36,7 @@ async function buscar(p, q) {
 
 test('the change log: from the Sistema bar, searched without accents or case, admins only', async (t) => {
   const { srv, p } = await sesion.conAdmin(nav, t);
-  if (!(await cambiarClaveConCodigo(srv, p))) return t.skip('las rutas de recuperación no están registradas en este programa');
+  if (!(await cambiarClaveConCodigo(srv, p))) return assert.fail('las rutas de recuperación no están registradas en este programa');
   await entrar(p, srv, 'admin', 'nueva456', { forzar: true });
 
   await p.goto(srv.url + '/s/sistema');

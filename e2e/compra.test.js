@@ -189,3 +189,49 @@ test('a seller opening the purchase page is sent home', async (t) => {
   assert.equal(new URL(p.url()).pathname, '/');
   await p.getByText('No tenés permiso para cargar compras.').waitFor();
 });
+
+test('costs typed without VAT and a supplier typed another way', async (t) => {
+  const doc = documento();
+  doc.config = { empresa: { IVA: 'Responsable inscripto' } };
+  const srv = await iniciarSembrado('tarvelo-compra-', doc);
+  t.after(srv.parar);
+  const p = await sesionTablas(nav, srv, 'admin', CLAVE);
+  t.after(() => p.context().close());
+  await p.setViewportSize({ width: 390, height: 900 });
+  await p.goto(srv.url + '/compra');
+  await p.check('#c-siniva');
+  await linea(p, 0, 'Azúcar', '2', '1000');
+  assert.equal(await p.locator('#lineas .cl').first().locator('.civa').textContent(), 'Con IVA: $ 1.210');
+  assert.equal(await p.textContent('#ctotal'), '$ 2.420');
+  // The box is remembered on this computer.
+  await p.reload();
+  assert.ok(await p.isChecked('#c-siniva'));
+  await p.fill('#c-prov', 'prov sa');
+  await p.press('#c-prov', 'Tab');
+  await p.click('#registrar');
+  await p.getByText('Ya tenés un proveedor «Prov SA». ¿Es ese?').waitFor();
+  await Promise.all([p.waitForURL((u) => u.pathname === '/t/compras'),
+    p.getByRole('button', { name: 'Sí, es ese' }).click()]);
+  await p.getByText('Compra registrada por $ 2.420.', { exact: false }).waitFor();
+  const c = datos(srv).tables.compras;
+  assert.deepEqual(c.map((r) => [r.proveedor, r.costo_unit, r.total, r._iva]), [['Prov SA', '1210', '2420', '21']]);
+});
+
+test('names holding markup stay names on the purchase page', async (t) => {
+  const raro = '</script><img src=x onerror="window.__roto=1">';
+  const doc = documento();
+  doc.tables.productos.push({ id: '13', _rev: '1', nombre: raro, codigo: 'RARO', costo: '10', stock_inicial: '1' });
+  doc.tables.proveedores.push({ id: '21', _rev: '1', nombre: '<b>Prov</b> & Cía' });
+  const srv = await iniciarSembrado('tarvelo-compra-', doc);
+  t.after(srv.parar);
+  const p = await sesionTablas(nav, srv, 'admin', CLAVE);
+  t.after(() => p.context().close());
+  await p.goto(srv.url + '/compra');
+  await p.fill('#c-scan', 'raro');
+  await p.press('#c-scan', 'Enter');
+  assert.equal(await p.locator('#lineas .ln').first().inputValue(), raro);
+  const provs = await p.$$eval('#dl-prov option', (os) => os.map((o) => o.value));
+  assert.deepEqual(provs.sort(), ['<b>Prov</b> & Cía', 'Prov SA'].sort());
+  assert.equal(await p.evaluate(() => window.__roto), undefined, 'a name ran as markup');
+  assert.equal(await p.locator('#lineas img').count(), 0);
+});

@@ -77,7 +77,7 @@ after(async () => {
 });
 
 test('the dialog opens for every table that has one', async (t) => {
-  if (listo) return t.skip(listo);
+  if (listo) return assert.fail(listo);
   const p = await entrar('ana');
   for (const tabla of ['productos', 'clientes', 'proveedores', 'variantes', 'cobros', 'pagos', 'gastos',
     'ajustes', 'aperturas']) {
@@ -89,7 +89,7 @@ test('the dialog opens for every table that has one', async (t) => {
 });
 
 test('field kinds: pickers, money, dates, the supplier term and CUIT', async (t) => {
-  if (listo) return t.skip(listo);
+  if (listo) return assert.fail(listo);
   const p = await entrar('ana');
   await dialogo(p, 'productos');
   assert.equal(await p.getAttribute('#f-categoria', 'data-combo'), 'pcat');
@@ -110,7 +110,7 @@ test('field kinds: pickers, money, dates, the supplier term and CUIT', async (t)
 });
 
 test('what a role may not change is not there, and its money date is fixed', async (t) => {
-  if (listo) return t.skip(listo);
+  if (listo) return assert.fail(listo);
   const depo = await entrar('depo');
   await depo.goto(srv.url + '/t/productos?edit=1');
   await depo.waitForSelector('#dlg-form:not([hidden])');
@@ -137,7 +137,7 @@ test('what a role may not change is not there, and its money date is fixed', asy
 });
 
 test('a back-dated expense asks for the reason, today does not', async (t) => {
-  if (listo) return t.skip(listo);
+  if (listo) return assert.fail(listo);
   const p = await entrar('ana');
   await dialogo(p, 'gastos');
   assert.ok(!(await p.isVisible('#f-motivo_fecha')));
@@ -152,7 +152,7 @@ test('a back-dated expense asks for the reason, today does not', async (t) => {
 });
 
 test('the live price and the cost typed without VAT', async (t) => {
-  if (listo) return t.skip(listo);
+  if (listo) return assert.fail(listo);
   const p = await entrar('ana');
   await dialogo(p, 'productos');
   await p.fill('#f-costo', '1000');
@@ -183,7 +183,7 @@ test('the live price and the cost typed without VAT', async (t) => {
 });
 
 test('a product is added with its photo', async (t) => {
-  if (listo) return t.skip(listo);
+  if (listo) return assert.fail(listo);
   const p = await entrar('ana');
   await dialogo(p, 'productos');
   await guardarConFoto(p, 'Mate de calabaza', '2500', { name: 'mate.png', mimeType: 'image/png', buffer: png() });
@@ -196,7 +196,7 @@ test('a product is added with its photo', async (t) => {
 });
 
 test('a refused save keeps what was typed and the photo for the next try', async (t) => {
-  if (listo) return t.skip(listo);
+  if (listo) return assert.fail(listo);
   const p = await entrar('ana');
   await dialogo(p, 'productos');
   await guardarConFoto(p, 'Bombilla', 'mucho', { name: 'b.png', mimeType: 'image/png', buffer: png() });
@@ -218,7 +218,7 @@ test('a refused save keeps what was typed and the photo for the next try', async
 });
 
 test('an upload that is not an image is refused and nothing is saved', async (t) => {
-  if (listo) return t.skip(listo);
+  if (listo) return assert.fail(listo);
   const p = await entrar('ana');
   await dialogo(p, 'productos');
   await guardarConFoto(p, 'Termo', null,

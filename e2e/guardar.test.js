@@ -47,7 +47,7 @@ const f = archivoSembrado('tarvelo-guardar-', documento, CLAVE);
 const { sesion } = f;
 
 // Until start-up binds the save and delete routes (registrarRutasGuardar) and
-// the table pages, the tests say so and skip instead of failing everyone's run.
+// the table pages, the tests fail saying so.
 const rutasListas = siFaltaSaltar(async () => {
   const p = await sesion('admin');
   const r = await p.context().request.post(f.srv.url + '/t/nada/save',

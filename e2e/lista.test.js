@@ -39,7 +39,7 @@ const f = archivoSembrado('tarvelo-lista-', documento, CLAVE);
 const { sesion } = f;
 
 // Until start-up registers the table pages (registrarRutasTablas), the tests
-// say so and skip instead of failing everyone's run.
+// fail saying so.
 const rutasListas = siFaltaSaltar(async () => {
   const p = await sesion('admin');
   await p.goto(f.srv.url + '/t/productos');

@@ -18,13 +18,13 @@ const contexto = (t) => paginaNueva(nav, t);
 
 // A server with its administrator logged in (p) and the key k of this run in
 // place; d has the server's date and computer code. Null, with the test
-// skipped, while the recovery routes are not registered in this program.
+// the test failed, while the recovery routes are not registered in this program.
 async function conLlave(t) {
   const { srv, p } = await sesion.conAdmin(nav, t);
   const k = llaves();
   const d = await ponerLlave(srv, k.hex);
   if (!d) {
-    t.skip('las rutas de recuperación no están registradas en este programa');
+    assert.fail('las rutas de recuperación no están registradas en este programa');
     return null;
   }
   return { srv, p, k, d };

@@ -18,7 +18,7 @@ after(async () => { await nav.close(); });
 
 const pagina = (t) => paginaNueva(nav, t);
 
-// A server with its administrator logged in; skips while the user pages are not bound.
+// A server with its administrator logged in; fails while the user pages are not bound.
 const conAdmin = (t) => sesion.conAdmin(nav, t,
   { ruta: '/usuarios', marca: '#t-usuarios', falta: 'las páginas de usuarios todavía no están en el programa' });
 

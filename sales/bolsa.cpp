@@ -6,6 +6,7 @@
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
+#include "store/deshacer.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/json_writer.h"
@@ -35,16 +36,8 @@ const Row* productoLlamado(const Data& d, std::string_view nombre) {
   return nullptr;
 }
 
-// What an opening changed in memory, to put back when its save fails.
-struct AntesDeAbrir {
-  int64_t seq = 0;
-  size_t aperturas = 0;
-  bool habiaTabla = false;
-  long suelto = -1;  // index in productos; -1 when the opening touched none
-  Row fila;
-};
-
-AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, AntesDeAbrir* antes) {
+// undo: where to record what the opening changes, or nullptr.
+AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, Deshacer* undo) {
   Data& d = s.D;
   const Table* t = findTable(kTablaAperturas);
   assert(t);
@@ -58,13 +51,10 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, AntesDeAbrir* a
   Validacion val = validateAgg(s, *t, row, "", false, &pasada, u.Rol);
   if (!val.ok()) return rechazo(std::move(val.Msg));
 
-  long i = indiceSuelto(d, row);
-  if (antes) {
-    antes->seq = d.Seq;
-    antes->aperturas = d.rows(kTablaAperturas).size();
-    antes->habiaTabla = d.tables.count(std::string(kTablaAperturas)) > 0;
-    antes->suelto = i;
-    if (i >= 0) antes->fila = d.rows("productos")[static_cast<size_t>(i)];
+  if (undo) {
+    long i = indiceSuelto(d, row);
+    if (i >= 0) undo->fila(d, "productos", static_cast<size_t>(i));
+    undo->largo(d, std::string(kTablaAperturas));
   }
   AbrirResp r;
   r.ok = true;
@@ -91,15 +81,6 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, AntesDeAbrir* a
   return r;
 }
 
-void deshacer(Data& d, AntesDeAbrir& antes) {
-  if (antes.habiaTabla)
-    d.rowsMut(kTablaAperturas).resize(antes.aperturas);
-  else
-    d.tables.erase(std::string(kTablaAperturas));
-  if (antes.suelto >= 0) d.rowsMut("productos")[static_cast<size_t>(antes.suelto)] = antes.fila;
-  d.Seq = antes.seq;
-}
-
 }  // namespace
 
 std::string abrirRespJSON(const AbrirResp& r) {
@@ -121,6 +102,7 @@ std::string abrirRespJSON(const AbrirResp& r) {
 }
 
 AbrirResp abrirBolsa(Store& s, const User& u, std::string_view bolsa) {
+  s.mu.AssertWriteHeld();
   return abrir(s, u, bolsa, nullptr);
 }
 
@@ -134,11 +116,11 @@ void bolsaAbrir(App& a, Respuesta& w, Pedido& req, const User& u) {
   AbrirResp r;
   {
     EscrituraGuard g(a.s.mu);
-    AntesDeAbrir antes;
-    r = abrir(a.s, u, bolsa, &antes);
+    Deshacer undo(a.s.D, a.s.D.config);
+    r = abrir(a.s, u, bolsa, &undo);
     if (r.ok) {
       if (Status e = save(a.s); !e.ok()) {
-        deshacer(a.s.D, antes);
+        undo.restaurar(a.s.D);
         r = rechazo(e.withPrefix("No se pudo guardar: ").message());
       }
     }

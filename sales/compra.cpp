@@ -14,6 +14,7 @@
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/costos.h"
+#include "store/deshacer.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
@@ -74,46 +75,6 @@ const Row* productoLlamado(const Data& d, std::string_view nombre) {
     if (igualFold(p.get("nombre"), nombre)) return &p;
   return nullptr;
 }
-
-// What recording a purchase changed in memory, to put back when the save
-// fails: the settings (the counter), Seq, the change log, the lengths of the
-// tables it appends to and the products whose cost it moved.
-class AntesDeCompra {
- public:
-  explicit AntesDeCompra(const Data& d) : config_(d.config), seq_(d.Seq), cambios_(d.Cambios) {
-    for (std::string_view t : {kCompras, kProveedores}) {
-      auto it = d.tables.find(std::string(t));
-      largos_.emplace_back(std::string(t), it == d.tables.end()
-                                               ? std::nullopt
-                                               : std::optional<size_t>(it->second.size()));
-    }
-  }
-  void producto(const Data& d, const Row* p) {
-    if (!p) return;
-    size_t i = static_cast<size_t>(p - d.rows("productos").data());
-    productos_.emplace_back(i, *p);
-  }
-  void restaurar(Data& d) {
-    for (auto& [t, n] : largos_) {
-      if (n)
-        d.rowsMut(t).resize(*n);
-      else
-        d.tables.erase(t);
-    }
-    for (auto it = productos_.rbegin(); it != productos_.rend(); ++it)
-      d.rowsMut("productos")[it->first] = std::move(it->second);
-    d.config = std::move(config_);
-    d.Seq = seq_;
-    d.Cambios = std::move(cambios_);
-  }
-
- private:
-  Config config_;
-  int64_t seq_;
-  std::vector<Cambio> cambios_;
-  std::vector<std::pair<std::string, std::optional<size_t>>> largos_;
-  std::vector<std::pair<size_t, Row>> productos_;
-};
 
 // The form, read before any lock.
 CompraPre leerPost(Pedido& r, const User& u) {
@@ -217,10 +178,10 @@ CompraData compraData(const Data& d, const User& u) {
   const Agg a = agg(d);
   const bool costos = !rolSinCostos(u.Rol);
 
-  // Variants grouped by product once (the key under which lists keep names).
+  // Variants grouped by product once, keyed as variantesDe compares names.
   std::unordered_map<std::string, std::vector<const Row*>> variantes;
   for (const Row& v : d.rows("variantes"))
-    variantes[minusculas(recorta(v.get("producto")))].push_back(&v);
+    variantes[claveFold(recorta(v.get("producto")))].push_back(&v);
   for (auto& [k, vs] : variantes)
     std::stable_sort(vs.begin(), vs.end(),
                      [](const Row* x, const Row* y) { return ordenVar(*x, *y); });
@@ -230,7 +191,7 @@ CompraData compraData(const Data& d, const User& u) {
     const std::string& nombre = p.get("nombre");
     const double costo = costos ? num(p.get("costo")) : 0;
     const double iva = c.RI ? ivaProd(d, &p) : 0;
-    auto it = variantes.find(minusculas(recorta(nombre)));
+    auto it = variantes.find(claveFold(recorta(nombre)));
     if (it == variantes.end()) {
       c.Prods.push_back(CProd{.N = nombre,
                               .C = p.get("codigo"),
@@ -364,7 +325,8 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
   }
   out.url = kPagina;
 
-  AntesDeCompra antes(d);
+  Deshacer undo(d, d.config);
+  undo.largo(d, std::string(kProveedores));
   pre.Proveedor = canonico(d, kProveedores, pre.Proveedor);
   Result<CreadoAlVuelo> alVuelo =
       crearSiFalta(d, kProveedores, pre.Proveedor, pre.ProvWA, pre.CrearProv, u);
@@ -395,10 +357,12 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
   d.config.compra_sig++;
   std::vector<std::string> avisos, notas;
   std::vector<Row> guardadas;
+  undo.largo(d, std::string(kCompras));
   for (Row& row : ren.filas) {
     row.set("nro", nro);
     if (!pre.Tok.empty()) row.set("_tok", pre.Tok);
-    antes.producto(d, costoQueFija(d, row).producto);
+    if (const Row* p = costoQueFija(d, row).producto)
+      undo.fila(d, "productos", static_cast<size_t>(p - d.rows("productos").data()));
     CostoActualizado ca = actualizarCostoCompra(d, row, montos);
     if (!ca.msg.empty()) (ca.aviso ? avisos : notas).push_back(ca.msg);
     stampMov(row, u);
@@ -416,7 +380,7 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
   }
 
   if (Status e = save(s); !e.ok()) {
-    antes.restaurar(d);  // the created supplier goes with the rest
+    undo.restaurar(d);  // the created supplier goes with the rest
     creado.quitar();
     out.err = e.withPrefix("No se pudo guardar: ").message();
     return out;

@@ -83,6 +83,7 @@ std::optional<Comprobante> armarComprobante(const Data& d, const Config& vivo,
 
 void comprobanteDe(App& a, Respuesta& w, const Pedido& r, const User& u, const Store& s,
                    std::string_view id) {
+  s.mu.AssertReadHeld();
   auto c = armarComprobante(s.D, a.s.D.config, id);
   if (!c) {
     noEsta(a, w, r, &u);

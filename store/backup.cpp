@@ -67,6 +67,7 @@ constexpr auto kEsperaCarpeta = std::chrono::seconds(2);
 }  // namespace
 
 std::optional<CopiaExtra> dailyBackup(Store& s) {
+  s.mu.AssertWriteHeld();
   if (!existe(s.path)) return std::nullopt;
   std::string dia = fechaCompacta();
   std::string dir = backupsDir(s);
@@ -92,6 +93,7 @@ void backupPeriodico(Store& s) {
 }
 
 Status backupNow(Store& s, std::string_view prefix) {
+  s.mu.AssertWriteHeld();
   if (!nombreSimple(prefix))
     return Status::invalid("nombre de copia no válido: " + std::string(prefix));
   Lectura l = leer(s.path);
@@ -112,6 +114,7 @@ Status backupNow(Store& s, std::string_view prefix) {
 }
 
 CopiaExtra prepararCopiaExtra(Store& s) {
+  s.mu.AssertWriteHeld();
   CopiaExtra c;
   c.carpeta = trim(s.D.config.backup_extra);
   if (c.carpeta.empty()) return c;
@@ -169,6 +172,7 @@ Status CopiaExtra::escribir() {
 }
 
 void registrarExtra(Store& s, const CopiaExtra& c, const Status& e) {
+  s.mu.AssertWriteHeld();
   if (!c.hecha_) return;
   {
     std::lock_guard<std::mutex> g(registroMu);
@@ -189,11 +193,13 @@ Status escribirExtra(Store& s, CopiaExtra& c) {
 }
 
 Status copiarExtra(Store& s) {
+  s.mu.AssertWriteHeld();
   CopiaExtra c = prepararCopiaExtra(s);
   return c.escribir();
 }
 
 Status copyExtra(Store& s) {
+  s.mu.AssertWriteHeld();
   CopiaExtra c = prepararCopiaExtra(s);
   Status e = c.escribir();
   registrarExtra(s, c, e);
@@ -275,6 +281,7 @@ std::string ddmmyyyy(platform::TimePoint t) {
 }  // namespace
 
 std::string backupExtraWarn(const Store& s) {
+  s.mu.AssertReadHeld();
   std::string carpeta = trim(s.D.config.backup_extra);
   if (carpeta.empty()) return {};
   if (!s.extraErr.empty())

@@ -32,6 +32,7 @@ void logCambio(Data& d, const User& u, std::string_view tabla, std::string_view 
                std::string_view campo, std::string_view antes, std::string_view despues);
 inline void logCambio(Store& s, const User& u, std::string_view tabla, std::string_view registro,
                       std::string_view campo, std::string_view antes, std::string_view despues) {
+  s.mu.AssertWriteHeld();
   logCambio(s.D, u, tabla, registro, campo, antes, despues);
 }
 
@@ -40,6 +41,7 @@ inline void logCambio(Store& s, const User& u, std::string_view tabla, std::stri
 void logCambiosFila(Data& d, const User& u, const Table& t, const Row& antes, const Row& despues);
 inline void logCambiosFila(Store& s, const User& u, const Table& t, const Row& antes,
                            const Row& despues) {
+  s.mu.AssertWriteHeld();
   logCambiosFila(s.D, u, t, antes, despues);
 }
 
@@ -48,6 +50,7 @@ inline void logCambiosFila(Store& s, const User& u, const Table& t, const Row& a
 void logCambiosMov(Data& d, const User& u, const Table& t, const Row& antes, const Row& despues);
 inline void logCambiosMov(Store& s, const User& u, const Table& t, const Row& antes,
                           const Row& despues) {
+  s.mu.AssertWriteHeld();
   logCambiosMov(s.D, u, t, antes, despues);
 }
 
@@ -57,6 +60,7 @@ void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
               std::string_view motivo, double monto);
 inline void logAnula(Store& s, const User& u, std::string_view tabla, const Row& row,
                      std::string_view motivo, double monto) {
+  s.mu.AssertWriteHeld();
   logAnula(s.D, u, tabla, row, motivo, monto);
 }
 

@@ -33,6 +33,7 @@ void candado::Lock() {
   std::unique_lock<std::mutex> g(mu_);
   aviso_.wait(g, [this] { return !escribiendo_ && leyendo_ == 0; });
   escribiendo_ = true;
+  escritor_ = std::this_thread::get_id();
 }
 
 void candado::Unlock() {
@@ -41,8 +42,22 @@ void candado::Unlock() {
     g.unlock();
     programmingError("candado: Unlock sin Lock");
   }
+  escritor_ = std::thread::id();
   escribiendo_ = false;
   aviso_.notify_all();
 }
+
+#ifndef NDEBUG
+void candado::AssertWriteHeld() const {
+  if (escritor_ != std::this_thread::get_id())
+    programmingError("candado: hace falta el candado de escritura");
+}
+
+void candado::AssertReadHeld() const {
+  if (escritor_ == std::this_thread::get_id()) return;
+  std::lock_guard<std::mutex> g(mu_);
+  if (leyendo_ <= 0) programmingError("candado: hace falta el candado de lectura");
+}
+#endif
 
 }  // namespace tarvelo

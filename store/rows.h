@@ -27,6 +27,7 @@ struct Table;
 // reference lasts until the table's list next changes.
 Row& addRow(Data& d, std::string_view table, Row row);
 inline Row& addRow(Store& s, std::string_view table, Row row) {
+  s.mu.AssertWriteHeld();
   return addRow(s.D, table, std::move(row));
 }
 

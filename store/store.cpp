@@ -192,21 +192,27 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
   s->lockFd = *candado;
 
   if (Status e = cargar(s->path, s->D); !e.ok()) return e;
-  marcarIVA(*s);
-  if (migrar(*s)) {
-    // Without the copy of the old version the file is left as it is: the daily
-    // copy below then keeps it, and the next change's save writes the new one.
-    if (backupNow(*s, "pre-migracion").ok()) {
-      (void)save(*s);  // a failed save shows at the next change
+  {
+    // Nobody else can reach the store yet; the lock is taken so that the
+    // functions below find it held, as they do everywhere else.
+    EscrituraGuard g(s->mu);
+    marcarIVA(*s);
+    if (migrar(*s)) {
+      // Without the copy of the old version the file is left as it is: the daily
+      // copy below then keeps it, and the next change's save writes the new one.
+      if (backupNow(*s, "pre-migracion").ok()) {
+        (void)save(*s);  // a failed save shows at the next change
+      }
     }
+    // Only prepared here: a hung extra folder must not hold the start-up.
+    if (std::optional<CopiaExtra> extra = dailyBackup(*s))
+      s->extraPendiente = std::make_unique<CopiaExtra>(std::move(*extra));
   }
-  // Only prepared here: a hung extra folder must not hold the start-up.
-  if (std::optional<CopiaExtra> extra = dailyBackup(*s))
-    s->extraPendiente = std::make_unique<CopiaExtra>(std::move(*extra));
   return Result<std::unique_ptr<Store>>(std::move(s));
 }
 
 Status save(Store& s) {
+  s.mu.AssertWriteHeld();
   if (fs::path(s.path).filename() == "datos.json") marcarIVA(s);
   // Checked first, so a document that cannot be encoded writes nothing at all.
   if (Status e = encodeError(s.D); !e.ok()) return e;
@@ -216,6 +222,7 @@ Status save(Store& s) {
 }
 
 bool migrar(Store& s) {
+  s.mu.AssertWriteHeld();
   Data& d = s.D;
   Config& c = d.config;
   bool changed = d.Version <= 0;

@@ -127,8 +127,14 @@ const User* findUser(const Data& d, std::string_view name) {
   return findUser(const_cast<Data&>(d), name);
 }
 
-User* findUser(Store& s, std::string_view name) { return findUser(s.D, name); }
-const User* findUser(const Store& s, std::string_view name) { return findUser(s.D, name); }
+User* findUser(Store& s, std::string_view name) {
+  s.mu.AssertReadHeld();
+  return findUser(s.D, name);
+}
+const User* findUser(const Store& s, std::string_view name) {
+  s.mu.AssertReadHeld();
+  return findUser(s.D, name);
+}
 
 bool in(std::string_view text, const std::vector<std::string>& list) {
   for (const std::string& x : list) {

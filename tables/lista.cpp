@@ -116,6 +116,7 @@ void mezclarBorrador(FormData& f, const BorradorForm& b, bool nuevo) {
 
 ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, const Store& st,
                     const BarraCierre* bar) {
+  st.mu.AssertReadHeld();
   ListData ld;
   ld.T = &t;
   const Data& d = st.D;

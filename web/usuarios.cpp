@@ -145,6 +145,7 @@ void CopiaUsuarios::restaurar(Data& d) const {
 }
 
 std::string guardarODeshacer(Store& s, const CopiaUsuarios& copia) {
+  s.mu.AssertWriteHeld();
   Status e = save(s);
   if (e.ok()) return {};
   copia.restaurar(s.D);

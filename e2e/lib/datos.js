@@ -1,6 +1,6 @@
 // Seeded data folders for the browser tests: users stored as the program keeps
 // them, a server of its own over a datos.json the test writes, a signed-in
-// browser context on it, and a check made once per file that skips the tests
+// browser context on it, and a check made once per file that fails the tests
 // while the screens they drive are not in the program yet.
 //
 //   const f = archivoSembrado('tarvelo-lista-', documento, CLAVE);  // at the file's top
@@ -55,7 +55,7 @@ async function iniciarSembrado(prefijo, doc) {
 // A page in a new browser context signed in as login: through the test
 // builds' session opener of the table pages when it is there, else the login
 // form with clave. When there is no login form either, the page is given as
-// it is (the caller's check skips the test). The caller closes the context.
+// it is (the caller's check fails the test). The caller closes the context.
 async function sesionTablas(nav, srv, login, clave) {
   const ctx = await nav.newContext();
   const p = await ctx.newPage();
@@ -89,14 +89,14 @@ function archivoSembrado(prefijo, documento, clave) {
 }
 
 // A check run once for the file: falta() gives true while what the tests need
-// is missing. Gives an async (t) => boolean: false (with t skipped, saying
-// mensaje) while it is missing.
+// is missing. Gives an async (t) => true; while it is missing, the test fails
+// saying mensaje (a missing page never skips a browser test).
 function siFaltaSaltar(falta, mensaje) {
   let una = null;
   return async (t) => {
     if (una === null) una = falta();
     const sin = await una;
-    if (sin) t.skip(mensaje);
+    if (sin) throw new Error(mensaje);
     return !sin;
   };
 }

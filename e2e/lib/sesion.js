@@ -87,8 +87,7 @@ async function salir(page) {
 // A server of the test's own with its administrator made through the setup
 // page and logged in, in a browser context of its own; both end with the test.
 // Gives {srv, p}. With ruta, p then opens it; with marca too, a page without
-// that selector skips the test with the reason falta and gives null (the
-// screen is not in this build yet).
+// that selector fails the test with the reason falta.
 async function conAdmin(nav, t, { ruta, marca, falta } = {}) {
   const srv = await iniciar();
   t.after(srv.parar);
@@ -96,8 +95,7 @@ async function conAdmin(nav, t, { ruta, marca, falta } = {}) {
   await nuevoAdmin(p, srv);
   if (ruta) await p.goto(srv.url + ruta);
   if (marca && (await p.locator(marca).count()) === 0) {
-    t.skip(falta);
-    return null;
+    throw new Error(falta);
   }
   return { srv, p };
 }

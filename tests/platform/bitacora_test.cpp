@@ -18,6 +18,14 @@ namespace {
 TEST(Bitacora, DatedLinesAppendedWholeFromManyThreads) {
   char tmpl[] = "/tmp/tarvelo-bitacora-XXXXXX";
   ASSERT_TRUE(::mkdtemp(tmpl));
+  // Removed also when a check fails half-way.
+  struct Borrar {
+    std::string p;
+    ~Borrar() {
+      std::error_code e;
+      std::filesystem::remove_all(p, e);
+    }
+  } borrar{tmpl};
   std::string path = std::string(tmpl) + "/programa.log";
   std::ofstream(path) << "línea anterior\n";
   ASSERT_TRUE(abrirBitacora(path));
@@ -46,7 +54,6 @@ TEST(Bitacora, DatedLinesAppendedWholeFromManyThreads) {
   }
   EXPECT_EQ(n, 160);
   EXPECT_FALSE(abrirBitacora(std::string(tmpl) + "/no/existe/programa.log"));
-  std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

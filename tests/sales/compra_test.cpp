@@ -338,6 +338,16 @@ TEST_F(Compra, CostsTypedWithoutVATAreRaised) {
   EXPECT_EQ(compras().back().get("_iva"), "");
 }
 
+TEST_F(Compra, PriceDropsAreWarningsAndOtherCostNewsAreNotes) {
+  auto w =
+      comprar("gerente", R"([{"n":"Yerba","q":"1","c":"4000"},{"n":"azúcar","q":"1","c":"1000"}])");
+  ASSERT_EQ(w->status(), 303);
+  const std::string o = ok(*w), a = param(*w, "warn");
+  EXPECT_TRUE(o.starts_with("Compra registrada por $ 5.000. El costo de \"azúcar\"")) << o;
+  EXPECT_EQ(o.find("Yerba"), std::string::npos) << o;
+  EXPECT_TRUE(a.find("Yerba") != std::string::npos && a.find("azúcar") == std::string::npos) << a;
+}
+
 TEST_F(Compra, TwoLinesOfOneProductTheLaterSetsTheCostLast) {
   comprar("gerente", R"([{"n":"Yerba","q":"1","c":"4600"},{"n":"Yerba","q":"1","c":"4700"}])");
   ASSERT_EQ(compras().size(), 2u);

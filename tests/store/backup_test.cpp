@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -55,14 +56,21 @@ class BackupTest : public ::testing::Test {
     fs::create_directories(datos / "backups");
     s.dir = datos.string();
     s.path = (datos / "datos.json").string();
+    escritura.emplace(s.mu);
   }
-  void TearDown() override { fs::remove_all(raiz); }
+  void TearDown() override {
+    escritura.reset();
+    fs::remove_all(raiz);
+  }
 
   void ponerDatos(const std::string& bytes) { escribir(datos / "datos.json", bytes); }
   void ponerExtra(const fs::path& p) { s.D.config.backup_extra = "  " + p.string() + " "; }
 
   fs::path raiz, datos;
   Store s;
+  // The functions under test want the caller to hold the write lock; a test of
+  // the tasks that take it themselves (backupPeriodico, escribirExtra) lets it go.
+  std::optional<EscrituraGuard> escritura;
 };
 
 TEST_F(BackupTest, DailyKeepsTheNewestTwentyAndOnePerDay) {
@@ -201,7 +209,9 @@ TEST_F(BackupTest, FailedExtraIsRecordedAndALaterSuccessClearsIt) {
   fs::remove(raiz / "bloqueada");  // the drive is back
   auto c = dailyBackup(s);
   ASSERT_TRUE(c.has_value());
+  escritura.reset();
   EXPECT_OK(escribirExtra(s, *c));
+  escritura.emplace(s.mu);
   EXPECT_EQ(s.extraErr, "");
   EXPECT_EQ(backupExtraWarn(s), "");
 }
@@ -215,6 +225,7 @@ TEST_F(BackupTest, ExtraWithoutDataFileFails) {
 }
 
 TEST_F(BackupTest, DailyTaskCopiesExtraOnlyWhenTheDaysFileIsMissing) {
+  escritura.reset();
   ScopedClock clock(fromLocal(2024, 5, 10, 8, 0, 0));
   fs::path extra = raiz / "extra";
   ponerExtra(extra);
@@ -300,6 +311,7 @@ TEST_F(BackupTest, WarningTexts) {
 
 // A slow extra folder must not keep the store locked while it is written.
 TEST_F(BackupTest, SlowExtraFolderDoesNotHoldTheLock) {
+  escritura.reset();
   ScopedClock clock(fromLocal(2024, 5, 10, 8, 0, 0));
   ponerExtra(raiz / "lenta");
   ponerDatos("d");

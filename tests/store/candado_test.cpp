@@ -6,6 +6,10 @@
 #include <chrono>
 #include <thread>
 
+#include "store/backup.h"
+#include "store/store.h"
+#include "store/users.h"
+
 namespace tarvelo {
 namespace {
 
@@ -71,10 +75,78 @@ TEST(Candado, HeldWriterBlocksReaderAndWriter) {
 }
 
 TEST(CandadoDeath, MisuseStopsWithItsText) {
-  EXPECT_DEATH({ candado c; c.RUnlock(); }, "candado: RUnlock sin RLock");
-  EXPECT_DEATH({ candado c; c.Unlock(); }, "candado: Unlock sin Lock");
-  EXPECT_DEATH({ candado c; c.RLock(); c.Unlock(); }, "candado: Unlock sin Lock");
+  EXPECT_DEATH(
+      {
+        candado c;
+        c.RUnlock();
+      },
+      "candado: RUnlock sin RLock");
+  EXPECT_DEATH(
+      {
+        candado c;
+        c.Unlock();
+      },
+      "candado: Unlock sin Lock");
+  EXPECT_DEATH(
+      {
+        candado c;
+        c.RLock();
+        c.Unlock();
+      },
+      "candado: Unlock sin Lock");
 }
+
+#ifndef NDEBUG
+// A function whose header says its caller holds the store lock checks it first.
+TEST(CandadoDeath, FunctionsThatNeedTheLockStopWithoutIt) {
+  const char* kEscritura = "candado: hace falta el candado de escritura";
+  const char* kLectura = "candado: hace falta el candado de lectura";
+  EXPECT_DEATH(
+      {
+        Store s;
+        (void)save(s);
+      },
+      kEscritura);
+  EXPECT_DEATH(
+      {
+        Store s;
+        LecturaGuard g(s.mu);
+        (void)save(s);
+      },
+      kEscritura);
+  EXPECT_DEATH(
+      {
+        Store s;
+        std::thread otro([&] { s.mu.Lock(); });  // held by another thread, never released
+        otro.join();
+        (void)save(s);
+      },
+      kEscritura);
+  EXPECT_DEATH(
+      {
+        Store s;
+        (void)backupExtraWarn(s);
+      },
+      kLectura);
+  EXPECT_DEATH(
+      {
+        Store s;
+        (void)findUser(s, "ana");
+      },
+      kLectura);
+}
+
+TEST(Candado, HeldLockPassesItsAssertion) {
+  candado c;
+  {
+    LecturaGuard g(c);
+    c.AssertReadHeld();
+  }
+  EscrituraGuard g(c);
+  c.AssertWriteHeld();
+  c.AssertReadHeld();  // the writer may read
+}
+#endif
 
 }  // namespace
 }  // namespace tarvelo

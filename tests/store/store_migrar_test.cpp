@@ -14,6 +14,7 @@ User usuario(int64_t id, const char* login) {
 
 TEST(Migrar, VersionZeroGetsEveryStep) {
   Store s;
+  EscrituraGuard g(s.mu);
   Data& d = s.D;
   d.Version = 0;
   d.config.rev = 0;
@@ -34,6 +35,7 @@ TEST(Migrar, VersionZeroGetsEveryStep) {
 
 TEST(Migrar, OnlyOlderVersionsGetTheVersionedSteps) {
   Store s;
+  EscrituraGuard g(s.mu);
   Data& d = s.D;
   d.Version = 4;
   d.config.rev = 0;
@@ -56,6 +58,7 @@ TEST(Migrar, OnlyOlderVersionsGetTheVersionedSteps) {
 
 TEST(Migrar, OldConceptsBecomeTheCurrentOnesAtAnyVersion) {
   Store s;
+  EscrituraGuard g(s.mu);
   s.D.Version = 4;
   s.D.config.conceptos = conceptosViejos();
   EXPECT_TRUE(migrar(s));
@@ -78,6 +81,7 @@ TEST(Migrar, RepeatedOrMissingUserIdsGetNewOnes) {
   };
   for (const auto& c : casos) {
     Store s;
+    EscrituraGuard g(s.mu);
     s.D.Version = 4;
     for (int64_t id : c.ids) s.D.Users.push_back(usuario(id, "u"));
     EXPECT_EQ(migrar(s), c.changed);
@@ -89,6 +93,7 @@ TEST(Migrar, RepeatedOrMissingUserIdsGetNewOnes) {
 
 TEST(Migrar, StoredPaymentMethodsTakeTheConfiguredSpelling) {
   Store s;
+  EscrituraGuard g(s.mu);
   s.D.Version = 4;
   s.D.config.medios = {"Efectivo", "Mercado Pago", "Cuenta corriente"};
   s.D.rowsMut("ventas") = {Row{{"medio", "  efectivo"}}, Row{{"medio", "Bitcoin"}},

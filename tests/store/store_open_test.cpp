@@ -179,6 +179,7 @@ TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
   auto s = abrir();
   ASSERT_TRUE(s.ok());
   Store& st = **s;
+  EscrituraGuard g(st.mu);
   st.D.rowsMut("productos").push_back(Row{{"nombre", "Yerba"}, {"_rev", "1"}});
   ASSERT_OK(save(st));
   const std::string first = leer(dir / "datos.json");
@@ -204,7 +205,10 @@ TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
   ASSERT_TRUE(esRI());
   Store other;
   other.path = (base / "otro.json").string();
-  ASSERT_OK(save(other));
+  {
+    EscrituraGuard go(other.mu);
+    ASSERT_OK(save(other));
+  }
   EXPECT_TRUE(esRI());
   st.D.config.empresa.IVA = "";
   marcarIVA(st);
@@ -215,6 +219,7 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
   auto s = abrir();
   ASSERT_TRUE(s.ok());
   Store& st = **s;
+  EscrituraGuard g(st.mu);
   st.D.config.negocio = "Antes";
   ASSERT_OK(save(st));
   const std::string before = leer(dir / "datos.json");

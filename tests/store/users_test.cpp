@@ -146,6 +146,7 @@ User usuario(const char* login) {
 
 TEST(FindUser, IgnoresCaseNotBlanks) {
   Store s;
+  EscrituraGuard g(s.mu);
   s.D.Users.push_back(usuario("ana"));
   s.D.Users.push_back(usuario("José"));
   s.D.Users.push_back(usuario("ANA"));  // never reached: the first one wins

@@ -242,6 +242,7 @@ TEST_F(Lista, ClosedYearIsReadOnlyAndStaysUnderItsAddress) {
   ListData ld;
   {
     LecturaGuard g(s.mu);
+    LecturaGuard ga(anio.mu);
     ld = armarLista(*a, p, usuario("admin"), *findTable("compras"), anio, &bar);
   }
   EXPECT_EQ(ld.Base, "/cierres/2023/t/compras");
@@ -256,6 +257,7 @@ TEST_F(Lista, ClosedYearIsReadOnlyAndStaysUnderItsAddress) {
   Pedido q = pedido("compras", "");
   {
     LecturaGuard g(s.mu);
+    LecturaGuard ga(anio.mu);
     listar(*a, w, q, usuario("admin"), *findTable("compras"), anio, &bar);
   }
   std::string html = w.escrito();

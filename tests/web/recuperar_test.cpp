@@ -50,7 +50,7 @@ struct Recuperar : prueba::MarcoEnCarpeta {
                  "usuario=" + escaparQuery(usuario) + "&codigo=" + escaparQuery(cod) +
                      "&clave=" + escaparQuery(clave) + "&clave2=" + escaparQuery(clave2));
   }
-  const User& u(const std::string& n) { return *findUser(s, n); }
+  const User& u(const std::string& n) { return *findUser(s.D, n); }
   std::string archivo() const {
     std::ifstream f(s.path);
     std::stringstream b;
@@ -111,7 +111,7 @@ TEST(OlvideGet, WithoutTheMakersKeyTheFormIsOffAndSaysSo) {
 TEST(OlvidePost, ResetsThePasswordLiftsTheBlockAndClosesTheSessions) {
   Recuperar m;
   m.u("jefe");
-  findUser(m.s, "jefe")->ClaveCorta = true;
+  findUser(m.s.D, "jefe")->ClaveCorta = true;
   std::string tok = m.sesion("jefe");
   std::string tokOtra = m.sesion("otra");
   m.a->fails["jefe"] = FailInfo{5, platform::now()};
@@ -156,7 +156,7 @@ TEST(OlvidePost, ACodeServesOnceAlsoUnderAnotherAdministratorsName) {
 
 TEST(OlvidePost, RefusalsInOrderChangeNothing) {
   Recuperar m;
-  findUser(m.s, "otra")->Activo = false;
+  findUser(m.s.D, "otra")->Activo = false;
   std::string c = m.codigo();
   std::string ayer = m.k.codigo(codigoComputadora(), "2025-03-13");
   std::string otraCompu = m.k.codigo("0000-0000-0000-0000", today());

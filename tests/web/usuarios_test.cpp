@@ -123,7 +123,7 @@ TEST(UserAdd, ChecksTheFormAndNumbersTheNewUser) {
   // It was saved at once.
   auto leido = openStoreEn(m.dir.string());
   ASSERT_TRUE(leido.ok());
-  EXPECT_TRUE(findUser(**leido, "juan"));
+  EXPECT_TRUE(findUser((*leido)->D, "juan"));
 }
 
 TEST(UserUpd, TheLastActiveAdministratorStays) {
