@@ -86,9 +86,10 @@ Status::Code codigoArchivo(int err) {
   }
 }
 
-Status errorArchivo(std::string_view accion, const std::string& path, int err) {
-  logLinea(std::string(accion) + " " + path + ": " + textoSistema(err) + " (errno " +
-           std::to_string(err) + ")");
+Status errorArchivo(std::string_view accion, const std::string& path, int err, bool registrar) {
+  if (registrar)
+    logLinea(std::string(accion) + " " + path + ": " + textoSistema(err) + " (errno " +
+             std::to_string(err) + ")");
   std::string msg = std::string(accion) + " " + nombreMostrado(path) + ": " + causaArchivo(err);
   switch (codigoArchivo(err)) {
     case Status::Code::kDenied:

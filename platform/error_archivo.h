@@ -27,7 +27,10 @@ std::string causaArchivo(int err);
 Status::Code codigoArchivo(int err);
 
 // accion is the failed step in Spanish ("no se pudo escribir"); logs the
-// details and gives the Status described above. err must not be 0.
-Status errorArchivo(std::string_view accion, const std::string& path, int err);
+// details (unless registrar is false: a caller for whom the failure is an
+// expected answer, such as a file not there yet) and gives the Status
+// described above. err must not be 0.
+Status errorArchivo(std::string_view accion, const std::string& path, int err,
+                    bool registrar = true);
 
 }  // namespace tarvelo::platform

@@ -154,7 +154,11 @@ Status escribirDurablePorPartes(const std::string& path,
 Status leerArchivo(const std::string& path, std::string& out) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return motivo("no se pudo abrir", path, errno);
+  if (fd < 0) {
+    // A file not there yet is an answer to many callers, not a fault to log.
+    const int e = errno;
+    return errorArchivo("no se pudo abrir", path, e, e != ENOENT);
+  }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);

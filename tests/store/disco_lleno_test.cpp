@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "store/candado.h"
 #include "store/store.h"
 
 namespace tarvelo {
@@ -50,6 +51,7 @@ TEST_F(DiscoLleno, RefusedInSpanishFileUnchangedAndSavesResume) {
   auto s = openStoreEn(dir.string(), 100ms);
   ASSERT_TRUE(s.ok()) << s.error();
   Store& st = **s;
+  EscrituraGuard g(st.mu);
   st.D.config.negocio = "Antes";
   ASSERT_TRUE(save(st).ok());
   const std::string antes = leer(dir / "datos.json");

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/clock.h"
+#include "store/candado.h"
 #include "tables/guardar.h"
 #include "tests/web/cliente_crudo.h"
 #include "tests/web/marco.h"
@@ -42,7 +43,10 @@ class CuerpoCortado : public ::testing::Test {
                         {"nombre", "Yerba"},
                         {"costo", "100"},
                         {"stock_inicial", "3"}}));
-    ASSERT_TRUE(save(m.s).ok());
+    {
+      EscrituraGuard g(m.s.mu);
+      ASSERT_TRUE(save(m.s).ok());
+    }
     OpcionesServidor o;
     o.soloLocal = true;
     o.plazoCabeza = 1s;
