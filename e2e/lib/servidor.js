@@ -41,19 +41,27 @@ async function esperarPing(url, hijo, ms) {
 // Gives {url, puerto, datos, log, parar()}. datos: an existing folder to use.
 async function iniciar(opciones = {}) {
   const datos = opciones.datos || fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-e2e-'));
-  const puerto = await puertoLibre();
   const log = path.join(datos, 'servidor.salida');
-  const salida = fs.openSync(log, 'a');
-  const hijo = spawn(binario(), ['-datos', datos, '-puerto', String(puerto), '-servidor'], {
-    stdio: ['ignore', salida, salida],
-  });
-  fs.closeSync(salida);
-  const url = `http://127.0.0.1:${puerto}`;
-  try {
-    await esperarPing(url, hijo, 20000);
-  } catch (e) {
-    hijo.kill('SIGKILL');
-    throw new Error(e.message + '\n' + fs.readFileSync(log, 'utf8'));
+  let puerto, hijo, url;
+  // A free port can be taken by another program before the server listens on
+  // it (the machine runs many tests at once): then another port is tried.
+  for (let intento = 1; ; intento++) {
+    puerto = await puertoLibre();
+    const salida = fs.openSync(log, 'a');
+    hijo = spawn(binario(), ['-datos', datos, '-puerto', String(puerto), '-servidor'], {
+      stdio: ['ignore', salida, salida],
+    });
+    fs.closeSync(salida);
+    url = `http://127.0.0.1:${puerto}`;
+    try {
+      await esperarPing(url, hijo, 20000);
+      break;
+    } catch (e) {
+      hijo.kill('SIGKILL');
+      const texto = fs.readFileSync(log, 'utf8');
+      if (intento < 4 && texto.includes(`el puerto ${puerto} ya lo está usando`)) continue;
+      throw new Error(e.message + '\n' + texto);
+    }
   }
   const parar = async () => {
     if (hijo.exitCode !== null || hijo.signalCode !== null) return;
