@@ -3,6 +3,7 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_comprobante.h"
 #include "setup/rutas.h"
@@ -30,8 +31,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCatalogo});
   // reports: the home page
   agregar({registrarRutasReportes});
-  // sales: a sale's receipt and ticket; goods coming in (purchases, bag openings)
-  agregar({registrarRutasComprobante, registrarRutasCompra});
+  // sales: the checkout; a sale's receipt and ticket; goods coming in (purchases, bag openings)
+  agregar({registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only

@@ -214,6 +214,18 @@ Agg agg(const Data& d) {
   return a;
 }
 
+void sumarVenta(Agg& a, const Row& venta) {
+  if (!viva(venta)) return;
+  // The maps point into this key store; adding a node leaves those pointers valid.
+  auto claves = std::const_pointer_cast<AggClaves>(a.claves);
+  if (!claves) return;
+  double q = n(venta, "cantidad");
+  const std::string& prod = venta.get("producto");
+  a.Ventas.slot(claves->intern(aggKey(prod))) += q;
+  const std::string& v = venta.get("variante");
+  if (!v.empty() && !blanco(v)) a.VarMov.slot(claves->intern(vkey(prod, v))) -= q;
+}
+
 // ---- stock and prices ------------------------------------------------------
 
 double stock(const Agg& a, const Row& p) {

@@ -128,6 +128,14 @@ struct Agg {
 Agg agg(const Data& d);
 inline Agg agg(const Store& s) { return agg(s.D); }
 
+// Counts a live sale line that is not stored yet in the stock lookups (Ventas
+// and, for a variant, VarMov) as the pass would count it once stored, so an
+// operation that validates several lines against one aggregate sees the lines
+// before each one. A name the aggregate never saw is added to its key store:
+// only for an aggregate this request made with agg() and shares with no other
+// thread.
+void sumarVenta(Agg& a, const Row& venta);
+
 // ---- stock and prices ------------------------------------------------------
 
 // The product's stock: stock_inicial + purchases - sales + adjustments +

@@ -25,42 +25,64 @@ function puertoLibre() {
   });
 }
 
-async function esperarPing(url, hijo, ms) {
+// Our own server is up: its start line is in the log (written once it listens)
+// and /ping answers. The line matters: another run's server may take the port
+// between puertoLibre and our start, and would answer the ping in its place.
+async function esperarArranque(url, hijo, log, desde, ms) {
   const hasta = Date.now() + ms;
+  const linea = `Tarvelo funcionando en ${url}\n`;
   while (Date.now() < hasta) {
     if (hijo.exitCode !== null) throw new Error(`tarvelo terminó con estado ${hijo.exitCode}`);
-    try {
-      const r = await fetch(url + '/ping');
-      if ((await r.text()) === 'TARVELO') return;
-    } catch (_) { /* not listening yet */ }
+    if (fs.readFileSync(log, 'utf8').slice(desde).includes(linea)) {
+      try {
+        const r = await fetch(url + '/ping');
+        if ((await r.text()) === 'TARVELO') return;
+      } catch (_) { /* not answering yet */ }
+    }
     await new Promise((r) => setTimeout(r, 50));
   }
   throw new Error('tarvelo no respondió /ping a tiempo');
 }
 
+// One start on a port just found free; a port taken in between is marked so
+// iniciar tries another.
+async function arrancar(datos, log) {
+  const puerto = await puertoLibre();
+  const desde = fs.existsSync(log) ? fs.statSync(log).size : 0;
+  const salida = fs.openSync(log, 'a');
+  const hijo = spawn(binario(), ['-datos', datos, '-puerto', String(puerto), '-servidor'], {
+    stdio: ['ignore', salida, salida],
+  });
+  fs.closeSync(salida);
+  const url = `http://127.0.0.1:${puerto}`;
+  try {
+    await esperarArranque(url, hijo, log, desde, 20000);
+  } catch (e) {
+    hijo.kill('SIGKILL');
+    const texto = fs.readFileSync(log, 'utf8').slice(desde);
+    const err = new Error(e.message + '\n' + texto);
+    err.puertoTomado = texto.includes(`el puerto ${puerto} ya lo está usando`);
+    // The next try writes its own lines where this one's began.
+    if (err.puertoTomado) fs.truncateSync(log, desde);
+    throw err;
+  }
+  return { url, puerto, hijo };
+}
+
 // Gives {url, puerto, datos, log, parar()}. datos: an existing folder to use.
 async function iniciar(opciones = {}) {
   const datos = opciones.datos || fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-e2e-'));
+  const guardar = opciones.datos || process.env.TARVELO_E2E_GUARDAR;
   const log = path.join(datos, 'servidor.salida');
-  let puerto, hijo, url;
-  // A free port can be taken by another program before the server listens on
-  // it (the machine runs many tests at once): then another port is tried.
+  let url, puerto, hijo;
   for (let intento = 1; ; intento++) {
-    puerto = await puertoLibre();
-    const salida = fs.openSync(log, 'a');
-    hijo = spawn(binario(), ['-datos', datos, '-puerto', String(puerto), '-servidor'], {
-      stdio: ['ignore', salida, salida],
-    });
-    fs.closeSync(salida);
-    url = `http://127.0.0.1:${puerto}`;
     try {
-      await esperarPing(url, hijo, 20000);
+      ({ url, puerto, hijo } = await arrancar(datos, log));
       break;
     } catch (e) {
-      hijo.kill('SIGKILL');
-      const texto = fs.readFileSync(log, 'utf8');
-      if (intento < 4 && texto.includes(`el puerto ${puerto} ya lo está usando`)) continue;
-      throw new Error(e.message + '\n' + texto);
+      if (e.puertoTomado && intento < 5) continue;
+      if (!guardar) fs.rmSync(datos, { recursive: true, force: true });
+      throw e;
     }
   }
   const parar = async () => {
@@ -70,7 +92,7 @@ async function iniciar(opciones = {}) {
     const t = setTimeout(() => hijo.kill('SIGKILL'), 5000);
     await fin;
     clearTimeout(t);
-    if (!opciones.datos && !process.env.TARVELO_E2E_GUARDAR) fs.rmSync(datos, { recursive: true, force: true });
+    if (!guardar) fs.rmSync(datos, { recursive: true, force: true });
   };
   return { url, puerto, datos, log, parar, hijo };
 }

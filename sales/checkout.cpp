@@ -1,0 +1,439 @@
+#include "sales/checkout.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "sales/checkout_fila.h"
+#include "sales/crear_si_falta.h"
+#include "sales/presu_venta.h"
+#include "store/agg.h"
+#include "store/cambios.h"
+#include "store/candado.h"
+#include "store/descuentos.h"
+#include "store/deshacer.h"
+#include "store/fechas.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/iva.h"
+#include "store/permisos.h"
+#include "store/registry.h"
+#include "store/rows.h"
+#include "store/users.h"
+#include "store/validar.h"
+#include "store/validar_util.h"
+#include "web/errores.h"
+#include "web/router.h"
+
+namespace tarvelo {
+
+namespace {
+
+constexpr std::string_view kVentas = "ventas";
+constexpr std::string_view kClientes = "clientes";
+constexpr std::string_view kPresupuestos = "presupuestos";
+constexpr std::string_view kPagina = "/venta";
+constexpr std::string_view kSinPermiso = "No tenés permiso para cargar ventas.";
+constexpr std::string_view kVacia = "La venta está vacía.";
+constexpr std::string_view kRI = "Responsable inscripto";
+constexpr double kCantidadMinima = 1e-9;
+
+bool tokenValido(std::string_view t) {
+  if (t.size() < 8 || t.size() > 40) return false;
+  return std::all_of(t.begin(), t.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+std::string unir(const std::vector<std::string>& v, std::string_view sep) {
+  std::string out;
+  for (const auto& s : v) {
+    if (!out.empty()) out += sep;
+    out += s;
+  }
+  return out;
+}
+
+// The products by the key under which igualFold compares names: the first row
+// of each name, as every look-up by name takes it.
+class Productos {
+ public:
+  explicit Productos(const Data& d) {
+    const auto& filas = d.rows("productos");
+    porNombre_.reserve(filas.size());
+    for (const Row& p : filas) porNombre_.try_emplace(claveFold(p.get("nombre")), &p);
+  }
+  const Row* de(std::string_view nombre) const {
+    auto it = porNombre_.find(claveFold(nombre));
+    return it == porNombre_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, const Row*> porNombre_;
+};
+
+// The smallest id among the sale rows that carry the token, and that row's
+// sale number; none when no row carries it.
+struct Registrada {
+  std::string id, nro;
+};
+std::optional<Registrada> ventaConToken(const Data& d, const std::string& tok) {
+  if (tok.empty()) return std::nullopt;
+  std::optional<Registrada> out;
+  int64_t menor = 0;
+  for (const Row& r : d.rows(kVentas)) {
+    if (r.get("_tok") != tok) continue;
+    const std::string& id = r.get("id");
+    int64_t n = 0;
+    auto [p, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
+    bool numero = ec == std::errc() && p == id.data() + id.size();
+    if (!out || (numero && n < menor)) {
+      out = Registrada{id, r.get("nro")};
+      menor = numero ? n : INT64_MAX;
+    }
+  }
+  return out;
+}
+
+// The legs' methods in their offered spelling, the card legs without cash
+// handed over, and the rules every leg passes. Whether one is on the current
+// account comes back in *enCuenta.
+Status validarPagos(const Config& cfg, std::vector<PagoLeg>& legs, bool* enCuenta) {
+  const std::vector<std::string> medios = mediosOK(cfg);
+  const std::string efectivo = cfg.medios.empty() ? "" : cfg.medios.front();
+  *enCuenta = false;
+  for (PagoLeg& l : legs) {
+    std::string m = canonMedio(medios, l.Medio);
+    if (m.empty())
+      return Status::invalid("Elegí un medio de pago válido para cada parte del cobro.");
+    l.Medio = std::move(m);
+    if (!igualFold(l.Medio, efectivo)) l.PagaCon = 0;
+    if (l.Monto < 0 || l.PagaCon < 0)
+      return Status::invalid("Los montos del cobro no pueden ser negativos.");
+    if (legs.size() > 1 && l.Monto <= 0)
+      return Status::invalid(
+          "Cada parte del pago dividido tiene que tener un monto mayor a 0 (si sobra una, "
+          "quitala).");
+    if (esCuentaCorriente(cfg, l.Medio)) *enCuenta = true;
+  }
+  return Status::Ok();
+}
+
+// The discount texts of the quoted parts and of the others; a refusal when the
+// typed discount is above what the role may give (a quote's own discount is
+// honoured on its parts, capped on the rest).
+Status fijarDescuentos(const Data& d, const PedidoVenta& p, const PresuVenta* presu,
+                       const std::string& rol, VentaEnCurso& v) {
+  const std::string& tipeado = p.descuento;
+  v.descPresu = tipeado;
+  std::string msg = controlDescuento(d, rol, p.cliente, tipeado);
+  if (presu && !tipeado.empty() && mismoNum(tipeado, presu->descuento())) {
+    if (msg.empty()) {
+      v.descOtras = tipeado;
+    } else {
+      double tope = std::max(topeDescuento(d.config, rol), descuentoCliente(d, p.cliente));
+      v.descOtras = fstr(std::min(leerNum(tipeado).valor, tope));
+    }
+    return Status::Ok();
+  }
+  if (!msg.empty()) return Status::invalid(std::move(msg));
+  v.descOtras = tipeado;
+  return Status::Ok();
+}
+
+// The lines whose product's price moved since the line entered the cart and
+// that the cashier has not decided about; "" when there are none.
+std::string preciosCambiados(const Data& d, const Productos& prods, const PedidoVenta& p,
+                             const PresuVenta* presu, bool preciosLibres) {
+  std::vector<std::string> notas;
+  for (const ItemVenta& it : p.items) {
+    const Row* prod = prods.de(it.N);
+    if (!prod || it.P0 <= 0 || it.E == "a") continue;
+    if (presu && presu->vigente && presu->precio.count(presuClave(it.N, it.VL))) continue;
+    bool editable = preciosLibres || esServicio(*prod);
+    if (editable && std::fabs(it.P - it.P0) > 0.004) continue;
+    double hoy = price(d.config, *prod);
+    if (std::fabs(hoy - it.P0) > 0.004)
+      notas.push_back("\"" + prod->get("nombre") + "\" (antes " + money(it.P0) + ", ahora " +
+                      money(hoy) + ")");
+  }
+  if (notas.empty()) return "";
+  std::string inicio = presu ? "Desde que se armó el presupuesto " + presu->nro + ","
+                             : std::string("Mientras armabas la venta");
+  return inicio + " cambió el precio de " + unir(notas, ", ") +
+         ". Elegí con qué precio cobrar y volvé a tocar Cobrar.";
+}
+
+// The sale's date and its reason: today without one, or an administrator's
+// earlier day through the sales table's date rules.
+struct FechaVenta {
+  std::string fecha, motivo;
+};
+Result<FechaVenta> fechaDeVenta(const Data& d, const PedidoVenta& p, const User& u) {
+  FechaVenta f{today(), ""};
+  if (u.Rol != rol::admin || p.fecha.empty()) return f;
+  if (!val::fechaValida(p.fecha) || p.fecha > f.fecha)
+    return Status::invalid("La fecha de la venta no es válida: no puede ser posterior a hoy.");
+  Row r{{"fecha", p.fecha}, {"motivo_fecha", p.motivo}};
+  if (Status e = controlFecha(d, kVentas, r, "", u.Rol); !e.ok()) return e;
+  f.fecha = p.fecha;
+  if (f.fecha < today()) f.motivo = r.get("motivo_fecha");
+  return f;
+}
+
+// The validated rows of the cart, its total and the warnings, in cart order.
+struct Renglones {
+  std::vector<Row> filas;
+  std::vector<std::string> avisos;
+  double total = 0;
+};
+Result<Renglones> armarRenglones(Data& d, const Productos& prods, const PedidoVenta& p,
+                                 const VentaEnCurso& v, const FechaVenta& f,
+                                 const std::string& medio, const std::string& cliente,
+                                 const User& u) {
+  const Table& t = *findTable(kVentas);
+  // One aggregate for the sale; each validated row is counted in it before
+  // the next is checked, so parts of one product add up against its stock.
+  Agg ag = agg(d);
+  std::map<std::string, double> queda;
+  if (v.presu) queda = v.presu->cant;
+  Renglones out;
+  for (const ItemVenta& it : p.items) {
+    // Checked before the split: a line of nothing would otherwise vanish in it.
+    if (!(it.Q > kCantidadMinima)) return Status::invalid("La cantidad tiene que ser mayor a 0.");
+    std::vector<ParteVenta> partes;
+    std::string clave = presuClave(it.N, it.VL);
+    if (v.presu && v.presu->precio.count(clave)) {
+      double& resto = queda[clave];
+      double cubierta = std::max(0.0, std::min(it.Q, resto));
+      resto -= cubierta;
+      if (cubierta > kCantidadMinima) partes.push_back({.q = cubierta, .presupuestada = true});
+      if (it.Q - cubierta > kCantidadMinima) partes.push_back({.q = it.Q - cubierta});
+    } else {
+      partes.push_back({.q = it.Q});
+    }
+    const Row* prod = prods.de(it.N);
+    for (const ParteVenta& parte : partes) {
+      FilaVenta fv = filaVenta(d, v, it, prod, parte);
+      Row& row = fv.row;
+      row.set("fecha", f.fecha);
+      row.set("medio", medio);
+      if (!cliente.empty()) row.set("cliente", cliente);
+      if (!f.motivo.empty()) row.set("motivo_fecha", f.motivo);
+      const bool keep = row.get(kKeep) == "1";
+      Validacion val = validarFila(d, t, row, "", keep, false, &ag, u.Rol);
+      if (!val.ok()) return Status::invalid(std::move(val.Msg));
+      row.erase(kKeep);
+      for (auto& a : fv.avisos) out.avisos.push_back(std::move(a));
+      for (auto& a : val.Avisos) out.avisos.push_back(std::move(a));
+      out.total += num(row.get("total"));
+      sumarVenta(ag, row);
+      out.filas.push_back(std::move(row));
+    }
+  }
+  return out;
+}
+
+// The legs against the sale's total: a lone leg without an amount takes it;
+// the sums must meet within a cent; cash handed over covers its leg.
+Status cerrarPagos(std::vector<PagoLeg>& legs, double total) {
+  if (legs.size() == 1 && legs.front().Monto <= 0) legs.front().Monto = total;
+  double suma = 0;
+  for (const PagoLeg& l : legs) suma += l.Monto;
+  if (std::fabs(suma - total) > 0.01)
+    return Status::invalid("La suma de los pagos (" + money(suma) +
+                           ") no coincide con el total de la venta (" + money(total) + ").");
+  for (const PagoLeg& l : legs)
+    if (l.PagaCon > 0 && l.Monto - 1e-9 > l.PagaCon + 0.01)
+      return Status::invalid("Pagó con " + money(l.PagaCon) + ", pero esa parte del cobro es de " +
+                             money(l.Monto) + ": no puede pagar con menos.");
+  for (PagoLeg& l : legs)
+    if (l.PagaCon > 0 && l.PagaCon < l.Monto) l.PagaCon = l.Monto;
+  return Status::Ok();
+}
+
+// The `_split` text: every leg of a split payment, or the one leg that
+// recorded the cash handed over; "" otherwise.
+std::string splitDe(const std::vector<PagoLeg>& legs) {
+  if (legs.size() > 1 || (legs.size() == 1 && legs.front().PagaCon > 0)) return splitTexto(legs);
+  return "";
+}
+
+double vueltoDe(const std::vector<PagoLeg>& legs) {
+  double v = 0;
+  for (const PagoLeg& l : legs)
+    if (l.PagaCon - l.Monto > 0) v += l.PagaCon - l.Monto;
+  return v;
+}
+
+// Takes the next sale number (after every check has passed, so refusals leave
+// no gaps) and appends the rows under it. Gives the first row's id.
+std::string asentarFilas(Data& d, std::vector<Row>& filas, const Productos& prods,
+                         const PedidoVenta& p, const PresuVenta* presu, const std::string& split,
+                         const User& u, std::string* nro) {
+  *nro = fmt::format("{:06d}", d.config.comp_sig);
+  d.config.comp_sig++;
+  const bool ri = d.config.empresa.IVA == kRI;
+  std::string primero;
+  for (Row& row : filas) {
+    row.set("nro", *nro);
+    row.set("grupo", *nro);
+    if (presu) row.set("presupuesto", presu->nro);
+    if (!split.empty()) row.set("_split", split);
+    if (!p.tok.empty()) row.set("_tok", p.tok);
+    if (ri) row.set("_iva", fstr(ivaProd(d, prods.de(row.get("producto")))));
+    stampMov(row, u);
+    const Row& puesta = addRow(d, kVentas, std::move(row));
+    if (primero.empty()) primero = puesta.get("id");
+  }
+  return primero;
+}
+
+// What a failed save must put back besides what the customer guard removes.
+Deshacer deshacerVenta(const Data& d, const PresuVenta* presu) {
+  Deshacer undo(d, d.config);
+  undo.largo(d, std::string(kVentas));
+  if (presu) undo.tabla(d, std::string(kPresupuestos));
+  return undo;
+}
+
+}  // namespace
+
+Result<PedidoVenta> leerPedidoVenta(const Campos& f) {
+  PedidoVenta p;
+  auto items = leerItemsVenta(f.get("items"));
+  if (!items || items->empty()) return Status::invalid(std::string(kVacia));
+  p.items = std::move(*items);
+  const std::string pagos = f.get("pagos");
+  if (recorta(pagos).empty()) {
+    p.pagos = {PagoLeg{.Medio = f.get("medio")}};
+  } else {
+    auto legs = leerPagosVenta(pagos);
+    if (!legs || legs->empty()) return Status::invalid("Los medios de pago no son válidos.");
+    p.pagos = std::move(*legs);
+  }
+  std::string tok(recorta(f.get("tok")));
+  if (tokenValido(tok)) p.tok = std::move(tok);
+  p.presu = f.get("presu");
+  p.cliente = std::string(recorta(f.get("cliente")));
+  p.descuento = std::string(recorta(f.get("descuento")));
+  p.clienteWA = std::string(recorta(f.get("cliente_wa")));
+  p.crearCliente = f.get("crear_cliente") == "1";
+  p.fecha = std::string(recorta(f.get("fecha")));
+  p.motivo = std::string(recorta(f.get("motivo_fecha")));
+  return p;
+}
+
+CobroHecho cobrar(Store& s, PedidoVenta& p, const User& u) {
+  Data& d = s.D;
+  // Declared first so it is released last: the guard of a customer created on
+  // the way changes the document when it goes.
+  EscrituraGuard lock(s.mu);
+  CobroHecho out;
+  out.url = kPagina;
+  auto refusar = [&out](const Status& st) {
+    out.err = st.message();
+    return out;
+  };
+
+  if (auto ya = ventaConToken(d, p.tok)) {
+    out.url = std::string(kPagina) + "?c=" + escaparQuery(ya->id) + "&hecho=" + p.tok;
+    out.warn = "Esa venta ya estaba registrada (número " + ya->nro + ").";
+    return out;
+  }
+
+  Result<std::optional<PresuVenta>> adjunto = presuDeVenta(d, p.presu);
+  if (!adjunto.ok()) return refusar(adjunto.status());
+  return registrarVenta(s, p, adjunto->has_value() ? &**adjunto : nullptr, u);
+}
+
+CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const User& u) {
+  Data& d = s.D;
+  CobroHecho out;
+  out.url = kPagina;
+  auto refusar = [&out](const Status& st) {
+    out.err = st.message();
+    return out;
+  };
+
+  bool enCuenta = false;
+  if (Status st = validarPagos(d.config, p.pagos, &enCuenta); !st.ok()) return refusar(st);
+
+  std::string cliente = canonico(d, kClientes, p.cliente);
+  if (enCuenta && cliente.empty())
+    return refusar(Status::invalid("Para vender en cuenta corriente tenés que elegir el cliente."));
+  p.cliente = cliente;
+
+  VentaEnCurso v;
+  v.presu = presu;
+  v.preciosLibres = u.Rol == rol::admin || u.Rol == rol::gerente || d.config.permitir_precio_venta;
+  if (Status st = fijarDescuentos(d, p, presu, u.Rol, v); !st.ok()) return refusar(st);
+
+  const Productos prods(d);
+  if (std::string m = preciosCambiados(d, prods, p, presu, v.preciosLibres); !m.empty())
+    return refusar(Status::invalid(std::move(m)));
+
+  // Removes the customer again on every refusal below, unless the sale keeps it.
+  Result<CreadoAlVuelo> alVuelo =
+      crearSiFalta(d, kClientes, cliente, p.clienteWA, p.crearCliente, u);
+  if (!alVuelo.ok()) return refusar(alVuelo.status());
+  CreadoAlVuelo& creado = *alVuelo;
+
+  Result<FechaVenta> fecha = fechaDeVenta(d, p, u);
+  if (!fecha.ok()) return refusar(fecha.status());
+
+  if (p.descuento.empty()) {
+    double dc = descuentoCliente(d, cliente);
+    if (dc > 0) v.descPresu = fstr(dc);
+  }
+
+  const std::string medio = p.pagos.size() == 1 ? p.pagos.front().Medio : std::string(kDividido);
+  Result<Renglones> ren = armarRenglones(d, prods, p, v, *fecha, medio, cliente, u);
+  if (!ren.ok()) return refusar(ren.status());
+  if (Status st = cerrarPagos(p.pagos, ren->total); !st.ok()) return refusar(st);
+
+  Deshacer undo = deshacerVenta(d, presu);
+  std::string nro;
+  const std::string primero =
+      asentarFilas(d, ren->filas, prods, p, presu, splitDe(p.pagos), u, &nro);
+  if (presu) presu->aceptar(nro, primero, u);
+  if (fecha->fecha < today())
+    logCambio(d, u, findTable(kVentas)->Title, "Venta " + nro + " · " + money(ren->total),
+              "Fecha de otro día", "cargado el " + dmy(today()),
+              dmy(fecha->fecha) + ": " + fecha->motivo);
+
+  if (Status e = save(s); !e.ok()) {
+    undo.restaurar(d);
+    creado.quitar();
+    out.err = "No se pudo guardar: " + e.message();
+    return out;
+  }
+  const bool nuevo = creado.creado();
+  creado.conservar();
+
+  out.ok = "Venta registrada por " + money(ren->total) + ".";
+  if (nuevo) out.ok += " Se creó el cliente \"" + cliente + "\".";
+  if (presu) out.ok += " El presupuesto " + presu->nro + " quedó Aceptado.";
+  if (!ren->avisos.empty()) out.ok += " " + unir(ren->avisos, " ");
+  out.url = std::string(kPagina) + "?c=" + escaparQuery(primero);
+  if (!p.tok.empty()) out.url += "&hecho=" + escaparQuery(p.tok);
+  double vu = vueltoDe(p.pagos);
+  if (vu > 0.004) out.url += "&vu=" + fstr(vu);
+  return out;
+}
+
+void ventaPost(App& a, Respuesta& w, Pedido& r, const User& u) {
+  if (!can(u.Rol, kVentas, accion::add)) return redir(w, r, "/", "", kSinPermiso);
+  Result<PedidoVenta> p = leerPedidoVenta(r.form());
+  if (!p.ok()) return redir(w, r, kPagina, "", p.error());
+  CobroHecho c = cobrar(a.s, *p, u);
+  if (!c.err.empty()) return redir(w, r, c.url, "", c.err);
+  if (!c.warn.empty()) return redirAviso(w, r, c.url, "", c.warn);
+  redir(w, r, c.url, c.ok, "");
+}
+
+}  // namespace tarvelo
