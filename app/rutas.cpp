@@ -6,6 +6,7 @@
 #include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_comprobante.h"
+#include "sales/rutas_presupuestos.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -33,6 +34,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasReportes});
   // sales: the checkout; a sale's receipt and ticket; goods coming in (purchases, bag openings)
   agregar({registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});
+  // sales: the quotes list, page, PDF and rejection
+  agregar({registrarRutasPresupuestos});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only

@@ -236,9 +236,8 @@ Data bigShop(const TamanoTienda& t) {
   struct Parte {
     const char* tabla;
     double peso;
-  } partes[] = {{"compras", 0.35},   {"cobros", 0.15},      {"pagos", 0.08},
-                {"gastos", 0.17},    {"ajustes", 0.08},     {"devoluciones", 0.05},
-                {"aperturas", 0.04}, {"presupuestos", 0.08}};
+  } partes[] = {{"compras", 0.35}, {"cobros", 0.15},       {"pagos", 0.08},    {"gastos", 0.17},
+                {"ajustes", 0.08}, {"devoluciones", 0.05}, {"aperturas", 0.04}};
   for (const auto& parte : partes) {
     const size_t n =
         static_cast<size_t>(std::llround(parte.peso * static_cast<double>(t.otrosMovimientos)));
@@ -302,20 +301,62 @@ Data bigShop(const TamanoTienda& t) {
         r.set("kg", std::to_string(g.entre(5, 25)));
         r.set("costo_kg", plata(p.costo / 10));
         r.set("nota", "");
-      } else {
-        r.set("nro", fmt::format("{:04d}", i / 3 + 1));
-        r.set("valido_hasta", fecha(std::min(dias - 1, static_cast<int>(i * dias / n) + 15)));
-        r.set("cliente", g.de(clientes));
-        r.set("producto", p.nombre);
-        r.set("variante", "");
-        r.set("cantidad", std::to_string(g.entre(1, 10)));
-        r.set("precio_unit", plata(p.costo * 1.4));
-        r.set("descuento", "");
-        r.set("total", plata(p.costo * 1.4 * 3));
-        r.set("estado", g.chance(0.5) ? "Pendiente" : "Aceptado");
       }
       rows.push_back(std::move(r));
     }
+  }
+
+  // Quotes as the quote save stores them: one row per line, the quote-wide
+  // values (dates, customer, state, discount, user) the same on every line.
+  // Their own generator, so the other tables do not depend on how many there are.
+  {
+    Gen q(20251231);
+    auto& rows = d.rowsMut("presupuestos");
+    rows.reserve(t.presupuestos * 3);
+    for (size_t k = 0; k < t.presupuestos; ++k) {
+      const int dia = static_cast<int>(k * dias / std::max<size_t>(t.presupuestos, 1));
+      const std::string f = fecha(dia);
+      const std::string nro = fmt::format("{:04d}", k + 1);
+      const std::string cliente = q.chance(0.7) ? q.de(clientes) : "";
+      const std::string usuario = q.de(kUsuarios);
+      const std::string cargado = momento(f, q);
+      const double u = q.real(0, 1);
+      const char* estado = u < 0.5 ? "Pendiente" : (u < 0.8 ? "Aceptado" : "Rechazado");
+      const double desc = q.chance(0.3) ? 10 : 0;
+      const std::string venta = fmt::format("{:06d}", q.entre(1, static_cast<int>(t.ventas / 3)));
+      const int lineas = q.entre(1, 5);
+      for (int l = 0; l < lineas; ++l) {
+        const Producto& p = q.de(prods);
+        const double precio = std::round(p.costo * 140) / 100;
+        const double cantidad = p.kilo ? q.entre(1, 8) * 0.25 : q.entre(1, 10);
+        Row r;
+        r.set("id", nextId());
+        r.set("_rev", "1");
+        r.set("nro", nro);
+        r.set("fecha", f);
+        r.set("valido_hasta", fecha(std::min(dias - 1, dia + 15)));
+        r.set("cliente", cliente);
+        r.set("producto", p.nombre);
+        if (p.kilo) r.set("unidad", "kg");
+        r.set("cantidad", cant(cantidad));
+        r.set("precio_unit", plata(precio));
+        if (desc > 0) r.set("descuento", plata(desc));
+        r.set("total", plata(precio * cantidad * (1 - desc / 100)));
+        r.set("estado", estado);
+        if (estado == std::string_view("Aceptado")) {
+          r.set("venta", venta);
+          r.set("aceptado_por", usuario);
+        }
+        if (estado == std::string_view("Rechazado")) {
+          r.set("motivo_rechazo", q.chance(0.5) ? "le pareció caro" : "");
+          r.set("rechazado_por", usuario);
+        }
+        r.set("usuario", usuario);
+        r.set("cargado_en", cargado);
+        rows.push_back(std::move(r));
+      }
+    }
+    d.config.presu_sig = static_cast<int64_t>(t.presupuestos + 1);
   }
 
   // Change log.

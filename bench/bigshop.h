@@ -2,8 +2,8 @@
 //
 // A deterministic (fixed seed) document the size of a busy shop after two
 // years: about 5,000 products, 2,000 customers, 300 suppliers, 150,000 sale
-// lines, 20,000 other movements spread over the other movement tables and the
-// quotes, and 5,000 change-log entries. Values look like the real ones: Spanish
+// lines, about 18,400 other movements spread over the other movement tables, 2,000
+// quotes of 1 to 5 lines, and 5,000 change-log entries. Values look like the real ones: Spanish
 // names with accents, dates over 2023 and 2024, machine number texts, split
 // payments, voided rows. Building it takes a second or two.
 #pragma once
@@ -20,6 +20,7 @@ struct TamanoTienda {
   size_t proveedores = 300;
   size_t ventas = 150000;
   size_t otrosMovimientos = 20000;
+  size_t presupuestos = 2000;  // quotes of 1 to 5 lines each
   size_t cambios = 5000;
 };
 

@@ -446,7 +446,7 @@ Table presupuestos() {
   t.Cols = {"nro", "fecha", "valido_hasta", "cliente", "total", "estado"};
   t.Ayuda =
       "Los precios que le pasás a un cliente antes de que compre. No tocan el stock ni la caja. "
-      "Si el cliente acepta, con un botón el presupuesto pasa a venta y se cobra como siempre.";
+      "Si el cliente acepta, el presupuesto pasa a venta con un botón y se cobra como siempre.";
   t.Fields = {
       F("fecha", "Fecha", "date", kOpt, "El día en que se armó el presupuesto."),
       F("valido_hasta", "Válido hasta", "date", kOpt,

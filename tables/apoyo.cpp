@@ -68,6 +68,4 @@ std::vector<std::string> porVencerNombres(const Data& d, const Agg& a, int dias,
   return out;
 }
 
-std::string_view waBase() { return "https://wa.me/"; }
-
 }  // namespace tarvelo::apoyolista

@@ -1,8 +1,8 @@
 // Small rules of other subsystems that the list page needs and that are not in
 // the tree yet, kept here until their owners publish them: the product
-// categories offered, the import right, the products about to expire, and the base of WhatsApp
-// click-to-chat links. In their own namespace so that the owners' versions can replace them one by
-// one without clashing.
+// categories offered, the import right and the products about to expire. In
+// their own namespace so that the owners' versions can replace them one by one
+// without clashing.
 //
 // Locks: the functions taking Data read the document; their callers hold the
 // store's read lock. The rest are pure.
@@ -29,8 +29,5 @@ bool puedeImportar(std::string_view rol, std::string_view tabla);
 // before today + dias, expired ones included, earliest first.
 std::vector<std::string> porVencerNombres(const Data& d, const Agg& a, int dias,
                                           std::string_view hoy);
-
-// The base address of WhatsApp click-to-chat links; the digits go after it.
-std::string_view waBase();
 
 }  // namespace tarvelo::apoyolista

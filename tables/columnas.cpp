@@ -9,6 +9,7 @@
 #include "store/rows.h"
 #include "store/variantes.h"
 #include "tables/apoyo.h"
+#include "web/whatsapp.h"
 
 namespace tarvelo {
 
@@ -172,7 +173,7 @@ Cell cellFor(const Table& t, std::string_view key, const Row& r) {
   }
   if (key == "whatsapp") {
     std::string dig = digits(v);
-    if (!dig.empty()) c.Link = std::string(apoyolista::waBase()) + dig;
+    if (!dig.empty()) c.Link = std::string(waBase()) + dig;
   }
   if (key == "fecha") c.OtraFecha = r.get("motivo_fecha");
   if (key == "medio" && v == "Dividido") c.Tag = "dividido";

@@ -2,11 +2,12 @@
 // one, for every table of the registry.
 //
 // guardarRegistro is the whole decision over the store, without HTTP: the
-// right to add or edit, the record's revision, the fields a role may not
-// change, canonical names, validation, the confirmation round trips, the
-// side effects (renames, variant labels, purchase cost, bag openings, carried
-// balances, photo, categories, numbering), the change log and the one save of
-// the document. It takes the store's write lock once and holds it from the
+// right to add or edit, the record's revision, canonical names, validation,
+// renames of master records, the change log and the one save of the
+// document. What a table adds (fields a role may not change, confirmation
+// round trips, variant labels, purchase cost, bag openings, carried balances,
+// photo, categories, numbering) is registered by the table
+// (tables/guardar_pasos.h). It takes the store's write lock once and holds it from the
 // first read to the file write; it never touches the App tables, so its
 // answer says what draft to keep and the handler stores it after the lock is
 // gone (the App mutex and the write lock are never held together).

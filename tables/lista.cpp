@@ -399,7 +399,7 @@ void list(App& a, Respuesta& w, Pedido& r, const User& u) {
   }
   LecturaGuard g(a.s.mu);
   if (t->Key == "presupuestos" && serviciosLista().presupuestos) {
-    serviciosLista().presupuestos(a, w, r, u);
+    serviciosLista().presupuestos(a, w, r, u, a.s, nullptr);
     return;
   }
   listar(a, w, r, u, *t, a.s, nullptr);

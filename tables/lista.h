@@ -122,8 +122,10 @@ struct ListData {
 // Lists of other subsystems that the list page hands work to. Start-up fills
 // them before serving; afterwards they are only read. Empty ones are skipped.
 struct ServiciosLista {
-  // Quotes (presupuestos): the quotes list, with the live store and no closed year.
-  std::function<void(App&, Respuesta&, Pedido&, const User&)> presupuestos;
+  // Quotes (presupuestos): the quotes list over the store given, live (bar
+  // nullptr) or a closed year's view with its bar, as listar takes them.
+  std::function<void(App&, Respuesta&, Pedido&, const User&, const Store&, const BarraCierre*)>
+      presupuestos;
   // Sales grouped by sale: fills PorVenta, Heads, VentasHtml, Total and Shown
   // from the sales in standard order, the search words and the returned
   // quantity by sale row id.

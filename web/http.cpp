@@ -168,6 +168,23 @@ std::string repararUtf8(std::string_view s) {
 std::string decodificarRuta(std::string_view s) { return decodificar(s, false); }
 std::string decodificarQuery(std::string_view s) { return decodificar(s, true); }
 
+std::string escaparPorciento(std::string_view s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(s.size());
+  for (unsigned char c : s) {
+    const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (ascii || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
 std::string escaparQuery(std::string_view s) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;

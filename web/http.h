@@ -78,6 +78,10 @@ std::string decodificarQuery(std::string_view s);
 // The query-value escape: blank as "+", every byte other than letters, digits
 // and "-_.~" as "%XX" with upper-case digits.
 std::string escaparQuery(std::string_view s);
+// The strict percent escape of a path segment or a URL component: every byte
+// other than letters, digits and "-_.~" as "%XX" with upper-case digits, a
+// blank as "%20" (never "+").
+std::string escaparPorciento(std::string_view s);
 // Parses "a=1&b=2" into fields (form decoding).
 Campos leerQuery(std::string_view q);
 

@@ -48,20 +48,19 @@ double mermaEntre(const Data& d, std::string_view desde, std::string_view hasta)
   return total;
 }
 
-// Open quotes: distinct numbers of rows neither accepted, rejected nor expired.
+ContarPresupuestos& contarPresupuestos() {
+  static ContarPresupuestos f;
+  return f;
+}
+
 size_t presupuestosAbiertos(const Data& d, std::string_view hoy) {
-  std::set<std::string> nros;
-  for (const Row& r : d.rows("presupuestos")) {
-    const std::string& e = r.get("estado");
-    if (e == "Aceptado" || e == "Rechazado") continue;
-    const std::string& v = r.get("valido_hasta");
-    if (!blanco(v) && v < hoy) continue;
-    nros.insert(r.get("nro"));
-  }
-  return nros.size();
+  const ContarPresupuestos& f = contarPresupuestos();
+  return f ? f(d, hoy) : 0;
 }
 
 }  // namespace
+
+void fijarPresupuestosAbiertos(ContarPresupuestos f) { contarPresupuestos() = std::move(f); }
 
 std::vector<HubDato> datosDe(const Data& d, std::string_view sec, std::string_view rolKey) {
   std::vector<HubDato> out;

@@ -8,6 +8,7 @@
 // the rows (one aggregate pass plus a pass per figure); nothing is cached.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ std::vector<HubDato> datosDe(const Data& d, std::string_view sec, std::string_vi
 // GET /s/{sec}: no such section or "inicio" -> 303 to "/"; a section with no
 // screen for the role -> "/" with "No tenés permiso para entrar ahí.".
 void hub(App& a, Respuesta& w, Pedido& r, const User& u);
+
+// The count of open quotes (computed state "Pendiente") for the figure of
+// the "vender" hub, installed by the sales subsystem before serving and only
+// read afterwards; without it the figure is 0.
+using ContarPresupuestos = std::function<size_t(const Data&, std::string_view hoy)>;
+void fijarPresupuestosAbiertos(ContarPresupuestos f);
 
 // Binds GET /s/{sec} (no page key: any logged-in user reaches it).
 void registrarRutasHubs(App& a, Router& r);

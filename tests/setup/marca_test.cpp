@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base64.h"
-#include "setup/wa_numero.h"
+#include "web/wa_numero.h"
 #include "web/formato_web.h"
 
 namespace tarvelo {

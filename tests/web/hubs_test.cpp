@@ -135,8 +135,23 @@ TEST(HubDatos, SellingFigures) {
   EXPECT_EQ(v["Ventas de hoy"], "2");  // three lines are one sale; the voided one is none
   EXPECT_EQ(v["Vendido este mes"], money(600 + 400 - 50 + 1000));
   EXPECT_EQ(v["Me deben"], money(250 - 30));
-  EXPECT_EQ(v["Presupuestos pendientes"], "2");
+  // The sales subsystem counts open quotes (its own tests check the rule);
+  // without its count installed the figure is 0.
+  EXPECT_EQ(v["Presupuestos pendientes"], "0");
   EXPECT_EQ(l[0].Tip, "Suma de las ventas de hoy, en todos los medios de pago, menos lo devuelto.");
+}
+
+TEST(HubDatos, OpenQuotesComeFromTheInstalledCount) {
+  Tienda t;
+  std::string dia;
+  fijarPresupuestosAbiertos([&](const Data& d, std::string_view hoy) {
+    dia = std::string(hoy);
+    return d.rows("presupuestos").size();
+  });
+  auto v = valores(datosDe(t.d, "vender", "admin"));
+  fijarPresupuestosAbiertos(nullptr);
+  EXPECT_EQ(v["Presupuestos pendientes"], "6");
+  EXPECT_EQ(dia, today());
 }
 
 TEST(HubDatos, MoneyInTodayLeavesTheCurrentAccountLegOut) {

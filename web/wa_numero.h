@@ -1,6 +1,7 @@
 // waNumber: a typed phone number as the digits of a WhatsApp click-to-chat link.
 //
-// Pure function, any thread.
+// Pure function, any thread. Beside the click-to-chat links (web/whatsapp.h),
+// which the list page and the counter both reach.
 #pragma once
 
 #include <string>

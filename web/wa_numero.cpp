@@ -1,5 +1,5 @@
 // waNumber: Argentine numbers in the international form WhatsApp expects.
-#include "setup/wa_numero.h"
+#include "web/wa_numero.h"
 
 #include "store/formats.h"
 
