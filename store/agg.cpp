@@ -93,11 +93,11 @@ Agg agg(const Data& d) {
   auto num_ = [](const std::string& t) { return finito(num(t)); };
   auto viva_ = [](const std::string& anulada) { return anulada.empty() || blanco(anulada); };
 
-  // 1. Variants' opening stock, by trimmed product name.
+  // Variants' opening stock, by trimmed product name.
   for (const Row& r : d.rows("variantes"))
     a.VarIni.slot(ll.clave(recorta(r.get("producto")))) += n(r, "stock_inicial");
 
-  // 2. Live purchases.
+  // Live purchases.
   {
     enum { kAnulada, kCantidad, kCosto, kProducto, kVariante, kProveedor, kFecha, kMedio };
     Campos<8> c({"anulada", "cantidad", "costo_unit", "producto", "variante", "proveedor", "fecha",
@@ -159,7 +159,7 @@ Agg agg(const Data& d) {
     }
   }
 
-  // 5. Adjustments, never voided.
+  // Adjustments, never voided.
   {
     enum { kCantidad, kTipo, kProducto, kVariante };
     Campos<4> c({"cantidad", "tipo", "producto", "variante"});
@@ -172,13 +172,13 @@ Agg agg(const Data& d) {
     }
   }
 
-  // 6. Bag openings: bags out, kilos of the loose product in.
+  // Bag openings: bags out, kilos of the loose product in.
   for (const Row& r : d.rows("aperturas")) {
     a.Aperturas.slot(ll.clave(r.get("bolsa"))) -= n(r, "cantidad");
     a.Aperturas.slot(ll.clave(r.get("suelto"))) += n(r, "kg");
   }
 
-  // 7. Live returns: goods back, refunds off the current account.
+  // Live returns: goods back, refunds off the current account.
   for (const Row& r : d.rows("devoluciones")) {
     if (!viva(r)) continue;
     double q = n(r, "cantidad");

@@ -59,7 +59,7 @@ bool leerPlano(std::string_view s, double& v) {
   return true;
 }
 
-// Step 1 of reading a typed number: drops blanks, "$", "%", U+00A0; U+2212 is "-".
+// The first pass over a typed number: drops blanks, "$", "%", U+00A0; U+2212 is "-".
 std::string limpiar(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -186,7 +186,7 @@ IVAMes ivaMes(const Data& d, std::string_view mes) {
   }
   std::unordered_map<std::string_view, double> pctVenta;
 
-  // 1. Stamped live sales of the month (and the rate of every returned line,
+  // Stamped live sales of the month (and the rate of every returned line,
   // voided or not, on the same pass).
   {
     enum { kAnulada, kIva, kTotal, kCantidad, kCosto };
@@ -213,7 +213,7 @@ IVAMes ivaMes(const Data& d, std::string_view mes) {
     }
   }
 
-  // 2. Returns at the rate of their sale line, else their own stamp.
+  // Returns at the rate of their sale line, else their own stamp.
   for (const Row* r : devs) {
     std::optional<double> p;
     if (auto it = pctVenta.find(r->get("venta_id")); it != pctVenta.end()) p = it->second;
@@ -229,7 +229,7 @@ IVAMes ivaMes(const Data& d, std::string_view mes) {
     costo -= finito(n(*r, "cantidad") * n(*r, "costo_unit")) / f;
   }
 
-  // 3. Stamped live purchases of the month.
+  // Stamped live purchases of the month.
   for (const Row& r : d.rows("compras")) {
     if (!viva(r) || !delMes(r)) continue;
     std::optional<double> p = sello(r);

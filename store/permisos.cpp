@@ -12,7 +12,7 @@ using Lista = std::initializer_list<std::string_view>;
 
 bool hay(Lista l, std::string_view x) { return std::find(l.begin(), l.end(), x) != l.end(); }
 
-// Step 5: the general rule of each role, before the table-wide refusals.
+// The general rule of each role, before the table-wide refusals.
 bool porRol(std::string_view r, std::string_view t, std::string_view a) {
   if (r == rol::admin || r == rol::gerente) return true;
   if (r == rol::contador || r == rol::consulta) return a == accion::view;

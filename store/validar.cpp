@@ -26,7 +26,7 @@ bool esTabla(std::string_view t, std::initializer_list<std::string_view> ks) {
   return false;
 }
 
-// Step 6, an edit of a stored shrinkage: the shrinkage data stay as stored.
+// An edit of a stored shrinkage: the shrinkage data stay as stored.
 bool conservaMerma(const Data& d, Row& row, std::string_view id) {
   if (id.empty()) return false;
   const Row* guardado = nullptr;
@@ -52,7 +52,7 @@ const std::string kNoNumero =
     "\" no es un número. Escribilo con coma para los decimales y, si querés, punto para los "
     "miles (por ejemplo 1.500 o 12,50).";
 
-// Step 7 for one field whose trimmed value is already in the row. The
+// The check of one field whose trimmed value is already in the row. The
 // message, or "".
 std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& row,
                           std::string_view id) {
@@ -141,7 +141,7 @@ std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& ro
   return "";  // text, long, tel, var, pcat, psub, gcat: trimmed only
 }
 
-// Step 10: the first free automatic code, moving cod_sig past it.
+// The first free automatic code, moving cod_sig past it.
 void codigoAutomatico(Data& d, Row& row, std::string_view id) {
   Config& c = d.config;
   std::string cand;

@@ -52,7 +52,7 @@ bool necesitaAgg(std::string_view tabla, std::string_view ord) {
          en(ord, {"_saldo", "_stock", "_estado"});
 }
 
-// Step 7: the named filter of the table, when the value belongs to it.
+// The named filter of the table, when the value belongs to it.
 struct FiltroNombrado {
   std::string valor, texto;
   bool conNombres = false;
@@ -92,7 +92,7 @@ FiltroNombrado filtroDe(const ListData& ld, std::string_view tabla, std::string_
   return out;
 }
 
-// Merges a draft into the dialog's fields (step 19).
+// Merges a draft into the dialog's fields.
 void mezclarBorrador(FormData& f, const BorradorForm& b, bool nuevo) {
   for (FormField& ff : f.Fields) {
     auto it = b.vals.find(ff.F.Key);
@@ -112,256 +112,289 @@ void mezclarBorrador(FormData& f, const BorradorForm& b, bool nuevo) {
   }
 }
 
-}  // namespace
+// What every step of building a list reads.
+struct ContextoLista {
+  App& a;
+  const Pedido& r;
+  const User& u;
+  const Table& t;
+  const Data& d;      // the rows and figures: the store given
+  const Config& cfg;  // the settings: always the live store's
+  const std::string& key;
+  const std::string& rol;
+  std::string hoy;
+  bool cerrado;  // a closed year: read only
+};
 
-ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, const Store& st,
-                    const BarraCierre* bar) {
-  st.mu.AssertReadHeld();
-  ListData ld;
-  ld.T = &t;
-  const Data& d = st.D;
-  const Config& cfg = a.s.D.config;  // settings always from the live store
-  const std::string& key = t.Key;
-  const std::string& rol = u.Rol;
-  const std::string hoy = today();
-
-  // 1. Query.
-  const std::vector<std::string> palabras = palabrasBusca(r.query.get("q"));
+// The query's search, dates and order.
+void leerConsulta(ListData& ld, const Pedido& r) {
   ld.Q = r.query.get("q");
   ld.Desde = r.query.get("desde");
   ld.Hasta = r.query.get("hasta");
   ld.Ord = r.query.get("ord");
   ld.Dir = r.query.get("dir") == "desc" ? "desc" : "asc";
-  // The aggregate pass costs as much as the rest of a big list: only the
-  // lists that show or filter by stock, balances or state make it.
-  const Agg ag = necesitaAgg(key, ld.Ord) ? agg(d) : Agg{};
-  ld.PerdidaFiltro = key == "productos" && r.query.get("perdida") == "1";
-  const std::unordered_set<std::string> kilos = kgSet(d);
+}
 
-  // 2.
-  ld.Fechable = t.field("fecha") != nullptr;
-
-  // 3. Rights.
-  const bool cerrado = bar != nullptr;
+// What the user may do here and the links the page offers; a closed year only reads.
+void fijarDerechos(ListData& ld, const ContextoLista& c, const BarraCierre* bar) {
+  const std::string& key = c.key;
+  const std::string& rol = c.rol;
+  ld.Fechable = c.t.field("fecha") != nullptr;
   ld.CanAdd = can(rol, key, accion::add);
   ld.CanEdit =
-      (t.Master || en(key, {"variantes", "ajustes", "gastos"})) && can(rol, key, accion::edit);
+      (c.t.Master || en(key, {"variantes", "ajustes", "gastos"})) && can(rol, key, accion::edit);
   ld.CanDel = can(rol, key, accion::del);
   ld.CanCSV = canPage(rol, pagina::exportar);
   ld.CanImp = apoyolista::puedeImportar(rol, key) && key != "aperturas";
   ld.CanAnul = ld.CanDevolver =
       key == "ventas" && (can(rol, "ventas", accion::add) || can(rol, "ventas", accion::del));
   ld.CanAnulOtro = en(key, {"compras", "cobros", "pagos"}) && can(rol, key, accion::add);
-  ld.CCMedio = cfg.cuenta_corriente;
+  ld.CCMedio = c.cfg.cuenta_corriente;
   ld.Base = "/t/" + key;
-
-  // 4. Closed year.
-  if (cerrado) {
+  if (c.cerrado) {
     ld.Cierre = *bar;
     ld.Base = fmt::format("/cierres/{}/t/{}", bar->Anio, key);
     ld.CompURL = fmt::format("/cierres/{}/comprobante/", bar->Anio);
     ld.CanAdd = ld.CanEdit = ld.CanDel = ld.CanImp = false;
     ld.CanAnul = ld.CanAnulOtro = ld.CanDevolver = false;
   }
-
-  // 5.
-  ld.DeudaDias = cfg.deuda_dias < 1 ? 30 : cfg.deuda_dias;
-  ld.VenceDias = cfg.vence_dias < 1 ? 7 : cfg.vence_dias;
-
-  // 6. Links.
-  if (!cerrado) {
+  ld.DeudaDias = c.cfg.deuda_dias < 1 ? 30 : c.cfg.deuda_dias;
+  ld.VenceDias = c.cfg.vence_dias < 1 ? 7 : c.cfg.vence_dias;
+  if (!c.cerrado) {
     ld.CanAumento = key == "productos" && canPage(rol, pagina::aumento);
     ld.CanVar = key == "productos" && can(rol, "variantes", accion::view);
     ld.CanDeudores = key == "clientes" && can(rol, "cobros", accion::view);
     ld.CanCobrar = key == "clientes" && can(rol, "cobros", accion::add);
     ld.CanPagar = key == "proveedores" && can(rol, "pagos", accion::add);
   }
-  ld.Volver = volverOK(r.query.get("volver"));
+  ld.Volver = volverOK(c.r.query.get("volver"));
+}
 
-  // 7. Named filter.
-  FiltroNombrado fn = filtroDe(ld, key, r.query.get("filtro"), d, ag, hoy);
-  ld.Filtro = fn.valor;
-  ld.FiltroTxt = fn.texto;
+// The products list's category and subcategory filters and their choices.
+void filtroCategorias(ListData& ld, const ContextoLista& c) {
+  if (c.key != "productos") return;
+  ld.Cat = std::string(recorta(c.r.query.get("cat")));
+  ld.Sub = std::string(recorta(c.r.query.get("sub")));
+  ld.Cats = apoyolista::catsProd(c.a.s.D);
+  ld.SubCats = c.cfg.sub_cat;
+}
 
-  // 8. Categories.
-  if (key == "productos") {
-    ld.Cat = std::string(recorta(r.query.get("cat")));
-    ld.Sub = std::string(recorta(r.query.get("sub")));
-    ld.Cats = apoyolista::catsProd(a.s.D);
-    ld.SubCats = cfg.sub_cat;
-  }
-
-  // 9. Balances for the collections and payments dialogs.
-  if ((key == "cobros" || key == "pagos") && ld.CanAdd) {
+// What the add dialogs show: the balances to collect or pay, the stock to adjust.
+void cifrasDeDialogos(ListData& ld, const ContextoLista& c, const Agg& ag) {
+  if (!ld.CanAdd) return;
+  const std::string& key = c.key;
+  if (key == "cobros" || key == "pagos") {
     const std::string_view m = key == "cobros" ? "clientes" : "proveedores";
-    for (const Row& c : d.rows(m)) {
-      const std::string& n = c.get("nombre");
+    for (const Row& cl : c.d.rows(m)) {
+      const std::string& n = cl.get("nombre");
       ld.Saldos[n] = aCentavos(saldoDe(ag, m, n));
     }
   }
-
-  // 10. Stock for the adjustments dialog.
-  if (key == "ajustes" && ld.CanAdd) {
-    for (const Row& p : d.rows("productos"))
+  if (key == "ajustes") {
+    for (const Row& p : c.d.rows("productos"))
       if (!esServicio(p)) ld.Stocks[p.get("nombre")] = StockInfo{a3(stock(ag, p)), esKg(p)};
-    for (const Row& v : d.rows("variantes")) {
+    for (const Row& v : c.d.rows("variantes")) {
       std::string lab = varLabel(v);
       std::string k = recorta(lab).empty() ? v.get("producto") : v.get("producto") + " · " + lab;
       ld.Stocks[k] = StockInfo{a3(stockVar(ag, v)), false};
     }
   }
+}
 
-  // 11. Columns and heads.
-  const std::vector<std::string> cols = columnasDe(d, t, rol);
-  ld.Heads = cabezas(t, cols, ld.Ord, ld.Dir);
-
-  // 13. Rows in the standard order.
-  std::vector<const Row*> filas = sortedRows(d.rows(key), t);
-  const ServiciosLista& sv = serviciosLista();
-  if (key == "ventas" && sv.ventasPorVenta) {
-    // 12. What the grouped sales list needs.
-    std::map<std::string, double> devuelto;
-    VentasExtra ve;
-    for (const Row* dv : devVivas(d)) {
-      double c = num(dv->get("cantidad"));
-      devuelto[dv->get("venta_id")] += c;
-      if (!dv->get("cambio").empty()) {
-        ve.cam[dv->get("venta_id")] += c;
-        ve.trajo[dv->get("cambio")].push_back(dv);
-      }
+// The grouped sales list builds its rows itself from the returns and exchanges given here.
+void listaDeVentas(ListData& ld, const ContextoLista& c, const std::vector<const Row*>& filas,
+                   const std::vector<std::string>& palabras) {
+  std::map<std::string, double> devuelto;
+  VentasExtra ve;
+  for (const Row* dv : devVivas(c.d)) {
+    double n = num(dv->get("cantidad"));
+    devuelto[dv->get("venta_id")] += n;
+    if (!dv->get("cambio").empty()) {
+      ve.cam[dv->get("venta_id")] += n;
+      ve.trajo[dv->get("cambio")].push_back(dv);
     }
-    ve.cfg = cfg;
-    ve.cambiar = !cerrado;
-    ld.ventasExtra = std::move(ve);
-    sv.ventasPorVenta(a, u, ld, filas, palabras, devuelto);
-  } else {
-    ld.Total = int64_t(filas.size());
-
-    ContextoCeldas cx{cfg, ag, {}};
-    if (key == "variantes") indexarProductos(cx, d);
-    const bool conFecha = ld.Fechable && (!ld.Desde.empty() || !ld.Hasta.empty());
-    const bool anulable = en(key, {"ventas", "compras", "cobros", "pagos"});
-    std::string texto;  // one buffer for every row's search text
-    ld.Rows.reserve(std::min<size_t>(filas.size(), kTopeLista));
-
-    // 15. Filters, in order. They look at each row alone, so the rows that
-    // pass are sorted afterwards: the same order as sorting all of them
-    // first (the sort is stable), at the cost of the matches only.
-    std::vector<const Row*> pasan;
-    for (const Row* pr : filas) {
-      const Row& row = *pr;
-      if (conFecha) {
-        const std::string& f = row.get("fecha");
-        if (!ld.Desde.empty() && f < ld.Desde) continue;
-        if (!ld.Hasta.empty() && f > ld.Hasta) continue;
-      }
-      if (!palabras.empty()) {
-        texto.clear();
-        textoBuscaEn(texto, row);
-        if (!coincideBusca(texto, palabras)) continue;
-      }
-      if (ld.PerdidaFiltro && !aPerdida(cfg, row)) continue;
-      if (ld.Filtro == "debo" || ld.Filtro == "deben") {
-        if (saldoDe(ag, key, row.get("nombre")) <= 0.004) continue;
-      }
-      if (ld.Filtro == "reponer" && (esServicio(row) || estado(cfg, ag, row) == "OK")) continue;
-      if (fn.conNombres && !fn.nombres.count(aggKey(row.get("nombre")))) continue;
-      if (!ld.Cat.empty() && !igualFold(row.get("categoria"), ld.Cat)) continue;
-      if (!ld.Sub.empty() && !igualFold(row.get("subcategoria"), ld.Sub)) continue;
-      pasan.push_back(pr);
-    }
-    // 14. The chosen column's order.
-    if (!ld.Ord.empty()) pasan = ordenar(pasan, t, ag, cfg, ld.Ord, ld.Dir);
-    ld.Shown = int64_t(pasan.size());
-    if (pasan.size() > size_t(kTopeLista)) pasan.resize(kTopeLista);
-
-    for (const Row* pr : pasan) {
-      const Row& row = *pr;
-      // 16. The shown row.
-      ListRow lr;
-      lr.ID = row.get("id");
-      lr.Rev = row.get("_rev");
-      lr.Serv = key == "productos" && esServicio(row);
-      lr.PuedeAnular = apoyo::puedeAnular(u, key, row);
-      const bool toca = puedeTocar(u, key, row);
-      lr.Borra = ld.CanDel && toca;
-      lr.BorraViejo = lr.Borra && tablaDinero(key) && row.get("fecha") < hoy;
-      if (ld.CanEdit && toca) lr.Edit = "/t/" + key + "?edit=" + escaparQuery(lr.ID);
-      if (anulable) {
-        lr.Anulada = !recorta(row.get("anulada")).empty();
-        lr.Motivo = row.get("motivo_anula");
-      }
-      if (key == "compras") {
-        lr.Nro = row.get("nro");
-        lr.Prod = prodTxt(row);
-      }
-      if (t.Master) lr.Nombre = row.get("nombre");
-      if (key == "productos") lr.Perdida = aPerdida(cfg, row);
-      lr.Kg = filaKg(row, kilos);
-      lr.Cells = celdasFila(cx, t, cols, row, lr.Kg, &lr.Saldo);
-      ld.Rows.push_back(std::move(lr));
-    }
-
-    // 17.
-    std::vector<std::vector<Cell>*> celdas;
-    celdas.reserve(ld.Rows.size());
-    for (ListRow& lr : ld.Rows) celdas.push_back(&lr.Cells);
-    ocultarVacias(ld.Heads, celdas);
-    marcarTarjeta(t, ld.Heads);
   }
+  ve.cfg = c.cfg;
+  ve.cambiar = !c.cerrado;
+  ld.ventasExtra = std::move(ve);
+  serviciosLista().ventasPorVenta(c.a, c.u, ld, filas, palabras, devuelto);
+}
 
-  // 18. The record of the dialog.
-  const std::string edit = r.query.get("edit");
+// The rows that pass the filters, in the chosen column's order. The filters
+// look at each row alone, so sorting the rows that pass gives the same order
+// as sorting all of them first (the sort is stable), at the cost of the matches only.
+std::vector<const Row*> filasQuePasan(const ListData& ld, const ContextoLista& c,
+                                      const std::vector<const Row*>& filas,
+                                      const std::vector<std::string>& palabras,
+                                      const FiltroNombrado& fn, const Agg& ag) {
+  const bool conFecha = ld.Fechable && (!ld.Desde.empty() || !ld.Hasta.empty());
+  std::string texto;  // one buffer for every row's search text
+  std::vector<const Row*> pasan;
+  for (const Row* pr : filas) {
+    const Row& row = *pr;
+    if (conFecha) {
+      const std::string& f = row.get("fecha");
+      if (!ld.Desde.empty() && f < ld.Desde) continue;
+      if (!ld.Hasta.empty() && f > ld.Hasta) continue;
+    }
+    if (!palabras.empty()) {
+      texto.clear();
+      textoBuscaEn(texto, row);
+      if (!coincideBusca(texto, palabras)) continue;
+    }
+    if (ld.PerdidaFiltro && !aPerdida(c.cfg, row)) continue;
+    if (ld.Filtro == "debo" || ld.Filtro == "deben") {
+      if (saldoDe(ag, c.key, row.get("nombre")) <= 0.004) continue;
+    }
+    if (ld.Filtro == "reponer" && (esServicio(row) || estado(c.cfg, ag, row) == "OK")) continue;
+    if (fn.conNombres && !fn.nombres.count(aggKey(row.get("nombre")))) continue;
+    if (!ld.Cat.empty() && !igualFold(row.get("categoria"), ld.Cat)) continue;
+    if (!ld.Sub.empty() && !igualFold(row.get("subcategoria"), ld.Sub)) continue;
+    pasan.push_back(pr);
+  }
+  if (!ld.Ord.empty()) pasan = ordenar(pasan, c.t, ag, c.cfg, ld.Ord, ld.Dir);
+  return pasan;
+}
+
+// One shown row: its rights, marks and cells.
+ListRow filaMostrada(const ListData& ld, const ContextoLista& c, const ContextoCeldas& cx,
+                     const std::vector<std::string>& cols,
+                     const std::unordered_set<std::string>& kilos, const Row& row) {
+  const std::string& key = c.key;
+  ListRow lr;
+  lr.ID = row.get("id");
+  lr.Rev = row.get("_rev");
+  lr.Serv = key == "productos" && esServicio(row);
+  lr.PuedeAnular = apoyo::puedeAnular(c.u, key, row);
+  const bool toca = puedeTocar(c.u, key, row);
+  lr.Borra = ld.CanDel && toca;
+  lr.BorraViejo = lr.Borra && tablaDinero(key) && row.get("fecha") < c.hoy;
+  if (ld.CanEdit && toca) lr.Edit = "/t/" + key + "?edit=" + escaparQuery(lr.ID);
+  if (en(key, {"ventas", "compras", "cobros", "pagos"})) {
+    lr.Anulada = !recorta(row.get("anulada")).empty();
+    lr.Motivo = row.get("motivo_anula");
+  }
+  if (key == "compras") {
+    lr.Nro = row.get("nro");
+    lr.Prod = prodTxt(row);
+  }
+  if (c.t.Master) lr.Nombre = row.get("nombre");
+  if (key == "productos") lr.Perdida = aPerdida(c.cfg, row);
+  lr.Kg = filaKg(row, kilos);
+  lr.Cells = celdasFila(cx, c.t, cols, row, lr.Kg, &lr.Saldo);
+  return lr;
+}
+
+// A plain list's rows, at most kTopeLista, with the columns no row fills hidden.
+void filasDeLaLista(ListData& ld, const ContextoLista& c, const std::vector<const Row*>& filas,
+                    const std::vector<std::string>& palabras, const FiltroNombrado& fn,
+                    const Agg& ag, const std::vector<std::string>& cols) {
+  ld.Total = int64_t(filas.size());
+  ContextoCeldas cx{c.cfg, ag, {}};
+  if (c.key == "variantes") indexarProductos(cx, c.d);
+  const std::unordered_set<std::string> kilos = kgSet(c.d);
+  std::vector<const Row*> pasan = filasQuePasan(ld, c, filas, palabras, fn, ag);
+  ld.Shown = int64_t(pasan.size());
+  if (pasan.size() > size_t(kTopeLista)) pasan.resize(kTopeLista);
+  ld.Rows.reserve(pasan.size());
+  for (const Row* pr : pasan) ld.Rows.push_back(filaMostrada(ld, c, cx, cols, kilos, *pr));
+
+  std::vector<std::vector<Cell>*> celdas;
+  celdas.reserve(ld.Rows.size());
+  for (ListRow& lr : ld.Rows) celdas.push_back(&lr.Cells);
+  ocultarVacias(ld.Heads, celdas);
+  marcarTarjeta(c.t, ld.Heads);
+}
+
+// The record the dialog opens with: the one asked for editing, or a new one
+// the address fills (an adjustment of a product, a payment of a person).
+Row registroDelDialogo(ListData& ld, const ContextoLista& c, const Agg& ag) {
+  const std::string& key = c.key;
+  const std::string edit = c.r.query.get("edit");
   Row rec;
   if (!edit.empty() && ld.CanEdit) {
-    for (const Row& row : d.rows(key))
-      if (row.get("id") == edit && puedeTocar(u, key, row)) {
+    for (const Row& row : c.d.rows(key))
+      if (row.get("id") == edit && puedeTocar(c.u, key, row)) {
         rec = row;
         break;
       }
     ld.Open = !rec.get("id").empty() || !tablaDinero(key);
   } else if (key == "ajustes" && edit.empty()) {
-    const std::string p(recorta(r.query.get("producto")));
+    const std::string p(recorta(c.r.query.get("producto")));
     if (!p.empty()) {
       rec.set("producto", p);
-      rec.set("fecha", hoy);
+      rec.set("fecha", c.hoy);
       ld.Open = true;
     }
   } else if ((key == "cobros" || key == "pagos") && edit.empty() && ld.CanAdd) {
     const std::string_view campo = key == "cobros" ? "cliente" : "proveedor";
-    const std::string n(recorta(r.query.get(campo)));
+    const std::string n(recorta(c.r.query.get(campo)));
     if (!n.empty()) {
       rec.set(campo, n);
-      rec.set("fecha", hoy);
+      rec.set("fecha", c.hoy);
       double s = saldoDe(ag, key == "cobros" ? "clientes" : "proveedores", n);
       if (s > 0.004) rec.set("monto", fstr(s));
       ld.Open = true;
     }
   }
+  return rec;
+}
 
-  // 19. The dialog.
-  if ((ld.CanAdd || ld.CanEdit) && key != "ventas" && key != "compras") {
-    std::string id = rec.get("id");
-    FormData f = formFor(a, t, rec, id, rol);
-    const std::string conf = r.query.get("conf");
-    if (id.empty()) {
-      f.Title = t.Alta();
-      if (!conf.empty())
-        if (auto b = tomarBorrador(a, conf, "")) {
-          mezclarBorrador(f, *b, true);
-          ld.Open = true;
-        }
-    } else {
-      f.Title = "Editar " + t.Single;
-      f.BorraViejo = tablaDinero(key) && rec.get("fecha") < hoy;
-      if (!conf.empty())
-        if (auto b = tomarBorrador(a, conf, id)) mezclarBorrador(f, *b, false);
-    }
-    f.Volver = ld.Volver;
-    f.agrupar(key);
-    ld.Form = std::move(f);
-    ld.DL = dl(a);
+// The add or edit dialog, with the draft of a refused or unconfirmed save taken back.
+void dialogoDeLaLista(ListData& ld, const ContextoLista& c, const Row& rec) {
+  if (!(ld.CanAdd || ld.CanEdit) || c.key == "ventas" || c.key == "compras") return;
+  std::string id = rec.get("id");
+  FormData f = formFor(c.a, c.t, rec, id, c.rol);
+  const std::string conf = c.r.query.get("conf");
+  if (id.empty()) {
+    f.Title = c.t.Alta();
+    if (!conf.empty())
+      if (auto b = tomarBorrador(c.a, conf, "")) {
+        mezclarBorrador(f, *b, true);
+        ld.Open = true;
+      }
+  } else {
+    f.Title = "Editar " + c.t.Single;
+    f.BorraViejo = tablaDinero(c.key) && rec.get("fecha") < c.hoy;
+    if (!conf.empty())
+      if (auto b = tomarBorrador(c.a, conf, id)) mezclarBorrador(f, *b, false);
   }
+  f.Volver = ld.Volver;
+  f.agrupar(c.key);
+  ld.Form = std::move(f);
+  ld.DL = dl(c.a);
+}
+
+}  // namespace
+
+ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, const Store& st,
+                    const BarraCierre* bar) {
+  st.mu.AssertReadHeld();
+  const ContextoLista c{a, r, u, t, st.D, a.s.D.config, t.Key, u.Rol, today(), bar != nullptr};
+  ListData ld;
+  ld.T = &t;
+  leerConsulta(ld, r);
+  const std::vector<std::string> palabras = palabrasBusca(ld.Q);
+  // The aggregate pass costs as much as the rest of a big list: only the
+  // lists that show or filter by stock, balances or state make it.
+  const Agg ag = necesitaAgg(c.key, ld.Ord) ? agg(c.d) : Agg{};
+  ld.PerdidaFiltro = c.key == "productos" && r.query.get("perdida") == "1";
+  fijarDerechos(ld, c, bar);
+  FiltroNombrado fn = filtroDe(ld, c.key, r.query.get("filtro"), c.d, ag, c.hoy);
+  ld.Filtro = fn.valor;
+  ld.FiltroTxt = fn.texto;
+  filtroCategorias(ld, c);
+  cifrasDeDialogos(ld, c, ag);
+
+  const std::vector<std::string> cols = columnasDe(c.d, t, c.rol);
+  ld.Heads = cabezas(t, cols, ld.Ord, ld.Dir);
+  std::vector<const Row*> filas = sortedRows(c.d.rows(c.key), t);
+  if (c.key == "ventas" && serviciosLista().ventasPorVenta)
+    listaDeVentas(ld, c, filas, palabras);
+  else
+    filasDeLaLista(ld, c, filas, palabras, fn, ag, cols);
+
+  dialogoDeLaLista(ld, c, registroDelDialogo(ld, c, ag));
   return ld;
 }
 

@@ -135,7 +135,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
   std::string nombre(recorta(f.get("usuario")));
   std::string clave = f.get("clave");
 
-  // 1. The throttle key and whether a local administrator is trying.
+  // The throttle key and whether a local administrator is trying.
   std::string clave_lim = minusculas(nombre);
   bool adminLocal = false;
   std::optional<User> copia;
@@ -162,7 +162,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
     }
     a.fails[clave_lim] = FailInfo{fi.n + 1, now};
   }
-  // 5. The hash is computed on the copy, with no store lock held. A user
+  // The hash is computed on the copy, with no store lock held. A user
   // changed or removed meanwhile is found again before the session opens.
   bool bien = false, inactivaBien = false, corta = false;
   std::string login;
