@@ -111,6 +111,9 @@ for (const ancho of ANCHOS) {
     assert.deepEqual(await p.$$eval('#vcats button', (bs) => bs.map((b) => b.textContent)),
       [MALO_CAT, 'Almacén', 'Sin categoría']);
     assert.equal(await p.locator('img[src=x], svg, main i, main b:text("Mate")').count(), 0);
+    // Nothing wider than the screen: the page scrolls down, never sideways.
+    assert.ok(await p.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+    assert.ok(await p.locator('#vcobrar').isVisible());
     await p.waitForTimeout(100);
     assert.deepEqual(dialogos, []);
     await p.context().close();

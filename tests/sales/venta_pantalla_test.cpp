@@ -337,7 +337,9 @@ TEST(ArmarVenta, QuoteModeAndQuoteNumbers) {
     c.q(cq);
     VentaData r = t.armar(d, "vendedor", cq, c.presu);
     EXPECT_EQ(r.Err, c.err);
-    if (!c.err.empty()) EXPECT_FALSE(r.Carga.has_value());
+    if (!c.err.empty()) {
+      EXPECT_FALSE(r.Carga.has_value());
+    }
   }
 }
 
