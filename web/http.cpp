@@ -13,6 +13,7 @@
 #include <streambuf>
 
 #include "store/folding.h"
+#include "web/gzip.h"
 
 namespace tarvelo {
 namespace {
@@ -383,6 +384,8 @@ std::ostream& Respuesta::cuerpo() {
 void Respuesta::texto(int code, std::string_view contentType, std::string_view body) {
   status_ = code;
   set("Content-Type", std::string(contentType));
+  std::string comprimido;
+  if (comprimirRespuesta(*this, contentType, body, comprimido)) body = comprimido;
   set("Content-Length", std::to_string(body.size()));
   cuerpo() << body;
 }

@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "web/gzip.h"
 #include "web/servidor_cabeza.h"
 #include "web/servidor_respuesta.h"
 
@@ -620,6 +621,7 @@ class Servidor {
       });
     }
     Respuesta w(&resp);
+    w.aceptarGzip(aceptaGzip(p.cabecera("Accept-Encoding")));
     // Before the answer goes out: the rest of an unread body is read when it
     // is small, or the connection ends after this answer.
     w.antesDeEnviar([&c, &flujo](Respuesta& w) {
