@@ -31,8 +31,9 @@ struct Paginas {
     Pedido p = Pedido::desde("GET", "/");
     p.remoto = "127.0.0.1:5000";
     Respuesta w;
+    const int64_t uid = uidDe(*a, "ana");
     std::lock_guard g(a->smu);
-    entrar(*a, w, p, "ana");
+    entrar(*a, w, p, "ana", uid);
     std::string c = w.get("Set-Cookie");
     cookie = c.substr(0, c.find(';'));
   }
