@@ -157,7 +157,8 @@ int main(int, char** argv) {
   const fs::path binario =
       std::getenv("TARVELO_BIN")
           ? fs::path(std::getenv("TARVELO_BIN"))
-          : fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "tarvelo";
+          : fs::absolute(fs::path(argv[0])).lexically_normal().parent_path().parent_path() /
+                "tarvelo";
   if (!fs::exists(binario)) {
     std::fprintf(stderr, "no está %s: construí tarvelo primero\n", binario.c_str());
     return 1;
