@@ -145,6 +145,25 @@ TEST(PresuLista, RightsLinksAndTheClosedYear) {
   EXPECT_NE(html.find("En el año cerrado no quedó ningún presupuesto."), std::string::npos);
 }
 
+TEST(PresuLista, AClosedYearIsRenderedUnderItsOwnTitleAndSection) {
+  ListaPresu t;
+  Store viejo;
+  viejo.D.rowsMut("presupuestos").push_back(lineaPresu("0900", "Té", "1", "10", "10"));
+  BarraCierre bar{2024, "<div id=\"barra\">barra del año</div>"};
+  Pedido p = Pedido::desde("GET", "/cierres/2024/t/presupuestos");
+  Respuesta w;
+  {
+    LecturaGuard g(t.s.mu);
+    presuLista(*t.a, w, p, t.user("admin"), viejo, &bar);
+  }
+  const std::string h = w.escrito();
+  EXPECT_EQ(w.status(), 200);
+  EXPECT_NE(h.find("<title>Año cerrado 2024 — Presupuestos"), std::string::npos);
+  EXPECT_NE(h.find("<div id=\"barra\">barra del año</div>"), std::string::npos);
+  EXPECT_NE(h.find("data-nro=\"0900\""), std::string::npos);
+  EXPECT_EQ(h.find("data-nro=\"0001\""), std::string::npos);
+}
+
 TEST(PresuLista, ThePageThroughTheListRoute) {
   ListaPresu t;
   auto w = t.get(t.vendedor, "/t/presupuestos?estado=Aceptado&q=sal&desde=2025-03-01");
