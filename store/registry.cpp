@@ -499,8 +499,10 @@ const std::vector<std::string>& alicuotas() {
 }
 
 const std::vector<std::string>& tiposAjuste() {
-  static const std::vector<std::string> v{"Merma (cargo lo que quedó)", "Devolución a proveedor",
-                                          "Rotura o vencimiento", "Ajuste: sobra", "Ajuste: falta"};
+  static const std::vector<std::string> v{
+      std::string(tipoAjuste::merma), std::string(tipoAjuste::devolucionProveedor),
+      std::string(tipoAjuste::rotura), std::string(tipoAjuste::sobra),
+      std::string(tipoAjuste::falta)};
   return v;
 }
 

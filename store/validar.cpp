@@ -30,7 +30,7 @@ bool conservaMerma(const Data& d, Row& row, std::string_view id) {
   if (id.empty()) return false;
   const Row* guardado = nullptr;
   for (const Row& a : d.rows("ajustes"))
-    if (a.get("id") == id && (a.get("tipo") == kTipoMerma || !val::blanco(a.get("real")))) {
+    if (a.get("id") == id && (a.get("tipo") == tipoAjuste::merma || !val::blanco(a.get("real")))) {
       guardado = &a;
       break;
     }
@@ -206,7 +206,7 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
   AggDe aggDe(d, agg);
   // 6: shrinkage adjustments.
   if (k == "ajustes" && !conservaMerma(d, row, id)) {
-    const Agg* a = val::recortar(row.get("tipo")) == kTipoMerma ? &aggDe() : nullptr;
+    const Agg* a = val::recortar(row.get("tipo")) == tipoAjuste::merma ? &aggDe() : nullptr;
     Validacion v = prepararAjuste(d, row, a, val::porId(d, "ajustes", id));
     if (!v.ok()) return falla(v.Msg);
     res.Avisos = std::move(v.Avisos);

@@ -11,6 +11,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
+#include "store/registry.h"
 #include "store/store.h"
 #include "store/variantes.h"
 #include "web/app.h"
@@ -19,7 +20,6 @@
 namespace tarvelo {
 namespace {
 
-constexpr std::string_view kMerma = "Merma (cargo lo que quedó)";
 constexpr std::string_view kFechaFijaTxt = "Con fecha de otro día lo carga solo la administradora.";
 
 bool enLista(std::string_view s, std::initializer_list<std::string_view> l) {
@@ -197,8 +197,8 @@ FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view
     }
   }
 
-  const bool mermaContada =
-      !nuevo && key == "ajustes" && (rec.get("tipo") == kMerma || !blanco(rec.get("real")));
+  const bool mermaContada = !nuevo && key == "ajustes" &&
+                            (rec.get("tipo") == tipoAjuste::merma || !blanco(rec.get("real")));
 
   for (const Field& f : fieldsOf(t)) {
     if (excluido(key, f, nuevo, rol)) continue;
@@ -222,7 +222,7 @@ FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view
     } else if (k == "sel") {
       ff.Options = f.Opts;
       if (key == "ajustes" && f.Key == "tipo" && nuevo && ff.Value.empty()) {
-        ff.Value = std::string(kMerma);
+        ff.Value = std::string(tipoAjuste::merma);
       } else if (key == "productos" && f.Key == "iva") {
         ff.Vacio = vacioIVA(cfg);
       } else if (ff.Value.empty()) {
