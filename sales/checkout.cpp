@@ -40,7 +40,6 @@ constexpr std::string_view kPresupuestos = "presupuestos";
 constexpr std::string_view kPagina = "/venta";
 constexpr std::string_view kSinPermiso = "No tenés permiso para cargar ventas.";
 constexpr std::string_view kVacia = "La venta está vacía.";
-constexpr std::string_view kRI = "Responsable inscripto";
 constexpr double kCantidadMinima = 1e-9;
 
 bool tokenValido(std::string_view t) {
@@ -277,7 +276,7 @@ std::string asentarFilas(Data& d, std::vector<Row>& filas, const Productos& prod
                          const User& u, std::string* nro) {
   *nro = fmt::format("{:06d}", d.config.comp_sig);
   d.config.comp_sig++;
-  const bool ri = d.config.empresa.IVA == kRI;
+  const bool ri = d.config.empresa.esRI();
   std::string primero;
   for (Row& row : filas) {
     row.set("nro", *nro);

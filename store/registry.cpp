@@ -129,7 +129,7 @@ Table clientes() {
       F("cuit", "CUIT / CUIL", "cuit", kOpt, "11 dígitos. Se valida el dígito verificador."),
       F("iva", "Condición IVA", "sel", kOpt,
         "Cómo factura el cliente ante ARCA. Si no sabés, dejá Consumidor final.",
-        {"Consumidor final", "Monotributista", "Responsable inscripto", "Exento"},
+        {"Consumidor final", "Monotributista", std::string(kResponsableInscripto), "Exento"},
         "Consumidor final"),
       F("descuento", "Descuento especial %", "pct", kOpt,
         "Opcional: un descuento fijo para este cliente (por ejemplo 10). La venta lo aplica sola "

@@ -184,7 +184,7 @@ FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view
     fd.EsProducto = true;
     fd.MargenGral = cfg.margen;
     fd.Redondeo = std::max(1.0, cfg.redondeo);
-    fd.RI = cfg.empresa.IVA == "Responsable inscripto";
+    fd.RI = cfg.empresa.esRI();
     if (rolSinCostos(rol)) {
       fd.MargenGral = 0;
       fd.MGOculto = true;
