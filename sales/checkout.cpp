@@ -17,6 +17,7 @@
 #include "store/candado.h"
 #include "store/descuentos.h"
 #include "store/deshacer.h"
+#include "store/dias.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -175,7 +176,7 @@ struct FechaVenta {
 Result<FechaVenta> fechaDeVenta(const Data& d, const PedidoVenta& p, const User& u) {
   FechaVenta f{today(), ""};
   if (u.Rol != rol::admin || p.fecha.empty()) return f;
-  if (!val::fechaValida(p.fecha) || p.fecha > f.fecha)
+  if (!fechaReal(p.fecha) || p.fecha > f.fecha)
     return Status::invalid("La fecha de la venta no es válida: no puede ser posterior a hoy.");
   Row r{{"fecha", p.fecha}, {"motivo_fecha", p.motivo}};
   if (Status e = controlFecha(d, kVentas, r, "", u.Rol); !e.ok()) return e;

@@ -4,6 +4,7 @@
 
 #include "store/agg.h"
 #include "store/ajustes.h"
+#include "store/dias.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -68,9 +69,8 @@ std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& ro
     if (n.valor > kMaximo) return f.Label + ": el valor es demasiado grande.";
     return "";
   }
-  if (kind == "date") return val::fechaValida(v) ? "" : "Fecha no válida.";
-  if (kind == "dateopt")
-    return v.empty() || val::fechaValida(v) ? "" : f.Label + ": fecha no válida.";
+  if (kind == "date") return fechaReal(v) ? "" : "Fecha no válida.";
+  if (kind == "dateopt") return v.empty() || fechaReal(v) ? "" : f.Label + ": fecha no válida.";
   if (kind == "sel") {
     if (t.Key == "productos" && f.Key == "iva") {
       auto canon = ivaNorm(v);
