@@ -111,11 +111,11 @@ Result<std::shared_ptr<Servidor>> iniciarServidor(Router& router, const std::str
 
 int puertoDe(const Servidor& s) { return s.puerto; }
 
-void detenerServidor(Servidor& s) {
+void cortarServidor(Servidor& s) {
   if (s.http) s.http->stopAll(true);
 }
 
-bool pararServidor(Servidor& s, std::chrono::milliseconds espera) {
+bool pararServidorTrasPedidos(Servidor& s, std::chrono::milliseconds espera) {
   if (s.http) s.http->stopAll(false);
   auto hasta = std::chrono::steady_clock::now() + espera;
   while (s.enCurso.load() > 0) {

@@ -1,7 +1,7 @@
 // The HTTP server: POCO's threaded server over our Router.
 //
 // iniciarServidor listens on every local address at the port and serves in
-// the background until detenerServidor (or the end of the process). Each
+// the background until cortarServidor (or the end of the process). Each
 // connection runs on a thread of the pool; the router is shared read-only.
 #pragma once
 
@@ -28,10 +28,10 @@ Result<std::shared_ptr<Servidor>> iniciarServidor(Router& router, const std::str
                                                   bool soloLocal = false);
 // The port actually listened on (useful when asked for port 0).
 int puertoDe(const Servidor& s);
-// Stops accepting and closes the server.
-void detenerServidor(Servidor& s);
+// Stops accepting and closes the server at once, cutting the requests under way.
+void cortarServidor(Servidor& s);
 // Stops accepting and lets the requests under way finish (no new request is
 // taken on a kept-alive connection); true when they all did within espera.
-bool pararServidor(Servidor& s, std::chrono::milliseconds espera);
+bool pararServidorTrasPedidos(Servidor& s, std::chrono::milliseconds espera);
 
 }  // namespace tarvelo
