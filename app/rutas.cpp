@@ -7,6 +7,7 @@
 #include "sales/rutas_compra.h"
 #include "sales/rutas_comprobante.h"
 #include "sales/rutas_presupuestos.h"
+#include "sales/rutas_venta.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -36,6 +37,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});
   // sales: the quotes list, page, PDF and rejection
   agregar({registrarRutasPresupuestos});
+  // sales: the counter's page
+  agregar({registrarRutasVenta});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only

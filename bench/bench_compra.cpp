@@ -1,4 +1,4 @@
-// Goods coming in at the big shop, with variants and bags added: the purchase
+// Goods coming in at the big shop, with its variants and bags: the purchase
 // page (its data and the template) and one bag opening without its save,
 // each beside one aggregate pass over the same document in the same run.
 // The opening takes two stock passes (one shared by the validation and the
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/bigshop.h"
+#include "bench/bigshop_variantes.h"
 #include "bench/medir.h"
 #include "sales/bolsa.h"
 #include "sales/compra.h"
@@ -20,56 +21,14 @@
 
 using namespace tarvelo;
 
-namespace {
-
-// 500 products of 4 variants each, and a 10 kg bag for every loose product.
-size_t agregarVariantesYBolsas(Data& d, std::string& unaBolsa) {
-  auto& prods = d.rowsMut("productos");
-  auto& vars = d.rowsMut("variantes");
-  const size_t n = prods.size();
-  size_t conVariantes = 0, bolsas = 0, id = 900000;
-  for (size_t i = 0; i < n; ++i) {
-    Row& p = prods[i];
-    if (esKg(p)) {
-      Row b;
-      b.set("id", std::to_string(++id));
-      b.set("_rev", "1");
-      b.set("nombre", "Bolsa " + p.get("nombre") + " 10kg");
-      b.set("tipo", "Producto");
-      b.set("unidad", "Unidad");
-      b.set("alimenta", p.get("nombre"));
-      b.set("contenido_kg", "10");
-      b.set("costo", fstr(num(p.get("costo")) * 9));
-      b.set("stock_inicial", "40");
-      if (unaBolsa.empty()) unaBolsa = b.get("nombre");
-      prods.push_back(std::move(b));
-      ++bolsas;
-      continue;
-    }
-    if (conVariantes >= 500 || esServicio(p)) continue;
-    p.set("atr1", "Talle");
-    for (const char* t : {"S", "M", "L", "XL"}) {
-      Row v;
-      v.set("id", std::to_string(++id));
-      v.set("_rev", "1");
-      v.set("producto", p.get("nombre"));
-      v.set("valor1", t);
-      v.set("stock_inicial", "5");
-      vars.push_back(std::move(v));
-    }
-    ++conVariantes;
-  }
-  d.Seq = static_cast<int64_t>(id);
-  return bolsas;
-}
-
-}  // namespace
-
 int main() {
   Store s;
   bench::generarTienda(s.D);
+  bench::agregarVariantesYBolsas(s.D);
   std::string bolsa;
-  size_t bolsas = agregarVariantesYBolsas(s.D, bolsa);
+  size_t bolsas = 0;
+  for (const Row& p : s.D.rows("productos"))
+    if (!p.get("alimenta").empty() && bolsas++ == 0) bolsa = p.get("nombre");
   cargarPlantillas();
   User u;
   u.Usuario = "ana";

@@ -215,9 +215,7 @@ CompraData compraData(const Data& d, const User& u) {
 }
 CompraData compraData(App& a, const User& u) { return compraData(a.s.D, u); }
 
-std::string cprodsJSON(const std::vector<CProd>& prods) {
-  std::string out;
-  JsonWriter w(out, false);
+void escribirCProds(JsonWriter& w, const std::vector<CProd>& prods) {
   w.beginArray();
   for (const CProd& p : prods) {
     w.beginObject();
@@ -230,12 +228,9 @@ std::string cprodsJSON(const std::vector<CProd>& prods) {
     w.endObject();
   }
   w.endArray();
-  return out;
 }
 
-std::string compraPreJSON(const CompraPre& p) {
-  std::string out;
-  JsonWriter w(out, false);
+void escribirCompraPre(JsonWriter& w, const CompraPre& p) {
   w.beginObject();
   w.member("fecha", p.Fecha);
   w.member("proveedor", p.Proveedor);
@@ -256,14 +251,25 @@ std::string compraPreJSON(const CompraPre& p) {
   if (!p.ProvWA.empty()) w.member("provWA", p.ProvWA);
   if (!p.Tok.empty()) w.member("tok", p.Tok);
   w.endObject();
+}
+
+std::string cprodsJSON(const std::vector<CProd>& prods) {
+  std::string out;
+  JsonWriter w(out, false);
+  escribirCProds(w, prods);
   return out;
 }
 
 void vistaCompra(const CompraData& c, Vista& v) {
   v.set("Hoy", c.Hoy);
   v.set("Usuario", c.Usuario);
-  v.set("ProdsJSON", cprodsJSON(c.Prods));
-  v.set("PreJSON", c.Pre ? compraPreJSON(*c.Pre) : "null");
+  v.setJson("Prods", [&c](JsonWriter& w) { escribirCProds(w, c.Prods); });
+  v.setJson("Pre", [&c](JsonWriter& w) {
+    if (c.Pre)
+      escribirCompraPre(w, *c.Pre);
+    else
+      w.null();
+  });
   v.set("CanCrearProv", c.CanCrearProv ? "1" : "");
   v.si("CanCrear", c.CanCrearProv);
   v.si("SinProds", c.Prods.empty());

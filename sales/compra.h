@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "store/data.h"
+#include "store/json_writer.h"
 #include "store/store.h"
 #include "tables/form.h"
 #include "web/app.h"
@@ -73,9 +74,11 @@ CompraData compraData(const Data& d, const User& u);
 // The model of the template "compra".
 void vistaCompra(const CompraData& c, Vista& v);
 
-// The JSON texts the page's script reads: the products, and the posted purchase.
+// The products as the page's script reads them (keys n, c, k, co, s, i), and
+// the posted purchase of a confirmation round trip.
+void escribirCProds(JsonWriter& w, const std::vector<CProd>& prods);
+void escribirCompraPre(JsonWriter& w, const CompraPre& p);
 std::string cprodsJSON(const std::vector<CProd>& prods);
-std::string compraPreJSON(const CompraPre& p);
 
 // The page: without the "add" right on compras, "/" with "No tenés permiso
 // para cargar compras."; else the page under the read lock.

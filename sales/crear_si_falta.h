@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/data.h"
 #include "platform/status.h"
+#include "store/data.h"
 
 namespace tarvelo {
 

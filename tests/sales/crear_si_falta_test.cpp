@@ -59,7 +59,9 @@ TEST(CrearSiFalta, Table) {
     auto r = crearSiFalta(d, c.tabla, c.texto, "11 5555-1234", c.crear, de(c.rol));
     EXPECT_EQ(r.error(), c.err) << c.nombre;
     if (!c.crea) {
-      if (r.ok()) EXPECT_FALSE(r->creado()) << c.nombre;
+      if (r.ok()) {
+        EXPECT_FALSE(r->creado()) << c.nombre;
+      }
       EXPECT_EQ(d.tables, antes.tables) << c.nombre;
       continue;
     }

@@ -35,8 +35,8 @@
 <button type="button" class="btn sec" id="otra">+ Otro producto</button>
 <div class="ctot"><span>Total <b id="ctotal">$ 0</b></span><button type="submit" class="btn bigbtn" id="registrar">Registrar compra</button></div>
 </form>
-<script type="application/json" id="compra-prods">{{ProdsJSON:none}}</script>
-<script type="application/json" id="compra-pre">{{PreJSON:none}}</script>
+<script type="application/json" id="compra-prods">{{Prods:x-json}}</script>
+<script type="application/json" id="compra-pre">{{Pre:x-json}}</script>
 <script>
 (function(){
 var D=document,W=window,F=D.getElementById('fcompra');if(!F)return;
