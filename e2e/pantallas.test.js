@@ -25,7 +25,7 @@ const ANCHOS = [['teléfono', TELEFONO], ['escritorio', ESCRITORIO]];
 const TABLAS = ['productos', 'clientes', 'proveedores', 'ventas', 'compras', 'cobros', 'pagos',
   'gastos', 'ajustes', 'aperturas', 'devoluciones', 'variantes', 'presupuestos'];
 const PAGINAS = TABLAS.map((t) => '/t/' + t).concat(['/', '/s/vender', '/s/comprar', '/s/stock',
-  '/s/dinero', '/s/sistema', '/usuarios', '/perfil', '/ayuda', '/acerca', '/cambios', '/compra', '/presupuestos/PR-1']);
+  '/s/dinero', '/s/sistema', '/usuarios', '/perfil', '/ayuda', '/acerca', '/cambios', '/compra', '/venta', '/presupuestos/PR-1']);
 
 // One user per role and a row in every table, with the long names and big
 // amounts that made columns wrap and pages scroll.
@@ -101,7 +101,7 @@ test('on a phone every entry of the section menu takes a tap where it is drawn, 
   }
 });
 
-test('no page scrolls sideways, on a phone or a desktop: lists, hubs, users, account, help, purchase, quote, login', async () => {
+test('no page scrolls sideways, on a phone or a desktop: lists, hubs, users, account, help, counter, quote, login', async () => {
   for (const [ancho, opciones] of ANCHOS) {
     const p = await sesion('admin', opciones);
     const anchas = [];
