@@ -59,8 +59,9 @@ void registrarRutasPrueba(App& a, Router& r) {
   r.publica("POST", "/_prueba/tablas/entrar", [&a](Respuesta& w, Pedido& p) {
     std::string u = p.query.get("usuario");
     {
+      const int64_t uid = uidDe(a, u);
       std::lock_guard<std::mutex> g(a.smu);
-      entrar(a, w, p, u);
+      entrar(a, w, p, u, uid);
     }
     w.redirigir(303, "/t/productos");
   });

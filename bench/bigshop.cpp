@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "store/formats.h"
+#include "store/registry.h"
+
 namespace tarvelo::bench {
 namespace {
 
@@ -54,9 +57,10 @@ class Gen {
   std::mt19937 rng_;
 };
 
-// Machine number text as the store writes it: shortest form, at most two decimals.
-std::string plata(double v) { return fmt::format("{}", std::round(v * 100) / 100); }
-std::string cant(double v) { return fmt::format("{}", std::round(v * 1000) / 1000); }
+// Machine number texts as the store writes them: money to the cent, quantities
+// of up to three decimals.
+std::string plata(double v) { return fstr(v); }
+std::string cant(double v) { return fqty(std::round(v * 1000) / 1000); }
 
 // A date of 2023-2024 as YYYY-MM-DD; day 0 is 2023-01-01.
 std::string fecha(int dia) {
@@ -81,16 +85,31 @@ std::string momento(const std::string& f, Gen& g) {
   return fmt::format("{} {:02d}:{:02d}:{:02d}", f, g.entre(9, 20), g.entre(0, 59), g.entre(0, 59));
 }
 
+// A CUIT whose check digit is right (numbers whose digit would be 10 are drawn again).
 std::string cuit(Gen& g) {
-  return fmt::format("{}-{:08d}-{}", g.chance(0.5) ? "20" : "30", g.entre(10000000, 45000000),
-                     g.entre(0, 9));
+  static constexpr int kPesos[] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
+  for (;;) {
+    const std::string d =
+        fmt::format("{}{:08d}", g.chance(0.5) ? "20" : "30", g.entre(10000000, 45000000));
+    int sum = 0;
+    for (int i = 0; i < 10; ++i) sum += (d[i] - '0') * kPesos[i];
+    int c = 11 - sum % 11;
+    if (c == 11) c = 0;
+    if (c == 10) continue;
+    return d.substr(0, 2) + "-" + d.substr(2, 8) + "-" + std::to_string(c);
+  }
 }
 
 struct Producto {
   std::string nombre;
-  double costo;
+  std::string costo;  // as stored
   bool kilo;
 };
+
+// A quantity of the product: whole units, or kilos with up to three decimals.
+std::string cantidadDe(const Producto& p, Gen& g, int hasta) {
+  return p.kilo ? cant(g.real(0.1, hasta)) : std::to_string(g.entre(1, hasta));
+}
 
 }  // namespace
 
@@ -119,7 +138,7 @@ Data bigShop(const TamanoTienda& t) {
                            kMarcas[(i / kBases.size()) % kMarcas.size()],
                            kTamanos[(i / (kBases.size() * kMarcas.size())) % kTamanos.size()]);
     if (i >= kBases.size() * kMarcas.size() * kTamanos.size()) p.nombre += fmt::format(" #{}", i);
-    p.costo = g.real(150, 25000);
+    p.costo = plata(g.real(150, 25000));
     p.kilo = g.chance(0.2);
     Row r;
     r.set("id", nextId());
@@ -130,10 +149,19 @@ Data bigShop(const TamanoTienda& t) {
     r.set("categoria", g.de(kCategorias));
     r.set("subcategoria", "");
     r.set("unidad", p.kilo ? "Kilo" : "Unidad");
-    r.set("costo", plata(p.costo));
+    r.set("costo", p.costo);
     r.set("margen", g.chance(0.3) ? std::to_string(g.entre(25, 80)) : "");
     r.set("precio_manual", "");
     r.set("stock_inicial", std::to_string(g.entre(0, 200)));
+    // Every 25th product sold by the unit is a closed bag of one sold by the kilo.
+    if (!p.kilo && i % 25 == 7 && i > 0) {
+      for (size_t k = i; k-- > 0;)
+        if (prods[k].kilo) {
+          r.set("alimenta", prods[k].nombre);
+          r.set("contenido_kg", g.chance(0.5) ? "10" : "25");
+          break;
+        }
+    }
     r.set("stock_minimo", g.chance(0.4) ? std::to_string(g.entre(2, 20)) : "");
     r.set("vence", g.chance(0.2) ? fecha(g.entre(400, 900)) : "");
     productos.push_back(std::move(r));
@@ -174,7 +202,7 @@ Data bigShop(const TamanoTienda& t) {
     r.set("rubro", g.de(kCategorias));
     r.set("contacto", g.de(kNombres));
     r.set("telefono", fmt::format("381 4{:06d}", g.entre(0, 999999)));
-    r.set("plazo", std::to_string(g.entre(0, 3) * 15));
+    r.set("plazo", g.chance(0.25) ? "" : std::to_string(g.entre(1, 4) * 15));
     prov.push_back(std::move(r));
     proveedores.push_back(std::move(n));
   }
@@ -205,9 +233,11 @@ Data bigShop(const TamanoTienda& t) {
     }
     for (size_t l = 0; l < lineas; ++l) {
       const Producto& p = g.de(prods);
-      const double q = p.kilo ? g.real(0.1, 3) : g.entre(1, 6);
-      const double precio = std::ceil(p.costo * 1.4 / 100) * 100;
+      const std::string qt = cantidadDe(p, g, p.kilo ? 3 : 6);
+      const double q = num(qt), costo = num(p.costo);
+      const double precio = std::ceil(costo * 1.4 / 100) * 100;
       const double desc = g.chance(0.1) ? 10 : 0;
+      const double total = precio * q * (1 - desc / 100);
       Row r;
       r.set("id", nextId());
       r.set("_rev", "1");
@@ -216,18 +246,25 @@ Data bigShop(const TamanoTienda& t) {
       r.set("grupo", grupo);
       r.set("producto", p.nombre);
       r.set("variante", "");
-      r.set("cantidad", cant(q));
+      r.set("cantidad", qt);
+      if (p.kilo) r.set("unidad", "kg");
       r.set("precio_unit", plata(precio));
-      r.set("costo_unit", plata(p.costo));
+      r.set("costo_unit", p.costo);
       r.set("descuento", desc > 0 ? "10" : "");
-      r.set("total", plata(q * precio * (1 - desc / 100)));
+      // As the sale's validation computes them.
+      r.set("total", fstr(total));
+      r.set("ganancia", fstr(total - costo * q));
       r.set("medio", medio);
       r.set("cliente", cliente);
       r.set("nota", g.chance(0.03) ? "Pedido por WhatsApp, retira mañana" : "");
       r.set("usuario", usuario);
-      r.set("creado", cuando);
+      r.set("cargado_en", cuando);
       if (dividido) r.set("_split", split);
-      if (anulada) r.set("anulada", momento(f, g) + " por admin: error de carga");
+      if (anulada) {
+        r.set("anulada", f);
+        r.set("motivo_anula", "Error de carga");
+        r.set("anulada_por", "admin");
+      }
       ventas.push_back(std::move(r));
     }
   }
@@ -251,15 +288,20 @@ Data bigShop(const TamanoTienda& t) {
       r.set("_rev", "1");
       r.set("fecha", f);
       r.set("usuario", g.de(kUsuarios));
-      r.set("creado", momento(f, g));
+      r.set("cargado_en", momento(f, g));
       const Producto& p = g.de(prods);
+      const double costo = num(p.costo);
       if (tabla == "compras") {
         r.set("nro", fmt::format("{:06d}", i + 1));
         r.set("proveedor", g.de(proveedores));
         r.set("producto", p.nombre);
         r.set("variante", "");
-        r.set("cantidad", std::to_string(g.entre(5, 60)));
-        r.set("costo_unit", plata(p.costo * g.real(0.9, 1.1)));
+        const std::string qt = cantidadDe(p, g, 60);
+        const std::string cu = plata(costo * g.real(0.9, 1.1));
+        r.set("cantidad", qt);
+        if (p.kilo) r.set("unidad", "kg");
+        r.set("costo_unit", cu);
+        r.set("total", fstr(num(cu) * num(qt)));
         r.set("medio", g.chance(0.5) ? "Cuenta corriente" : "Transferencia");
         r.set("nota", fmt::format("Factura A 0003-{:08d}", g.entre(1, 99999)));
       } else if (tabla == "cobros") {
@@ -281,25 +323,43 @@ Data bigShop(const TamanoTienda& t) {
       } else if (tabla == "ajustes") {
         r.set("producto", p.nombre);
         r.set("variante", "");
-        r.set("tipo", g.chance(0.5) ? "Merma (cargo lo que quedó)" : "Rotura o vencimiento");
-        r.set("cantidad", cant(g.real(0.1, 4)));
+        r.set("tipo", g.chance(0.5) ? "Ajuste: falta" : "Rotura o vencimiento");
+        r.set("cantidad", cantidadDe(p, g, 4));
+        if (p.kilo) r.set("unidad", "kg");
+        r.set("costo_unit", p.costo);
         r.set("concepto", "Pérdida al fraccionar");
         r.set("nota", "");
       } else if (tabla == "devoluciones") {
-        r.set("producto", p.nombre);
+        // Part of a live line of a sale of that day or before, refunded in cash.
+        const Row* v = nullptr;
+        while (!v) {
+          const Row& c = ventas[g.idx(ventas.size())];
+          if (c.get("anulada").empty() && c.get("fecha") <= f) v = &c;
+        }
+        const double q = std::min(1.0, num(v->get("cantidad")));
+        r.set("producto", v->get("producto"));
         r.set("variante", "");
-        r.set("cantidad", "1");
-        r.set("monto", plata(p.costo * 1.4));
+        r.set("cantidad", cant(q));
+        if (v->get("unidad") == "kg") r.set("unidad", "kg");
+        r.set("monto", plata(num(v->get("total")) / num(v->get("cantidad")) * q));
         r.set("medio", "Efectivo");
         r.set("motivo", "Vino con el envase roto");
-        r.set("cliente", g.chance(0.3) ? g.de(clientes) : "");
-        r.set("venta", fmt::format("{:06d}", g.entre(1, static_cast<int>(nro))));
+        r.set("cliente", v->get("cliente"));
+        r.set("venta_id", v->get("id"));
+        r.set("venta", v->get("nro"));
       } else if (tabla == "aperturas") {
-        r.set("bolsa", p.nombre);
-        r.set("suelto", g.de(prods).nombre);
+        // One closed bag opened into the product it feeds.
+        const Row* b = nullptr;
+        while (!b) {
+          const Row& c = productos[g.idx(productos.size())];
+          if (!c.get("alimenta").empty()) b = &c;
+        }
+        const double kg = num(b->get("contenido_kg"));
+        r.set("bolsa", b->get("nombre"));
+        r.set("suelto", b->get("alimenta"));
         r.set("cantidad", "1");
-        r.set("kg", std::to_string(g.entre(5, 25)));
-        r.set("costo_kg", plata(p.costo / 10));
+        r.set("kg", fqty(kg));
+        r.set("costo_kg", plata(num(b->get("costo")) / kg));
         r.set("nota", "");
       }
       rows.push_back(std::move(r));
@@ -327,7 +387,7 @@ Data bigShop(const TamanoTienda& t) {
       const int lineas = q.entre(1, 5);
       for (int l = 0; l < lineas; ++l) {
         const Producto& p = q.de(prods);
-        const double precio = std::round(p.costo * 140) / 100;
+        const double precio = std::round(num(p.costo) * 140) / 100;
         const double cantidad = p.kilo ? q.entre(1, 8) * 0.25 : q.entre(1, 10);
         Row r;
         r.set("id", nextId());
@@ -371,9 +431,18 @@ Data bigShop(const TamanoTienda& t) {
     c.Tabla = "Productos";
     c.Registro = p.nombre;
     c.Campo = "Costo ($)";
-    c.Antes = plata(p.costo * 0.9);
-    c.Despues = plata(p.costo);
+    c.Antes = plata(num(p.costo) * 0.9);
+    c.Despues = p.costo;
     d.Cambios.push_back(std::move(c));
+  }
+
+  // A saved row holds every field of its table, empty when nothing was typed.
+  for (const Table& tb : tablas()) {
+    auto it = d.tables.find(tb.Key);
+    if (it == d.tables.end()) continue;
+    for (Row& r : it->second)
+      for (const Field& f : tb.Fields)
+        if (!r.has(f.Key)) r.set(f.Key, "");
   }
 
   User admin;

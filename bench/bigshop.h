@@ -5,7 +5,13 @@
 // lines, about 18,400 other movements spread over the other movement tables, 2,000
 // quotes of 1 to 5 lines, and 5,000 change-log entries. Values look like the real ones: Spanish
 // names with accents, dates over 2023 and 2024, machine number texts, split
-// payments, voided rows. Building it takes a second or two.
+// payments, voided rows. Rows are as the program stores them: every field of
+// the table, movements stamped with cargado_en, sale lines with total, profit
+// and the kilo unit, purchases with their total, CUITs with a right check
+// digit, returns of real sale lines, openings of real bags; the test
+// tests/store/bigshop_test.cpp checks that every row passes validation
+// unchanged and that saving and opening keeps every row. Building it takes a
+// second or two.
 #pragma once
 
 #include <cstddef>

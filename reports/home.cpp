@@ -1,5 +1,7 @@
 #include "reports/home.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 
 #include "store/agg.h"
@@ -23,9 +25,35 @@ const std::set<std::string, std::less<>>& claveAtajos() {
   return k;
 }
 
-}  // namespace
+// What the home page counts over every product and account.
+struct ResumenHome {
+  int APerdida = 0, Reponer = 0;
+  std::vector<std::string> ReponerNombres;
+  double DebenClientes = 0, DebesProv = 0;
+};
 
-HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
+ResumenHome resumirHome(const Data& d, const Agg& ag) {
+  ResumenHome r;
+  for (const Row& p : d.rows("productos")) {
+    if (aPerdida(d.config, p)) ++r.APerdida;
+    if (estado(d.config, ag, p) != "OK") {
+      ++r.Reponer;
+      if (r.ReponerNombres.size() < 8)
+        r.ReponerNombres.push_back(p.get("nombre") + " (" + qtyU(stock(ag, p), esKg(p)) + ")");
+    }
+  }
+  r.DebenClientes = saldosPositivos(d, "clientes", ag.CliDeuda, ag.CliCob);
+  r.DebesProv = saldosPositivos(d, "proveedores", ag.ProvDeuda, ag.ProvPag);
+  return r;
+}
+
+// The figures the home page reads, fresh or kept for the revision.
+struct CifrasHome {
+  std::shared_ptr<const ResumenHome> resumen;
+  std::function<double(std::string_view, std::string_view)> netas;
+};
+
+HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const CifrasHome& cf) {
   HomeData h;
   const std::string& r = u.Rol;
   const std::string T(hoy);
@@ -49,21 +77,16 @@ HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
   h.PasoVenta = !d.rows("ventas").empty();
   h.Guia = !(h.PasoCfg && h.PasoProd && h.PasoVenta);
 
-  Agg ag = agg(d);
-  for (const Row& p : d.rows("productos")) {
-    if (aPerdida(d.config, p)) ++h.APerdida;
-    if (estado(d.config, ag, p) != "OK") {
-      ++h.Reponer;
-      if (h.ReponerNombres.size() < 8)
-        h.ReponerNombres.push_back(p.get("nombre") + " (" + qtyU(stock(ag, p), esKg(p)) + ")");
-    }
-  }
+  const ResumenHome& rs = *cf.resumen;
+  h.APerdida = rs.APerdida;
+  h.Reponer = rs.Reponer;
+  h.ReponerNombres = rs.ReponerNombres;
   if (h.VerPlata) {
-    h.DebenClientes = saldosPositivos(d, "clientes", ag.CliDeuda, ag.CliCob);
-    h.DebesProv = saldosPositivos(d, "proveedores", ag.ProvDeuda, ag.ProvPag);
+    h.DebenClientes = rs.DebenClientes;
+    h.DebesProv = rs.DebesProv;
   }
-  if (h.VerHoy) h.VendidoHoy = ventasNetas(d, T, T);
-  if (h.VerPlata) h.VendidoMes = ventasNetas(d, M + "-01", M + "-31");
+  if (h.VerHoy) h.VendidoHoy = cf.netas(T, T);
+  if (h.VerPlata) h.VendidoMes = cf.netas(M + "-01", M + "-31");
 
   // The sections in menu order, keeping the everyday screens among each one's entries.
   for (const Seccion& s : secciones())
@@ -76,6 +99,29 @@ HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
   for (const NavItem& it : p.Secs)
     if (const Seccion* s = findSeccion(it.Key); s && s->Key != "inicio") h.Secciones.push_back(*s);
   return h;
+}
+
+}  // namespace
+
+HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
+  CifrasHome cf{std::make_shared<const ResumenHome>(resumirHome(d, agg(d))),
+                [&d](std::string_view a, std::string_view b) { return ventasNetas(d, a, b); }};
+  return armarHome(d, u, hoy, cf);
+}
+
+HomeData homeData(const Store& s, const User& u, std::string_view hoy) {
+  // Kept per revision of what the aggregate reads and of the products.
+  static const Derivados::Partes partes = [] {
+    Derivados::Partes p = partesAgg();
+    p.push_back("productos");
+    return p;
+  }();
+  auto resumen = s.derivados.obtener<ResumenHome>(
+      s.mu, "home", partes, [&s] { return resumirHome(s.D, *aggVigente(s)); });
+  CifrasHome cf{std::move(resumen), [&s](std::string_view a, std::string_view b) {
+                  return ventasNetasVigentes(s, a, b);
+                }};
+  return armarHome(s.D, u, hoy, cf);
 }
 
 void vistaHome(const HomeData& h, Vista& v) {
@@ -159,7 +205,7 @@ void home(App& a, Respuesta& w, Pedido& r, const User& u) {
   std::vector<std::string> urls;
   if (u.Rol == rol::admin) urls = lanURLs(a.port);
   LecturaGuard g(a.s.mu);
-  HomeData h = homeData(a.s.D, u, today());
+  HomeData h = homeData(a.s, u, today());
   h.Urls = std::move(urls);
   if (h.Admin) h.BackupWarn = backupExtraWarn(a.s);
   Vista v;

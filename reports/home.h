@@ -51,6 +51,9 @@ struct HomeData {
 // document only; the caller holds the store's read lock. BackupWarn and Urls
 // are left empty (they need the store's folders and the machine).
 HomeData homeData(const Data& d, const User& u, std::string_view hoy);
+// The same page data from the figures kept for the revision in force
+// (store/derivados.h); the caller holds the store's read lock.
+HomeData homeData(const Store& s, const User& u, std::string_view hoy);
 
 // The page's model for the template "home".
 void vistaHome(const HomeData& h, Vista& v);

@@ -1,6 +1,7 @@
 // The aggregate pass and the stock and price rules built on it.
 #include "store/agg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -360,6 +361,71 @@ const Row& porValor(const Row& r) { return r; }
 std::vector<const Row*> vivas(const Data& d) { return vivasDe(d.rows("ventas")); }
 std::vector<const Row*> devVivas(const Data& d) { return vivasDe(d.rows("devoluciones")); }
 
+const Derivados::Partes& partesAgg() {
+  static const Derivados::Partes p = {"variantes", "compras",      "ventas",    "ajustes",
+                                      "aperturas", "devoluciones", "cobros",    "pagos",
+                                      "clientes",  "proveedores",  kParteConfig};
+  return p;
+}
+
+std::shared_ptr<const Agg> aggVigente(const Store& s) {
+  return s.derivados.obtener<Agg>(s.mu, "agg", partesAgg(), [&s] { return agg(s.D); });
+}
+
+namespace {
+
+// Live sales' totals and live returns' refunds, in table order, each with the
+// rank of its date among the distinct dates (as text): a range of dates is a
+// range of ranks, so a request walks two compact lists.
+struct MontosFechados {
+  std::vector<std::string> fechas;  // distinct, in text order
+  std::vector<std::pair<uint32_t, double>> ventas, devoluciones;
+};
+
+MontosFechados montosFechados(const Data& d) {
+  MontosFechados m;
+  std::vector<std::pair<std::string_view, double>> v, dv;
+  std::vector<std::string_view> todas;
+  for (const Row& r : d.rows("ventas"))
+    if (viva(r)) v.emplace_back(r.get("fecha"), n(r, "total"));
+  for (const Row& r : d.rows("devoluciones"))
+    if (viva(r)) dv.emplace_back(r.get("fecha"), n(r, "monto"));
+  for (const auto& [f, x] : v) todas.push_back(f);
+  for (const auto& [f, x] : dv) todas.push_back(f);
+  std::sort(todas.begin(), todas.end());
+  todas.erase(std::unique(todas.begin(), todas.end()), todas.end());
+  m.fechas.assign(todas.begin(), todas.end());
+  auto rango = [&](std::string_view f) {
+    return static_cast<uint32_t>(std::lower_bound(todas.begin(), todas.end(), f) - todas.begin());
+  };
+  for (const auto& [f, x] : v) m.ventas.emplace_back(rango(f), x);
+  for (const auto& [f, x] : dv) m.devoluciones.emplace_back(rango(f), x);
+  return m;
+}
+
+}  // namespace
+
+double ventasNetasVigentes(const Store& s, std::string_view desde, std::string_view hasta) {
+  auto m = s.derivados.obtener<MontosFechados>(s.mu, "montosFechados", {"ventas", "devoluciones"},
+                                               [&s] { return montosFechados(s.D); });
+  // desde <= fecha <= hasta as text is desde-rank <= rank < hasta-rank.
+  const auto& fs = m->fechas;
+  const auto lo = static_cast<uint32_t>(
+      std::lower_bound(fs.begin(), fs.end(), desde,
+                       [](const std::string& a, std::string_view b) { return a < b; }) -
+      fs.begin());
+  const auto hi = static_cast<uint32_t>(
+      std::upper_bound(fs.begin(), fs.end(), hasta,
+                       [](std::string_view a, const std::string& b) { return a < b; }) -
+      fs.begin());
+  double v = 0;
+  for (const auto& [k, x] : m->ventas)
+    if (lo <= k && k < hi) v += x;
+  for (const auto& [k, x] : m->devoluciones)
+    if (lo <= k && k < hi) v -= x;
+  return finito(v);
+}
+
 double ventasNetas(const Data& d, std::string_view desde, std::string_view hasta) {
   auto dentro = [&](const Row& r) {
     std::string_view f = r.get("fecha");
@@ -414,6 +480,13 @@ bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, co
   for (const Row& r : d.rows(t))
     if (r.get("id") == id) return n(r, "stock_inicial") == n(fila, "stock_inicial");
   return false;
+}
+
+bool inicialBloqueadoVigente(const Store& s, std::string_view t, const Row* fila) {
+  if (!fila || fila->get("id").empty()) return false;
+  if (!blanco(fila->get("_cierre"))) return true;
+  if (t == "variantes") return usosVariante(s.D, fila->get("producto"), varLabel(*fila)) > 0;
+  return usosVigentes(s, t, fila->get("nombre")) > 0;
 }
 
 bool inicialBloqueado(const Data& d, std::string_view t, const Row* fila) {

@@ -128,6 +128,13 @@ struct Agg {
 Agg agg(const Data& d);
 inline Agg agg(const Store& s) { return agg(s.D); }
 
+// The aggregate of the revision in force, made once and shared by the requests
+// that read it (store/derivados.h: the caller holds s.mu; under the write lock
+// it is the document as the lock found it).
+std::shared_ptr<const Agg> aggVigente(const Store& s);
+// The parts of the document the aggregate reads.
+const Derivados::Partes& partesAgg();
+
 // Counts a live sale line that is not stored yet in the stock lookups (Ventas
 // and, for a variant, VarMov) as the pass would count it once stored, so an
 // operation that validates several lines against one aggregate sees the lines
@@ -196,6 +203,10 @@ double ventasNetas(const Data& d, std::string_view desde, std::string_view hasta
 inline double ventasNetas(const Store& s, std::string_view desde, std::string_view hasta) {
   return ventasNetas(s.D, desde, hasta);
 }
+// The same figure from the live sales' and returns' dates and amounts kept for
+// the revision in force (one walk over a compact list; the same sums in the
+// same order). The caller holds s.mu, as for aggVigente.
+double ventasNetasVigentes(const Store& s, std::string_view desde, std::string_view hasta);
 
 // Payment lines: the given rows in order, each split sale ("Dividido") replaced
 // by one line per leg (fecha, usuario, cliente, medio = the leg's, total =
@@ -241,6 +252,9 @@ bool inicialBloqueado(const Data& d, std::string_view t, const Row* fila);
 inline bool inicialBloqueado(const Store& s, std::string_view t, const Row* fila) {
   return inicialBloqueado(s.D, t, fila);
 }
+// The same answer, with the uses of names taken from the index of the revision
+// in force (usosVigentes) instead of a scan. The caller holds s.mu.
+bool inicialBloqueadoVigente(const Store& s, std::string_view t, const Row* fila);
 // Whether another product or variant (id differs) has the code, trimmed and
 // ignoring case. Products and variants share one space of codes.
 bool codigoUsado(const Data& d, std::string_view codigo, std::string_view id);

@@ -1,7 +1,10 @@
 #include "store/candado.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace tarvelo {
 namespace {
@@ -12,12 +15,41 @@ namespace {
   std::abort();
 }
 
+// The read holds of this thread, per lock: a thread that already reads may
+// read again past a waiting writer. Entries leave when their count is 0.
+thread_local std::vector<std::pair<const candado*, int>> lecturasHilo;
+
+int* lecturasDe(const candado* c) {
+  for (auto& [k, n] : lecturasHilo)
+    if (k == c) return &n;
+  return nullptr;
+}
+
 }  // namespace
 
+bool candado::leyendoEsteHilo() const {
+  const int* n = lecturasDe(this);
+  return n && *n > 0;
+}
+
+bool candado::escribiendo() const {
+  std::lock_guard<std::mutex> g(mu_);
+  return escribiendo_;
+}
+
 void candado::RLock() {
+  int* mias = lecturasDe(this);
   std::unique_lock<std::mutex> g(mu_);
-  aviso_.wait(g, [this] { return !escribiendo_; });
+  if (!mias || *mias == 0) {
+    // A writer holding the turn keeps new readers out, except while it saves.
+    aviso_.wait(g, [this] { return !escribiendo_ && (!turno_ || guardando_); });
+  }
   ++leyendo_;
+  g.unlock();
+  if (mias)
+    ++*mias;
+  else
+    lecturasHilo.emplace_back(this, 1);
 }
 
 void candado::RUnlock() {
@@ -27,28 +59,75 @@ void candado::RUnlock() {
     programmingError("candado: RUnlock sin RLock");
   }
   if (--leyendo_ == 0) aviso_.notify_all();
+  g.unlock();
+  if (int* mias = lecturasDe(this); mias && --*mias <= 0) {
+    lecturasHilo.erase(std::remove_if(lecturasHilo.begin(), lecturasHilo.end(),
+                                      [this](const auto& e) { return e.first == this; }),
+                       lecturasHilo.end());
+  }
 }
 
 void candado::Lock() {
   std::unique_lock<std::mutex> g(mu_);
-  aviso_.wait(g, [this] { return !escribiendo_ && leyendo_ == 0; });
+  aviso_.wait(g, [this] { return !turno_; });
+  turno_ = true;
+  aviso_.wait(g, [this] { return leyendo_ == 0; });
   escribiendo_ = true;
   escritor_ = std::this_thread::get_id();
 }
 
-void candado::Unlock() {
+void candado::terminarEscritura() {
+  if (alTerminarEscritura) alTerminarEscritura();
+  revision_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void candado::guardar() {
   std::unique_lock<std::mutex> g(mu_);
   if (!escribiendo_) {
+    g.unlock();
+    programmingError("candado: guardar sin Lock");
+  }
+  terminarEscritura();
+  escribiendo_ = false;
+  guardando_ = true;
+  aviso_.notify_all();
+}
+
+void candado::retomar() {
+  std::unique_lock<std::mutex> g(mu_);
+  if (!guardando_) {
+    g.unlock();
+    programmingError("candado: retomar sin guardar");
+  }
+  guardando_ = false;
+  aviso_.wait(g, [this] { return leyendo_ == 0; });
+  escribiendo_ = true;
+}
+
+void candado::Unlock() {
+  std::unique_lock<std::mutex> g(mu_);
+  if (escribiendo_) {
+    terminarEscritura();
+    escribiendo_ = false;
+  } else if (guardando_) {
+    guardando_ = false;
+  } else {
     g.unlock();
     programmingError("candado: Unlock sin Lock");
   }
   escritor_ = std::thread::id();
-  escribiendo_ = false;
+  turno_ = false;
   aviso_.notify_all();
 }
 
 #ifndef NDEBUG
 void candado::AssertWriteHeld() const {
+  std::lock_guard<std::mutex> g(mu_);
+  if (!escribiendo_ || escritor_ != std::this_thread::get_id())
+    programmingError("candado: hace falta el candado de escritura");
+}
+
+void candado::AssertSaveHeld() const {
   if (escritor_ != std::this_thread::get_id())
     programmingError("candado: hace falta el candado de escritura");
 }

@@ -24,6 +24,15 @@ void Deshacer::tabla(const Data& d, const std::string& tabla) {
       tabla, it == d.tables.end() ? std::nullopt : std::optional<std::vector<Row>>(it->second));
 }
 
+void Deshacer::declarar(Derivados& dv, const Data& d) const {
+  for (const auto& [t, i, r] : filas_) dv.declarar(t);
+  for (const auto& [t, n, existia] : largos_) dv.declarar(t);
+  for (const auto& [t, v] : enteras_) dv.declarar(t);
+  if (!(d.config == config_)) dv.declarar(kParteConfig);
+  if (d.Seq != seq_) dv.declarar(kParteSeq);
+  dv.declarar(kParteCambios);
+}
+
 void Deshacer::restaurar(Data& d) {
   // Newest first: an append after an in-place change of the same table is cut
   // before the changed row goes back.

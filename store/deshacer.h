@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "store/data.h"
+#include "store/derivados.h"
 
 namespace tarvelo {
 
@@ -43,6 +44,11 @@ class Deshacer {
 
   // Puts back everything recorded, newest first. Use once.
   void restaurar(Data& d);
+
+  // Names to the derived data what was recorded (the parts restaurar can put
+  // back: exactly what the change touched), so the store's kept values of the
+  // other parts survive it (store/derivados.h). Under the write lock.
+  void declarar(Derivados& dv, const Data& d) const;
 
  private:
   Config config_;

@@ -1,6 +1,7 @@
 #include "store/renames.h"
 
 #include <mutex>
+#include <unordered_map>
 
 #include "store/folding.h"
 #include "store/formats.h"
@@ -24,6 +25,53 @@ struct Nombre {
 std::string claveMedio(std::string_view m) { return minusculas(recorta(m)); }
 
 }  // namespace
+
+namespace {
+
+// One text per class of names that igualFold holds equal: every code point
+// through the same simple case folding.
+std::string claveUso(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      ++i;
+      continue;
+    }
+    ponCp(out, plegarCp(leeCp(s, i)));
+  }
+  return out;
+}
+
+// Trimmed, folded referring value -> how many references.
+using IndiceUsos = std::unordered_map<std::string, int>;
+
+IndiceUsos indiceUsos(const Data& d, std::string_view tabla) {
+  IndiceUsos m;
+  for (const Referencia& ref : referencias(tabla))
+    for (const Row& r : d.rows(ref.tabla)) {
+      std::string_view v = recorta(r.get(ref.campo));
+      if (!v.empty()) ++m[claveUso(v)];
+    }
+  return m;
+}
+
+}  // namespace
+
+int usosVigentes(const Store& s, std::string_view tabla, std::string_view nombre) {
+  if (recorta(nombre).empty()) return 0;
+  const auto& refs = referencias(tabla);
+  if (refs.empty()) return 0;
+  Derivados::Partes partes;
+  for (const Referencia& ref : refs) partes.push_back(ref.tabla);
+  const std::string t(tabla);
+  auto idx = s.derivados.obtener<IndiceUsos>(s.mu, "usos:" + t, partes,
+                                             [&s, &t] { return indiceUsos(s.D, t); });
+  auto it = idx->find(claveUso(nombre));
+  return it == idx->end() ? 0 : it->second;
+}
 
 int usos(const Data& d, std::string_view tabla, std::string_view nombre) {
   Nombre n{nombre};

@@ -32,6 +32,11 @@ int usos(const Data& d, std::string_view tabla, std::string_view nombre);
 inline int usos(const Store& s, std::string_view tabla, std::string_view nombre) {
   return usos(s.D, tabla, nombre);
 }
+// The same count from an index of names to uses kept for the revision in force
+// of the referring tables (store/derivados.h): a look-up, not a scan. The
+// caller holds s.mu; under the write lock the index is the document as the
+// lock found it.
+int usosVigentes(const Store& s, std::string_view tabla, std::string_view nombre);
 
 // Rewrites every reference to `viejo` (and, for productos, every matching
 // `alimenta`) to `nuevo`; rows of every state, quotes included. Returns the

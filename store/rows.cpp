@@ -145,6 +145,12 @@ std::vector<const Row*> sortedRows(const std::vector<Row>& rows, const Table& t)
   return sortedRows(rows, t.Master);
 }
 
+std::shared_ptr<const std::vector<const Row*>> ordenVigente(const Store& s, const Table& t) {
+  const Table* tp = &t;
+  return s.derivados.obtener<std::vector<const Row*>>(
+      s.mu, "orden:" + t.Key, {t.Key}, [&s, tp] { return sortedRows(s.D.rows(tp->Key), *tp); });
+}
+
 std::vector<std::string> dropCols(const std::vector<std::string>& cols,
                                   const std::vector<std::string>& drop) {
   std::vector<std::string> out;

@@ -10,6 +10,7 @@
 // least the read lock. Nothing here saves: the caller saves once afterwards.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ void stampMov(Row& row, const User& user);
 std::vector<const Row*> sortedRows(const std::vector<Row>& rows, const Table& t);
 // The same order with the table's kind given directly.
 std::vector<const Row*> sortedRows(const std::vector<Row>& rows, bool master);
+// The standard order of the table's rows in the store, kept for the revision in
+// force of that table and shared (store/derivados.h). The caller holds s.mu for
+// as long as it reads the rows.
+std::shared_ptr<const std::vector<const Row*>> ordenVigente(const Store& s, const Table& t);
 
 // The columns of `cols`, in order, that equal no element of `drop` under
 // simple Unicode case folding.

@@ -132,7 +132,9 @@ Status cargar(const std::string& path, Data& d) {
 
 }  // namespace
 
-Store::Store() = default;
+Store::Store() {
+  mu.alTerminarEscritura = [this] { derivados.cerrarEscritura(); };
+}
 
 Store::~Store() {
   if (lockFd >= 0) ::close(lockFd);
@@ -212,7 +214,7 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
 }
 
 Status save(Store& s) {
-  s.mu.AssertWriteHeld();
+  s.mu.AssertSaveHeld();
   if (fs::path(s.path).filename() == "datos.json") marcarIVA(s);
   // Checked first, so a document that cannot be encoded writes nothing at all.
   if (Status e = encodeError(s.D); !e.ok()) return e;

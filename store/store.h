@@ -2,9 +2,13 @@
 //
 // One Store exists from openStore() until the process ends. It owns the data
 // document D for its whole life; every reader of D holds mu for reading, every
-// writer (and every caller of save, migrar or the backups) holds mu for writing.
+// writer (and every caller of save, migrar or the backups) holds mu for writing,
+// or, for the file write after its change, the save hold (store/candado.h).
+//
+// Lock order: mu, then the application's session mutex (web/app.h), then cmu.
 // cmu is a separate plain mutex that guards only the year-archive cache and may
-// be taken while mu is held.
+// be taken while mu is held; the derived data's own mutex is taken inside any
+// of them and takes none.
 #pragma once
 
 #include <chrono>
@@ -16,6 +20,7 @@
 #include "platform/status.h"
 #include "store/candado.h"
 #include "store/data.h"
+#include "store/derivados.h"
 #include "store/json_reader.h"  // decodeData, decodeDataInto
 #include "store/json_writer.h"  // encodeData
 
@@ -30,6 +35,9 @@ struct Store {
   std::string dir;   // the data folder
   std::string path;  // dir + "/datos.json"
   Data D;
+  // Values worked out from D, per revision of the parts they read; a write
+  // hold of mu that ends moves the revisions (store/derivados.h).
+  mutable Derivados derivados;
   std::mutex cmu;
   std::map<int, std::shared_ptr<ArchivoCierre>> archivos;  // guarded by cmu
 
@@ -69,8 +77,9 @@ inline constexpr const char* kCarpetaEnUso =
     "la carpeta de datos ya está en uso por otro programa abierto";
 
 // Writes the whole document durably (temp file, fsync, rename, fsync of the
-// folder). The caller holds mu for writing. On failure datos.json is untouched
-// and the error is returned; the in-memory document keeps the change.
+// folder). The caller holds mu for writing, or its save hold. On failure
+// datos.json is untouched and the error is returned; the in-memory document
+// keeps the change.
 Status save(Store& s);
 
 // Brings the document to the current data version; true when it changed

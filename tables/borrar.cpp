@@ -163,7 +163,14 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
   auto& mut = d.rowsMut(t->Key);
   mut.erase(mut.begin() + static_cast<long>(idx));
 
+  s.derivados.declarar(t->Key);
+  s.derivados.declarar(kParteSeq);
+  s.derivados.declarar(kParteCambios);
+  // Readers may read the change while the file is written; a failed write
+  // takes the lock back before the row goes back in.
+  s.mu.guardar();
   if (Status e = save(s); !e.ok()) {
+    s.mu.retomar();
     mut.insert(mut.begin() + static_cast<long>(idx), stored);
     d.Seq = seqAntes;
     d.Cambios = cambiosAntes;

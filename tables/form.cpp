@@ -155,8 +155,11 @@ void FormData::agrupar(std::string_view tabla) {
   if (!resto.Fields.empty()) Grupos.push_back(std::move(resto));
 }
 
-FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view id,
-                 std::string_view rol) {
+namespace {
+
+// st, when given, is the store of d: its kept figures stand in for a scan.
+FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& rec,
+                   std::string_view id, std::string_view rol) {
   const Config cfg = d.config;
   const std::string& key = t.Key;
   const bool nuevo = id.empty();
@@ -175,7 +178,7 @@ FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view
     if (!blanco(lab)) fd.Nombre += " · " + lab;
   }
 
-  if (!nuevo && inicialBloqueado(d, key, &rec)) {
+  if (!nuevo && (st ? inicialBloqueadoVigente(*st, key, &rec) : inicialBloqueado(d, key, &rec))) {
     if (key == "productos" || key == "variantes") fd.StockLock = true;
     if (key == "clientes" || key == "proveedores") fd.SaldoLock = true;
   }
@@ -190,8 +193,9 @@ FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view
       fd.MGOculto = true;
     }
     if (!nuevo) {
-      Agg a = agg(d);
-      fd.StockActual = qtyU(stock(a, rec), esKg(rec));
+      const std::shared_ptr<const Agg> a =
+          st ? aggVigente(*st) : std::make_shared<const Agg>(agg(d));
+      fd.StockActual = qtyU(stock(*a, rec), esKg(rec));
       fd.NVar = static_cast<int>(variantesDe(d, rec.get("nombre")).size());
       fd.Foto = fotoURL(rec.get("_foto"), true);
     }
@@ -249,9 +253,16 @@ FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view
   return fd;
 }
 
+}  // namespace
+
+FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view id,
+                 std::string_view rol) {
+  return armarForm(d, nullptr, t, rec, id, rol);
+}
+
 FormData formFor(App& a, const Table& t, const Row& rec, std::string_view id,
                  std::string_view rol) {
-  return formFor(a.s.D, t, rec, id, rol);
+  return armarForm(a.s.D, &a.s, t, rec, id, rol);
 }
 
 Datalists dl(const Data& d) {

@@ -135,7 +135,7 @@ std::optional<SalidaGuardar> rechazoDeEdicion(Pasada& p, const User& u, const Ro
 void mezclarGuardada(GuardadoEnCurso& g, const std::string& campoInicial) {
   Row& row = g.row;
   const Row& stored = g.stored;
-  if (!campoInicial.empty() && inicialBloqueado(g.d, g.t.Key, &stored))
+  if (!campoInicial.empty() && inicialBloqueadoVigente(g.s, g.t.Key, &stored))
     row.set(campoInicial, campoAR(stored.get(campoInicial)));
   for (const Row::Cell& c : stored)
     if (c.name().starts_with('_') && c.name() != "_rev" && !c.value.empty())
@@ -232,7 +232,11 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
   if (!pasos.conFoto) p.foto = {};
   // A photo this request did not store (a draft's) must still be there.
   if (!p.foto.id.empty() && !p.foto.nueva && !fotoExiste(s, p.foto.id)) p.foto.id.clear();
-  const Agg a = agg(d);
+  // The aggregate kept for the revision (the document as this lock found it),
+  // only for the tables whose steps read stock, debts or payments.
+  const std::shared_ptr<const Agg> aggP =
+      pasos.sinCifras ? std::make_shared<const Agg>() : aggVigente(s);
+  const Agg& a = *aggP;
   Row stored;
   GuardadoEnCurso g{.s = s,
                     .d = d,
@@ -272,7 +276,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     if (std::string m = pasos.completarFila(g); !m.empty()) return fallar(std::move(m));
   nombresCanonicos(d, t, row);
 
-  Validacion val = validateAgg(d, t, row, id, false, &a, u.Rol);
+  Validacion val = validateAgg(d, t, row, id, false, pasos.sinCifras ? nullptr : &a, u.Rol);
   std::string err = val.Msg;
   if (err.empty() && pasos.validar) err = pasos.validar(g);
   if (!err.empty()) return fallar(std::move(err));
@@ -290,7 +294,13 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
   aplicarCambio(g, pasos, undo, idx);
   logFecha(d, u, t, g.editando ? &stored : nullptr, row);
 
+  undo.declarar(s.derivados, d);
+  // The change is in place: readers may read it while the file is written,
+  // and the next save waits for this one. A failed write takes the lock back
+  // for itself before putting the document back.
+  s.mu.guardar();
   if (Status e = save(s); !e.ok()) {
+    s.mu.retomar();
     undo.restaurar(d);
     p.out.fotoTomada = false;
     return p.volverCon(p.lista, e.withPrefix("No se pudo guardar el archivo de datos: ").message());

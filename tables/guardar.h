@@ -7,14 +7,19 @@
 // document. What a table adds (fields a role may not change, confirmation
 // round trips, variant labels, purchase cost, bag openings, carried balances,
 // photo, categories, numbering) is registered by the table
-// (tables/guardar_pasos.h). It takes the store's write lock once and holds it from the
-// first read to the file write; it never touches the App tables, so its
+// (tables/guardar_pasos.h). It takes the store's write lock once, from the
+// first read to the applied change; for the file write it lowers it to the
+// save hold (store/candado.h), so readers read the new document meanwhile
+// while the next writer still waits. It never touches the App tables, so its
 // answer says what draft to keep and the handler stores it after the lock is
-// gone (the App mutex and the write lock are never held together).
+// gone (the App mutex and the store lock are never held together). The save
+// names the parts it changed (store/derivados.h), so derived data of the
+// others is kept.
 //
-// A failed file write puts the document back as it was before the change
-// (rows, other tables touched, settings, Seq and the change log), so the
-// user's retry records the change once. A stored row is found by id with one
+// A failed file write takes the write lock back and puts the document back as
+// it was before the change (rows, other tables touched, settings, Seq and the
+// change log), so the user's retry records the change once; readers see the
+// old or the new document, each whole. A stored row is found by id with one
 // rule everywhere: the first row of the table with that id.
 //
 // save (the handler) parses the body (multipart bodies capped at 17 MiB),

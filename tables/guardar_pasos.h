@@ -82,6 +82,9 @@ struct PasosGuardado {
   bool fechaDeHoy = false;
   // The opening balance or stock field that is kept once movements lock it.
   std::string campoInicial;
+  // No step reads stock, debts or payments: the save takes no aggregate (the
+  // validation makes one itself if a rule needs it) and g.agg is empty.
+  bool sinCifras = false;
 
   std::function<std::string(GuardadoEnCurso&)> prepararFila;
   std::function<std::string(GuardadoEnCurso&)> completarFila;

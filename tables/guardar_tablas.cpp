@@ -98,7 +98,7 @@ std::string unidadFija(GuardadoEnCurso& g) {
   if (!g.editando || igualFold(recorta(stored.get("unidad")), recorta(g.row.get("unidad"))))
     return "";
   const std::string& nombre = stored.get("nombre");
-  if (usos(g.d, "productos", nombre) == 0 && variantesDe(g.d, nombre).empty() &&
+  if (usosVigentes(g.s, "productos", nombre) == 0 && variantesDe(g.d, nombre).empty() &&
       num(stored.get("stock_inicial")) == 0)
     return "";
   return fmt::format(
@@ -134,6 +134,7 @@ void fotoYCategoria(GuardadoEnCurso& g, Deshacer&) {
 
 PasosGuardado productos() {
   PasosGuardado p;
+  p.sinCifras = true;
   p.conFoto = true;
   p.campoInicial = "stock_inicial";
   p.prepararFila = costoSinIva;
@@ -157,7 +158,7 @@ std::string limitarPersona(GuardadoEnCurso& g) {
 // A new or changed opening balance starts its carried movements again today.
 void saldoInicial(GuardadoEnCurso& g, Deshacer&) {
   Row& row = g.row;
-  bool reset = !g.editando || (!inicialBloqueado(g.d, g.t.Key, &g.stored) &&
+  bool reset = !g.editando || (!inicialBloqueadoVigente(g.s, g.t.Key, &g.stored) &&
                                num(g.stored.get("saldo_inicial")) != num(row.get("saldo_inicial")));
   if (!reset) return;
   row.erase("_saldo_movs");
@@ -169,6 +170,7 @@ void saldoInicial(GuardadoEnCurso& g, Deshacer&) {
 
 PasosGuardado personas() {
   PasosGuardado p;
+  p.sinCifras = true;
   p.campoInicial = "saldo_inicial";
   p.completarFila = limitarPersona;
   p.aplicar = saldoInicial;
@@ -188,6 +190,7 @@ void renombrarVarianteEditada(GuardadoEnCurso& g, Deshacer& undo) {
 
 PasosGuardado variantes() {
   PasosGuardado p;
+  p.sinCifras = true;
   p.campoInicial = "stock_inicial";
   p.aplicarEdicion = renombrarVarianteEditada;
   return p;
@@ -195,6 +198,7 @@ PasosGuardado variantes() {
 
 PasosGuardado gastos() {
   PasosGuardado p;
+  p.sinCifras = true;
   p.fechaDeHoy = true;
   p.aplicar = [](GuardadoEnCurso& g, Deshacer&) { sumarCategoria(g, g.d.config.cat_gasto); };
   p.aplicarEdicion = [](GuardadoEnCurso& g, Deshacer&) {

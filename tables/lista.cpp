@@ -375,9 +375,11 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
   ld.T = &t;
   leerConsulta(ld, r);
   const std::vector<std::string> palabras = palabrasBusca(ld.Q);
-  // The aggregate pass costs as much as the rest of a big list: only the
-  // lists that show or filter by stock, balances or state make it.
-  const Agg ag = necesitaAgg(c.key, ld.Ord) ? agg(c.d) : Agg{};
+  // The aggregate kept for the revision, only for the lists that show or
+  // filter by stock, balances or state.
+  const std::shared_ptr<const Agg> agP =
+      necesitaAgg(c.key, ld.Ord) ? aggVigente(st) : std::make_shared<const Agg>();
+  const Agg& ag = *agP;
   ld.PerdidaFiltro = c.key == "productos" && r.query.get("perdida") == "1";
   fijarDerechos(ld, c, bar);
   FiltroNombrado fn = filtroDe(ld, c.key, r.query.get("filtro"), c.d, ag, c.hoy);
@@ -388,7 +390,8 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
 
   const std::vector<std::string> cols = columnasDe(c.d, t, c.rol);
   ld.Heads = cabezas(t, cols, ld.Ord, ld.Dir);
-  std::vector<const Row*> filas = sortedRows(c.d.rows(c.key), t);
+  const std::shared_ptr<const std::vector<const Row*>> orden = ordenVigente(st, t);
+  const std::vector<const Row*>& filas = *orden;
   if (c.key == "ventas" && serviciosLista().ventasPorVenta)
     listaDeVentas(ld, c, filas, palabras);
   else

@@ -108,8 +108,7 @@ void enviar(Respuesta& w, const Page& p, bool mostrarFallo) {
       w.texto(500, "text/plain; charset=utf-8", "");
     return;
   }
-  w.set("Content-Length", std::to_string(html.size()));
-  w.cuerpo() << html;
+  w.texto(w.statusPuesto() ? w.status() : 200, "text/html; charset=utf-8", html);
 }
 
 }  // namespace

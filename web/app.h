@@ -5,9 +5,13 @@
 // frame (sessions, pending logins, login failures, notices for closed
 // sessions, form drafts and pending photos), all guarded by smu.
 //
-// Lock order: smu and the store's read lock may nest either way (the store
-// lock gives waiting writers no priority); smu and the store's write lock are
-// never held together, in either order.
+// Lock order: the store lock (s.mu, any mode) before smu, never the reverse:
+// while smu is held no mode of the store lock is asked for (a reader waiting
+// behind a waiting writer would close a cycle with a reader that holds the
+// store lock and wants smu). The list page may take smu for a draft while it
+// holds the read lock; a session is opened by looking the user up under the
+// read lock first (uidDe), then taking smu. smu and the write lock are never
+// held together.
 //
 // render and renderWarn run concurrently on the server's threads; they take
 // the store's read lock only to read the business name and the logo flag, and

@@ -12,6 +12,8 @@
 #include <cctype>
 #include <streambuf>
 
+#include "web/gzip.h"
+
 namespace tarvelo {
 namespace {
 
@@ -307,6 +309,8 @@ std::ostream& Respuesta::cuerpo() {
 void Respuesta::texto(int code, std::string_view contentType, std::string_view body) {
   status_ = code;
   set("Content-Type", std::string(contentType));
+  std::string comprimido;
+  if (comprimirRespuesta(*this, contentType, body, comprimido)) body = comprimido;
   set("Content-Length", std::to_string(body.size()));
   cuerpo() << body;
 }

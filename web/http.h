@@ -128,6 +128,11 @@ class Respuesta {
   void add(std::string_view nombre, std::string valor);
   std::string get(std::string_view nombre) const;
 
+  // Whether the request accepts a gzip body (the server sets it from the
+  // request's Accept-Encoding; web/gzip.h). texto compresses big text then.
+  void aceptarGzip(bool si) { gzip_ = si; }
+  bool gzipAceptado() const { return gzip_; }
+
   // Sends the status (200 when none was set) and the headers once, and gives
   // the body stream.
   std::ostream& cuerpo();
@@ -145,6 +150,7 @@ class Respuesta {
   Poco::Net::HTTPServerResponse* poco_;
   int status_ = 0;
   bool enviado_ = false;
+  bool gzip_ = false;
   std::vector<std::pair<std::string, std::string>> cab_;
   std::ostream* out_ = nullptr;
   std::ostringstream mem_;

@@ -100,26 +100,30 @@ void loginGet(App& a, Respuesta& w, Pedido& r) {
 namespace {
 
 void confirmar(App& a, Respuesta& w, Pedido& r, const std::string& tok) {
-  std::unique_lock g(a.smu);
-  auto it = a.pending.find(tok);
   std::optional<PendingLogin> p;
-  if (it != a.pending.end()) {
-    p = it->second;
-    a.pending.erase(it);
+  {
+    std::lock_guard g(a.smu);
+    auto it = a.pending.find(tok);
+    if (it != a.pending.end()) {
+      p = it->second;
+      a.pending.erase(it);
+    }
   }
   if (!p || p->exp < platform::now()) {
-    g.unlock();
     redir(w, r, "/login", "", "Esa confirmación venció. Ingresá de nuevo.");
     return;
   }
   if (r.form().get("forzar") != "1") {
-    g.unlock();
     w.redirigir(303, "/login");
     return;
   }
-  for (const auto& t : sesionesDe(a, p->user)) a.sess.erase(t);
-  entrar(a, w, r, p->user);
-  g.unlock();
+  // The confirmation was taken above, so it serves once even across the gap.
+  const int64_t uid = uidDe(a, p->user);
+  {
+    std::lock_guard g(a.smu);
+    for (const auto& t : sesionesDe(a, p->user)) a.sess.erase(t);
+    entrar(a, w, r, p->user, uid);
+  }
   w.redirigir(303, "/");
 }
 
@@ -203,6 +207,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
   }
   // 7.2-7.4 One step for other requests: clear the count, test for other
   // sessions, open this one or store the confirmation.
+  const int64_t uid = uidDe(a, login);
   std::unique_lock g(a.smu);
   a.fails.erase(clave_lim);
   if (!sesionesDe(a, login).empty()) {
@@ -219,7 +224,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
     render(a, w, r, nullptr, "", "Ingresar", "loginconflicto", v);
     return;
   }
-  entrar(a, w, r, login);
+  entrar(a, w, r, login, uid);
   g.unlock();
   w.redirigir(303, corta ? "/perfil" : "/");
 }

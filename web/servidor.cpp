@@ -13,6 +13,8 @@
 #include <charconv>
 #include <thread>
 
+#include "web/gzip.h"
+
 namespace tarvelo {
 
 class Servidor {
@@ -47,6 +49,7 @@ class Manejador : public Poco::Net::HTTPRequestHandler {
       leerCuerpo(cuerpo, tipo, f, a, exc);
     });
     Respuesta w(&resp);
+    w.aceptarGzip(aceptaGzip(p.cabecera("Accept-Encoding")));
     try {
       router_.servir(w, p);
     } catch (const std::exception& e) {

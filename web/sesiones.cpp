@@ -64,14 +64,15 @@ std::optional<User> userFrom(App& a, const Pedido& r) {
   return std::nullopt;
 }
 
-void entrar(App& a, Respuesta& w, const Pedido& r, std::string_view usuario) {
+int64_t uidDe(App& a, std::string_view usuario) {
+  LecturaGuard g(a.s.mu);
+  const User* u = findUser(a.s.D, usuario);
+  return u ? u->ID : 0;
+}
+
+void entrar(App& a, Respuesta& w, const Pedido& r, std::string_view usuario, int64_t uid) {
   std::string tok = token();
   auto now = platform::now();
-  int64_t uid = 0;
-  {
-    LecturaGuard g(a.s.mu);
-    if (const User* u = findUser(a.s.D, usuario)) uid = u->ID;
-  }
   a.sess[tok] = SessInfo{std::string(usuario), uid, now + kDuracionSesion, now, ipDe(r)};
   w.add("Set-Cookie", cookieSesion(tok));
 }

@@ -30,9 +30,13 @@ std::string token();
 // dropped and leaves a notice in echados for the login page.
 std::optional<User> userFrom(App& a, const Pedido& r);
 
-// Opens a session for the user name and sets the cookie. The caller holds smu;
-// the store's read lock is taken inside.
-void entrar(App& a, Respuesta& w, const Pedido& r, std::string_view usuario);
+// The stored ID of the user name, 0 when there is none. Takes the store's read
+// lock, so the caller must not hold smu (lock order, web/app.h).
+int64_t uidDe(App& a, std::string_view usuario);
+
+// Opens a session for the user name, whose ID the caller looked up with uidDe
+// before taking smu, and sets the cookie. The caller holds smu.
+void entrar(App& a, Respuesta& w, const Pedido& r, std::string_view usuario, int64_t uid);
 
 // Tokens of the live sessions of the name (case-folded). The caller holds smu.
 std::vector<std::string> sesionesDe(App& a, std::string_view usuario);

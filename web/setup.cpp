@@ -135,8 +135,9 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
     if (Status e = escribirExtra(a.s, *copia); !e.ok()) aviso = avisoExtra(e.message());
   }
   {
+    const int64_t uid = uidDe(a, d.Usuario);
     std::lock_guard g(a.smu);
-    entrar(a, w, r, d.Usuario);
+    entrar(a, w, r, d.Usuario, uid);
   }
   redirAviso(w, r, "/asistente",
              "¡Listo, " + mostrado +

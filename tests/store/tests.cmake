@@ -7,3 +7,8 @@ if(TARGET test_store)
   set_tests_properties(store_formats_de_DE PROPERTIES
     ENVIRONMENT "LC_ALL=de_DE.UTF-8;TZ=America/Argentina/Buenos_Aires")
 endif()
+
+# The benchmarks' big-shop document is checked against the validation here.
+if(TARGET test_store)
+  target_sources(test_store PRIVATE ${PROJECT_SOURCE_DIR}/bench/bigshop.cpp)
+endif()

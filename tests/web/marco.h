@@ -39,8 +39,9 @@ struct Marco {
     Pedido p = Pedido::desde("GET", "/");
     p.remoto = "127.0.0.1:5000";
     Respuesta w;
+    const int64_t uid = uidDe(*a, nombre);
     std::lock_guard g(a->smu);
-    entrar(*a, w, p, nombre);
+    entrar(*a, w, p, nombre, uid);
     std::string c = w.get("Set-Cookie");
     return c.substr(4, c.find(';') - 4);
   }

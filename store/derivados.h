@@ -1,0 +1,102 @@
+// Derived data kept between requests: values worked out from the document
+// (the aggregate, a table's standard order, the sales grouping, the index of
+// names to uses) computed once per revision of the parts they read and shared
+// by every request that reads that revision.
+//
+// A value names the parts of the document it reads: table keys, and
+// kParteConfig for the settings (an empty list means the whole document).
+// When a write hold of the store lock ends, the parts it changed get a new
+// revision (cerrarEscritura, run by the lock itself): those the writer named
+// with declarar, or every part when it named none. So a writer that changes
+// the document without saying what it touched invalidates everything, and a
+// value is never served for another revision of the parts it reads.
+//
+// Locks: obtener needs the store lock held by the caller, in any mode. Under
+// the read lock (or a writer's save hold) the document cannot change, so a
+// value computed there is stored for the others. Under the write lock a stored
+// value describes the document as it was when the write lock was taken: use it
+// for the checks before changing the document; a missing one is computed and
+// not stored, and after a change the writer computes what it needs afresh.
+// declarar is called under the write lock. A value computed here may point
+// into the document: it stays valid while the parts it reads do not change,
+// that is for as long as the caller holds the lock it was obtained under.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "store/candado.h"
+
+namespace tarvelo {
+
+// The parts of the document that are not tables: the settings, the id
+// sequence, the change log and the users.
+inline constexpr std::string_view kParteConfig = "config";
+inline constexpr std::string_view kParteSeq = "seq";
+inline constexpr std::string_view kParteCambios = "cambios";
+inline constexpr std::string_view kParteUsuarios = "usuarios";
+
+class Derivados {
+ public:
+  using Partes = std::vector<std::string_view>;
+
+  // The value named `nombre` for the current revision of `partes`, computed by
+  // calcular() when there is none. Concurrent readers of one revision compute
+  // it once; the others wait for that result.
+  template <class T>
+  std::shared_ptr<const T> obtener(const candado& mu, std::string_view nombre, const Partes& partes,
+                                   const std::function<T()>& calcular) {
+    auto v = obtenerCrudo(mu, nombre, typeid(T), partes, [&]() -> std::shared_ptr<const void> {
+      return std::make_shared<const T>(calcular());
+    });
+    return std::static_pointer_cast<const T>(v);
+  }
+
+  // Under the write lock: this hold changes (at least) the part p. Without
+  // any declaration the hold counts as a change of the whole document.
+  void declarar(std::string_view p);
+
+  // Run by the store lock when a write hold ends, under it.
+  void cerrarEscritura();
+
+  // How many values were computed (for tests and benchmarks).
+  uint64_t calculados() const;
+
+ private:
+  using Valor = std::shared_ptr<const void>;
+  std::shared_ptr<const void> obtenerCrudo(const candado& mu, std::string_view nombre,
+                                           std::type_index tipo, const Partes& partes,
+                                           const std::function<Valor()>& calcular);
+  // The revisions of the parts, in their order; caller holds mu_.
+  template <class P>
+  std::vector<uint64_t> sello(const std::vector<P>& partes) const;
+
+  struct Entrada {
+    std::type_index tipo = typeid(void);
+    std::vector<std::string> partes;
+    std::vector<uint64_t> sello;
+    std::shared_future<Valor> valor;
+    uint64_t n = 0;  // which computation filled it
+  };
+
+  mutable std::mutex mu_;  // guards everything below
+  std::map<std::string, Entrada, std::less<>> entradas_;
+  std::map<std::string, uint64_t, std::less<>> revParte_;  // last change of each part
+  uint64_t revTodo_ = 0;                                   // last change not declared part by part
+  uint64_t ultimoCambio_ = 0;                              // last change of anything
+  uint64_t contador_ = 0;
+  std::set<std::string, std::less<>> declaradas_;
+  uint64_t calculados_ = 0;
+};
+
+}  // namespace tarvelo

@@ -1,0 +1,239 @@
+// Derived data kept between requests never shows another revision than the
+// document it is read with: each case reads every kept figure (so they are
+// stored), changes the document one way, and compares every kept figure with
+// a fresh computation, before and after.
+#include "store/derivados.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "reports/home.h"
+#include "store/agg.h"
+#include "store/candado.h"
+#include "store/registry.h"
+#include "store/renames.h"
+#include "store/rows.h"
+#include "tables/borrar.h"
+#include "tables/guardar.h"
+#include "tests/tables/guardar_fixture.h"
+
+namespace tarvelo::prueba {
+namespace {
+
+using KV = std::vector<std::pair<std::string, std::string>>;
+
+template <class T>
+std::map<std::string, T> plano(const AggMap<T>& m) {
+  std::map<std::string, T> out;
+  for (const auto& [k, v] : m) out[*k] = v;
+  return out;
+}
+
+void mismoAgg(const Agg& a, const Agg& b) {
+  EXPECT_EQ(plano(a.Compras), plano(b.Compras));
+  EXPECT_EQ(plano(a.Ventas), plano(b.Ventas));
+  EXPECT_EQ(plano(a.Ajustes), plano(b.Ajustes));
+  EXPECT_EQ(plano(a.Devoluciones), plano(b.Devoluciones));
+  EXPECT_EQ(plano(a.Aperturas), plano(b.Aperturas));
+  EXPECT_EQ(plano(a.VarMov), plano(b.VarMov));
+  EXPECT_EQ(plano(a.VarIni), plano(b.VarIni));
+  EXPECT_EQ(plano(a.CliDeuda), plano(b.CliDeuda));
+  EXPECT_EQ(plano(a.CliCob), plano(b.CliCob));
+  EXPECT_EQ(plano(a.ProvDeuda), plano(b.ProvDeuda));
+  EXPECT_EQ(plano(a.ProvPag), plano(b.ProvPag));
+  EXPECT_EQ(plano(a.CompraCant), plano(b.CompraCant));
+  EXPECT_EQ(plano(a.CompraTot), plano(b.CompraTot));
+  EXPECT_EQ(plano(a.VentaCant), plano(b.VentaCant));
+  EXPECT_EQ(plano(a.VentaTot), plano(b.VentaTot));
+  EXPECT_EQ(plano(a.UltCompra), plano(b.UltCompra));
+  EXPECT_EQ(plano(a.UltVenta), plano(b.UltVenta));
+}
+
+class Derivados_ : public TiendaEnDisco {
+ protected:
+  SalidaGuardar guardar(const std::string& tabla, KV kv) {
+    return guardarRegistro(s, usuarioDe("admin"), tabla, campos(std::move(kv)), {});
+  }
+
+  // Every kept figure against a fresh one, under the read lock as a page reads.
+  void comparar(const std::string& cuando) {
+    SCOPED_TRACE(cuando);
+    LecturaGuard g(s.mu);
+    const Data& d = s.D;
+    mismoAgg(*aggVigente(s), agg(d));
+    for (const Table& t : tablas())
+      EXPECT_EQ(*ordenVigente(s, t), sortedRows(d.rows(t.Key), t)) << t.Key;
+    for (const char* m : {"productos", "clientes", "proveedores"}) {
+      std::vector<std::string> nombres = {"Ana Díaz", "ana díaz", "Lapicera", "Lápiz",
+                                          "Prov SA",  "Dora",     "Remera",   "Zoe"};
+      for (const Row& r : d.rows(m)) nombres.push_back(r.get("nombre"));
+      for (const auto& n : nombres)
+        EXPECT_EQ(usosVigentes(s, m, n), usos(d, m, n)) << m << " " << n;
+      for (const Row& r : d.rows(m))
+        EXPECT_EQ(inicialBloqueadoVigente(s, m, &r), inicialBloqueado(d, m, &r)) << r.get("nombre");
+    }
+    for (auto [a, b] : {std::pair{kHoyG, kHoyG},
+                        {"2025-06-01", "2025-06-31"},
+                        {"", "9"},
+                        {"1", "2"},
+                        {"2025-06-15", "2025-06-14"}})
+      EXPECT_EQ(ventasNetasVigentes(s, a, b), ventasNetas(d, a, b));
+    const HomeData k = homeData(s, usuarioDe("admin"), kHoyG);
+    const HomeData f = homeData(d, usuarioDe("admin"), kHoyG);
+    EXPECT_EQ(k.VendidoHoy, f.VendidoHoy);
+    EXPECT_EQ(k.VendidoMes, f.VendidoMes);
+    EXPECT_EQ(k.DebenClientes, f.DebenClientes);
+    EXPECT_EQ(k.DebesProv, f.DebesProv);
+    EXPECT_EQ(k.Reponer, f.Reponer);
+    EXPECT_EQ(k.ReponerNombres, f.ReponerNombres);
+  }
+};
+
+struct Cambio_ {
+  const char* nombre;
+  std::function<void()> hacer;
+};
+
+TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
+  const std::vector<Cambio_> cambios = {
+      {"cliente agregado",
+       [this] {
+         EXPECT_EQ(guardar("clientes", {{"nombre", "Zoe"}}).ok, "Guardado.");
+       }},
+      {"teléfono de un cliente",
+       [this] {
+         auto r = guardar("clientes",
+                          {{"id", "20"}, {"_rev", "1"}, {"nombre", "Ana Díaz"}, {"tel", "555"}});
+         EXPECT_EQ(r.ok, "Guardado.") << r.err;
+       }},
+      {"saldo inicial de un cliente sin usos",
+       [this] {
+         auto r =
+             guardar("clientes",
+                     {{"id", "23"}, {"_rev", "1"}, {"nombre", "Dora"}, {"saldo_inicial", "900"}});
+         EXPECT_EQ(r.ok, "Guardado.") << r.err;
+       }},
+      {"producto renombrado en sus ventas",
+       [this] {
+         auto r = guardar("productos", {{"id", "1"},
+                                        {"_rev", "1"},
+                                        {"nombre", "Lápiz"},
+                                        {"unidad", "Unidad"},
+                                        {"costo", "100"},
+                                        {"stock_inicial", "10"}});
+         EXPECT_TRUE(r.ok.starts_with("Guardado. Se actualizó el nombre")) << r.ok << r.err;
+       }},
+      {"venta agregada",
+       [this] {
+         auto r = guardar("ventas", {{"fecha", kHoyG},
+                                     {"producto", "Lapicera"},
+                                     {"cantidad", "3"},
+                                     {"cliente", "Dora"},
+                                     {"medio", "Cuenta corriente"}});
+         EXPECT_TRUE(r.err.empty()) << r.err;
+       }},
+      {"cobro agregado",
+       [this] {
+         auto r = guardar(
+             "cobros",
+             {{"fecha", kHoyG}, {"cliente", "Ana Díaz"}, {"medio", "Efectivo"}, {"monto", "100"}});
+         EXPECT_TRUE(r.ok.starts_with("Guardado.")) << r.err;
+       }},
+      {"gasto borrado",
+       [this] {
+         auto r =
+             borrarRegistro(s, usuarioDe("admin"), "gastos", campos({{"id", "50"}, {"_rev", "1"}}));
+         EXPECT_TRUE(r.err.empty()) << r.err;
+       }},
+      {"venta anulada por un escritor que no dice qué tocó",
+       [this] {
+         EscrituraGuard g(s.mu);
+         s.D.rowsMut("ventas")[0].set("anulada", kHoyG);
+       }},
+      {"una venta con la fecha escrita de otra forma",
+       [this] {
+         EscrituraGuard g(s.mu);
+         s.D.rowsMut("ventas")[0].set("fecha", "15/06/2025");
+       }},
+      {"cuenta corriente con otro nombre",
+       [this] {
+         EscrituraGuard g(s.mu);
+         s.D.config.cuenta_corriente = "Fiado";
+       }},
+      {"guardado fallido y deshecho",
+       [this] {
+         romperGuardado();
+         auto r = guardar("productos", {{"id", "1"},
+                                        {"_rev", "1"},
+                                        {"nombre", "Birome"},
+                                        {"unidad", "Unidad"},
+                                        {"costo", "100"},
+                                        {"stock_inicial", "10"}});
+         EXPECT_TRUE(r.err.starts_with("No se pudo guardar")) << r.err;
+         EXPECT_EQ(s.D.rows("ventas")[0].get("producto"), "Lapicera");
+       }},
+  };
+  for (const Cambio_& c : cambios) {
+    SCOPED_TRACE(c.nombre);
+    TearDown();
+    SetUp();
+    {
+      // The fixture filled the document directly: that counts as a change.
+      EscrituraGuard g(s.mu);
+    }
+    comparar("antes");
+    c.hacer();
+    comparar("después");
+  }
+}
+
+// A save names what it changed, so the figures of other parts stay; one that
+// names nothing drops them all.
+TEST_F(Derivados_, SaveKeepsWhatItDidNotTouch) {
+  { EscrituraGuard g(s.mu); }
+  auto leer = [&] {
+    LecturaGuard g(s.mu);
+    aggVigente(s);
+    usosVigentes(s, "clientes", "Ana Díaz");
+    ordenVigente(s, *findTable("ventas"));
+  };
+  leer();
+  const uint64_t n0 = s.derivados.calculados();
+  leer();
+  EXPECT_EQ(s.derivados.calculados(), n0) << "a second read computed again";
+  // A customer's phone: the aggregate reads clientes, the uses and the sales order don't.
+  ASSERT_EQ(guardar("clientes", {{"id", "21"}, {"_rev", "1"}, {"nombre", "Beto"}, {"tel", "1"}}).ok,
+            "Guardado.");
+  leer();
+  EXPECT_EQ(s.derivados.calculados(), n0 + 1);
+  {
+    EscrituraGuard g(s.mu);
+    s.D.rowsMut("ventas")[0].set("total", "1");
+  }
+  leer();
+  EXPECT_EQ(s.derivados.calculados(), n0 + 4);
+}
+
+// Under the write lock a kept value is the document as the lock found it, and
+// a missing one is computed without being kept for the readers.
+TEST_F(Derivados_, WriterNeverStoresWhatItMayHaveChanged) {
+  { EscrituraGuard g(s.mu); }
+  const uint64_t n0 = s.derivados.calculados();
+  {
+    EscrituraGuard g(s.mu);
+    s.D.rowsMut("ventas")[0].set("cantidad", "7");
+    EXPECT_EQ(aggVigente(s)->Ventas["lapicera"], 7);
+  }
+  {
+    LecturaGuard g(s.mu);
+    EXPECT_EQ(aggVigente(s)->Ventas["lapicera"], 7);
+  }
+  EXPECT_EQ(s.derivados.calculados(), n0 + 2);
+}
+
+}  // namespace
+}  // namespace tarvelo::prueba

@@ -1,0 +1,98 @@
+#include "web/gzip.h"
+
+#include <Poco/DeflatingStream.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+#include "web/http.h"
+
+namespace tarvelo {
+namespace {
+
+std::string_view recortar(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool igualSinCaso(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool comienzaSinCaso(std::string_view s, std::string_view pre) {
+  return s.size() >= pre.size() && igualSinCaso(s.substr(0, pre.size()), pre);
+}
+
+// The weight of one coding of the list: 1 when none is written, 0 for q=0.
+double peso(std::string_view params) {
+  while (!params.empty()) {
+    size_t sc = params.find(';');
+    std::string_view p = recortar(params.substr(0, sc));
+    params = sc == std::string_view::npos ? std::string_view() : params.substr(sc + 1);
+    if (p.size() >= 2 && (p[0] == 'q' || p[0] == 'Q') && p[1] == '=') {
+      std::string v(recortar(p.substr(2)));
+      char* fin = nullptr;
+      double q = std::strtod(v.c_str(), &fin);
+      return fin == v.c_str() ? 0 : q;
+    }
+  }
+  return 1;
+}
+
+// Text that compresses: pages, scripts, styles, JSON, CSV and SVG.
+bool compresible(std::string_view tipo) {
+  return comienzaSinCaso(tipo, "text/") || comienzaSinCaso(tipo, "application/json") ||
+         comienzaSinCaso(tipo, "application/javascript") || comienzaSinCaso(tipo, "image/svg+xml");
+}
+
+}  // namespace
+
+bool aceptaGzip(std::string_view acceptEncoding) {
+  double gzip = -1, todo = -1;
+  std::string_view resto = acceptEncoding;
+  while (!resto.empty()) {
+    size_t coma = resto.find(',');
+    std::string_view item = resto.substr(0, coma);
+    resto = coma == std::string_view::npos ? std::string_view() : resto.substr(coma + 1);
+    size_t sc = item.find(';');
+    std::string_view nombre = recortar(item.substr(0, sc));
+    double q = peso(sc == std::string_view::npos ? std::string_view() : item.substr(sc + 1));
+    if (igualSinCaso(nombre, "gzip") || igualSinCaso(nombre, "x-gzip"))
+      gzip = std::max(gzip, q);
+    else if (nombre == "*")
+      todo = q;
+  }
+  if (gzip >= 0) return gzip > 0;
+  return todo > 0;
+}
+
+std::string gzipDe(std::string_view bytes) {
+  std::ostringstream out;
+  {
+    // Level 4: most of the saving of the default level at about half its time.
+    Poco::DeflatingOutputStream z(out, Poco::DeflatingStreamBuf::STREAM_GZIP, 4);
+    z.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    z.close();
+  }
+  return std::move(out).str();
+}
+
+bool comprimirRespuesta(Respuesta& w, std::string_view tipo, std::string_view body,
+                        std::string& out) {
+  if (body.size() < kMinGzip || !compresible(tipo) || !w.get("Content-Encoding").empty())
+    return false;
+  w.set("Vary", "Accept-Encoding");
+  if (!w.gzipAceptado()) return false;
+  out = gzipDe(body);
+  w.set("Content-Encoding", "gzip");
+  return true;
+}
+
+}  // namespace tarvelo
