@@ -11,13 +11,14 @@
 #include "catalogue/fotos.h"
 #include "catalogue/imagen.h"
 #include "platform/clock.h"
+#include "platform/error_archivo.h"
 #include "platform/files.h"
 
 namespace tarvelo {
 namespace {
 
 Status motivo(const char* que, const std::string& path, int err) {
-  return Status::io(std::string(que) + " " + path + ": " + std::strerror(err));
+  return platform::errorArchivo(que, path, err);
 }
 
 bool existe(const std::string& path) {

@@ -97,8 +97,10 @@ test('without -servidor the browser opens on the new server shortly after start'
     { stdio: 'ignore', env: { ...process.env, TARVELO_PRUEBA_NAVEGADOR: nav } });
   t.after(() => h.kill('SIGKILL'));
   const hasta = Date.now() + 15000;
-  while (!fs.existsSync(nav) && Date.now() < hasta) await new Promise((r) => setTimeout(r, 50));
-  assert.equal(fs.readFileSync(nav, 'utf8'), `http://127.0.0.1:${puerto}\n`);
+  // The opener may have created the file and not yet written it.
+  const leido = () => (fs.existsSync(nav) ? fs.readFileSync(nav, 'utf8') : '');
+  while (!leido().endsWith('\n') && Date.now() < hasta) await new Promise((r) => setTimeout(r, 50));
+  assert.equal(leido(), `http://127.0.0.1:${puerto}\n`);
 });
 
 test('a port taken by another program: message M, status 1', async (t) => {
@@ -117,6 +119,16 @@ test('a port taken by another program: message M, status 1', async (t) => {
   const x = await correr(['-servidor', '-datos', carpeta(), '-puerto', 'ochenta']);
   assert.equal(x.codigo, 1);
   assert.match(x.salida, /el puerto ochenta ya lo está usando/);
+});
+
+test('a second -servidor copy on the port of a running one, another folder: message M, status 1', async (t) => {
+  const srv = await iniciar();
+  t.after(srv.parar);
+  const otra = carpeta();
+  const r = await correr(['-servidor', '-datos', otra, '-puerto', String(srv.puerto)]);
+  assert.equal(r.codigo, 1);
+  assert.match(r.salida, new RegExp(`ERROR: No se pudo iniciar Tarvelo: el puerto ${srv.puerto} ya lo está usando`));
+  assert.equal(fs.existsSync(path.join(otra, 'tarvelo.lock')), true);  // it got as far as its store
 });
 
 test('-abrir with nothing answering waits six tries, then tells to wait', async () => {

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/error_archivo.h"
+
 namespace tarvelo::platform {
 namespace {
 
@@ -22,8 +24,7 @@ int fallaInyectada(PasoArchivo paso, const std::string& path) {
 }
 
 Status motivo(const char* que, const std::string& path, int err) {
-  std::string texto = std::string(que) + " " + path + ": " + std::strerror(err);
-  return err == ENOENT ? Status::notFound(std::move(texto)) : Status::io(std::move(texto));
+  return errorArchivo(que, path, err);
 }
 
 std::string carpetaDe(const std::string& path) {
@@ -153,7 +154,11 @@ Status escribirDurablePorPartes(const std::string& path,
 Status leerArchivo(const std::string& path, std::string& out) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return motivo("no se pudo abrir", path, errno);
+  if (fd < 0) {
+    // A file not there yet is an answer to many callers, not a fault to log.
+    const int e = errno;
+    return errorArchivo("no se pudo abrir", path, e, e != ENOENT);
+  }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);

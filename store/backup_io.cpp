@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/clock.h"
+#include "platform/error_archivo.h"
 #include "platform/files.h"
 
 namespace tarvelo::copias {
@@ -17,15 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string sysText(int err) {
-  char buf[256];
-  // GNU strerror_r gives a pointer that may or may not be buf.
-  const char* m = strerror_r(err, buf, sizeof buf);
-  return m ? std::string(m) : std::string("error ") + std::to_string(err);
-}
-
 Status falla(std::string_view what, const std::string& path, int err) {
-  return Status::io(std::string(what) + " " + path + ": " + sysText(err));
+  return platform::errorArchivo(what, path, err);
 }
 
 Status escribirTodo(int fd, std::string_view bytes, const std::string& path) {

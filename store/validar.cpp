@@ -9,6 +9,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
+#include "store/limites.h"
 #include "store/registry.h"
 #include "store/reglas.h"
 #include "store/store.h"
@@ -178,6 +179,12 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
   };
   const std::string& k = t.Key;
   const std::string fecha(val::recortar(row.get("fecha")));
+
+  // Texts longer than their field's kind allows never enter the document, and
+  // no message below quotes more than that.
+  for (const Field& f : t.Fields)
+    if (std::string m = chequearLargo(f, val::recortar(row.get(f.Key))); !m.empty())
+      return falla(m);
 
   // 1-3: closed years and dates after today.
   if (esTablaMov(k)) {

@@ -1,5 +1,6 @@
 #include "tables/borrador.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "catalogue/fotos.h"
@@ -19,10 +20,33 @@ void fotosDeBorradores(const App& a, platform::TimePoint ahora, std::set<std::st
   }
 }
 
+std::size_t bytesDe(const BorradorForm& b) {
+  std::size_t n = b.id.size() + b.tit.size() + b.err.size();
+  for (const auto& [k, v] : b.vals) n += k.size() + v.size();
+  for (const auto& c : b.conf) n += c.size();
+  return n;
+}
+
+// Drops the oldest drafts (never nuevo) while pasa says there are too many.
+// The caller holds smu.
+template <class Pasa>
+void quitarViejos(App& a, const std::string& nuevo, bool soloSesion, Pasa pasa) {
+  const std::string& sesion = a.borr.at(nuevo).sesion;
+  while (pasa()) {
+    auto viejo = a.borr.end();
+    for (auto it = a.borr.begin(); it != a.borr.end(); ++it) {
+      if (it->first == nuevo || (soloSesion && it->second.sesion != sesion)) continue;
+      if (viejo == a.borr.end() || it->second.exp < viejo->second.exp) viejo = it;
+    }
+    if (viejo == a.borr.end()) return;
+    a.borr.erase(viejo);
+  }
+}
+
 }  // namespace
 
 std::string guardarBorrador(App& a, std::string_view id, std::map<std::string, std::string> vals,
-                            std::vector<std::string> conf) {
+                            std::vector<std::string> conf, std::string_view sesion) {
   std::lock_guard lk(a.smu);
   const auto ahora = platform::now();
   std::erase_if(a.borr, [&](const auto& kv) { return kv.second.exp < ahora; });
@@ -34,7 +58,20 @@ std::string guardarBorrador(App& a, std::string_view id, std::map<std::string, s
   b.vals = std::move(vals);
   b.conf = std::move(conf);
   b.exp = ahora + kVidaBorrador;
+  b.sesion = std::string(sesion);
   a.borr.emplace(tok, std::move(b));
+  if (!sesion.empty())
+    quitarViejos(a, tok, true, [&] {
+      return static_cast<std::size_t>(std::count_if(a.borr.begin(), a.borr.end(), [&](auto& kv) {
+               return kv.second.sesion == sesion;
+             })) > kBorradoresPorSesion;
+    });
+  quitarViejos(a, tok, false, [&] {
+    if (a.borr.size() > kBorradoresMax) return true;
+    std::size_t total = 0;
+    for (const auto& [t, x] : a.borr) total += bytesDe(x);
+    return total > kBytesBorradores;
+  });
   return tok;
 }
 

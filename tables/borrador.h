@@ -31,11 +31,18 @@ namespace tarvelo {
 
 inline constexpr auto kVidaBorrador = std::chrono::seconds(1800);
 inline constexpr auto kEsperaFoto = std::chrono::seconds(7200);
+// Drafts kept at once: per session, in all, and their bytes in all. Past any
+// of them the oldest go first (never the one just made), so refused posts
+// cannot pile up memory for 30 minutes.
+inline constexpr std::size_t kBorradoresPorSesion = 10;
+inline constexpr std::size_t kBorradoresMax = 300;
+inline constexpr std::size_t kBytesBorradores = 64u << 20;
 
 // Stores a new draft (empty tit and err, expiry now + 30 minutes) after
-// purging the expired ones, and gives its token (48 hex digits).
+// purging the expired ones and making room as above, and gives its token (48
+// hex digits). sesion is the session token of the request ("" when none).
 std::string guardarBorrador(App& a, std::string_view id, std::map<std::string, std::string> vals,
-                            std::vector<std::string> conf);
+                            std::vector<std::string> conf, std::string_view sesion = {});
 // Sets the title and the refusal of a stored draft (a missing token: nothing).
 void ponerErrorBorrador(App& a, std::string_view tok, std::string_view tit, std::string_view err);
 // One-shot: a non-empty token's entry is removed whatever happens; the draft

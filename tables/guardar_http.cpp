@@ -9,6 +9,7 @@
 #include "tables/borrar.h"
 #include "tables/guardar.h"
 #include "web/router.h"
+#include "web/sesiones.h"
 
 namespace tarvelo {
 namespace {
@@ -60,7 +61,7 @@ void save(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (multipart && largoDeclaradoExcede(r, kLimiteFormFoto))
     return redir(w, r, lista, "", kFotoPesadaForm);
   const Campos& form = r.form();
-  if (multipart && (r.cuerpoExcedido() || largoLeido(r) > kLimiteFormFoto))
+  if (multipart && (r.cuerpoExcedido() || r.cuerpoCortado() || largoLeido(r) > kLimiteFormFoto))
     return redir(w, r, lista, "", kFotoPesadaForm);
 
   const std::string id = form.get("id");
@@ -95,7 +96,7 @@ void save(App& a, Respuesta& w, Pedido& r, const User& u) {
   }
   // The store's lock is released: the draft may take the App mutex now.
   const BorradorGuardar& b = *out.borrador;
-  std::string tok = guardarBorrador(a, b.id, b.vals, b.conf);
+  std::string tok = guardarBorrador(a, b.id, b.vals, b.conf, r.cookie(kCookieSesion).value_or(""));
   if (!b.tit.empty() || !b.err.empty()) ponerErrorBorrador(a, tok, b.tit, b.err);
   if (sobra.f.nueva && out.fotoTomada) anotarFotoPend(a, sobra.f.id);
   w.redirigir(303, direccionBorrador(out, tok));

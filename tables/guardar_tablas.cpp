@@ -10,6 +10,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
+#include "store/limites.h"
 #include "store/permisos.h"
 #include "store/renames.h"
 #include "store/users.h"
@@ -54,7 +55,7 @@ std::string costoSinIva(GuardadoEnCurso& g) {
   if (txt.empty()) return "";
   NumLeido n = leerNum(txt);
   if (!n || n.valor < 0)
-    return "Costo sin IVA: \"" + txt +
+    return "Costo sin IVA: \"" + citaCorta(txt) +
            "\" no es un número. Escribilo con coma para los decimales (por ejemplo 1.500 "
            "o 12,50). No se guardó nada.";
   g.row.set("costo", campoAR(fstr(conIVA(g.d, &g.row, n.valor))));

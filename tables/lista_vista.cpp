@@ -128,7 +128,7 @@ void vistaLista(const ListData& ld, Vista& v) {
     }
     nlohmann::json sc = nlohmann::json::object();
     for (const auto& [k, l] : ld.SubCats) sc[k] = l;
-    c.set("SubCats", sc.dump());
+    c.set("SubCats", sc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
 
   if (ld.Form && !ld.DL.empty()) {

@@ -66,6 +66,7 @@ struct BorradorForm {
   std::string tit;
   std::string err;
   platform::TimePoint exp;
+  std::string sesion;  // the session that made it, "" when unknown
 };
 
 // One entry of a navigation bar.

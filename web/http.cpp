@@ -12,6 +12,7 @@
 #include <cctype>
 #include <streambuf>
 
+#include "store/folding.h"
 #include "web/gzip.h"
 
 namespace tarvelo {
@@ -31,7 +32,7 @@ int hexVal(char c) {
   return -1;
 }
 
-std::string decodificar(std::string_view s, bool masEsBlanco) {
+std::string decodificarBytes(std::string_view s, bool masEsBlanco) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
@@ -48,12 +49,20 @@ std::string decodificar(std::string_view s, bool masEsBlanco) {
   return out;
 }
 
+std::string decodificar(std::string_view s, bool masEsBlanco) {
+  return repararUtf8(decodificarBytes(s, masEsBlanco));
+}
+
 // Reads at most limit bytes of the wrapped stream; past that it reports the
-// end and remembers that the body was too big.
+// end and remembers that the body was too big. It counts what it read and
+// watches for a closing text (a multipart body's last boundary).
 class LimiteBuf : public std::streambuf {
  public:
-  LimiteBuf(std::istream& in, std::size_t limite) : in_(in), queda_(limite) {}
+  LimiteBuf(std::istream& in, std::size_t limite, std::string cierre)
+      : in_(in), queda_(limite), cierre_(std::move(cierre)) {}
   bool excedido() const { return excedido_; }
+  std::size_t leidos() const { return leidos_; }
+  bool cierreVisto() const { return cierreVisto_; }
 
  protected:
   int_type underflow() override {
@@ -67,16 +76,44 @@ class LimiteBuf : public std::streambuf {
     auto got = static_cast<std::size_t>(in_.gcount());
     if (got == 0) return traits_type::eof();
     queda_ -= got;
+    leidos_ += got;
+    buscarCierre(std::string_view(buf_, got));
     setg(buf_, buf_, buf_ + got);
     return traits_type::to_int_type(*gptr());
   }
 
  private:
+  // The closing text may straddle two reads: the tail of the last one is kept.
+  void buscarCierre(std::string_view trozo) {
+    if (cierre_.empty() || cierreVisto_) return;
+    cola_.append(trozo);
+    if (cola_.find(cierre_) != std::string::npos) {
+      cierreVisto_ = true;
+      return;
+    }
+    if (cola_.size() >= cierre_.size()) cola_.erase(0, cola_.size() - (cierre_.size() - 1));
+  }
+
   std::istream& in_;
   std::size_t queda_;
+  std::string cierre_, cola_;
+  std::size_t leidos_ = 0;
   bool excedido_ = false;
+  bool cierreVisto_ = false;
   char buf_[16384];
 };
+
+bool empiezaSinCaso(std::string_view s, std::string_view pre) {
+  return s.size() >= pre.size() && igualSinCaso(s.substr(0, pre.size()), pre);
+}
+
+// The boundary parameter of a multipart Content-Type, "" when absent.
+std::string limiteMultipart(std::string_view contentType) {
+  std::string tipo;
+  Poco::Net::NameValueCollection params;
+  Poco::Net::MessageHeader::splitParameters(std::string(contentType), tipo, params);
+  return params.get("boundary", "");
+}
 
 class Partes : public Poco::Net::PartHandler {
  public:
@@ -90,6 +127,8 @@ class Partes : public Poco::Net::PartHandler {
       f.campo = params.get("name", "");
       f.nombre = params.get("filename", "");
     }
+    f.campo = repararUtf8(f.campo);
+    f.nombre = repararUtf8(f.nombre);
     f.tipo = header.get("Content-Type", "application/octet-stream");
     Poco::StreamCopier::copyToString(stream, f.datos);
     a_.push_back(std::move(f));
@@ -115,6 +154,15 @@ std::vector<std::string> Campos::all(std::string_view k) const {
   std::vector<std::string> out;
   for (const auto& [n, v] : items_)
     if (n == k) out.push_back(v);
+  return out;
+}
+
+std::string repararUtf8(std::string_view s) {
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) ponCp(out, leeCp(s, i));
   return out;
 }
 
@@ -216,7 +264,7 @@ std::string Pedido::param(std::string_view nombre) const {
 void Pedido::leer() {
   if (leido_) return;
   leido_ = true;
-  if (lector_) lector_(form_, archivos_, &excedido_);
+  if (lector_) lector_(form_, archivos_, estado_);
 }
 
 const Campos& Pedido::form() {
@@ -231,35 +279,57 @@ const std::vector<Archivo>& Pedido::archivos() {
 
 bool Pedido::cuerpoExcedido() {
   leer();
-  return excedido_;
+  return estado_.excedido;
+}
+
+bool Pedido::cuerpoCortado() {
+  leer();
+  return estado_.cortado;
 }
 
 void Pedido::setCuerpo(std::string cuerpoUrl) {
   leido_ = false;
-  lector_ = [cuerpoUrl = std::move(cuerpoUrl)](Campos& f, std::vector<Archivo>& a, bool* exc) {
+  lector_ = [cuerpoUrl = std::move(cuerpoUrl)](Campos& f, std::vector<Archivo>& a,
+                                               EstadoCuerpo& e) {
     std::istringstream in(cuerpoUrl);
-    leerCuerpo(in, "application/x-www-form-urlencoded", f, a, exc);
+    leerCuerpo(in, "application/x-www-form-urlencoded", std::nullopt, f, a, e);
   };
 }
 
-void leerCuerpo(std::istream& in, std::string_view contentType, Campos& form,
-                std::vector<Archivo>& archivos, bool* excedido) {
-  LimiteBuf buf(in, kLimiteCuerpo);
+std::size_t limiteCuerpo(std::string_view contentType) {
+  return empiezaSinCaso(contentType, "multipart/") ? kLimiteCuerpo : kLimiteCuerpoChico;
+}
+
+void leerCuerpo(std::istream& in, std::string_view contentType, std::optional<std::size_t> largo,
+                Campos& form, std::vector<Archivo>& archivos, EstadoCuerpo& estado) {
+  const bool multipart = empiezaSinCaso(contentType, "multipart/");
+  const std::string limite = multipart ? limiteMultipart(contentType) : std::string();
+  const std::size_t tope = limiteCuerpo(contentType);
+  LimiteBuf buf(in, tope, limite.empty() ? std::string() : "--" + limite + "--");
   std::istream limitado(&buf);
   // A request without its query, so that HTMLForm reads the body alone.
   Poco::Net::HTTPRequest sinQuery(Poco::Net::HTTPRequest::HTTP_POST, "/");
   if (!contentType.empty()) sinQuery.setContentType(std::string(contentType));
   Poco::Net::HTMLForm html;
   html.setFieldLimit(100000);
-  html.setValueLengthLimit(static_cast<int>(kLimiteCuerpo));
-  Partes partes(archivos);
+  html.setValueLengthLimit(static_cast<int>(tope));
+  std::vector<Archivo> leidos;
+  Partes partes(leidos);
+  bool malo = false;
   try {
     html.load(sinQuery, limitado, partes);
   } catch (const std::exception&) {
-    // A malformed or cut body gives the fields read so far.
+    malo = true;
   }
-  for (const auto& [k, v] : html) form.add(k, v);
-  if (excedido) *excedido = buf.excedido();
+  // What the parser left unread still counts against the declared length.
+  while (limitado.good() && limitado.rdbuf()->sbumpc() != std::char_traits<char>::eof()) {
+  }
+  estado.excedido = buf.excedido();
+  estado.cortado = !estado.excedido &&
+                   (malo || (largo && buf.leidos() < *largo) || (multipart && !buf.cierreVisto()));
+  if (estado.excedido || estado.cortado) return;
+  for (const auto& [k, v] : html) form.add(repararUtf8(k), repararUtf8(v));
+  for (auto& f : leidos) archivos.push_back(std::move(f));
 }
 
 void Respuesta::set(std::string_view nombre, std::string valor) {
@@ -284,6 +354,11 @@ std::string Respuesta::get(std::string_view nombre) const {
 
 std::ostream& Respuesta::cuerpo() {
   if (enviado_) return *out_;
+  if (antes_) {
+    auto f = std::move(antes_);
+    antes_ = nullptr;
+    f(*this);
+  }
   enviado_ = true;
   if (status_ == 0) status_ = 200;
   if (!poco_) {

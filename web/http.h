@@ -4,9 +4,16 @@
 // from texts. The query string and the body are parsed apart, never merged: a
 // form field of the body never shadows a query parameter or the other way
 // round. The body (url-encoded or multipart) is read lazily on the first call
-// of form(), up to kLimiteCuerpo bytes. Neither type is shared between threads.
+// of form(), up to kLimiteCuerpo bytes (kLimiteCuerpoChico for a url-encoded
+// one). A body that is over its cap, cut before its declared length, or
+// malformed (a multipart body without its closing boundary) gives no fields
+// and no files at all, so nothing of it can be saved half. Every name and
+// value that the frame reads (query, form, path) is valid UTF-8: an invalid
+// byte becomes U+FFFD, as it would in the data file. Neither type is shared
+// between threads.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -27,6 +34,15 @@ namespace tarvelo {
 
 // The largest request body we read; a bigger one is answered 413.
 inline constexpr std::size_t kLimiteCuerpo = 128u << 20;
+// The cap of a url-encoded body and of any body to a public route: a form of
+// typed fields never comes near it.
+inline constexpr std::size_t kLimiteCuerpoChico = 1u << 20;
+
+// How the reading of a body ended.
+struct EstadoCuerpo {
+  bool excedido = false;  // over its cap
+  bool cortado = false;   // ended before its declared length, or malformed
+};
 
 // Fields with repeated names, in arrival order.
 class Campos {
@@ -51,7 +67,11 @@ struct Archivo {
   std::string datos;   // the bytes
 };
 
-// Percent-decoding ("+" stays "+"); bad escapes are kept as they are.
+// The text as valid UTF-8: each byte that does not start a valid sequence
+// becomes U+FFFD.
+std::string repararUtf8(std::string_view s);
+// Percent-decoding ("+" stays "+"); bad escapes are kept as they are; the
+// result is repaired as repararUtf8 does.
 std::string decodificarRuta(std::string_view s);
 // Form decoding of a query value: "+" is a blank, then percent-decoding.
 std::string decodificarQuery(std::string_view s);
@@ -67,10 +87,9 @@ Campos leerQuery(std::string_view q);
 
 class Pedido {
  public:
-  // Reads the body when form() is first asked for. Sets *excedido when the
-  // body was larger than kLimiteCuerpo.
+  // Reads the body when form() is first asked for, and says how it ended.
   using LectorCuerpo =
-      std::function<void(Campos& form, std::vector<Archivo>& archivos, bool* excedido)>;
+      std::function<void(Campos& form, std::vector<Archivo>& archivos, EstadoCuerpo& estado)>;
 
   std::string metodo;   // "GET", "POST", ...
   std::string destino;  // the raw request target, path and query
@@ -93,8 +112,11 @@ class Pedido {
   // The body's fields (url-encoded or multipart), read on first call.
   const Campos& form();
   const std::vector<Archivo>& archivos();
-  // True after form() when the body was over kLimiteCuerpo.
+  // True after form() when the body was over its cap.
   bool cuerpoExcedido();
+  // True after form() when the body ended before its declared length or was
+  // malformed; form() and archivos() are then empty.
+  bool cuerpoCortado();
 
   void setLector(LectorCuerpo l) { lector_ = std::move(l); }
   // Tests: a url-encoded body given as text.
@@ -104,15 +126,20 @@ class Pedido {
   void leer();
   LectorCuerpo lector_;
   bool leido_ = false;
-  bool excedido_ = false;
+  EstadoCuerpo estado_;
   Campos form_;
   std::vector<Archivo> archivos_;
 };
 
 // Parses a url-encoded or multipart body of the given Content-Type from in,
-// reading at most kLimiteCuerpo bytes.
-void leerCuerpo(std::istream& in, std::string_view contentType, Campos& form,
-                std::vector<Archivo>& archivos, bool* excedido);
+// reading at most its cap (kLimiteCuerpoChico for url-encoded, kLimiteCuerpo
+// otherwise). largo is the declared length, if any: a stream that ends before
+// it gives a cut body. Nothing is added to form or archivos unless the whole
+// body was read well.
+void leerCuerpo(std::istream& in, std::string_view contentType, std::optional<std::size_t> largo,
+                Campos& form, std::vector<Archivo>& archivos, EstadoCuerpo& estado);
+// The cap of a body of that Content-Type.
+std::size_t limiteCuerpo(std::string_view contentType);
 
 class Respuesta {
  public:
@@ -142,6 +169,14 @@ class Respuesta {
   // 3xx with Location and a short HTML body.
   void redirigir(int code, std::string_view url);
 
+  // The answer is not to leave before this pause (a wrong password's). The
+  // server keeps no thread waiting for it; without a server it is only noted.
+  void demorar(std::chrono::milliseconds d) { demora_ = d; }
+  std::chrono::milliseconds demora() const { return demora_; }
+  // Called once, just before the status and headers go out (the server reads
+  // or gives up the rest of an unread body there).
+  void antesDeEnviar(std::function<void(Respuesta&)> f) { antes_ = std::move(f); }
+
   // Tests: what was written.
   std::string escrito() const { return mem_.str(); }
   const std::vector<std::pair<std::string, std::string>>& cabeceras() const { return cab_; }
@@ -154,6 +189,8 @@ class Respuesta {
   std::vector<std::pair<std::string, std::string>> cab_;
   std::ostream* out_ = nullptr;
   std::ostringstream mem_;
+  std::chrono::milliseconds demora_{0};
+  std::function<void(Respuesta&)> antes_;
 };
 
 }  // namespace tarvelo

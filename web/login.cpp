@@ -10,6 +10,7 @@
 #include "store/candado.h"
 #include "store/folding.h"
 #include "store/users.h"
+#include "web/login_turnos.h"
 #include "web/sesiones.h"
 
 namespace tarvelo {
@@ -169,11 +170,18 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
   // changed or removed meanwhile is found again before the session opens.
   bool bien = false, inactivaBien = false, corta = false;
   std::string login;
-  if (!copia) {
-    // An unknown name costs the same hash, so the answer's timing does not tell names apart.
-    static const User nadie = newUser("", "", "", "-");
-    (void)check(nadie, clave);
-  } else if (check(*copia, clave)) {
+  bool claveBien = false;
+  {
+    TurnoHash turno(ipDe(r));
+    if (!copia) {
+      // An unknown name costs the same hash, so the answer's timing does not tell names apart.
+      static const User nadie = newUser("", "", "", "-");
+      (void)check(nadie, clave);
+    } else {
+      claveBien = check(*copia, clave);
+    }
+  }
+  if (claveBien) {
     if (copia->Activo) {
       bien = true;
       login = copia->Usuario;
@@ -193,7 +201,8 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
     return;
   }
   if (!bien) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(esperaMala.load()));
+    // The pause is the server's to keep: no thread waits it out.
+    w.demorar(std::chrono::milliseconds(esperaMala.load()));
     redir(w, r, "/login", "", "Usuario o clave incorrectos.");
     return;
   }

@@ -6,6 +6,8 @@
 // the user and released before the password hash is computed on a copy, so a
 // burst of logins never holds saves back; smu is never held together with the
 // store's write lock (the short-password flag is saved with smu released).
+// Hashes take turns by client address (web/login_turnos.h), and the pause
+// before a wrong password's answer is kept by the server, not by a thread.
 #pragma once
 
 #include <chrono>

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "store/candado.h"
+#include "store/limites.h"
 #include "store/permisos.h"
 #include "web/errores.h"
 #include "web/sesiones.h"
@@ -184,20 +185,25 @@ void Router::servir(Respuesta& w, Pedido& r) {
     w.redirigir(301, q == std::string::npos ? limpia : limpia + r.destino.substr(q));
     return;
   }
-  if (r.metodo == "POST") {
-    std::string largo = r.cabecera("Content-Length");
-    if (!largo.empty() && largo.size() < 20 &&
-        std::all_of(largo.begin(), largo.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-        std::stoull(largo) > kLimiteCuerpo) {
-      demasiadoGrande(a_, w, r);
-      return;
-    }
-  }
   auto segs = partir(r.ruta);
   const Ruta* ruta = elegir(r, segs);
   if (!ruta) {  // cannot happen while the catch-all exists
     noEsta(a_, w, r, nullptr);
     return;
+  }
+  // A body over its cap is refused before any of it is read: a public route
+  // and a url-encoded form get the small cap.
+  if (r.metodo == "POST") {
+    std::string largo = r.cabecera("Content-Length");
+    const std::size_t tope =
+        ruta->guardada ? limiteCuerpo(r.cabecera("Content-Type"))
+                       : std::min(limiteCuerpo(r.cabecera("Content-Type")), kLimiteCuerpoChico);
+    if (!largo.empty() && largo.size() < 20 &&
+        std::all_of(largo.begin(), largo.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        std::stoull(largo) > tope) {
+      demasiadoGrande(a_, w, r);
+      return;
+    }
   }
   ruta->coincide(r, segs, &r.params);
   if (ruta->guardada) {
@@ -211,11 +217,22 @@ void Router::servir(Respuesta& w, Pedido& r) {
                 "sistema y hacelo desde ahí.");
     return;
   }
-  if (r.metodo == "POST" && r.cuerpoExcedido()) {
-    demasiadoGrande(a_, w, r);
-    return;
-  }
+  if (r.metodo == "POST" && cuerpoRechazado(a_, w, r, nullptr, false)) return;
   ruta->p(w, r);
+}
+
+bool cuerpoRechazado(App& a, Respuesta& w, Pedido& r, const User* u, bool multipartAlHandler) {
+  if (r.cuerpoExcedido()) {
+    demasiadoGrande(a, w, r);
+    return true;
+  }
+  if (!r.cuerpoCortado()) return false;
+  if (multipartAlHandler && limiteCuerpo(r.cabecera("Content-Type")) == kLimiteCuerpo) return false;
+  w.set("Connection", "close");
+  paginaError(a, w, r, u, 400, "El pedido llegó cortado",
+              "Se cortó la conexión mientras se mandaba el formulario, así que no se guardó "
+              "nada. Volvé a intentarlo.");
+  return true;
 }
 
 Publico guard(App& a, std::string pagina, Guardado h) {
@@ -254,10 +271,9 @@ Publico guard(App& a, std::string pagina, Guardado h) {
       sinPermiso(a, w, r, &*u);
       return;
     }
-    if (r.metodo == "POST" && r.cuerpoExcedido()) {
-      demasiadoGrande(a, w, r);
-      return;
-    }
+    // A cut multipart body reaches the handler empty: the record save answers
+    // it with its own refusal.
+    if (r.metodo == "POST" && cuerpoRechazado(a, w, r, &*u, true)) return;
     h(w, r, *u);
   };
 }
@@ -298,8 +314,17 @@ bool esDescarga(const Pedido& r) {
   return false;
 }
 
-void redir(Respuesta& w, const Pedido&, std::string_view url, std::string_view ok,
-           std::string_view err) {
+namespace {
+
+// A message travels in the address: a typed value it quotes must not make the
+// Location header bigger than browsers take.
+std::string mensajeCorto(std::string_view m) { return citaCorta(m, 1000); }
+
+}  // namespace
+
+void redir(Respuesta& w, const Pedido&, std::string_view url, std::string_view ok_,
+           std::string_view err_) {
+  const std::string ok = mensajeCorto(ok_), err = mensajeCorto(err_);
   std::string q;
   if (!err.empty()) q += "err=" + escaparQuery(err);
   if (!ok.empty()) q += (q.empty() ? "" : "&") + std::string("ok=") + escaparQuery(ok);
@@ -315,8 +340,8 @@ void redirAviso(Respuesta& w, const Pedido& r, std::string_view url, std::string
     return;
   }
   std::string dest(url);
-  dest +=
-      (dest.find('?') == std::string::npos ? "?" : "&") + std::string("warn=") + escaparQuery(warn);
+  dest += (dest.find('?') == std::string::npos ? "?" : "&") + std::string("warn=") +
+          escaparQuery(mensajeCorto(warn));
   redir(w, r, dest, ok, "");
 }
 

@@ -83,6 +83,11 @@ std::unique_ptr<Router> routes(App& a);
 // refused -> "/?err=..."; downloads for "consulta" -> 403.
 Publico guard(App& a, std::string pagina, Guardado h);
 
+// Answers a POST whose body was over its cap (413) or cut (400, a Spanish
+// page) and gives true; false when the body is sound. With multipartAlHandler
+// a cut multipart body is left to the handler, which finds no fields.
+bool cuerpoRechazado(App& a, Respuesta& w, Pedido& r, const User* u, bool multipartAlHandler);
+
 // The Origin header is absent (and the fetch is not cross-site) or names the
 // request's Host exactly.
 bool sameOrigin(const Pedido& r);

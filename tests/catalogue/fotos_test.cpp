@@ -209,7 +209,7 @@ TEST_F(Fotos, FailedWriteLeavesNoFileAndNoTemporary) {
       });
       auto r = guardarFotoNueva(s, jpg);
       ASSERT_FALSE(r.ok()) << c.nombre;
-      EXPECT_NE(r.error().find(strerror(ENOSPC)), std::string::npos) << r.error();
+      EXPECT_NE(r.error().find("el disco está lleno"), std::string::npos) << r.error();
       EXPECT_TRUE(archivos().empty()) << c.nombre << ": " << ::testing::PrintToString(archivos());
     }
     auto r = guardarFotoNueva(s, jpg);  // and the next try stores it whole

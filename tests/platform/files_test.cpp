@@ -90,7 +90,8 @@ TEST_F(Archivos, EachStepIsFlushedAndItsFailureReported) {
 TEST_F(Archivos, MissingFolderIsAnError) {
   Status e = escribirDurable((dir / "no" / "a.json").string(), "x");
   ASSERT_FALSE(e.ok());
-  EXPECT_NE(e.message().find(std::strerror(ENOENT)), std::string::npos);
+  EXPECT_EQ(e.code(), Status::Code::kNotFound);
+  EXPECT_EQ(e.message(), "no se pudo crear a.json: no existe el archivo o su carpeta");
 }
 
 TEST_F(Archivos, ReadTellsMissingFromOtherFailures) {

@@ -232,7 +232,7 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
           [paso](platform::PasoArchivo p, const std::string&) { return p == paso ? ENOSPC : 0; });
       Status e = save(st);
       ASSERT_FALSE(e.ok()) << static_cast<int>(paso);
-      EXPECT_NE(e.message().find(std::strerror(ENOSPC)), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find(": el disco está lleno"), std::string::npos) << e.message();
     }
     EXPECT_EQ(leer(dir / "datos.json"), before) << static_cast<int>(paso);
     EXPECT_EQ(st.D.config.negocio, "Después");  // memory keeps the change

@@ -202,3 +202,38 @@ TEST_F(BorradorTest, ManyThreadsStoreAndTakeWithoutLosingDrafts) {
 
 }  // namespace
 }  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+TEST_F(BorradorTest, DraftsAreBoundedPerSessionAndInAllTheOldestGoFirst) {
+  // One session's refused saves: only its newest drafts stay, others' are untouched.
+  std::string ajeno = guardarBorrador(a, "", {{"n", "otro"}}, {}, "sesionB");
+  std::vector<std::string> suyos;
+  for (size_t i = 0; i < kBorradoresPorSesion + 5; ++i) {
+    ahora += seconds(1);
+    suyos.push_back(guardarBorrador(a, "", {{"n", std::to_string(i)}}, {}, "sesionA"));
+  }
+  for (size_t i = 0; i < suyos.size(); ++i)
+    EXPECT_EQ(a.borr.count(suyos[i]), i >= 5 ? 1u : 0u) << i;
+  EXPECT_EQ(a.borr.count(ajeno), 1u);
+
+  // Big drafts of many sessions: past the bytes bound the oldest go, the new one always stays.
+  const std::string grande(kBytesBorradores / 2 - 1000, 'x');  // two fit, three do not
+  std::vector<std::string> grandes;
+  for (int i = 0; i < 4; ++i) {
+    ahora += seconds(1);
+    grandes.push_back(guardarBorrador(a, "", {{"archivo", grande}}, {}, "s" + std::to_string(i)));
+  }
+  EXPECT_EQ(a.borr.count(grandes[0]), 0u);
+  EXPECT_EQ(a.borr.count(grandes[1]), 0u);
+  EXPECT_EQ(a.borr.count(grandes[2]), 1u);
+  EXPECT_EQ(a.borr.count(grandes[3]), 1u);
+  size_t bytes = 0;
+  for (const auto& [t, b] : a.borr)
+    for (const auto& [k, v] : b.vals) bytes += v.size();
+  EXPECT_LE(bytes, kBytesBorradores);
+}
+
+}  // namespace
+}  // namespace tarvelo

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/clock.h"
+#include "tables/borrador.h"
 #include "tables/guardar.h"
 #include "tests/web/marco.h"
 
@@ -84,7 +85,7 @@ TEST_F(GuardarHttp, OversizedDeclaredPhotoFormIsRefused) {
                  {"Content-Length", std::to_string(kLimiteFormFoto + 1)}};
   p.remoto = "127.0.0.1:5000";
   // The frame reads the body before the handler (its own cap is larger).
-  p.setLector([&](Campos& f, std::vector<Archivo>&, bool*) { f.add("nombre", "Grande"); });
+  p.setLector([&](Campos& f, std::vector<Archivo>&, EstadoCuerpo&) { f.add("nombre", "Grande"); });
   Respuesta w;
   m.r->servir(w, p);
   EXPECT_EQ(w.status(), 303);
@@ -100,7 +101,7 @@ TEST_F(GuardarHttp, OversizedBodyWithoutLengthIsRefusedAfterReading) {
                  {"Cookie", cookie},
                  {"Content-Type", "multipart/form-data; boundary=x"}};
   p.remoto = "127.0.0.1:5000";
-  p.setLector([&](Campos& f, std::vector<Archivo>& a, bool*) {
+  p.setLector([&](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
     f.add("nombre", "Grande");
     f.add("costo", "1");
     a.push_back({"foto", "f.jpg", "image/jpeg", std::string(kLimiteFormFoto + 10, 'x')});
@@ -117,6 +118,45 @@ TEST_F(GuardarHttp, DeleteAnswers) {
   EXPECT_TRUE(m.s.D.rows("clientes").empty());
   w = post("/t/ventas/del", "id=5&_rev=1");
   EXPECT_EQ(w->get("Location"), "/?err=No+ten%C3%A9s+permiso+para+borrar.");
+}
+
+}  // namespace
+}  // namespace tarvelo::prueba
+
+namespace tarvelo::prueba {
+namespace {
+
+TEST_F(GuardarHttp, HugeTypedValuesAreRefusedWithAShortAddress) {
+  const std::string millon(1000000, '7');
+  struct {
+    const char* caso;
+    std::string ruta, cuerpo, err;
+  } casos[] = {
+      {.caso = "note",
+       .ruta = "/t/clientes/save",
+       .cuerpo = "nombre=Eva&notas=" + millon,
+       .err = "Notas es demasiado largo: como máximo 5.000 caracteres."},
+      {.caso = "phone",
+       .ruta = "/t/clientes/save",
+       .cuerpo = "nombre=Eva&telefono=" + millon,
+       .err = "Teléfono es demasiado largo: como máximo 40 caracteres."},
+      {.caso = "name",
+       .ruta = "/t/proveedores/save",
+       .cuerpo = "nombre=" + millon,
+       .err = "Proveedor es demasiado largo: como máximo 200 caracteres."},
+  };
+  for (const auto& c : casos) {
+    auto w = post(c.ruta, c.cuerpo);
+    ASSERT_EQ(w->status(), 303) << c.caso;
+    const std::string loc = w->get("Location");
+    EXPECT_LT(loc.size(), 4096u) << c.caso;
+    EXPECT_NE(loc.find("err=" + escaparQuery(c.err)), std::string::npos) << c.caso << ": " << loc;
+    EXPECT_TRUE(m.s.D.rows("proveedores").empty()) << c.caso;
+    EXPECT_EQ(m.s.D.rows("clientes").size(), 1u) << c.caso;
+  }
+  // The drafts keep what was typed, but no more of them than their bound.
+  std::lock_guard g(m.a->smu);
+  EXPECT_LE(m.a->borr.size(), kBorradoresPorSesion);
 }
 
 }  // namespace

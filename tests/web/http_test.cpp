@@ -31,9 +31,10 @@ TEST(Pedido, MultipartFieldsAndFilesAreRead) {
   std::istringstream in(cuerpo);
   Campos f;
   std::vector<Archivo> a;
-  bool exc = true;
-  leerCuerpo(in, "multipart/form-data; boundary=XyZ", f, a, &exc);
-  EXPECT_FALSE(exc);
+  EstadoCuerpo e{.excedido = true, .cortado = true};
+  leerCuerpo(in, "multipart/form-data; boundary=XyZ", cuerpo.size(), f, a, e);
+  EXPECT_FALSE(e.excedido);
+  EXPECT_FALSE(e.cortado);
   EXPECT_EQ(f.get("nombre"), "Yerba");
   ASSERT_EQ(a.size(), 1u);
   EXPECT_EQ(a[0].campo, "foto");

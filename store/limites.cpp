@@ -1,0 +1,52 @@
+#include "store/limites.h"
+
+#include "store/formats.h"
+
+namespace tarvelo {
+namespace {
+
+// Bytes of the first n characters of s (all of it when shorter).
+std::size_t bytesDe(std::string_view s, std::size_t n) {
+  std::size_t i = 0, chars = 0;
+  while (i < s.size()) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (chars == n) return i;
+      ++chars;
+    }
+    ++i;
+  }
+  return s.size();
+}
+
+std::size_t caracteres(std::string_view s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+std::size_t limiteCampo(std::string_view kind) {
+  if (kind == "long") return 5000;
+  if (kind == "tel" || kind == "num" || kind == "money" || kind == "pct" || kind == "date" ||
+      kind == "dateopt")
+    return 40;
+  if (kind == "cuit") return 20;
+  return 200;
+}
+
+std::string chequearLargo(const Field& f, std::string_view valor) {
+  const std::size_t tope = limiteCampo(f.Kind);
+  if (valor.size() <= tope || caracteres(valor) <= tope) return "";
+  return f.Label + " es demasiado largo: como máximo " + group(std::to_string(tope)) +
+         " caracteres.";
+}
+
+std::string citaCorta(std::string_view valor, std::size_t n) {
+  std::size_t b = bytesDe(valor, n);
+  if (b >= valor.size()) return std::string(valor);
+  return std::string(valor.substr(0, b)) + "…";
+}
+
+}  // namespace tarvelo

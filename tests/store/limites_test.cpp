@@ -1,0 +1,76 @@
+#include "store/limites.h"
+
+#include <gtest/gtest.h>
+
+#include "store/data.h"
+#include "store/registry.h"
+#include "store/validar.h"
+
+namespace tarvelo {
+namespace {
+
+std::string repetir(std::string_view s, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(Limites, EachKindAtItsLimitPassesOneMoreIsRefusedNamingTheField) {
+  struct {
+    const char* kind;
+    size_t tope;
+    const char* mensaje;
+  } casos[] = {
+      {.kind = "long",
+       .tope = 5000,
+       .mensaje = "Notas es demasiado largo: como máximo 5.000 caracteres."},
+      {.kind = "tel",
+       .tope = 40,
+       .mensaje = "Notas es demasiado largo: como máximo 40 caracteres."},
+      {.kind = "money",
+       .tope = 40,
+       .mensaje = "Notas es demasiado largo: como máximo 40 caracteres."},
+      {.kind = "cuit",
+       .tope = 20,
+       .mensaje = "Notas es demasiado largo: como máximo 20 caracteres."},
+      {.kind = "text",
+       .tope = 200,
+       .mensaje = "Notas es demasiado largo: como máximo 200 caracteres."},
+      {.kind = "cli",
+       .tope = 200,
+       .mensaje = "Notas es demasiado largo: como máximo 200 caracteres."},
+  };
+  for (const auto& c : casos) {
+    Field f{.Key = "notas", .Label = "Notas", .Kind = c.kind};
+    EXPECT_EQ(limiteCampo(c.kind), c.tope) << c.kind;
+    // Counted in characters: a field full of "ñ" (two bytes each) still fits.
+    EXPECT_EQ(chequearLargo(f, repetir("ñ", c.tope)), "") << c.kind;
+    EXPECT_EQ(chequearLargo(f, repetir("ñ", c.tope + 1)), c.mensaje) << c.kind;
+  }
+}
+
+TEST(Limites, AQuoteIsAShortPrefixCutOnACharacter) {
+  EXPECT_EQ(citaCorta("corto"), "corto");
+  EXPECT_EQ(citaCorta(repetir("á", 61)), repetir("á", 60) + "…");
+  EXPECT_EQ(citaCorta(std::string(1000000, '9'), 10), "9999999999…");
+}
+
+TEST(Limites, TheValidatorRefusesAHugeNoteAndLeavesTheDocument) {
+  Data d;
+  const Table* t = findTable("clientes");
+  ASSERT_NE(t, nullptr);
+  Row row{{"nombre", "Dora"}, {"notas", std::string(1000000, 'x')}};
+  Validacion v = validate(d, *t, row, "", "admin");
+  EXPECT_EQ(v.Msg, "Notas es demasiado largo: como máximo 5.000 caracteres.");
+  EXPECT_TRUE(d.rows("clientes").empty());
+  EXPECT_EQ(d.config.cod_sig, Data().config.cod_sig);
+  // A number that long is refused by its length, never quoted whole.
+  const Table* p = findTable("productos");
+  Row prod{{"nombre", "Yerba"}, {"costo", std::string(1000000, '1')}};
+  v = validate(d, *p, prod, "", "admin");
+  EXPECT_EQ(v.Msg.find("111111111111111111111111111111111111111111"), std::string::npos) << v.Msg;
+  EXPECT_LT(v.Msg.size(), 200u);
+}
+
+}  // namespace
+}  // namespace tarvelo
