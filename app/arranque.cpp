@@ -292,7 +292,8 @@ int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRu
   int sig = 0;
   sigwait(&senales, &sig);
   platform::logLinea(sig == SIGINT ? "detenido (SIGINT)" : "detenido");
-  if (!pararServidor(**srv, 30s)) platform::logLinea("se cortaron pedidos que seguían en curso");
+  if (!pararServidorTrasPedidos(**srv, 30s))
+    platform::logLinea("se cortaron pedidos que seguían en curso");
   // Holding the write lock, no save can be running when the process ends.
   store->mu.Lock();
   std::cout.flush();

@@ -83,6 +83,6 @@ int main() {
     std::printf("%-32s %9.2f %9.2f %8.1f %8.1f %7d\n", nombre, c.p50, c.p99, c.p50 / idle.p50,
                 c.p99 / idle.p99, c.fallas);
   }
-  detenerServidor(**srv);
+  cortarServidor(**srv);
   return 0;
 }

@@ -16,16 +16,13 @@ after(async () => { await nav.close(); });
 
 const contexto = (t) => paginaNueva(nav, t);
 
-// Resets the administrator's password with a code of a run-time key; false
-// while this program has no recovery routes.
+// Resets the administrator's password with a code of a run-time key.
 async function cambiarClaveConCodigo(srv, p) {
   const k = llaves();
   const d = await ponerLlave(srv, k.hex);
-  if (!d) return false;
   await p.goto(srv.url + '/olvide');
   await recuperar(p, 'admin', k.codigo(d.mach, d.hoy), 'nueva456');
   assert.equal(new URL(p.url()).pathname, '/login');
-  return true;
 }
 
 async function buscar(p, q) {
@@ -36,7 +33,7 @@ async function buscar(p, q) {
 
 test('the change log: from the Sistema bar, searched without accents or case, admins only', async (t) => {
   const { srv, p } = await sesion.conAdmin(nav, t);
-  if (!(await cambiarClaveConCodigo(srv, p))) return assert.fail('las rutas de recuperación no están registradas en este programa');
+  await cambiarClaveConCodigo(srv, p);
   await entrar(p, srv, 'admin', 'nueva456', { forzar: true });
 
   await p.goto(srv.url + '/s/sistema');

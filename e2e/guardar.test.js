@@ -7,7 +7,7 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { usuarioGuardado, archivoSembrado, siFaltaSaltar } = require('./lib/datos');
+const { usuarioGuardado, archivoSembrado, fallaSiFalta } = require('./lib/datos');
 
 const CLAVE = 'clave-de-prueba-1';
 const hoy = new Date().toLocaleDateString('sv-SE', { timeZone: 'America/Argentina/Buenos_Aires' });
@@ -48,7 +48,7 @@ const { sesion } = f;
 
 // Until start-up binds the save and delete routes (registrarRutasGuardar) and
 // the table pages, the tests fail saying so.
-const rutasListas = siFaltaSaltar(async () => {
+const rutasListas = fallaSiFalta(async () => {
   const p = await sesion('admin');
   const r = await p.context().request.post(f.srv.url + '/t/nada/save',
     { maxRedirects: 0, form: { x: '1' }, headers: { Origin: f.srv.url } });
@@ -62,7 +62,7 @@ const rutasListas = siFaltaSaltar(async () => {
 const cambios = () => JSON.parse(fs.readFileSync(path.join(f.srv.carpeta, 'datos.json'), 'utf8')).cambios || [];
 
 test('a stale edit is refused after another browser saved first', async (t) => {
-  if (!(await rutasListas(t))) return;
+  await rutasListas();
   const a = await sesion('admin');
   const b = await sesion('gere');
   await a.goto(f.srv.url + '/t/clientes?edit=22');
@@ -86,7 +86,7 @@ test('a stale edit is refused after another browser saved first', async (t) => {
 });
 
 test('a customer with movements is not deleted; one without is, with no log entry', async (t) => {
-  if (!(await rutasListas(t))) return;
+  await rutasListas();
   const p = await sesion('admin');
   const antes = cambios().length;
   await p.goto(f.srv.url + '/t/clientes');
@@ -113,7 +113,7 @@ test('a customer with movements is not deleted; one without is, with no log entr
 });
 
 test('the sales list shows one sale that opens into its lines', async (t) => {
-  if (!(await rutasListas(t))) return;
+  await rutasListas();
   const p = await sesion('admin');
   await p.goto(f.srv.url + '/t/ventas');
   const ventas = p.locator('#ventas tr.venta');

@@ -5,7 +5,7 @@
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { usuarioGuardado, archivoSembrado, siFaltaSaltar } = require('./lib/datos');
+const { usuarioGuardado, archivoSembrado, fallaSiFalta } = require('./lib/datos');
 
 const CLAVE = 'clave-de-prueba-1';
 
@@ -40,7 +40,7 @@ const { sesion } = f;
 
 // Until start-up registers the table pages (registrarRutasTablas), the tests
 // fail saying so.
-const rutasListas = siFaltaSaltar(async () => {
+const rutasListas = fallaSiFalta(async () => {
   const p = await sesion('admin');
   await p.goto(f.srv.url + '/t/productos');
   const sin = (await p.$('#contador')) === null;
@@ -51,7 +51,7 @@ const rutasListas = siFaltaSaltar(async () => {
 const textos = (p, sel) => p.$$eval(sel, (els) => els.map((e) => e.textContent.trim()));
 
 test('more rows than the cap: 300 shown and the footer says so', async (t) => {
-  if (!(await rutasListas(t))) return;
+  await rutasListas();
   const p = await sesion('admin');
   await p.goto(f.srv.url + '/t/productos');
   assert.equal(await p.locator('#lista tbody tr').count(), 300);
@@ -61,7 +61,7 @@ test('more rows than the cap: 300 shown and the footer says so', async (t) => {
 });
 
 test('a search typed without accents finds the row that has them', async (t) => {
-  if (!(await rutasListas(t))) return;
+  await rutasListas();
   const p = await sesion('admin');
   await p.goto(f.srv.url + '/t/productos');
   await p.fill('#fbuscar input[name=q]', 'JAMON crudo');
@@ -73,7 +73,7 @@ test('a search typed without accents finds the row that has them', async (t) => 
 });
 
 test('a sortable head sorts and keeps the search and the named filter', async (t) => {
-  if (!(await rutasListas(t))) return;
+  await rutasListas();
   const p = await sesion('admin');
   await p.goto(f.srv.url + '/t/productos?filtro=reponer&q=reponer');
   assert.deepEqual(await textos(p, '#lista tbody td[data-l="Producto"]'),
@@ -97,7 +97,7 @@ test('a sortable head sorts and keeps the search and the named filter', async (t
 });
 
 test('a cashier sees no cost column; an administrator does', async (t) => {
-  if (!(await rutasListas(t))) return;
+  await rutasListas();
   const c = await sesion('caja');
   await c.goto(f.srv.url + '/t/productos?q=jamon');
   const hc = await textos(c, '#lista thead th');
@@ -112,7 +112,7 @@ test('a cashier sees no cost column; an administrator does', async (t) => {
 });
 
 test('unknown tables and tables the role may not see answer 404 and 403', async (t) => {
-  if (!(await rutasListas(t))) return;
+  await rutasListas();
   const c = await sesion('caja');
   let r = await c.goto(f.srv.url + '/t/nada');
   assert.equal(r.status(), 404);

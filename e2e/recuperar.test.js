@@ -17,22 +17,16 @@ after(async () => { await nav.close(); });
 const contexto = (t) => paginaNueva(nav, t);
 
 // A server with its administrator logged in (p) and the key k of this run in
-// place; d has the server's date and computer code. Null, with the test
-// the test failed, while the recovery routes are not registered in this program.
+// place; d has the server's date and computer code.
 async function conLlave(t) {
   const { srv, p } = await sesion.conAdmin(nav, t);
   const k = llaves();
   const d = await ponerLlave(srv, k.hex);
-  if (!d) {
-    assert.fail('las rutas de recuperación no están registradas en este programa');
-    return null;
-  }
   return { srv, p, k, d };
 }
 
 test('a forgotten administrator password is reset with a signed code, once', async (t) => {
   const c = await conLlave(t);
-  if (!c) return;
   const { srv, p: sesionVieja, k, d } = c;
   assert.match(d.mach, /^[0-9A-F]{4}(-[0-9A-F]{4}){3}$/);
 
@@ -94,7 +88,6 @@ test('a forgotten administrator password is reset with a signed code, once', asy
 
 test('a seller cannot use a code; without the maker\'s key the page says recovery is off', async (t) => {
   const c = await conLlave(t);
-  if (!c) return;
   const { srv, p, k, d } = c;
   await crearUsuario(srv, { usuario: 'vera', clave: 'vera123', rol: 'vendedor' });
   await p.goto(srv.url + '/olvide');

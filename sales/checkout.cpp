@@ -17,6 +17,7 @@
 #include "store/candado.h"
 #include "store/descuentos.h"
 #include "store/deshacer.h"
+#include "store/dias.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -40,7 +41,6 @@ constexpr std::string_view kPresupuestos = "presupuestos";
 constexpr std::string_view kPagina = "/venta";
 constexpr std::string_view kSinPermiso = "No tenés permiso para cargar ventas.";
 constexpr std::string_view kVacia = "La venta está vacía.";
-constexpr std::string_view kRI = "Responsable inscripto";
 constexpr double kCantidadMinima = 1e-9;
 
 bool tokenValido(std::string_view t) {
@@ -176,7 +176,7 @@ struct FechaVenta {
 Result<FechaVenta> fechaDeVenta(const Data& d, const PedidoVenta& p, const User& u) {
   FechaVenta f{today(), ""};
   if (u.Rol != rol::admin || p.fecha.empty()) return f;
-  if (!val::fechaValida(p.fecha) || p.fecha > f.fecha)
+  if (!fechaReal(p.fecha) || p.fecha > f.fecha)
     return Status::invalid("La fecha de la venta no es válida: no puede ser posterior a hoy.");
   Row r{{"fecha", p.fecha}, {"motivo_fecha", p.motivo}};
   if (Status e = controlFecha(d, kVentas, r, "", u.Rol); !e.ok()) return e;
@@ -277,7 +277,7 @@ std::string asentarFilas(Data& d, std::vector<Row>& filas, const Productos& prod
                          const User& u, std::string* nro) {
   *nro = fmt::format("{:06d}", d.config.comp_sig);
   d.config.comp_sig++;
-  const bool ri = d.config.empresa.IVA == kRI;
+  const bool ri = d.config.empresa.esRI();
   std::string primero;
   for (Row& row : filas) {
     row.set("nro", *nro);

@@ -39,7 +39,6 @@ constexpr std::string_view kPagina = "/compra";
 constexpr std::string_view kLista = "/t/compras?limpiar=compra";
 constexpr std::string_view kMenu = "compra";
 constexpr std::string_view kTitulo = "Nueva compra";
-constexpr std::string_view kRI = "Responsable inscripto";
 
 double redondeo3(double v) { return std::round(v * 1000) / 1000; }
 
@@ -114,7 +113,7 @@ struct Renglones {
 Renglones validarRenglones(Store& s, const CompraPre& p, const User& u, bool sinIVA) {
   Data& d = s.D;
   const Table* t = findTable(kCompras);
-  const bool ri = d.config.empresa.IVA == kRI;
+  const bool ri = d.config.empresa.esRI();
   Renglones out;
   for (const CompraItem& it : p.Rows) {
     Row row({{"fecha", p.Fecha},
@@ -174,7 +173,7 @@ CompraData compraData(const Data& d, const User& u) {
   c.Medios = d.config.medios;
   c.Usuario = u.Usuario;
   c.CanFecha = u.Rol == rol::admin;
-  c.RI = d.config.empresa.IVA == kRI;
+  c.RI = d.config.empresa.esRI();
   const Agg a = agg(d);
   const bool costos = !rolSinCostos(u.Rol);
 
@@ -342,7 +341,7 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
   }
   CreadoAlVuelo& creado = *alVuelo;
 
-  const bool sinIVA = d.config.empresa.IVA == kRI && sinIVAPedido;
+  const bool sinIVA = d.config.empresa.esRI() && sinIVAPedido;
   Renglones ren = validarRenglones(s, pre, u, sinIVA);
   if (!ren.err.empty()) {
     out.err = std::move(ren.err);

@@ -24,7 +24,7 @@ DatosVenta datosVenta(const Data& d, const Config& vivo, const LineasVenta& v) {
   r.anulada = !blanco(a.get("anulada"));
   bool estampada = false;
   for (const Row* l : v.lineas) estampada = estampada || !blanco(l->get("_iva"));
-  r.conIVA = estampada && vivo.empresa.IVA == "Responsable inscripto";
+  r.conIVA = estampada && vivo.empresa.esRI();
   if (r.conIVA) r.ivaContenido = ivaContenido(d, v.lineas);
   r.pago = r.cambio && std::fabs(r.cambio->Dif) < 0.005 ? "sin diferencia" : pagoResumen(a);
   return r;

@@ -56,7 +56,7 @@ std::vector<size_t> presuPosiciones(const Data& d, std::string_view nro) {
 }
 
 bool presuConIVA(const Config& vivo, const std::vector<const Row*>& rows) {
-  if (vivo.empresa.IVA != "Responsable inscripto") return false;
+  if (!vivo.empresa.esRI()) return false;
   for (const Row* r : rows)
     if (!recorta(r->get("_iva")).empty()) return true;
   return false;

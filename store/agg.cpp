@@ -8,6 +8,7 @@
 #include "store/agg_texto.h"
 #include "store/formats.h"
 #include "store/pagos.h"
+#include "store/registry.h"
 #include "store/renames.h"
 #include "store/variantes.h"
 
@@ -74,10 +75,6 @@ bool viva(const Row& r) { return blanco(r.get("anulada")); }
 
 // A stored number that is always finite (num refuses what is not).
 double n(const Row& r, std::string_view campo) { return finito(num(r.get(campo))); }
-
-bool sumaStock(std::string_view tipo) {
-  return tipo == "Devolución de cliente" || tipo == "Ajuste: sobra";
-}
 
 }  // namespace
 
@@ -167,7 +164,7 @@ Agg agg(const Data& d) {
     for (const Row& r : d.rows("ajustes")) {
       c.leer(r);
       double q = num_(c[kCantidad]);
-      if (!sumaStock(c[kTipo])) q = -q;
+      if (!ajusteSumaStock(c[kTipo])) q = -q;
       a.Ajustes.slot(ll.clave(c[kProducto])) += q;
       if (double* v = ll.variante(c[kProducto], c[kVariante])) *v += q;
     }

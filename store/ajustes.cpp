@@ -14,7 +14,7 @@ namespace tarvelo {
 
 Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* guardado) {
   Validacion v;
-  if (val::recortar(row.get("tipo")) != kTipoMerma) {
+  if (val::recortar(row.get("tipo")) != tipoAjuste::merma) {
     row.set("real", "");
     row.erase("stock_sistema");
     return v;
@@ -55,7 +55,7 @@ Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* gu
       val::igual(guardado->get("variante"), variante)) {
     const std::string& t = guardado->get("tipo");
     double q = num(guardado->get("cantidad"));
-    sistema += (t == "Devolución de cliente" || t == "Ajuste: sobra") ? -q : q;
+    sistema += ajusteSumaStock(t) ? -q : q;
   }
   row.set("real", numAR(n.valor));
   row.set("stock_sistema", fqty(sistema));
@@ -68,7 +68,7 @@ Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* gu
     return v;
   }
   if (dif < 0) {
-    row.set("tipo", "Ajuste: sobra");
+    row.set("tipo", std::string(tipoAjuste::sobra));
     row.set("cantidad", numAR(-dif));
     v.Avisos.push_back("Quedó más de lo que decía el sistema (decía " + qtyU(sistema, kg) +
                        " y hay " + qtyU(n.valor, kg) + "): se cargó como sobrante de " +

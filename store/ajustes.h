@@ -1,4 +1,4 @@
-// The save-time rule of a shrinkage adjustment ("Merma (cargo lo que quedó)"):
+// The save-time rule of a shrinkage adjustment (tipoAjuste::merma):
 // the user weighs or counts what really remains and the loss, or the
 // surplus, is worked out against the stock the system holds.
 //
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "store/data.h"
+#include "store/registry.h"
 #include "store/row.h"
 #include "store/validar.h"
 
@@ -16,9 +17,6 @@ namespace tarvelo {
 
 struct Store;
 struct Agg;
-
-// The shrinkage type, exactly as the adjustment types list it.
-inline constexpr std::string_view kTipoMerma = "Merma (cargo lo que quedó)";
 
 // For a shrinkage: requires `real`, reads it (in kilos for a kilo product),
 // compares it with the system stock (stockDe over `agg`, computed when

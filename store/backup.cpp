@@ -198,7 +198,7 @@ Status copiarExtra(Store& s) {
   return c.escribir();
 }
 
-Status copyExtra(Store& s) {
+Status copiarExtraYRegistrar(Store& s) {
   s.mu.AssertWriteHeld();
   CopiaExtra c = prepararCopiaExtra(s);
   Status e = c.escribir();

@@ -8,7 +8,7 @@
 // nothing here creates it.
 //
 // Who holds what:
-// - dailyBackup, backupNow, prepararCopiaExtra, copiarExtra and copyExtra: the
+// - dailyBackup, backupNow, prepararCopiaExtra, copiarExtra and copiarExtraYRegistrar: the
 //   caller holds the store's write lock (openStore apart, which runs alone).
 // - backupExtraWarn: the caller holds at least the read lock.
 // - CopiaExtra::escribir: no store lock needed; it touches no Store, only the
@@ -29,7 +29,7 @@
 //   { EscrituraGuard g(s.mu); ...change, save...; c = prepararCopiaExtra(s); }
 //   Status e = escribirExtra(s, c);  // lock released; records extraErr
 //
-// copyExtra (prepare + write + record, all under the caller's write lock) is
+// copiarExtraYRegistrar (prepare + write + record, all under the caller's write lock) is
 // for callers that run alone or in tests.
 #pragma once
 
@@ -118,7 +118,7 @@ Status copiarExtra(Store& s);
 
 // copiarExtra, recording its outcome in extraErr. Holds the caller's write lock
 // for the whole write: only for callers that run alone (or tests).
-Status copyExtra(Store& s);
+Status copiarExtraYRegistrar(Store& s);
 
 // The home page's warning about the extra copy, or "" when there is nothing to
 // warn about. Caller holds at least the read lock. The folder is examined on a

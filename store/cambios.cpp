@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "store/busca.h"
+#include "store/dias.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/registry.h"
@@ -55,22 +56,6 @@ std::string unir(const std::vector<std::string>& parts, std::string_view sep) {
 }
 
 bool empiezaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
-
-bool esBisiesto(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-// A real calendar date written YYYY-MM-DD.
-bool fechaValida(std::string_view s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (s[i] < '0' || s[i] > '9') return false;
-  int y = std::atoi(std::string(s.substr(0, 4)).c_str());
-  int m = (s[5] - '0') * 10 + (s[6] - '0');
-  int dd = (s[8] - '0') * 10 + (s[9] - '0');
-  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || dd < 1) return false;
-  int max = dias[m - 1] + (m == 2 && esBisiesto(y) ? 1 : 0);
-  return dd <= max;
-}
 
 }  // namespace
 
@@ -171,7 +156,7 @@ std::string valorCambio(std::string_view kind, std::string_view valor) {
   if (v.empty()) return "";
   if (v == "true") return "Sí";
   if (v == "false") return "No";
-  if (fechaValida(v)) return dmy(v);
+  if (fechaReal(v)) return dmy(v);
   if (!kind.empty()) {
     NumLeido n = leerNum(campoAR(v));
     if (n.ok) {

@@ -14,10 +14,15 @@
 
 namespace tarvelo {
 
+// The VAT condition of a business registered for VAT, as stored in Empresa.IVA.
+inline constexpr std::string_view kResponsableInscripto = "Responsable inscripto";
+
 // Company data, written in the file with these capitalised keys.
 struct Empresa {
   std::string Razon, CUIT, IVA, Domicilio, Tel, WhatsApp, Email, Web, Pie, Logo;
   int64_t LogoW = 0, LogoH = 0;
+  // Registered for VAT: prices carry it and documents show it. Exact text, case included.
+  bool esRI() const { return IVA == kResponsableInscripto; }
   bool operator==(const Empresa&) const = default;
 };
 
@@ -27,7 +32,7 @@ struct Config {
   double margen = 40;
   double redondeo = 100;
   double stock_min = 5;
-  std::vector<std::string> medios;     // defaultConfig() fills the lists
+  std::vector<std::string> medios;  // defaultConfig() fills the lists
   std::vector<std::string> cat_gasto;
   std::vector<std::string> cat_prod;
   std::map<std::string, std::vector<std::string>> sub_cat;  // omitted when empty
@@ -49,16 +54,16 @@ struct Config {
   int64_t deuda_dias = 30;
   int64_t vence_dias = 7;
   int64_t rev = 0;
-  int64_t asistente = 0;       // omitted when 0
-  bool asis_empresa = false;   // omitted when false
-  std::string rubro;           // omitted when empty
-  std::vector<std::string> cat_demo;        // omitted when empty
-  std::map<std::string, double> desc_max;   // omitted when empty; empty = absent
-  std::string iva_def;                      // omitted when empty
-  std::vector<double> billetes;             // omitted when empty
-  int64_t presu_dias = 0;   // omitted when 0
-  int64_t cambio_dias = 0;  // omitted when 0
-  int64_t presu_sig = 0;    // omitted when 0
+  int64_t asistente = 0;                   // omitted when 0
+  bool asis_empresa = false;               // omitted when false
+  std::string rubro;                       // omitted when empty
+  std::vector<std::string> cat_demo;       // omitted when empty
+  std::map<std::string, double> desc_max;  // omitted when empty; empty = absent
+  std::string iva_def;                     // omitted when empty
+  std::vector<double> billetes;            // omitted when empty
+  int64_t presu_dias = 0;                  // omitted when 0
+  int64_t cambio_dias = 0;                 // omitted when 0
+  int64_t presu_sig = 0;                   // omitted when 0
   bool operator==(const Config&) const = default;
 };
 
@@ -117,9 +122,9 @@ struct Data {
   Tables tables;
   int64_t Seq = 0;
   int64_t Version = 0;
-  std::vector<Cambio> Cambios;          // omitted when empty
-  std::vector<Cierre> Cierres;          // omitted when empty
-  std::vector<std::string> Desbloqueos; // omitted when empty
+  std::vector<Cambio> Cambios;           // omitted when empty
+  std::vector<Cierre> Cierres;           // omitted when empty
+  std::vector<std::string> Desbloqueos;  // omitted when empty
 
   // The rows of a table; an absent table reads as empty.
   const std::vector<Row>& rows(std::string_view table) const;

@@ -21,6 +21,16 @@ bool leerFecha(std::string_view f, std::chrono::year_month_day& out) {
 
 }  // namespace
 
+bool fechaReal(std::string_view fecha) {
+  std::chrono::year_month_day ymd;
+  return leerFecha(fecha, ymd);
+}
+
+int diasDelMes(int anio, int mes) {
+  using namespace std::chrono;
+  return int(unsigned(year_month_day_last{year{anio}, month_day_last{month{unsigned(mes)}}}.day()));
+}
+
 std::string sumarDias(std::string_view fecha, int64_t dias) {
   using namespace std::chrono;
   year_month_day ymd;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/cambios.h"
+#include "store/dias.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/registry.h"
@@ -26,21 +27,6 @@ constexpr std::string_view kMotivoRepetido =
     "mal\"), no el motivo de cuando se cargó.";
 
 bool esDigito(char c) { return c >= '0' && c <= '9'; }
-
-// YYYY-MM-DD naming a day that exists.
-bool fechaReal(std::string_view s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (!esDigito(s[i])) return false;
-  int y = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
-  int m = (s[5] - '0') * 10 + (s[6] - '0');
-  int d = (s[8] - '0') * 10 + (s[9] - '0');
-  if (m < 1 || m > 12 || d < 1) return false;
-  static constexpr int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool bisiesto = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  int max = m == 2 && bisiesto ? 29 : kDias[m - 1];
-  return d <= max;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "store/dias.h"
 #include "store/folding.h"
 #include "store/formats.h"
 
@@ -14,13 +15,6 @@ namespace {
 bool dig(char c) { return c >= '0' && c <= '9'; }
 
 int dos(std::string_view s, size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
-
-bool bisiesto(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int diasDelMes(int y, int m) {
-  static constexpr int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && bisiesto(y) ? 29 : kDias[m - 1];
-}
 
 }  // namespace
 

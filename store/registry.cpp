@@ -129,7 +129,7 @@ Table clientes() {
       F("cuit", "CUIT / CUIL", "cuit", kOpt, "11 dígitos. Se valida el dígito verificador."),
       F("iva", "Condición IVA", "sel", kOpt,
         "Cómo factura el cliente ante ARCA. Si no sabés, dejá Consumidor final.",
-        {"Consumidor final", "Monotributista", "Responsable inscripto", "Exento"},
+        {"Consumidor final", "Monotributista", std::string(kResponsableInscripto), "Exento"},
         "Consumidor final"),
       F("descuento", "Descuento especial %", "pct", kOpt,
         "Opcional: un descuento fijo para este cliente (por ejemplo 10). La venta lo aplica sola "
@@ -499,8 +499,10 @@ const std::vector<std::string>& alicuotas() {
 }
 
 const std::vector<std::string>& tiposAjuste() {
-  static const std::vector<std::string> v{"Merma (cargo lo que quedó)", "Devolución a proveedor",
-                                          "Rotura o vencimiento", "Ajuste: sobra", "Ajuste: falta"};
+  static const std::vector<std::string> v{
+      std::string(tipoAjuste::merma), std::string(tipoAjuste::devolucionProveedor),
+      std::string(tipoAjuste::rotura), std::string(tipoAjuste::sobra),
+      std::string(tipoAjuste::falta)};
   return v;
 }
 

@@ -69,6 +69,22 @@ const std::vector<std::string>& alicuotas();
 // Stock adjustment types of ajustes.tipo; the first is the default of a new one.
 const std::vector<std::string>& tiposAjuste();
 
+// The adjustment types as stored. The form offers those of tiposAjuste();
+// devolucionCliente is not offered but counts wherever a row holds it.
+namespace tipoAjuste {
+inline constexpr std::string_view merma = "Merma (cargo lo que quedó)";
+inline constexpr std::string_view devolucionProveedor = "Devolución a proveedor";
+inline constexpr std::string_view rotura = "Rotura o vencimiento";
+inline constexpr std::string_view sobra = "Ajuste: sobra";
+inline constexpr std::string_view falta = "Ajuste: falta";
+inline constexpr std::string_view devolucionCliente = "Devolución de cliente";
+}  // namespace tipoAjuste
+
+// The adjustment puts goods into stock instead of taking them out.
+inline bool ajusteSumaStock(std::string_view tipo) {
+  return tipo == tipoAjuste::devolucionCliente || tipo == tipoAjuste::sobra;
+}
+
 // The fields a form, an import or an export uses, in registry order: all of
 // them, except productos.iva while the VAT-registration flag (esRI) is off.
 std::vector<Field> fieldsOf(const Table& t);

@@ -2,6 +2,7 @@
 
 #include "store/bolsas.h"
 #include "store/formats.h"
+#include "store/registry.h"
 #include "store/validar_util.h"
 #include "store/variantes.h"
 #include "store/variantes_validar.h"
@@ -10,10 +11,6 @@ namespace tarvelo {
 namespace {
 
 constexpr const char* kMontoCero = "El monto tiene que ser mayor a 0.";
-
-bool sumaStock(std::string_view tipo) {
-  return tipo == "Devolución de cliente" || tipo == "Ajuste: sobra";
-}
 
 std::string reglasCobroPago(FilaEnCurso& f) {
   if (num(f.row.get("monto")) <= 0) return kMontoCero;
@@ -82,7 +79,7 @@ std::string reglasAjustes(FilaEnCurso& f) {
   if (!conserva) f.row.set("costo_unit", fstr(num(p->get("costo"))));
   // Only adjustments that subtract need the stock.
   const Agg* a = nullptr;
-  if (!sumaStock(f.row.get("tipo")) && !esServicio(*p)) a = &f.agg();
+  if (!ajusteSumaStock(f.row.get("tipo")) && !esServicio(*p)) a = &f.agg();
   if (a) {
     if (std::string aviso = avisoAjusteNegativo(f.d, f.row, *p, f.id, a); !aviso.empty())
       f.avisos.push_back(std::move(aviso));
@@ -92,7 +89,7 @@ std::string reglasAjustes(FilaEnCurso& f) {
 
 std::string avisoAjusteNegativo(const Data& d, const Row& row, const Row& p, std::string_view id,
                                 const Agg* agg) {
-  if (sumaStock(row.get("tipo")) || esServicio(p)) return "";
+  if (ajusteSumaStock(row.get("tipo")) || esServicio(p)) return "";
   std::optional<Agg> propio;
   if (!agg) agg = &propio.emplace(tarvelo::agg(d));
   const std::string& variante = row.get("variante");
@@ -105,7 +102,7 @@ std::string avisoAjusteNegativo(const Data& d, const Row& row, const Row& p, std
           normLabel(a.get("variante")) != clave)
         continue;
       double q = num(a.get("cantidad"));
-      antes += sumaStock(a.get("tipo")) ? -q : q;
+      antes += ajusteSumaStock(a.get("tipo")) ? -q : q;
     }
   }
   double despues = antes - num(row.get("cantidad"));

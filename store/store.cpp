@@ -163,7 +163,7 @@ void migrarCarpetaAntigua(const std::string& dir) {
   copiarArbol(antigua, dir);  // whatever stops it is ignored; what was copied stays
 }
 
-void marcarIVA(Store& s) { flagRI.store(s.D.config.empresa.IVA == "Responsable inscripto"); }
+void marcarIVA(Store& s) { flagRI.store(s.D.config.empresa.esRI()); }
 
 bool esRI() { return flagRI.load(); }
 

@@ -4,6 +4,7 @@
 
 #include "store/agg.h"
 #include "store/ajustes.h"
+#include "store/dias.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -31,7 +32,7 @@ bool conservaMerma(const Data& d, Row& row, std::string_view id) {
   if (id.empty()) return false;
   const Row* guardado = nullptr;
   for (const Row& a : d.rows("ajustes"))
-    if (a.get("id") == id && (a.get("tipo") == kTipoMerma || !val::blanco(a.get("real")))) {
+    if (a.get("id") == id && (a.get("tipo") == tipoAjuste::merma || !val::blanco(a.get("real")))) {
       guardado = &a;
       break;
     }
@@ -69,9 +70,8 @@ std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& ro
     if (n.valor > kMaximo) return f.Label + ": el valor es demasiado grande.";
     return "";
   }
-  if (kind == "date") return val::fechaValida(v) ? "" : "Fecha no válida.";
-  if (kind == "dateopt")
-    return v.empty() || val::fechaValida(v) ? "" : f.Label + ": fecha no válida.";
+  if (kind == "date") return fechaReal(v) ? "" : "Fecha no válida.";
+  if (kind == "dateopt") return v.empty() || fechaReal(v) ? "" : f.Label + ": fecha no válida.";
   if (kind == "sel") {
     if (t.Key == "productos" && f.Key == "iva") {
       auto canon = ivaNorm(v);
@@ -213,7 +213,7 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
   AggDe aggDe(d, agg);
   // 6: shrinkage adjustments.
   if (k == "ajustes" && !conservaMerma(d, row, id)) {
-    const Agg* a = val::recortar(row.get("tipo")) == kTipoMerma ? &aggDe() : nullptr;
+    const Agg* a = val::recortar(row.get("tipo")) == tipoAjuste::merma ? &aggDe() : nullptr;
     Validacion v = prepararAjuste(d, row, a, val::porId(d, "ajustes", id));
     if (!v.ok()) return falla(v.Msg);
     res.Avisos = std::move(v.Avisos);

@@ -37,20 +37,6 @@ const Row* porId(const Data& d, std::string_view tabla, std::string_view id) {
   return nullptr;
 }
 
-bool fechaValida(std::string_view s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (s[i] < '0' || s[i] > '9') return false;
-  int y = (s[0] - '0') * 1000 + (s[1] - '0') * 100 + (s[2] - '0') * 10 + (s[3] - '0');
-  int m = (s[5] - '0') * 10 + (s[6] - '0');
-  int dd = (s[8] - '0') * 10 + (s[9] - '0');
-  if (m < 1 || m > 12 || dd < 1) return false;
-  static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int max = dias[m - 1];
-  if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) max = 29;
-  return dd <= max;
-}
-
 bool rolSinMontos(std::string_view rol) {
   return rol == "vendedor" || rol == "cajero" || rol == "deposito";
 }

@@ -36,9 +36,6 @@ inline const Row* producto(const Data& d, std::string_view nombre) {
 // empty id or none.
 const Row* porId(const Data& d, std::string_view tabla, std::string_view id);
 
-// A date of the exact form YYYY-MM-DD that exists in the calendar.
-bool fechaValida(std::string_view s);
-
 // True for the roles that get the short texts without amounts.
 bool rolSinMontos(std::string_view rol);
 

@@ -37,7 +37,7 @@ struct DialogosLista {
   std::map<std::string, double> Saldos;        // cobros / pagos
   std::map<std::string, StockDialogo> Stocks;  // ajustes
   std::map<std::string, std::vector<std::string>> SubCats;
-  std::string TipoMerma = "Merma (cargo lo que quedó)";
+  std::string TipoMerma = std::string(tipoAjuste::merma);
   std::string CCMedio;
 };
 

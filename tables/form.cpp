@@ -11,6 +11,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
+#include "store/registry.h"
 #include "store/store.h"
 #include "store/variantes.h"
 #include "web/app.h"
@@ -19,7 +20,6 @@
 namespace tarvelo {
 namespace {
 
-constexpr std::string_view kMerma = "Merma (cargo lo que quedó)";
 constexpr std::string_view kFechaFijaTxt = "Con fecha de otro día lo carga solo la administradora.";
 
 bool enLista(std::string_view s, std::initializer_list<std::string_view> l) {
@@ -187,7 +187,7 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
     fd.EsProducto = true;
     fd.MargenGral = cfg.margen;
     fd.Redondeo = std::max(1.0, cfg.redondeo);
-    fd.RI = cfg.empresa.IVA == "Responsable inscripto";
+    fd.RI = cfg.empresa.esRI();
     if (rolSinCostos(rol)) {
       fd.MargenGral = 0;
       fd.MGOculto = true;
@@ -201,8 +201,8 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
     }
   }
 
-  const bool mermaContada =
-      !nuevo && key == "ajustes" && (rec.get("tipo") == kMerma || !blanco(rec.get("real")));
+  const bool mermaContada = !nuevo && key == "ajustes" &&
+                            (rec.get("tipo") == tipoAjuste::merma || !blanco(rec.get("real")));
 
   for (const Field& f : fieldsOf(t)) {
     if (excluido(key, f, nuevo, rol)) continue;
@@ -226,7 +226,7 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
     } else if (k == "sel") {
       ff.Options = f.Opts;
       if (key == "ajustes" && f.Key == "tipo" && nuevo && ff.Value.empty()) {
-        ff.Value = std::string(kMerma);
+        ff.Value = std::string(tipoAjuste::merma);
       } else if (key == "productos" && f.Key == "iva") {
         ff.Vacio = vacioIVA(cfg);
       } else if (ff.Value.empty()) {

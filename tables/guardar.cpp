@@ -245,7 +245,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
                     .form = form,
                     .id = id,
                     .editando = !id.empty(),
-                    .ri = d.config.empresa.IVA == "Responsable inscripto",
+                    .ri = d.config.empresa.esRI(),
                     .agg = a,
                     .row = row,
                     .stored = stored,

@@ -213,9 +213,7 @@ PasosGuardado gastos() {
 // Taking out much of what the system says there is asks first.
 std::optional<Confirmacion> descuentoGrande(GuardadoEnCurso& g) {
   const Row& row = g.row;
-  if (g.editando || row.get("tipo") == "Devolución de cliente" ||
-      row.get("tipo") == "Ajuste: sobra")
-    return std::nullopt;
+  if (g.editando || ajusteSumaStock(row.get("tipo"))) return std::nullopt;
   const Row* prod = productoPorNombre(g.d, row.get("producto"));
   if (!prod || esServicio(*prod)) return std::nullopt;
   double I = stock(g.agg, *prod);
@@ -246,7 +244,7 @@ PasosGuardado ajustes() {
   p.confirmar = descuentoGrande;
   p.aplicarAlta = [](GuardadoEnCurso& g, Deshacer&) {
     const Row& row = g.row;
-    if (row.get("tipo") != "Merma (cargo lo que quedó)") return;
+    if (row.get("tipo") != tipoAjuste::merma) return;
     g.extra = fmt::format("Merma de {} en \"{}\" ({}).",
                           qtyU(num(row.get("cantidad")), filaKg(row, kgSet(g.d))), prodTxt(row),
                           row.get("concepto"));

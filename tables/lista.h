@@ -97,7 +97,7 @@ struct ListData {
   std::map<std::string, std::vector<std::string>> SubCats;
   std::map<std::string, StockInfo> Stocks;
   std::map<std::string, double> Saldos;
-  std::string TipoMerma = "Merma (cargo lo que quedó)";
+  std::string TipoMerma = std::string(tipoAjuste::merma);
   std::string Filtro, FiltroTxt;
   bool CanAumento = false, CanDeudores = false, CanVar = false;
   std::string Volver;

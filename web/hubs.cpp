@@ -7,6 +7,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
+#include "store/registry.h"
 #include "store/users.h"
 #include "web/router.h"
 
@@ -26,8 +27,9 @@ bool sinCostos(std::string_view rolKey) {
 // when the row has none. (The shrinkage audit's own figure; kept here until
 // the reports unit offers it to the frame.)
 double mermaEntre(const Data& d, std::string_view desde, std::string_view hasta) {
-  static const std::set<std::string, std::less<>> tipos = {"Merma (cargo lo que quedó)",
-                                                           "Rotura o vencimiento", "Ajuste: falta"};
+  static const std::set<std::string, std::less<>> tipos = {std::string(tipoAjuste::merma),
+                                                           std::string(tipoAjuste::rotura),
+                                                           std::string(tipoAjuste::falta)};
   double total = 0;
   for (const Row& a : d.rows("ajustes")) {
     if (!tipos.count(a.get("tipo"))) continue;

@@ -709,8 +709,8 @@ Result<std::shared_ptr<Servidor>> iniciarServidor(Router& router, const std::str
 
 int puertoDe(const Servidor& s) { return s.puerto; }
 
-void detenerServidor(Servidor& s) { s.detener(); }
+void cortarServidor(Servidor& s) { s.detener(); }
 
-bool pararServidor(Servidor& s, std::chrono::milliseconds espera) { return s.parar(espera); }
+bool pararServidorTrasPedidos(Servidor& s, std::chrono::milliseconds espera) { return s.parar(espera); }
 
 }  // namespace tarvelo

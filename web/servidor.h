@@ -3,7 +3,7 @@
 //
 // iniciarServidor listens on every local address at the port (or on
 // 127.0.0.1 alone with soloLocal) and serves in the background until
-// detenerServidor (or the end of the process). The reactor thread accepts,
+// cortarServidor (or the end of the process). The reactor thread accepts,
 // reads each request's head and, for bodies up to kCuerpoEnMemoria, its body
 // too, all without a pool thread; only then is the request queued for the
 // pool. So a client that sends slowly, or not at all, or keeps an idle
@@ -71,9 +71,9 @@ Result<std::shared_ptr<Servidor>> iniciarServidor(Router& router, const std::str
 // The port actually listened on (useful when asked for port 0).
 int puertoDe(const Servidor& s);
 // Stops accepting and closes the server.
-void detenerServidor(Servidor& s);
+void cortarServidor(Servidor& s);
 // Stops accepting and lets the requests under way finish (no new request is
 // taken on a kept-alive connection); true when they all did within espera.
-bool pararServidor(Servidor& s, std::chrono::milliseconds espera);
+bool pararServidorTrasPedidos(Servidor& s, std::chrono::milliseconds espera);
 
 }  // namespace tarvelo

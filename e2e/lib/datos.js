@@ -89,18 +89,16 @@ function archivoSembrado(prefijo, documento, clave) {
 }
 
 // A check run once for the file: falta() gives true while what the tests need
-// is missing. Gives an async (t) => true; while it is missing, the test fails
+// is missing. Gives an async () that, while it is missing, fails the test
 // saying mensaje (a missing page never skips a browser test).
-function siFaltaSaltar(falta, mensaje) {
+function fallaSiFalta(falta, mensaje) {
   let una = null;
-  return async (t) => {
+  return async () => {
     if (una === null) una = falta();
-    const sin = await una;
-    if (sin) throw new Error(mensaje);
-    return !sin;
+    if (await una) throw new Error(mensaje);
   };
 }
 
 module.exports = {
-  usuarioGuardado, carpetaSembrada, iniciarSembrado, sesionTablas, archivoSembrado, siFaltaSaltar,
+  usuarioGuardado, carpetaSembrada, iniciarSembrado, sesionTablas, archivoSembrado, fallaSiFalta,
 };

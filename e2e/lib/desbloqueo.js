@@ -16,7 +16,7 @@ function llaves() {
 }
 
 // Puts the key in the server ('' takes it away); gives the server's date and
-// computer code, or null while the recovery routes are not registered in this build.
+// computer code. The test fails while the recovery routes are not registered.
 async function ponerLlave(srv, hex) {
   const r = await fetch(srv.url + '/_prueba/recuperar/llave', {
     method: 'POST',
@@ -25,7 +25,9 @@ async function ponerLlave(srv, hex) {
   });
   const cuerpo = await r.text();
   // Without the route the request reaches the catch-all (a page, or a redirect to one).
-  if (r.status === 404 || !/^\d{4}-\d{2}-\d{2}\n/.test(cuerpo)) return null;
+  if (r.status === 404 || !/^\d{4}-\d{2}-\d{2}\n/.test(cuerpo)) {
+    assert.fail('las rutas de recuperación no están registradas en este programa');
+  }
   assert.equal(r.status, 200, cuerpo);
   const [hoy, mach] = cuerpo.split('\n');
   return { hoy, mach };

@@ -76,7 +76,7 @@ TEST(AlreadyRunning, OnlyOurOwnPingCounts) {
   EXPECT_TRUE(alreadyRunning(trozos.port()));  // the status is not looked at
 
   for (const char* p : {"", "abc", "99999", "-1", "80a"}) EXPECT_FALSE(alreadyRunning(p)) << p;
-  detenerServidor(**srv);
+  cortarServidor(**srv);
 }
 
 TEST(AlreadyRunning, ASilentPeerCostsAtMostTheTimeLimit) {
@@ -111,7 +111,7 @@ TEST(Abrir, OpensTheRunningServerOrTellsToWaitAfterTheTries) {
   std::string p = std::to_string(puertoDe(**srv));
   EXPECT_EQ(abrirCuandoEste(p, 6, 1ms), 0);
   EXPECT_EQ(nav.urls, std::vector<std::string>{"http://127.0.0.1:" + p});
-  detenerServidor(**srv);
+  cortarServidor(**srv);
   srv->reset();
 
   nav.urls.clear();

@@ -161,7 +161,7 @@ TEST_F(BackupTest, ExtraCopyCarriesDataPhotosAndArchives) {
   s.D.Cierres.push_back(Cierre{.Anio = 2022, .Archivo = "../fuera.json"});
   escribir(extra / "fotos" / "p2.jpg", "foto2 vieja");  // already there: never copied again
 
-  ASSERT_OK(copyExtra(s));
+  ASSERT_OK(copiarExtraYRegistrar(s));
   EXPECT_EQ(s.extraErr, "");
   EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "{\"v\":1}");
   EXPECT_EQ(leerTodo(extra / "fotos" / "p1.jpg"), "foto1");
@@ -172,7 +172,7 @@ TEST_F(BackupTest, ExtraCopyCarriesDataPhotosAndArchives) {
 
   // A later copy the same day replaces the day's file.
   ponerDatos("{\"v\":2}");
-  ASSERT_OK(copyExtra(s));
+  ASSERT_OK(copiarExtraYRegistrar(s));
   EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "{\"v\":2}");
 }
 
@@ -185,7 +185,7 @@ TEST_F(BackupTest, ExtraKeepsThirty) {
         extra / ("tarvelo-202401" + std::string(d < 10 ? "0" : "") + std::to_string(d) + ".json"),
         "old");
   ScopedClock clock(fromLocal(2024, 2, 1, 8, 0, 0));
-  ASSERT_OK(copyExtra(s));
+  ASSERT_OK(copiarExtraYRegistrar(s));
   auto ns = nombres(extra);
   ASSERT_EQ(ns.size(), 30u);
   EXPECT_EQ(ns.front(), "tarvelo-20240103.json");
@@ -199,7 +199,7 @@ TEST_F(BackupTest, FailedExtraIsRecordedAndALaterSuccessClearsIt) {
   ponerExtra(extra);
   ponerDatos("d");
 
-  Status e = copyExtra(s);
+  Status e = copiarExtraYRegistrar(s);
   ASSERT_FALSE(e.ok());
   EXPECT_EQ(s.extraErr, e.message());
   EXPECT_EQ(backupExtraWarn(s), "La última copia extra salió mal (" + e.message() +
@@ -218,7 +218,7 @@ TEST_F(BackupTest, FailedExtraIsRecordedAndALaterSuccessClearsIt) {
 
 TEST_F(BackupTest, ExtraWithoutDataFileFails) {
   ponerExtra(raiz / "extra");
-  Status e = copyExtra(s);
+  Status e = copiarExtraYRegistrar(s);
   ASSERT_FALSE(e.ok());
   EXPECT_FALSE(s.extraErr.empty());
   EXPECT_FALSE(fs::exists(raiz / "extra"));
@@ -259,7 +259,7 @@ TEST_F(BackupTest, UnpluggedDriveIsNotRecreated) {
                            sys / "run" / "media" / "juan" / "PEN" / "Copias Tarvelo",
                            sys / "mnt" / "usb" / "Copias Tarvelo"}) {
     ponerExtra(carpeta);
-    Status e = copyExtra(s);
+    Status e = copiarExtraYRegistrar(s);
     ASSERT_FALSE(e.ok()) << carpeta;
     EXPECT_EQ(e.message(), "no se encuentra el pendrive o disco de esa carpeta: no está conectado");
     EXPECT_FALSE(fs::exists(carpeta.parent_path())) << carpeta;
@@ -271,13 +271,13 @@ TEST_F(BackupTest, UnpluggedDriveIsNotRecreated) {
   fs::create_directories(sys / "media" / "juan" / "PEN");
   fs::path enPen = sys / "media" / "juan" / "PEN" / "Copias Tarvelo";
   ponerExtra(enPen);
-  EXPECT_OK(copyExtra(s));
+  EXPECT_OK(copiarExtraYRegistrar(s));
   EXPECT_TRUE(fs::exists(enPen / "tarvelo-20240510.json"));
 
   // A plain folder the user keeps under /mnt on the system disk still works.
   fs::create_directories(sys / "mnt" / "copias");
   ponerExtra(sys / "mnt" / "copias");
-  EXPECT_OK(copyExtra(s));
+  EXPECT_OK(copiarExtraYRegistrar(s));
 }
 
 TEST_F(BackupTest, WarningTexts) {

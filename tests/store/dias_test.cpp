@@ -37,5 +37,28 @@ TEST(SumarDias, Table) {
     EXPECT_EQ(sumarDias(c.fecha, c.dias), c.want) << c.fecha << " " << c.dias;
 }
 
+// The leap rule: every fourth year, but not the centuries, except every fourth century.
+TEST(FechaReal, Table) {
+  struct Caso {
+    const char* fecha;
+    bool real;
+  } casos[] = {
+      {"2024-02-29", true},  {"2000-02-29", true},  {"1600-02-29", true},   {"2023-02-29", false},
+      {"1900-02-29", false}, {"2100-02-29", false}, {"2025-04-31", false},  {"2025-12-31", true},
+      {"2025-13-01", false}, {"2025-00-10", false}, {"2025-01-00", false},  {"2025-1-01", false},
+      {"2025/01/01", false}, {"", false},           {"2025-01-01 ", false},
+  };
+  for (const auto& c : casos) EXPECT_EQ(fechaReal(c.fecha), c.real) << c.fecha;
+}
+
+TEST(DiasDelMes, FebruaryFollowsTheLeapRule) {
+  EXPECT_EQ(diasDelMes(2024, 2), 29);
+  EXPECT_EQ(diasDelMes(1900, 2), 28);
+  EXPECT_EQ(diasDelMes(2000, 2), 29);
+  EXPECT_EQ(diasDelMes(2100, 2), 28);
+  EXPECT_EQ(diasDelMes(2025, 4), 30);
+  EXPECT_EQ(diasDelMes(2025, 12), 31);
+}
+
 }  // namespace
 }  // namespace tarvelo

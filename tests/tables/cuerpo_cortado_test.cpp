@@ -55,7 +55,7 @@ class CuerpoCortado : public ::testing::Test {
     srv = *r;
   }
   void TearDown() override {
-    detenerServidor(*srv);
+    cortarServidor(*srv);
     std::filesystem::remove_all(dir);
   }
 

@@ -28,7 +28,7 @@ class Ataques : public ::testing::TestWithParam<TipoAtaque> {
     srv = *r;
     puerto = puertoDe(*srv);
   }
-  void TearDown() override { detenerServidor(*srv); }
+  void TearDown() override { cortarServidor(*srv); }
 
   // Milliseconds of one request of the normal client on a connection of its own.
   std::pair<int, Reloj::duration> pedir(const std::string& pedido) {

@@ -39,7 +39,7 @@ struct Eco {
     srv = *r;
     puerto = puertoDe(*srv);
   }
-  ~Eco() { detenerServidor(*srv); }
+  ~Eco() { cortarServidor(*srv); }
 };
 
 const char* kForm = "application/x-www-form-urlencoded";
