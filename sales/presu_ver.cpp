@@ -114,17 +114,13 @@ void vistaPresuVer(const PresuVerData& d, Vista& v) {
 
 void presuVer(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, kTablaPresu, accion::view)) {
-    paginaError(a, w, r, &u, 403, "No tenés permiso",
-                "Con tu usuario no se puede entrar ahí. Si lo necesitás, pedíselo a quien "
-                "administra el sistema.");
+    sinPermiso(a, w, r, &u);
     return;
   }
   LecturaGuard g(a.s.mu);
   const std::vector<const Row*> rows = presuRows(a.s.D, r.param("nro"));
   if (rows.empty()) {
-    paginaError(a, w, r, &u, 404, "No encontramos eso",
-                "Puede que la dirección esté mal escrita, o que lo que buscás se haya borrado o "
-                "sea de un año ya cerrado (está en Sistema → Años cerrados).");
+    noEsta(a, w, r, &u);
     return;
   }
   PresuVerData d = armarPresuVer(a.s, u, rows, today(), r.query.get("hecho"));

@@ -422,15 +422,11 @@ void listar(App& a, Respuesta& w, Pedido& r, const User& u, const Table& t, cons
 void list(App& a, Respuesta& w, Pedido& r, const User& u) {
   const Table* t = findTable(r.param("table"));
   if (!t) {
-    paginaError(a, w, r, &u, 404, "No encontramos eso",
-                "Puede que la dirección esté mal escrita, o que lo que buscás se haya borrado o "
-                "sea de un año ya cerrado (está en Sistema → Años cerrados).");
+    noEsta(a, w, r, &u);
     return;
   }
   if (!can(u.Rol, t->Key, accion::view)) {
-    paginaError(a, w, r, &u, 403, "No tenés permiso",
-                "Con tu usuario no se puede entrar ahí. Si lo necesitás, pedíselo a quien "
-                "administra el sistema.");
+    sinPermiso(a, w, r, &u);
     return;
   }
   LecturaGuard g(a.s.mu);
