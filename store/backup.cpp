@@ -54,14 +54,6 @@ Status escribirEnExtra(const std::string& path, std::string_view bytes) {
 std::mutex extraMu;
 uint64_t turnos = 0;  // guarded by extraMu
 
-// The newest turn recorded into each store's extraErr. Turns only grow, so a
-// store made later at a reused address never mistakes old turns for new ones.
-std::mutex registroMu;
-std::map<const Store*, uint64_t>& registrados() {
-  static std::map<const Store*, uint64_t> m;
-  return m;
-}
-
 constexpr auto kEsperaCarpeta = std::chrono::seconds(2);
 
 }  // namespace
@@ -174,12 +166,8 @@ Status CopiaExtra::escribir() {
 void registrarExtra(Store& s, const CopiaExtra& c, const Status& e) {
   s.mu.AssertWriteHeld();
   if (!c.hecha_) return;
-  {
-    std::lock_guard<std::mutex> g(registroMu);
-    uint64_t& ultimo = registrados()[&s];
-    if (c.turno_ <= ultimo) return;  // a newer copy was already recorded
-    ultimo = c.turno_;
-  }
+  if (c.turno_ <= s.extraTurno) return;  // a newer copy was already recorded
+  s.extraTurno = c.turno_;
   s.extraErr = e.message();
 }
 

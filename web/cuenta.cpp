@@ -54,7 +54,7 @@ void perfilGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   Vista v;
   v.set("Nombre", nombreVisible(u)).set("Usuario", u.Usuario).set("Rol", u.Rol);
   v.setInt("Min", u.Rol == rol::admin ? 6 : 4);
-  render(a, w, r, &u, "", "Mi cuenta", "cuenta", v);
+  render(a, w, r, &u, {.tpl = "cuenta", .title = "Mi cuenta"}, v);
 }
 
 void perfilPost(App& a, Respuesta& w, Pedido& r, const User& yo) {

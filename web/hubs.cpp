@@ -181,7 +181,7 @@ void hub(App& a, Respuesta& w, Pedido& r, const User& u) {
         .set("Icon", it.Icon)
         .set("Label", it.Label)
         .set("Desc", it.Desc);
-  render(a, w, r, &u, s->Key, s->Label, "hub", v);
+  render(a, w, r, &u, {.tpl = "hub", .title = s->Label, .active = s->Key}, v);
 }
 
 void registrarRutasHubs(App& a, Router& r) {

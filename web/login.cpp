@@ -95,7 +95,7 @@ void loginGet(App& a, Respuesta& w, Pedido& r) {
     return;
   }
   Vista v;
-  render(a, w, r, nullptr, "", "Ingresar", "login", v);
+  render(a, w, r, nullptr, {.tpl = "login", .title = "Ingresar"}, v);
 }
 
 namespace {
@@ -230,7 +230,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
     Vista v;
     v.set("Tok", d.Tok).set("Donde", d.Donde).set("Hace", d.Hace);
     v.si("ConHace", !d.Hace.empty());
-    render(a, w, r, nullptr, "", "Ingresar", "loginconflicto", v);
+    render(a, w, r, nullptr, {.tpl = "loginconflicto", .title = "Ingresar"}, v);
     return;
   }
   entrar(a, w, r, login, uid);

@@ -29,7 +29,7 @@ void pagina(App& a, Respuesta& w, const Pedido& r, const SetupData& d) {
   v.set("Negocio", d.Negocio).set("Nombre", d.Nombre).set("Usuario", d.Usuario);
   if (!d.Err.empty()) v.fila("Err").set("Err", d.Err);
   v.si("Ejemplo", d.Ejemplo);
-  render(a, w, r, nullptr, "", "Primer uso", "setup", v);
+  render(a, w, r, nullptr, {.tpl = "setup", .title = "Primer uso", .nombreDelProducto = true}, v);
 }
 
 bool hayUsuarios(App& a) {

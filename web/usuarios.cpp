@@ -207,7 +207,7 @@ void usuariosGet(App& a, Respuesta& w, Pedido& r, const User& yo) {
     }
     if (!yoMismo) f.fila("Otro").set("Toggle", u.Activo ? "Desactivar" : "Activar");
   }
-  render(a, w, r, &yo, "usuarios", "Usuarios", "usuarios", v);
+  render(a, w, r, &yo, {.tpl = "usuarios", .title = "Usuarios", .active = "usuarios"}, v);
 }
 
 // ---- the actions -------------------------------------------------------------
