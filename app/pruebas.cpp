@@ -61,7 +61,7 @@ void registrarRutasPrueba(App& a, Router& r) {
     {
       const int64_t uid = uidDe(a, u);
       std::lock_guard<std::mutex> g(a.smu);
-      entrar(a, w, p, u, uid);
+      entrar(a, g, w, p, u, uid);
     }
     w.redirigir(303, "/t/productos");
   });

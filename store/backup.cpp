@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "store/backup_io.h"
+#include "store/folding.h"
 
 namespace tarvelo {
 namespace {
@@ -69,7 +70,7 @@ std::optional<CopiaExtra> dailyBackup(Store& s) {
     if (l.existe && l.error.ok()) (void)escribirDuradero(diaria, l.bytes);
     rotar(dir, esDiaria, kDiariasGuardadas);
   }
-  if (trim(s.D.config.backup_extra).empty()) return std::nullopt;
+  if (recortaAscii(s.D.config.backup_extra).empty()) return std::nullopt;
   CopiaExtra c = prepararCopiaExtra(s);
   c.soloSiFalta = true;
   return c;
@@ -108,7 +109,7 @@ Status backupNow(Store& s, std::string_view prefix) {
 CopiaExtra prepararCopiaExtra(Store& s) {
   s.mu.AssertWriteHeld();
   CopiaExtra c;
-  c.carpeta = trim(s.D.config.backup_extra);
+  c.carpeta = std::string(recortaAscii(s.D.config.backup_extra));
   if (c.carpeta.empty()) return c;
   c.dirDatos = s.dir;
   c.dia = fechaCompacta();
@@ -270,7 +271,7 @@ std::string ddmmyyyy(platform::TimePoint t) {
 
 std::string backupExtraWarn(const Store& s) {
   s.mu.AssertReadHeld();
-  std::string carpeta = trim(s.D.config.backup_extra);
+  std::string carpeta(recortaAscii(s.D.config.backup_extra));
   if (carpeta.empty()) return {};
   if (!s.extraErr.empty())
     return "La última copia extra salió mal (" + s.extraErr +

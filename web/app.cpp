@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "store/candado.h"
+#include "store/folding.h"
 #include "store/users.h"
 #include "web/errores.h"
 #include "web/formato_web.h"
@@ -40,7 +41,7 @@ void vistaLayout(const Page& p, Vista& v) {
   Vista& u = v.fila("Usuario");
   u.set("Usuario", p.user->Usuario).set("Rol", p.user->Rol);
   std::string nombre = p.user->Nombre;
-  if (nombre.find_first_not_of(" \t\r\n") == std::string::npos) nombre = p.user->Usuario;
+  if (blanco(nombre)) nombre = p.user->Usuario;
   u.set("Nombre", nombre);
   u.set("Menu", p.SecLabel.empty() ? "Menú" : p.SecLabel);
   auto items = [](Vista& dst, std::string_view sec, const std::vector<NavItem>& l,

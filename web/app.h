@@ -18,6 +18,7 @@
 // hold no lock while expanding templates.
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -85,6 +86,15 @@ struct Page {
   std::vector<std::string> Warn;
   std::string Body;  // HTML of the page template
   std::string Banner;
+};
+
+// A held session mutex (App::smu). The functions whose caller must hold smu
+// take one, so calling them without the lock does not compile. It is made from
+// the caller's guard of smu, passed as it is.
+class SesionesBloqueadas {
+ public:
+  SesionesBloqueadas(const std::lock_guard<std::mutex>&) {}
+  SesionesBloqueadas(const std::unique_lock<std::mutex>& g) { assert(g.owns_lock()); }
 };
 
 struct App {

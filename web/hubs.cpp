@@ -15,8 +15,6 @@ namespace tarvelo {
 
 namespace {
 
-bool blanco(std::string_view s) { return recorta(s).empty(); }
-
 // Roles that never see costs.
 bool sinCostos(std::string_view rolKey) {
   return rolKey == rol::vendedor || rolKey == rol::cajero || rolKey == rol::deposito;

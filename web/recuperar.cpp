@@ -83,7 +83,7 @@ void olvidePost(App& a, Respuesta& w, Pedido& r) {
   {
     std::lock_guard g(a.smu);
     a.fails.erase(minusculas(nombre));
-    desconectar(a, nombre, kAvisoRecuperada);
+    desconectar(a, g, nombre, kAvisoRecuperada);
   }
   redir(w, r, "/login", kOkRecuperada, "");
 }

@@ -137,7 +137,7 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
   {
     const int64_t uid = uidDe(a, d.Usuario);
     std::lock_guard g(a.smu);
-    entrar(a, w, r, d.Usuario, uid);
+    entrar(a, g, w, r, d.Usuario, uid);
   }
   redirAviso(w, r, "/asistente",
              "¡Listo, " + mostrado +

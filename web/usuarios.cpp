@@ -32,10 +32,6 @@ size_t contarLetras(std::string_view s) {
 
 bool esRolValido(std::string_view k) { return findRole(k) != nullptr; }
 
-bool blanco(std::string_view s) { return recorta(s).empty(); }
-
-std::string recortado(std::string_view s) { return std::string(recorta(s)); }
-
 // The active administrators of the document.
 int adminsActivos(const Data& d) {
   int n = 0;
@@ -81,7 +77,7 @@ std::string haceCuanto(std::chrono::nanoseconds span) {
 
 std::string nombreVisible(const User& u) { return blanco(u.Nombre) ? u.Usuario : u.Nombre; }
 
-std::vector<Conectado> listaConectados(App& a, platform::TimePoint now) {
+std::vector<Conectado> listaConectados(App& a, SesionesBloqueadas, platform::TimePoint now) {
   std::map<std::string, platform::TimePoint> ultimo;
   for (const auto& [tok, s] : a.sess) {
     if (now > s.exp || now - s.seen > kConectadoHasta) continue;
@@ -107,10 +103,10 @@ std::vector<Conectado> listaConectados(App& a, platform::TimePoint now) {
   return out;
 }
 
-int desconectar(App& a, std::string_view usuario, std::string_view aviso) {
+int desconectar(App& a, SesionesBloqueadas sb, std::string_view usuario, std::string_view aviso) {
   auto exp = platform::now() + kVidaAviso;
   int n = 0;
-  for (const auto& tok : sesionesDe(a, usuario)) {
+  for (const auto& tok : sesionesDe(a, sb, usuario)) {
     a.sess.erase(tok);
     a.echados[tok] = Echado{std::string(aviso), exp};
     ++n;
@@ -166,7 +162,7 @@ void usuariosGet(App& a, Respuesta& w, Pedido& r, const User& yo) {
   {
     std::lock_guard g(a.smu);
     auto now = platform::now();
-    for (const auto& c : listaConectados(a, now)) conectado[minusculas(c.Usuario)] = c.Hace;
+    for (const auto& c : listaConectados(a, g, now)) conectado[minusculas(c.Usuario)] = c.Hace;
     for (const auto& [k, f] : a.fails) {
       if (f.n < kFallosBloqueo || now - f.last >= kBloqueo) continue;
       double resto =
@@ -214,8 +210,8 @@ void usuariosGet(App& a, Respuesta& w, Pedido& r, const User& yo) {
 
 void userAdd(App& a, Respuesta& w, Pedido& r, const User& yo) {
   const Campos& f = r.form();
-  std::string usuario = recortado(f.get("usuario"));
-  std::string nombre = recortado(f.get("nombre"));
+  std::string usuario = std::string(recorta(f.get("usuario")));
+  std::string nombre = std::string(recorta(f.get("nombre")));
   std::string rolKey = f.get("rol");
   std::string clave = f.get("clave");
   if (usuario.empty() || !esRolValido(rolKey))
@@ -337,7 +333,7 @@ void userUpd(App& a, Respuesta& w, Pedido& r, const User& yo) {
   // Sessions are closed only once the store's write lock is released.
   if (!aviso.empty()) {
     std::lock_guard g(a.smu);
-    desconectar(a, objetivo, aviso);
+    desconectar(a, g, objetivo, aviso);
   }
   volver(w, r, ok, err);
 }
@@ -346,7 +342,7 @@ void usuarioDesconectar(App& a, Respuesta& w, Pedido& r, const User& yo) {
   const Campos& f = r.form();
   if (yo.Rol != rol::admin)
     return volver(w, r, "", "Solo un administrador puede cerrar la sesión de otra persona.");
-  std::string nombre = recortado(f.get("usuario"));
+  std::string nombre = std::string(recorta(f.get("usuario")));
   if (mismoUsuario(nombre, yo.Usuario))
     return volver(w, r, "", "Para cerrar tu propia sesión tocá \"Salir\", arriba a la derecha.");
   std::string mostrado = nombre;
@@ -357,7 +353,7 @@ void usuarioDesconectar(App& a, Respuesta& w, Pedido& r, const User& yo) {
   int n;
   {
     std::lock_guard g(a.smu);
-    n = desconectar(a, nombre,
+    n = desconectar(a, g, nombre,
                     "Te cerró la sesión " + nombreVisible(yo) +
                         " desde Usuarios. Si necesitás seguir, volvé a ingresar.");
   }
@@ -372,7 +368,7 @@ void usuarioDesbloquear(App& a, Respuesta& w, Pedido& r, const User& yo) {
   std::string usuario, disp;
   {
     LecturaGuard g(a.s.mu);
-    const User* u = findUser(a.s.D, recortado(f.get("usuario")));
+    const User* u = findUser(a.s.D, std::string(recorta(f.get("usuario"))));
     if (!u) return volver(w, r, "", "Usuario inexistente.");
     usuario = u->Usuario;
     disp = nombreVisible(*u);

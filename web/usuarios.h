@@ -43,11 +43,11 @@ struct Conectado {
 
 // Users with a live session seen at most 30 minutes ago, once each with their
 // latest activity, sorted by Nombre in name order. The caller holds smu.
-std::vector<Conectado> listaConectados(App& a, platform::TimePoint now);
+std::vector<Conectado> listaConectados(App& a, SesionesBloqueadas, platform::TimePoint now);
 
 // Closes every live session of the name (case-folded), leaving the notice for
 // each browser that held one; gives how many. The caller holds smu.
-int desconectar(App& a, std::string_view usuario, std::string_view aviso);
+int desconectar(App& a, SesionesBloqueadas, std::string_view usuario, std::string_view aviso);
 
 // The display name: Nombre when not blank after trimming, else Usuario.
 std::string nombreVisible(const User& u);
