@@ -6,10 +6,8 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
-const { abrir } = require('./lib/navegador');
+const { usuarioGuardado, paginaSembrada, datosDe } = require('./lib/datos');
+const { abrir, sinDesbordar } = require('./lib/navegador');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -48,18 +46,8 @@ let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
 
-async function pagina(t, login, ancho) {
-  const srv = await iniciarSembrado('tarvelo-anular-', documento());
-  t.after(srv.parar);
-  const p = await sesionTablas(nav, srv, login, CLAVE);
-  t.after(() => p.context().close());
-  await p.setViewportSize({ width: ancho, height: 900 });
-  return { srv, p };
-}
-
-function datos(srv) {
-  return JSON.parse(fs.readFileSync(path.join(srv.carpeta, 'datos.json'), 'utf8'));
-}
+const pagina = (t, login, ancho) =>
+  paginaSembrada(t, nav, 'tarvelo-anular-', documento(), login, CLAVE, ancho);
 
 async function stockDeYerba(p, srv) {
   await p.goto(srv.url + '/t/productos?q=Yerba');
@@ -85,11 +73,6 @@ async function postearAnulacion(p, id) {
   }, id)]);
 }
 
-async function sinDesbordar(p) {
-  const ancho = await p.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-  assert.ok(ancho <= 1, `la página se sale ${ancho}px del ancho`);
-}
-
 for (const ancho of ANCHOS) {
   test(`${ancho}px: a seller voids their own sale of today and the stock comes back; others are refused`, async (t) => {
     const { srv, p } = await pagina(t, 'vera', ancho);
@@ -113,7 +96,7 @@ for (const ancho of ANCHOS) {
     assert.match(await propia.textContent(), /ANULADA/);
     assert.equal(await propia.locator('button[data-anular]').count(), 0);
     assert.equal(await stockDeYerba(p, srv), '13');
-    const v = datos(srv).tables.ventas.find((r) => r.id === '30');
+    const v = datosDe(srv).tables.ventas.find((r) => r.id === '30');
     assert.equal(v.anulada, hoy);
     assert.equal(v.motivo_anula, 'El cliente se arrepintió');
     assert.equal(v.anulada_por, 'vera');
@@ -126,7 +109,7 @@ for (const ancho of ANCHOS) {
     await postearAnulacion(p, '32');
     assert.equal(await p.textContent('main > .err'),
       'Solo podés anular ventas de hoy. Lo de otro día, pedíselo a un administrador.');
-    const d = datos(srv).tables.ventas;
+    const d = datosDe(srv).tables.ventas;
     assert.ok(!d.find((r) => r.id === '31').anulada && !d.find((r) => r.id === '32').anulada);
     assert.equal(await stockDeYerba(p, srv), '13');
   });
@@ -147,7 +130,7 @@ for (const ancho of ANCHOS) {
       'Compra anulada: 5 de "Yerba" salieron del stock. Los $ 6.000 dejan de contar como salida de la caja. ' +
       'El costo de "Yerba" volvió al que tenía antes de esta compra.');
     assert.match(await fila.textContent(), /ANULADO/);
-    const d = datos(srv);
+    const d = datosDe(srv);
     assert.equal(d.tables.productos[0].costo, '1000');
     assert.equal(d.tables.compras[0].anulada_por, 'depo');
     assert.equal(await stockDeYerba(p, srv), '5');

@@ -17,6 +17,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
+#include "store/registry.h"
 #include "store/users.h"
 #include "web/router.h"
 
@@ -24,8 +25,8 @@ namespace tarvelo {
 
 namespace {
 
-const std::string kVentas = "ventas";
-const std::string kDevoluciones = "devoluciones";
+const std::string kVentas(tabla::ventas);
+const std::string kDevoluciones(tabla::devoluciones);
 
 bool blanca(const Row& r, std::string_view k) { return recorta(r.get(k)).empty(); }
 
@@ -40,7 +41,7 @@ std::string sinDerecho(const User& u, std::string_view tabla, const Row& r) {
     return "Solo podés anular lo que cargaste vos. Lo que cargó otra persona, pedíselo a un "
            "administrador o gerente.";
   return fmt::format("Solo podés anular {} de hoy. Lo de otro día, pedíselo a {}.", tabla,
-                     tabla == "compras" ? "un administrador o gerente" : "un administrador");
+                     tabla == tabla::compras ? "un administrador o gerente" : "un administrador");
 }
 
 // The sale around the posted id, found in one walk over the sale lines (a
@@ -191,10 +192,10 @@ std::string anularFila(Store& s, const User& u, const std::string& tabla, size_t
   marcar(r, today(), motivo, u);
   logAnula(s, u, tabla, r, motivo, num(r.get("total")) + num(r.get("monto")));
 
-  if (tabla == "pagos")
+  if (tabla == tabla::pagos)
     return "Pago anulado: le volvés a deber esos " + money(num(r.get("monto"))) + " a " +
            r.get("proveedor") + ", y dejan de contar como salida de la caja.";
-  if (tabla == "cobros")
+  if (tabla == tabla::cobros)
     return "Cobro anulado: " + r.get("cliente") + " vuelve a deber esos " +
            money(num(r.get("monto"))) + ", y dejan de contar en la caja.";
 
@@ -208,8 +209,8 @@ std::string anularFila(Store& s, const User& u, const std::string& tabla, size_t
     msg += " Ya no le debés esos " + total + " a " + r.get("proveedor") + ".";
   else
     msg += " Los " + total + " dejan de contar como salida de la caja.";
-  const bool montos = u.Rol != rol::vendedor && u.Rol != rol::cajero && u.Rol != rol::deposito;
-  undo.tabla(d, "productos");
+  const bool montos = !rolSinCostos(u.Rol);
+  undo.tabla(d, std::string(tabla::productos));
   if (std::string costo = revertirCostoCompra(s, r, montos); !costo.empty()) msg += " " + costo;
   return msg;
 }
@@ -231,7 +232,7 @@ std::string volverLocal(std::string_view v) {
 }
 
 bool tablaAnulable(std::string_view t) {
-  return t == "ventas" || t == "compras" || t == "cobros" || t == "pagos";
+  return t == tabla::ventas || t == tabla::compras || t == tabla::cobros || t == tabla::pagos;
 }
 
 Result<std::string> anularEnMemoria(Store& s, const User& u, std::string_view tablaDada,

@@ -99,8 +99,8 @@ void logCambiosMov(Data& d, const User& u, const Table& t, const Row& antes, con
 void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
               std::string_view motivo, double monto) {
   std::vector<const Row*> mismoNro;
-  if (tabla == "ventas" && !row.get("nro").empty())
-    for (const Row& r : d.rows("ventas"))
+  if (tabla == tabla::ventas && !row.get("nro").empty())
+    for (const Row& r : d.rows(tabla::ventas))
       if (r.get("nro") == row.get("nro")) mismoNro.push_back(&r);
   logAnula(d, u, tabla, row, motivo, monto, mismoNro);
 }
