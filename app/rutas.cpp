@@ -3,6 +3,7 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_cambio.h"
 #include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_comprobante.h"
@@ -39,6 +40,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasPresupuestos});
   // sales: the counter's page
   agregar({registrarRutasVenta});
+  // sales: exchanges of goods
+  agregar({registrarRutasCambio});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only
