@@ -1,13 +1,12 @@
 // What the exchange page and its posting share: the sale found by the id in
-// the address, its lines, what was already returned of each, and the rule that
-// says whether the user may exchange it now.
+// the address, its lines and what was already returned of each (who may
+// exchange it is in sales/derechos_venta.h).
 //
 // Pure reads of the document: the caller holds the store's lock (the read lock
 // is enough). The pointers point into the document and last while that lock is
 // held and the tables are not changed.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,12 +26,6 @@ std::vector<const Row*> lineasDeVenta(const Data& d, const Row& abierta);
 
 // What live returns (exchanges' included) took back, by venta_id.
 std::map<std::string, double, std::less<>> devueltoPorLinea(const Data& d);
-
-// The exchange window in days: cambio_dias, 30 when that is 0 or less.
-int64_t diasCambio(const Config& c);
-
-// Why the user may not exchange the sale row now; "" when it may.
-std::string cambioNoSe(const Config& c, const User& u, const Row& venta);
 
 // The line is sold by the kilo: its unidad is exactly "kg".
 inline bool lineaKg(const Row& linea) { return linea.get("unidad") == "kg"; }

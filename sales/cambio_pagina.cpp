@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "sales/cambio_lineas.h"
+#include "sales/derechos_venta.h"
 #include "store/agg.h"
 #include "store/candado.h"
 #include "store/descuentos.h"

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "sales/cambio_lineas.h"
+#include "sales/derechos_venta.h"
 #include "sales/presu_ver.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
