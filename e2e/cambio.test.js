@@ -21,7 +21,8 @@ function hoy() {
   return `${d.getFullYear()}-${dos(d.getMonth() + 1)}-${dos(d.getDate())}`;
 }
 
-// One sale of one Remera M at 3000 in cash, today, by the cashier.
+// One sale of one Remera M at 3000 in cash, today, by the cashier (it costs
+// 3500 now: the other size goes at the price paid).
 function venta(id, nro) {
   return { id, _rev: '1', nro, grupo: nro, fecha: hoy(), cargado_en: hoy() + ' 09:00:00', usuario: 'caja',
     producto: 'Remera', variante: 'M', cantidad: '1', precio_unit: '3000', total: '3000', ganancia: '1000',
@@ -34,7 +35,7 @@ function documento() {
     users: [usuarioGuardado(1, 'caja', 'cajero', CLAVE)],
     tables: {
       productos: [
-        { id: '10', _rev: '1', nombre: 'Remera', atr1: 'Talle', costo: '2000', precio_manual: '3000' },
+        { id: '10', _rev: '1', nombre: 'Remera', atr1: 'Talle', costo: '2000', precio_manual: '3500' },
         { id: '11', _rev: '1', nombre: 'Gorra', codigo: '7790011', costo: '600', precio_manual: '1000',
           stock_inicial: '10' },
         { id: '12', _rev: '1', nombre: '</script><b>x', costo: '10', stock_inicial: '1' },
@@ -110,6 +111,8 @@ ANCHOS.forEach((ancho, i) => {
       await p.press('#cam-scan', 'Enter');
       assert.equal(await p.locator('#lleva .ln').count(), 2);
       assert.equal(await p.inputValue('#lleva .cl:nth-child(2) .ln'), 'Gorra');
+      assert.equal(await p.textContent('#lleva .cl:nth-child(1) .sub'), '$ 3.000', 'the price paid');
+      assert.equal(await p.textContent('#lleva .cl:nth-child(1) .pu'), '$ 3.500');
       assert.equal(await p.textContent('#vlleva'), '$ 4.000');
       assert.equal(await p.textContent('#diftit'), 'Te paga la diferencia');
       assert.equal(await p.textContent('#difmonto'), '$ 1.000');

@@ -321,7 +321,10 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
   undo.largo(d, std::string(kVentas));
   const size_t desde = d.rows(kDevoluciones).size();
   for (const Traido& t : plan.traidos) addRow(d, kDevoluciones, filaDevolucion(t, u));
-  auto quitarDevoluciones = [&d, desde] { d.rowsMut(kDevoluciones).resize(desde); };
+  auto quitarDevoluciones = [&] {
+    d.rowsMut(kDevoluciones).resize(desde);
+    undo.declarar(s.derivados, d);
+  };
 
   Result<Validadas> val = validarLlevados(d, plan.lineas, medios.front(), cliente, u);
   if (!val.ok()) {
@@ -362,6 +365,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     if (primero.empty()) primero = puesta.get("id");
   }
 
+  undo.declarar(s.derivados, d);
   if (Status e = save(s); !e.ok()) {
     undo.restaurar(d);
     return volver("No se pudo guardar: " + e.message());
