@@ -3,11 +3,12 @@
 #include "store/agg.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/registry.h"
 
 namespace tarvelo {
 
 const Row* ventaPorId(const Data& d, std::string_view id) {
-  for (const Row& r : d.rows("ventas"))
+  for (const Row& r : d.rows(tabla::ventas))
     if (r.get("id") == id) return &r;
   return nullptr;
 }
@@ -16,7 +17,7 @@ std::vector<const Row*> lineasDeVenta(const Data& d, const Row& abierta) {
   const std::string& id = abierta.get("id");
   const std::string& grupo = abierta.get("grupo");
   std::vector<const Row*> out;
-  for (const Row& r : d.rows("ventas"))
+  for (const Row& r : d.rows(tabla::ventas))
     if (r.get("id") == id || (!grupo.empty() && r.get("grupo") == grupo)) out.push_back(&r);
   return out;
 }

@@ -13,6 +13,7 @@
 #include "store/formats.h"
 #include "store/pagos.h"
 #include "store/permisos.h"
+#include "store/registry.h"
 #include "store/users.h"
 #include "store/variantes.h"
 #include "web/errores.h"
@@ -22,15 +23,14 @@ namespace tarvelo {
 
 namespace {
 
-constexpr std::string_view kVentas = "ventas";
-
 double aDecimales(double v, double escala) { return std::round(v * escala) / escala; }
 
 // The variants of every product at once, under the key variantesDe compares
 // product names by, each list in the order variantesDe gives.
 std::unordered_map<std::string, std::vector<const Row*>> variantesPorNombre(const Data& d) {
   std::unordered_map<std::string, std::vector<const Row*>> out;
-  for (const Row& v : d.rows("variantes")) out[claveFold(recorta(v.get("producto")))].push_back(&v);
+  for (const Row& v : d.rows(tabla::variantes))
+    out[claveFold(recorta(v.get("producto")))].push_back(&v);
   for (auto& par : out)
     std::stable_sort(par.second.begin(), par.second.end(),
                      [](const Row* x, const Row* y) { return ordenVar(*x, *y); });
@@ -41,8 +41,8 @@ std::vector<CamProd> productosParaLlevar(const Data& d) {
   const Agg a = agg(d);
   const auto variantes = variantesPorNombre(d);
   std::vector<CamProd> out;
-  out.reserve(d.rows("productos").size());
-  for (const Row& p : d.rows("productos")) {
+  out.reserve(d.rows(tabla::productos).size());
+  for (const Row& p : d.rows(tabla::productos)) {
     const std::string& nombre = p.get("nombre");
     const double precio = price(d.config, p);
     auto it = variantes.find(claveFold(recorta(nombre)));
@@ -181,7 +181,7 @@ void vistaCambio(const CambioData& c, Vista& v) {
 }
 
 void cambioGet(App& a, Respuesta& w, Pedido& r, const User& u) {
-  if (!can(u.Rol, kVentas, accion::add)) return sinPermiso(a, w, r, &u);
+  if (!can(u.Rol, tabla::ventas, accion::add)) return sinPermiso(a, w, r, &u);
   LecturaGuard g(a.s.mu);
   const Data& d = a.s.D;
   const Row* abierta = ventaPorId(d, r.query.get("id"));
@@ -193,7 +193,7 @@ void cambioGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   vistaCambio(c, v);
   const std::string titulo =
       c.Nro.empty() ? std::string("Cambio de una venta") : "Cambio de la venta " + c.Nro;
-  render(a, w, r, &u, kVentas, titulo, "cambio", v);
+  render(a, w, r, &u, tabla::ventas, titulo, "cambio", v);
 }
 
 }  // namespace tarvelo

@@ -37,8 +37,6 @@ namespace tarvelo {
 
 namespace {
 
-constexpr std::string_view kVentas = "ventas";
-constexpr std::string_view kDevoluciones = "devoluciones";
 constexpr std::string_view kLista = "/t/ventas";
 constexpr std::string_view kIlegible =
     "No se pudo leer el cambio: recargá la página y volvé a intentar.";
@@ -208,7 +206,7 @@ struct Validadas {
 };
 Result<Validadas> validarLlevados(Data& d, std::vector<Row>& lineas, const std::string& medio,
                                   const std::string& cliente, const User& u) {
-  const Table& t = *findTable(kVentas);
+  const Table& t = *findTable(tabla::ventas);
   Agg ag = agg(d);
   Validadas out;
   for (Row& row : lineas) {
@@ -286,7 +284,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
   };
 
   if (!p.tok.empty())
-    for (const Row& r : d.rows(kVentas))
+    for (const Row& r : d.rows(tabla::ventas))
       if (r.get("_tok") == p.tok) {
         out.url = kLista;
         out.warn = "Ese cambio ya estaba registrado (venta " + r.get("nro") + ").";
@@ -317,12 +315,12 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
   // The goods coming back count as stock for those going out: the return rows
   // go in before the lines are checked, and out again on a refusal.
   Deshacer undo(d, d.config);
-  undo.largo(d, std::string(kDevoluciones));
-  undo.largo(d, std::string(kVentas));
-  const size_t desde = d.rows(kDevoluciones).size();
-  for (const Traido& t : plan.traidos) addRow(d, kDevoluciones, filaDevolucion(t, u));
+  undo.largo(d, std::string(tabla::devoluciones));
+  undo.largo(d, std::string(tabla::ventas));
+  const size_t desde = d.rows(tabla::devoluciones).size();
+  for (const Traido& t : plan.traidos) addRow(d, tabla::devoluciones, filaDevolucion(t, u));
   auto quitarDevoluciones = [&] {
-    d.rowsMut(kDevoluciones).resize(desde);
+    d.rowsMut(tabla::devoluciones).resize(desde);
     undo.declarar(s.derivados, d);
   };
 
@@ -341,7 +339,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
 
   const std::string nro = fmt::format("{:06d}", d.config.comp_sig);
   d.config.comp_sig++;
-  auto& devs = d.rowsMut(kDevoluciones);
+  auto& devs = d.rowsMut(tabla::devoluciones);
   for (size_t i = desde; i < devs.size(); ++i) {
     devs[i].set("medio", *medio);
     devs[i].set("cambio", nro);
@@ -361,7 +359,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     if (!p.tok.empty()) row.set("_tok", p.tok);
     if (ri) row.set("_iva", fstr(ivaProd(d, val::producto(d, row.get("producto")))));
     stampMov(row, u);
-    const Row& puesta = addRow(d, kVentas, std::move(row));
+    const Row& puesta = addRow(d, tabla::ventas, std::move(row));
     if (primero.empty()) primero = puesta.get("id");
   }
 
@@ -392,7 +390,7 @@ std::string cambioPlataTxt(std::string_view medio, std::string_view cuentaCorrie
 }
 
 void cambioPost(App& a, Respuesta& w, Pedido& r, const User& u) {
-  if (!can(u.Rol, kVentas, accion::add))
+  if (!can(u.Rol, tabla::ventas, accion::add))
     return redir(w, r, kLista, "", "No tenés permiso para hacer cambios.");
   Result<PedidoCambio> p = leerPedidoCambio(r.form());
   if (!p.ok()) return redir(w, r, paginaCambio(r.form().get("id")), "", p.error());
