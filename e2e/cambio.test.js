@@ -3,14 +3,10 @@
 // out, the difference paid in cash, and the exchange's receipt. The sales come
 // from the seeded data (the checkout writes the same rows).
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { usuarioGuardado, iniciarSembrado } = require('./lib/datos');
-const { abrir } = require('./lib/navegador');
+const { usuarioGuardado, archivoSembrado } = require('./lib/datos');
+const { textoPDF } = require('./lib/pdf');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -51,15 +47,7 @@ function documento() {
   };
 }
 
-const f = {};
-before(async () => {
-  f.srv = await iniciarSembrado('tarvelo-cambio-', documento());
-  f.nav = await abrir();
-});
-after(async () => {
-  if (f.nav) await f.nav.close();
-  if (f.srv) await f.srv.parar();
-});
+const f = archivoSembrado('tarvelo-cambio-', documento, CLAVE);
 
 async function pagina(t, ancho) {
   const ctx = await f.nav.newContext({ viewport: { width: ancho, height: ancho > 500 ? 800 : 844 } });
@@ -67,17 +55,6 @@ async function pagina(t, ancho) {
   const e = await ctx.request.post(f.srv.url + '/_prueba/tablas/entrar?usuario=caja', { maxRedirects: 0 });
   assert.equal(e.status(), 303, 'the test build opens sessions');
   return ctx.newPage();
-}
-
-function textoPDF(bytes) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-pdf-'));
-  try {
-    const p = path.join(dir, 'c.pdf');
-    fs.writeFileSync(p, bytes);
-    return execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', p, '-']).toString('utf8');
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
 }
 
 ANCHOS.forEach((ancho, i) => {
