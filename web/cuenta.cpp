@@ -75,7 +75,7 @@ void perfilPost(App& a, Respuesta& w, Pedido& r, const User& yo) {
       } else if (std::string m = claveValida(nueva, u->Rol); !m.empty()) {
         err = m;
       } else {
-        CopiaUsuarios copia(a.s.D);
+        Deshacer copia = deshacerUsuarios(a.s.D);
         setPw(*u, nueva);
         logCambio(a.s, yo, "Usuarios", u->Usuario, "Clave", "", "cambiada por la misma persona");
         err = guardarODeshacer(a.s, copia);

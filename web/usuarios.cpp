@@ -116,35 +116,17 @@ int desconectar(App& a, SesionesBloqueadas sb, std::string_view usuario, std::st
 
 // ---- undo of a failed save ---------------------------------------------------
 
-namespace {
-// A user change logs at most this many entries; the head copy covers what
-// the cap can push out meanwhile.
-constexpr size_t kCabeza = 8;
-}  // namespace
-
-CopiaUsuarios::CopiaUsuarios(const Data& d) : users_(d.Users), seq_(d.Seq), n_(d.Cambios.size()) {
-  size_t k = std::min(kCabeza, d.Cambios.size());
-  cabeza_.assign(d.Cambios.begin(), d.Cambios.begin() + static_cast<std::ptrdiff_t>(k));
+Deshacer deshacerUsuarios(const Data& d) {
+  Deshacer undo(d, d.config);
+  undo.usuarios(d);
+  return undo;
 }
 
-void CopiaUsuarios::restaurar(Data& d) const {
-  // Each new entry took one number of Seq; the oldest ones may have slid out.
-  size_t nuevas = d.Seq > seq_ ? static_cast<size_t>(d.Seq - seq_) : 0;
-  nuevas = std::min(nuevas, d.Cambios.size());
-  d.Cambios.resize(d.Cambios.size() - nuevas);
-  size_t caidas = n_ > d.Cambios.size() ? n_ - d.Cambios.size() : 0;
-  caidas = std::min(caidas, cabeza_.size());
-  d.Cambios.insert(d.Cambios.begin(), cabeza_.begin(),
-                   cabeza_.begin() + static_cast<std::ptrdiff_t>(caidas));
-  d.Users = users_;
-  d.Seq = seq_;
-}
-
-std::string guardarODeshacer(Store& s, const CopiaUsuarios& copia) {
+std::string guardarODeshacer(Store& s, Deshacer& undo) {
   s.mu.AssertWriteHeld();
   Status e = save(s);
   if (e.ok()) return {};
-  copia.restaurar(s.D);
+  undo.restaurar(s.D);
   return e.withPrefix("No se pudo guardar: ").message();
 }
 
@@ -229,7 +211,7 @@ void userAdd(App& a, Respuesta& w, Pedido& r, const User& yo) {
     if (findUser(a.s.D, usuario)) {
       err = "Ese usuario ya existe.";
     } else {
-      CopiaUsuarios copia(a.s.D);
+      Deshacer copia = deshacerUsuarios(a.s.D);
       int64_t id = 0;
       for (const auto& u : a.s.D.Users) id = std::max(id, u.ID);
       nuevo.ID = id + 1;
@@ -254,7 +236,7 @@ void userUpd(App& a, Respuesta& w, Pedido& r, const User& yo) {
     if (!t) {
       err = "Usuario inexistente.";
     } else {
-      CopiaUsuarios copia(d);
+      Deshacer copia = deshacerUsuarios(d);
       objetivo = t->Usuario;
       std::string disp = nombreVisible(*t);
       bool ultimoAdmin = t->Rol == rol::admin && t->Activo && adminsActivos(d) <= 1;
@@ -387,7 +369,7 @@ void usuarioDesbloquear(App& a, Respuesta& w, Pedido& r, const User& yo) {
   std::string err;
   {
     EscrituraGuard g(a.s.mu);
-    CopiaUsuarios copia(a.s.D);
+    Deshacer copia = deshacerUsuarios(a.s.D);
     logCambio(a.s, yo, kTabla, usuario, "Bloqueo por claves equivocadas", "bloqueado",
               "desbloqueado");
     err = guardarODeshacer(a.s, copia);
