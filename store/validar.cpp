@@ -221,7 +221,7 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
 
   // The declared fields, in order.
   for (const Field& f : t.Fields) {
-    if (k == tabla::productos && f.Key == "iva" && !esRI()) continue;
+    if (k == tabla::productos && f.Key == "iva" && !d.config.empresa.esRI()) continue;
     row.set(f.Key, std::string(recorta(row.get(f.Key))));
     if (f.Req && row.get(f.Key).empty()) return falla(f.Label + " es obligatorio.");
     if (std::string m = chequearCampo(d, t, f, row, id); !m.empty()) return falla(m);

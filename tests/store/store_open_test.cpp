@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "store/registry.h"
 #include "store/store.h"
 #include "tests/status_asserts.h"
 
@@ -175,7 +176,7 @@ TEST_F(StoreCarpeta, SecondOpenOfTheSameFolderIsRefused) {
   EXPECT_TRUE(c.ok()) << c.error();
 }
 
-TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
+TEST_F(StoreCarpeta, SaveIsStableAndKeepsTheVatCondition) {
   auto s = abrir();
   ASSERT_TRUE(s.ok());
   Store& st = **s;
@@ -186,6 +187,13 @@ TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
   ASSERT_OK(save(st));
   EXPECT_EQ(leer(dir / "datos.json"), first);
 
+  // The saved condition, read back, decides whether products carry their VAT rate.
+  const Table& productos = *findTable("productos");
+  auto conIVA = [&](const Config& c) {
+    for (const Field& f : fieldsOf(productos, c))
+      if (f.Key == "iva") return true;
+    return false;
+  };
   struct Caso {
     const char* iva;
     bool ri;
@@ -197,22 +205,11 @@ TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
   for (const auto& c : casos) {
     st.D.config.empresa.IVA = c.iva;
     ASSERT_OK(save(st));
-    EXPECT_EQ(esRI(), c.ri) << c.iva;
+    Data leido;
+    ASSERT_OK(decodeDataInto(leer(dir / "datos.json"), leido));
+    EXPECT_EQ(leido.config.empresa.esRI(), c.ri) << c.iva;
+    EXPECT_EQ(conIVA(leido.config), c.ri) << c.iva;
   }
-  // A store whose file has another name leaves the flag alone.
-  st.D.config.empresa.IVA = "Responsable inscripto";
-  ASSERT_OK(save(st));
-  ASSERT_TRUE(esRI());
-  Store other;
-  other.path = (base / "otro.json").string();
-  {
-    EscrituraGuard go(other.mu);
-    ASSERT_OK(save(other));
-  }
-  EXPECT_TRUE(esRI());
-  st.D.config.empresa.IVA = "";
-  marcarIVA(st);
-  EXPECT_FALSE(esRI());
 }
 
 TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
