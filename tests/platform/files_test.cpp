@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "tests/carpeta_temporal.h"
 #include "tests/status_asserts.h"
 
 namespace tarvelo::platform {
@@ -18,22 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using prueba::contenido;
 
 class Archivos : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tarvelo-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string leer(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  fs::path dir;
+  prueba::CarpetaTemporal carpeta{"tarvelo-files-"};
+  fs::path dir = carpeta.dir;
 };
 
 TEST_F(Archivos, DurableWriteReplacesWithExactBitsAndNoLeftover) {
@@ -41,17 +31,17 @@ TEST_F(Archivos, DurableWriteReplacesWithExactBitsAndNoLeftover) {
   const mode_t old = ::umask(077);
   ASSERT_OK(escribirDurable(path, "uno"));
   ::umask(old);
-  EXPECT_EQ(leer(path), "uno");
+  EXPECT_EQ(contenido(path), "uno");
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0644));
   ASSERT_OK(escribirDurable(path, std::string("dos\0tres", 8), 0600));
-  EXPECT_EQ(leer(path), std::string("dos\0tres", 8));
+  EXPECT_EQ(contenido(path), std::string("dos\0tres", 8));
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0600));
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 
   // A leftover temporary file from an earlier failure is simply overwritten.
   std::ofstream(path + ".tmp") << "basura de antes, más larga que lo nuevo";
   ASSERT_OK(escribirDurable(path, "tres"));
-  EXPECT_EQ(leer(path), "tres");
+  EXPECT_EQ(contenido(path), "tres");
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
@@ -76,7 +66,7 @@ TEST_F(Archivos, EachStepIsFlushedAndItsFailureReported) {
     Status e = escribirDurable(path, "otro");
     ASSERT_FALSE(e.ok());
     EXPECT_NE(e.message().find("a.json"), std::string::npos) << e.message();
-    EXPECT_EQ(leer(path), "nuevo");
+    EXPECT_EQ(contenido(path), "nuevo");
     EXPECT_FALSE(fs::exists(path + ".tmp"));
   }
   // The folder flush fails after the rename: reported, though the file is already replaced.
@@ -84,7 +74,7 @@ TEST_F(Archivos, EachStepIsFlushedAndItsFailureReported) {
     return p == PasoArchivo::sincronizarCarpeta ? EIO : 0;
   });
   EXPECT_FALSE(escribirDurable(path, "último").ok());
-  EXPECT_EQ(leer(path), "último");
+  EXPECT_EQ(contenido(path), "último");
 }
 
 TEST_F(Archivos, MissingFolderIsAnError) {

@@ -137,8 +137,7 @@ TEST_F(Borrar, RefusalsChangeNothing) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    TearDown();
-    SetUp();
+    reabrir();
     if (c.prep) c.prep(s.D);
     const Data antes = s.D;
     SalidaBorrar r = borrar(c.rol, c.tabla, c.form);
@@ -211,8 +210,7 @@ TEST_F(Borrar, DeletesAndLogsOnlyExpenses) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    TearDown();
-    SetUp();
+    reabrir();
     s.D.rowsMut("presupuestos")[0].set("producto", "Envío");
     s.D.rowsMut("variantes")[0].set("stock_inicial", "0");
     const size_t n = s.D.rows(c.tabla).size();
