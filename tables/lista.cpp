@@ -19,7 +19,6 @@
 #include "tables/borrador.h"
 #include "tables/busqueda.h"
 #include "tables/guardar.h"
-#include "tables/guardar_apoyo.h"
 #include "tables/orden.h"
 #include "web/errores.h"
 
@@ -265,7 +264,7 @@ ListRow filaMostrada(const ListData& ld, const ContextoLista& c, const ContextoC
   lr.ID = row.get("id");
   lr.Rev = row.get("_rev");
   lr.Serv = key == "productos" && esServicio(row);
-  lr.PuedeAnular = apoyo::puedeAnular(c.u, key, row);
+  if (const auto& anula = serviciosLista().puedeAnular) lr.PuedeAnular = anula(c.u, key, row);
   const bool toca = puedeTocar(c.u, key, row);
   lr.Borra = ld.CanDel && toca;
   lr.BorraViejo = lr.Borra && tablaDinero(key) && row.get("fecha") < c.hoy;
