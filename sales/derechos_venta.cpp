@@ -6,6 +6,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
+#include "store/registry.h"
 #include "store/users.h"
 #include "tables/lista.h"
 
@@ -18,8 +19,9 @@ bool deHoy(const Row& r) {
 
 bool puedeAnular(const User& u, std::string_view tabla, const Row& r) {
   if (u.Rol == rol::admin) return true;
-  if (tabla == "compras") return u.Rol == rol::gerente || deHoy(r);
-  if ((tabla == "ventas" || tabla == "cobros" || tabla == "pagos" || tabla == "gastos") &&
+  if (tabla == tabla::compras) return u.Rol == rol::gerente || deHoy(r);
+  if ((tabla == tabla::ventas || tabla == tabla::cobros || tabla == tabla::pagos ||
+       tabla == tabla::gastos) &&
       r.get("fecha") != today())
     return false;
   if (u.Rol == rol::vendedor || u.Rol == rol::cajero) return igualFold(r.get("usuario"), u.Usuario);
