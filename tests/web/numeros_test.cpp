@@ -55,14 +55,15 @@ TEST(NumerosCompartidos, SearchMatchesTheTable) {
 }
 
 TEST(NumerosCompartidos, CuitCheckMatchesTheTable) {
-  for (const auto& caso : casos()["cuit"]) {
+  auto c = casos();
+  for (const auto& caso : c["cuit"]) {
     std::string t = caso[0];
-    CuitLeido c = cuitOK(t);
+    CuitLeido r = cuitOK(t);
     if (caso[1].is_null()) {
-      EXPECT_FALSE(c.ok) << t << " = " << c.cuit;
+      EXPECT_FALSE(r.ok) << t << " = " << r.cuit;
     } else {
-      EXPECT_TRUE(c.ok) << t;
-      EXPECT_EQ(c.cuit, caso[1].get<std::string>()) << t;
+      EXPECT_TRUE(r.ok) << t;
+      EXPECT_EQ(r.cuit, caso[1].get<std::string>()) << t;
     }
   }
 }
