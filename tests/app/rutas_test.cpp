@@ -13,7 +13,6 @@
 
 #include "catalogue/fotos.h"
 #include "platform/base64.h"
-#include "store/candado.h"
 #include "store/store.h"
 #include "tests/carpeta_temporal.h"
 #include "tests/sales/presu_fixture.h"

@@ -113,29 +113,17 @@ TEST(Registro, EveryTableKeepsTheShapeRules) {
 
 // The texts of the tables' titles and add buttons.
 TEST(Registro, TitlesAndAddButtons) {
-  struct {
-    const char *key, *title, *alta;
-  } esperados[] = {
-      {"productos", "Productos", "Nuevo producto"},
-      {"clientes", "Clientes", "Nuevo cliente"},
-      {"proveedores", "Proveedores", "Nuevo proveedor"},
-      {"ventas", "Ventas", "Nueva venta"},
-      {"compras", "Compras", "Nueva compra"},
-      {"cobros", "Cobros", "Nuevo cobro"},
-      {"pagos", "Pagos a proveedores", "Nuevo pago"},
-      {"gastos", "Gastos", "Nuevo gasto"},
-      {"ajustes", "Ajustes de stock", "Nuevo ajuste"},
-      {"aperturas", "Bolsas abiertas", "Abrir bolsa"},
-      {"devoluciones", "Devoluciones", "Nuevo devolución"},
-      {"variantes", "Variantes", "Nueva variante"},
-      {"presupuestos", "Presupuestos", "Nuevo presupuesto"},
-  };
-  for (const auto& e : esperados) {
-    const Table* t = findTable(e.key);
-    ASSERT_NE(t, nullptr) << e.key;
-    EXPECT_EQ(t->Title, e.title) << e.key;
-    EXPECT_EQ(t->Alta(), e.alta) << e.key;
-  }
+  V textos;
+  for (const Table& t : tablas()) textos.push_back(t.Key + ": " + t.Title + " · " + t.Alta());
+  EXPECT_EQ(
+      textos,
+      (V{"productos: Productos · Nuevo producto", "clientes: Clientes · Nuevo cliente",
+         "proveedores: Proveedores · Nuevo proveedor", "ventas: Ventas · Nueva venta",
+         "compras: Compras · Nueva compra", "cobros: Cobros · Nuevo cobro",
+         "pagos: Pagos a proveedores · Nuevo pago", "gastos: Gastos · Nuevo gasto",
+         "ajustes: Ajustes de stock · Nuevo ajuste", "aperturas: Bolsas abiertas · Abrir bolsa",
+         "devoluciones: Devoluciones · Nuevo devolución", "variantes: Variantes · Nueva variante",
+         "presupuestos: Presupuestos · Nuevo presupuesto"}));
 }
 
 TEST(Registro, FieldDetails) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "tests/tables/guardar_fixture.h"
 
@@ -272,49 +274,60 @@ TEST_F(Borrar, TheFirstRowWithTheIdIsTheOneChecked) {
 // (in other capitals, voided or not), and without it the same delete goes
 // through: a rule left out of the list is caught by its own row here.
 TEST_F(Borrar, EachReferenceAloneBlocksTheDelete) {
+  struct Referencia {
+    const char* tabla;
+    const char* campo;
+  };
   struct Caso {
     const char* tabla;  // the master table
     const char* id;
     const char* nombre;
-    const char* refiere;  // the table and field that name it
-    const char* campo;
-  } casos[] = {
-      {"productos", "4", "Libre", "ventas", "producto"},
-      {"productos", "4", "Libre", "compras", "producto"},
-      {"productos", "4", "Libre", "ajustes", "producto"},
-      {"productos", "4", "Libre", "devoluciones", "producto"},
-      {"productos", "4", "Libre", "aperturas", "bolsa"},
-      {"productos", "4", "Libre", "aperturas", "suelto"},
-      {"clientes", "23", "Dora", "ventas", "cliente"},
-      {"clientes", "23", "Dora", "cobros", "cliente"},
-      {"clientes", "23", "Dora", "devoluciones", "cliente"},
-      {"proveedores", "30", "Prov SA", "compras", "proveedor"},
-      {"proveedores", "30", "Prov SA", "pagos", "proveedor"},
+    std::vector<Referencia> refieren;  // the tables and fields that name it
+  };
+  const Caso casos[] = {
+      {.tabla = "productos",
+       .id = "4",
+       .nombre = "Libre",
+       .refieren = {{"ventas", "producto"},
+                    {"compras", "producto"},
+                    {"ajustes", "producto"},
+                    {"devoluciones", "producto"},
+                    {"aperturas", "bolsa"},
+                    {"aperturas", "suelto"}}},
+      {.tabla = "clientes",
+       .id = "23",
+       .nombre = "Dora",
+       .refieren = {{"ventas", "cliente"}, {"cobros", "cliente"}, {"devoluciones", "cliente"}}},
+      {.tabla = "proveedores",
+       .id = "30",
+       .nombre = "Prov SA",
+       .refieren = {{"compras", "proveedor"}, {"pagos", "proveedor"}}},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(std::string(c.tabla) + " por " + c.refiere + "." + c.campo);
     const KV form = {{"id", c.id}, {"_rev", "1"}};
-    reabrir();
-    SalidaBorrar libre = borrar("admin", c.tabla, form);
-    EXPECT_EQ(libre.err, "");
-    EXPECT_EQ(libre.ok, "Borrado.");
-
-    for (bool anulada : {false, true}) {
+    std::string otraLetra = c.nombre;
+    for (char& ch : otraLetra) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (const Referencia& ref : c.refieren) {
+      SCOPED_TRACE(std::string(c.tabla) + " por " + ref.tabla + "." + ref.campo);
       reabrir();
-      std::string otraLetra = c.nombre;
-      for (char& ch : otraLetra)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      Row r({{"id", "95"}, {"_rev", "1"}, {c.campo, otraLetra}});
-      if (anulada) r.set("anulada", kHoyG);
-      s.D.rowsMut(c.refiere).push_back(r);
-      const Data antes = s.D;
-      SalidaBorrar r2 = borrar("admin", c.tabla, form);
-      EXPECT_EQ(r2.err,
-                std::string("No se puede borrar: \"") + c.nombre + "\" tiene movimientos cargados.")
-          << anulada;
-      EXPECT_EQ(r2.ok, "");
-      EXPECT_TRUE(s.D == antes) << anulada;
-      EXPECT_FALSE(std::filesystem::exists(dir / "datos.json")) << anulada;
+      SalidaBorrar libre = borrar("admin", c.tabla, form);
+      EXPECT_EQ(libre.err, "");
+      EXPECT_EQ(libre.ok, "Borrado.");
+
+      for (bool anulada : {false, true}) {
+        reabrir();
+        Row r({{"id", "95"}, {"_rev", "1"}, {ref.campo, otraLetra}});
+        if (anulada) r.set("anulada", kHoyG);
+        s.D.rowsMut(ref.tabla).push_back(r);
+        const Data antes = s.D;
+        SalidaBorrar refusado = borrar("admin", c.tabla, form);
+        EXPECT_EQ(refusado.err, std::string("No se puede borrar: \"") + c.nombre +
+                                    "\" tiene movimientos cargados.")
+            << anulada;
+        EXPECT_EQ(refusado.ok, "");
+        EXPECT_TRUE(s.D == antes) << anulada;
+        EXPECT_FALSE(std::filesystem::exists(dir / "datos.json")) << anulada;
+      }
     }
   }
 }

@@ -20,15 +20,9 @@ TEST(MachineCode, FourGroupsOfUpperHexFixedForAnIdentifier) {
 // first 16 hex digits in upper case, in groups of four. A changed prefix, a
 // digest cut in another place or lower case would void every unlock code.
 TEST(MachineCode, KnownAnswers) {
-  struct {
-    const char* id;
-    const char* codigo;
-  } casos[] = {
-      {"0f3b2c1d4e5f60718293a4b5c6d7e8f9", "4FF0-92F0-C1A7-B743"},
-      {"host:caja", "8ECD-CE5E-6CDA-9F70"},
-      {"", "D47F-47EC-1EF7-DA59"},
-  };
-  for (const auto& c : casos) EXPECT_EQ(machineCode(c.id), c.codigo) << c.id;
+  EXPECT_EQ(machineCode("0f3b2c1d4e5f60718293a4b5c6d7e8f9"), "4FF0-92F0-C1A7-B743");
+  EXPECT_EQ(machineCode("host:caja"), "8ECD-CE5E-6CDA-9F70");
+  EXPECT_EQ(machineCode(""), "D47F-47EC-1EF7-DA59");
 }
 
 }  // namespace
