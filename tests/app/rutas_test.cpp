@@ -27,12 +27,10 @@ using Ruta = std::pair<std::string, std::string>;  // method, pattern
 // Routes of the table whose handlers are not registered yet. Each leaves this
 // list in the change that registers it; the list must end empty.
 const std::set<Ruta> kTodaviaSinLigar = {
-    // the counter's void, return and exchange, and the quote form: being built
+    // the counter's void and return, and the quote form: being built
     {"POST", "/ventas/anular"},
     {"POST", "/anular"},
     {"POST", "/ventas/devolver"},
-    {"GET", "/ventas/cambiar"},
-    {"POST", "/ventas/cambiar"},
     {"GET", "/presupuesto"},
     {"POST", "/presupuesto/guardar"},
     // the wizard's steps, exports and imports, variants, price rises, reports,
