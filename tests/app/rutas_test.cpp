@@ -101,9 +101,11 @@ struct Programa : prueba::MarcoEnCarpeta {
   std::string tok;
 };
 
-// A request path for the pattern, each wildcard given a value the shop has.
+// A request path for the pattern, each wildcard given a value the shop has;
+// a page that shows one record named in its query gets sale 1.
 std::string destino(std::string patron) {
   if (patron == "/foto/{id}") return std::string("/foto/") + kFoto;
+  if (patron == "/ventas/cambiar") return patron + "?id=1";
   static const std::map<std::string, std::string> valores = {
       {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},
