@@ -189,7 +189,7 @@ TEST_F(StoreCarpeta, SaveIsStableAndKeepsTheVatCondition) {
     st.D.config.empresa.IVA = c.iva;
     ASSERT_OK(save(st));
     Data leido;
-    ASSERT_OK(decodeDataInto(leer(dir / "datos.json"), leido));
+    ASSERT_OK(decodeDataInto(contenido(dir / "datos.json"), leido));
     EXPECT_EQ(leido.config.empresa.esRI(), c.ri) << c.iva;
     EXPECT_EQ(conIVA(leido.config), c.ri) << c.iva;
   }
