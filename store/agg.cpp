@@ -485,7 +485,7 @@ bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, co
 bool inicialBloqueadoVigente(const Store& s, std::string_view t, const Row* fila) {
   if (!fila || fila->get("id").empty()) return false;
   if (!blanco(fila->get("_cierre"))) return true;
-  if (t == "variantes") return usosVariante(s.D, fila->get("producto"), varLabel(*fila)) > 0;
+  if (t == "variantes") return usosVarianteVigentes(s, fila->get("producto"), varLabel(*fila)) > 0;
   return usosVigentes(s, t, fila->get("nombre")) > 0;
 }
 
