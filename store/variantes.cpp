@@ -7,6 +7,7 @@
 
 #include "store/agg_texto.h"
 #include "store/formats.h"
+#include "store/registry.h"
 
 namespace tarvelo {
 
@@ -117,8 +118,8 @@ double sinVariante(const Data& d, const Agg& a, const Row& producto) {
 
 namespace {
 
-constexpr std::string_view kTablasUsoVariante[] = {"ventas", "compras", "ajustes", "devoluciones",
-                                                   "presupuestos"};
+constexpr std::string_view kTablasUsoVariante[] = {tabla::ventas, tabla::compras, tabla::ajustes,
+                                                   tabla::devoluciones, tabla::presupuestos};
 
 }  // namespace
 
