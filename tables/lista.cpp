@@ -20,6 +20,7 @@
 #include "tables/borrador.h"
 #include "tables/busqueda.h"
 #include "tables/guardar.h"
+#include "tables/listas.h"
 #include "tables/orden.h"
 #include "web/errores.h"
 
@@ -362,7 +363,7 @@ void dialogoDeLaLista(ListData& ld, const ContextoLista& c, const Row& rec) {
   f.Volver = ld.Volver;
   f.agrupar(c.key);
   ld.Form = std::move(f);
-  ld.DL = dl(c.a);
+  ld.ListasURL = direccionListas(c.a.s);
 }
 
 }  // namespace

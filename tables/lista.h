@@ -89,7 +89,7 @@ struct ListData {
   bool CanAnul = false, CanAnulOtro = false, CanDevolver = false;
   std::optional<FormData> Form;
   int64_t Total = 0, Shown = 0;
-  Datalists DL;
+  std::string ListasURL;  // the pickers' name lists (tables/listas.h); "" without a dialog
   bool Open = false;
   bool PerdidaFiltro = false;
   std::string Cat, Sub;
