@@ -3,23 +3,13 @@
 // answers, and the list page that carries only the reference.
 #include "tables/listas.h"
 
-#include <Poco/InflatingStream.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "tests/inflar.h"
 #include "tests/tables/lista_fixture.h"
 
 namespace tarvelo::prueba {
 namespace {
-
-std::string inflar(const std::string& gz) {
-  std::istringstream in(gz);
-  Poco::InflatingInputStream z(in, Poco::InflatingStreamBuf::STREAM_GZIP);
-  std::ostringstream out;
-  out << z.rdbuf();
-  return out.str();
-}
 
 class Listas : public ::testing::Test, public TiendaLista {
  protected:
