@@ -18,6 +18,7 @@
 #include "store/folding.h"
 #include "tests/exchange/lectores.h"
 #include "tests/exchange/pdf_leer.h"
+#include "tests/locale_coma.h"
 
 namespace tarvelo {
 namespace {
@@ -532,9 +533,11 @@ TEST(PdfNumeros, OneDecimalAsPrintfWhateverTheLocale) {
   }
 }
 
+// The PDF's numbers keep their point under a decimal-comma locale: the de_DE
+// rerun runs in one, the ordinary run switches it on here.
 TEST(PdfLocale, RerunUsesTheDecimalCommaLocale) {
-  const char* lc = std::getenv("LC_ALL");
-  if (!lc || std::string(lc) != "de_DE.UTF-8") GTEST_SKIP() << "only in the de_DE rerun";
+  test_support::LocaleComa coma;
+  ASSERT_TRUE(coma.ok()) << "falta el locale " << test_support::LocaleComa::kLocale;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%.1f", 1.5);
   ASSERT_STREQ(buf, "1,5");
