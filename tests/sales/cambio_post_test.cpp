@@ -347,6 +347,14 @@ TEST_F(Cambio, WhatOneExchangeTakesOfAProductIsAddedUpForTheStockBlock) {
   EXPECT_EQ(err(*w), "");
 }
 
+TEST_F(Cambio, ALineIsFoundByTheFirstRowWithItsId) {
+  // A hand-edited file with a voided copy of line 60 at the end.
+  m.s.D.rowsMut("ventas").push_back(conCampos(m.s.D.rows("ventas")[3], {{"anulada", kHoyV}}));
+  auto w = postCambio("admin", "60", devs1("60", "1"), items1("Yerba"));
+  EXPECT_EQ(err(*w), "");
+  EXPECT_TRUE(ok(*w).starts_with("Cambio registrado")) << ok(*w);
+}
+
 TEST_F(Cambio, ARegisteredVATPayersLinesCarryTheRate) {
   m.s.D.config.empresa.IVA = "Responsable inscripto";
   auto w = postCambio("cajero", "50", devs1("50", "1"), items1("Yerba"));
