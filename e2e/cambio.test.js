@@ -6,6 +6,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { usuarioGuardado, archivoSembrado } = require('./lib/datos');
+const { sinDesbordar } = require('./lib/navegador');
 const { textoPDF } = require('./lib/pdf');
 
 const CLAVE = 'clave-de-prueba-1';
@@ -50,11 +51,10 @@ function documento() {
 const f = archivoSembrado('tarvelo-cambio-', documento, CLAVE);
 
 async function pagina(t, ancho) {
-  const ctx = await f.nav.newContext({ viewport: { width: ancho, height: ancho > 500 ? 800 : 844 } });
-  t.after(() => ctx.close());
-  const e = await ctx.request.post(f.srv.url + '/_prueba/tablas/entrar?usuario=caja', { maxRedirects: 0 });
-  assert.equal(e.status(), 303, 'the test build opens sessions');
-  return ctx.newPage();
+  const p = await f.sesion('caja');
+  t.after(() => p.context().close());
+  await p.setViewportSize({ width: ancho, height: ancho > 500 ? 800 : 844 });
+  return p;
 }
 
 // The hub's "Vendido hoy" figure.
@@ -97,6 +97,7 @@ ANCHOS.forEach((ancho, i) => {
       await Promise.all([p.waitForURL(/\/ventas\/cambiar\?id=/), cambiar.click()]);
       assert.equal((await p.textContent('h1')).replace('?', '').trim(), `Cambio de la venta 000${123 + i}`);
 
+      await sinDesbordar(p);
       // The one line left, with exactly one unit, comes preselected.
       const trae = p.locator('#trae input');
       assert.equal(await trae.count(), 1);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 
+#include "sales/rutas_anular.h"
 #include "tests/sales/cambio_fixture.h"
 
 namespace tarvelo::prueba {
@@ -392,6 +393,36 @@ TEST_F(Cambio, TwoPostsWithOneTokenAtOnceRecordOneExchange) {
   }
   EXPECT_EQ(nuevas(ventas()).size(), 2u);
   EXPECT_EQ(devoluciones().size(), 3u);
+}
+
+TEST_F(Cambio, AVoidRacingAnExchangeLeavesNoLiveReturnOnAVoidedLine) {
+  registrarRutasAnular(*m.a, *m.r);
+  for (int vuelta = 0; vuelta < 6; ++vuelta) {
+    SCOPED_TRACE(vuelta);
+    reiniciar();
+    auto cambio = std::async(std::launch::async, [&] {
+      return postCambio("admin", "50", devs1("51", "1"), items1("Remera · L"));
+    });
+    auto anula = std::async(std::launch::async, [&] {
+      return m.post(tok.at("admin"), "/ventas/anular",
+                    {{"id", "50"}, {"motivo", "se arrepintió"}, {"volver", "/t/ventas"}});
+    });
+    auto c = cambio.get(), a = anula.get();
+    const bool cambiado = ok(*c).starts_with("Cambio registrado");
+    const bool anulada = ok(*a).starts_with("Venta anulada");
+    EXPECT_NE(cambiado, anulada) << "one of them, never both: " << err(*c) << " / " << err(*a);
+    if (cambiado)
+      EXPECT_EQ(
+          err(*a),
+          "Esta venta tiene un cambio (venta 000041). Para anularla, anulá primero el cambio.");
+    else
+      EXPECT_EQ(err(*c), "Esa venta está anulada: no se puede cambiar.");
+    std::map<std::string, bool> lineaAnulada;
+    for (const Row& v : ventas()) lineaAnulada[v.get("id")] = !v.get("anulada").empty();
+    for (const Row& d : devoluciones())
+      EXPECT_FALSE(d.get("anulada").empty() && lineaAnulada[d.get("venta_id")])
+          << "a live return on voided line " << d.get("venta_id");
+  }
 }
 
 TEST_F(Cambio, AFailedSaveIsUndoneAndARetryRecordsOnce) {
