@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bigshop.h"
+#include "bench/carrito.h"
 #include "bench/medir.h"
 #include "sales/firma_precio.h"
 #include "sales/presu_guardar.h"
@@ -17,32 +18,6 @@
 #include "store/formats.h"
 
 using namespace tarvelo;
-
-namespace {
-
-// n goods spread over the products table at today's price with its
-// signature, as the sale screen posts them.
-std::string items(const Data& d, size_t n) {
-  const auto& prods = d.rows("productos");
-  size_t paso = std::max<size_t>(1, prods.size() / n);
-  std::string out = "[";
-  size_t puestas = 0;
-  for (size_t i = 0; i < prods.size() && puestas < n; i += paso) {
-    size_t j = i;
-    while (j < prods.size() &&
-           (esServicio(prods[j]) || esKg(prods[j]) || !prods[j].get("atr1").empty()))
-      ++j;
-    if (j == prods.size()) break;
-    const std::string& nombre = prods[j].get("nombre");
-    double p = price(d.config, prods[j]);
-    if (puestas++) out += ",";
-    out += "{\"n\":\"" + nombre + "\",\"q\":2,\"p\":" + fqty(p) + ",\"p0\":" + fqty(p) +
-           ",\"f0\":\"" + firmaPrecio(nombre, p) + "\",\"e\":\"\",\"v\":\"1\",\"vl\":\"\"}";
-  }
-  return out + "]";
-}
-
-}  // namespace
 
 int main() {
   prepararClaveFirma();
@@ -56,7 +31,7 @@ int main() {
   vendedor.Activo = true;
 
   Campos f;
-  f.add("items", items(s.D, 30));
+  f.add("items", bench::itemsDeLaTienda(s.D, 30, 2));
   f.add("tok", "bench12345");
   Result<PedidoPresu> p = leerPedidoPresu(f);
   if (!p.ok() || p->items.size() != 30) {
@@ -86,11 +61,13 @@ int main() {
     return 1;
   }
   std::printf("agg pass: %.1f ms\n", pasada);
-  std::printf("quote save, 30 lines, without the file write: %.1f ms = %.2fx the agg pass (target "
-              "2x)\n",
-              comun, comun / pasada);
-  std::printf("the same with presu_sig 1 and 0001-2000 taken: %.1f ms = %.2fx the agg pass "
-              "(target 2x)\n",
-              lleno, lleno / pasada);
+  std::printf(
+      "quote save, 30 lines, without the file write: %.1f ms = %.2fx the agg pass (target "
+      "2x)\n",
+      comun, comun / pasada);
+  std::printf(
+      "the same with presu_sig 1 and 0001-2000 taken: %.1f ms = %.2fx the agg pass "
+      "(target 2x)\n",
+      lleno, lleno / pasada);
   return 0;
 }

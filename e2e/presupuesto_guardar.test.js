@@ -8,12 +8,11 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
 const { abrir } = require('./lib/navegador');
+const { textoPDF } = require('./lib/pdf');
 const { moverReloj } = require('./lib/sesion');
 
 const CLAVE = 'clave-de-prueba-1';
@@ -70,17 +69,6 @@ async function dialogo(p, re, boton) {
   if (boton) await d.getByRole('button', { name: boton, exact: true }).click();
 }
 async function pantalla(p) { await p.locator('#vtiles .vtile').first().waitFor(); }
-
-function textoPDF(bytes) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-pdf-'));
-  try {
-    const f = path.join(dir, 'c.pdf');
-    fs.writeFileSync(f, bytes);
-    return execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', f, '-']).toString('utf8');
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
 
 for (const ancho of ANCHOS) {
   test(`${ancho}px: a quote saved once, edited past its date, charged with more than quoted and sold only once`, async (t) => {

@@ -1,6 +1,7 @@
 #include "sales/presu_guardar.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cmath>
 #include <map>
@@ -34,15 +35,6 @@ constexpr std::string_view kPagina = "/presupuesto";
 constexpr std::string_view kClientes = "clientes";
 constexpr int64_t kDiasBase = 15;
 constexpr double kCantidadMinima = 1e-9;
-
-std::string unir(const std::vector<std::string>& v, std::string_view sep) {
-  std::string out;
-  for (const auto& s : v) {
-    if (!out.empty()) out += sep;
-    out += s;
-  }
-  return out;
-}
 
 // The quote being edited, as the save reads it before replacing it.
 struct Editado {
@@ -141,7 +133,8 @@ std::string preciosCambiados(const Data& d, const ProductosPorNombre& prods, con
                       money(hoy) + ")");
   }
   if (notas.empty()) return "";
-  return "Mientras armabas el presupuesto cambió el precio de " + unir(notas, ", ") +
+  return "Mientras armabas el presupuesto cambió el precio de " +
+         fmt::format("{}", fmt::join(notas, ", ")) +
          ". Elegí qué precio usar y volvé a tocar Guardar presupuesto.";
 }
 
