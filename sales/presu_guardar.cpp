@@ -32,7 +32,6 @@ namespace tarvelo {
 namespace {
 
 constexpr std::string_view kPagina = "/presupuesto";
-constexpr std::string_view kClientes = "clientes";
 constexpr int64_t kDiasBase = 15;
 constexpr double kCantidadMinima = 1e-9;
 
@@ -172,7 +171,7 @@ struct Lineas {
 Result<Lineas> validarLineas(Data& d, const ProductosPorNombre& prods, const PedidoPresu& p,
                              const std::string& cliente, const std::string& descuento,
                              const Editado* viejo, std::string_view rol) {
-  const Table& t = *findTable("ventas");
+  const Table& t = *findTable(tabla::ventas);
   const std::string medio = medioParaValidar(d.config);
   const std::string hoy = today();
   const Agg ag = agg(d);
@@ -258,7 +257,7 @@ PresuArmado armarPresu(Data& d, const PedidoPresu& p, const User& u) {
   }
   const Editado* ed = viejo ? &*viejo : nullptr;
 
-  const std::string cliente = canonico(d, kClientes, p.cliente);
+  const std::string cliente = canonico(d, tabla::clientes, p.cliente);
   if (Status st = revisarDescuento(d, p, ed, cliente, u.Rol); !st.ok()) return refusar(st);
 
   Result<std::string> valido = validoHasta(d.config, p.validoHasta);
@@ -269,7 +268,7 @@ PresuArmado armarPresu(Data& d, const PedidoPresu& p, const User& u) {
     return refusar(Status::invalid(std::move(m)));
 
   Result<CreadoAlVuelo> alVuelo =
-      crearSiFalta(d, kClientes, cliente, p.clienteWA, p.crearCliente, u);
+      crearSiFalta(d, tabla::clientes, cliente, p.clienteWA, p.crearCliente, u);
   if (!alVuelo.ok()) return refusar(alVuelo.status());
   // Declared here so that a refusal below takes the customer back with it.
   CreadoAlVuelo creado = std::move(*alVuelo);

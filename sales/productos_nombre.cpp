@@ -1,11 +1,12 @@
 #include "sales/productos_nombre.h"
 
 #include "store/folding.h"
+#include "store/registry.h"
 
 namespace tarvelo {
 
 ProductosPorNombre::ProductosPorNombre(const Data& d) {
-  const auto& filas = d.rows("productos");
+  const auto& filas = d.rows(tabla::productos);
   porNombre_.reserve(filas.size());
   // claveFold is the key under which igualFold compares names; the first row
   // of each name wins.
