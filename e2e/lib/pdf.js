@@ -1,11 +1,12 @@
-// The text of a PDF as its real reader sees it: poppler's pdftotext with the
-// layout kept, from bytes the test fetched.
+// Reading a PDF the program sent, as a person's reader would: poppler's
+// pdftotext with the layout kept.
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
+// The text of the PDF's bytes.
 function textoPDF(bytes) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-pdf-'));
   try {
