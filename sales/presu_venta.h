@@ -5,7 +5,7 @@
 //
 // A quote is charged once: the checkout attaches an open quote ("Pendiente"
 // or "Vencido"), writes the sale and then marks the quote "Aceptado" pointing
-// to it; a void of that sale sends it back (sales/presu_vuelve.h).
+// to it; a void of that sale sends it back.
 //
 // Locks: presuDeVenta and aceptar run under the store's write lock held by the
 // checkout; the record points into the document and lives for that request.
