@@ -3,8 +3,9 @@
 // customer with a standing discount (once, however often it is sent) and gets
 // an empty cart for the next; past its validity the quote is edited back to
 // Pendiente; a cashier charges it with more units than quoted and the receipt
-// shows both parts; the quote then refuses a second sale. An expired quote
-// whose price rose asks which price to charge, and a copy takes today's.
+// shows both parts; the quote then refuses a second sale, and voiding the
+// sale sends it back. An expired quote whose price rose asks which price to
+// charge, and a copy takes today's.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -162,6 +163,19 @@ for (const ancho of ANCHOS) {
     await c.locator('#vmsg').getByText('El presupuesto 0001 ya pasó a venta (venta 000001): un presupuesto se cobra una sola vez.').waitFor();
     await c.goto(srv.url + '/presupuestos/0001');
     assert.equal(await c.textContent('#estado'), 'Aceptado');
+
+    // Voiding that sale from the sales list sends the quote back.
+    await c.goto(srv.url + '/t/ventas');
+    await c.locator(`tr.venta[data-venta="${v[0].id}"] button[data-anular]`).click();
+    const dlg = c.locator('#dlg-anular');
+    await dlg.waitFor({ state: 'visible' });
+    await c.fill('#an-motivo', 'El cliente se arrepintió');
+    await Promise.all([c.waitForURL((u) => u.search.includes('ok=')), dlg.getByRole('button', { name: 'Anular' }).click()]);
+    assert.equal(await c.textContent('main > .ok'),
+      'Venta anulada (3 productos). El stock se devolvió. El presupuesto 0001 volvió a Pendiente.');
+    await c.goto(srv.url + '/presupuestos/0001');
+    assert.equal(await c.textContent('#estado'), 'Pendiente');
+    assert.ok(datos(srv).presupuestos.every((r) => r.estado === 'Pendiente' && !r.venta));
   });
 
   test(`${ancho}px: an expired quote whose price rose asks which to charge; a copy takes today's price`, async (t) => {

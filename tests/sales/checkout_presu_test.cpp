@@ -110,6 +110,22 @@ TEST_F(CobroPresu, RejectedQuoteAndOrdinarySale) {
   EXPECT_FALSE(ventas()[0].has("presupuesto"));
 }
 
+TEST_F(CobroPresu, AVoidSendsTheQuoteBackAndItSellsAgain) {
+  guardada("0007", "Yerba", "5", "1400", "7000", {{"valido_hasta", "2025-06-30"}});
+  auto w = vender("cajero", {{.n = "Yerba", .q = 5, .p = 1400}}, {{"presu", "0007"}});
+  ASSERT_EQ(ok(*w), "Venta registrada por $ 7.000. El presupuesto 0007 quedó Aceptado.");
+  w = m.post(tok.at("cajero"), "/ventas/anular",
+             {{"id", ventas()[0].get("id")}, {"motivo", "se arrepintió"}, {"volver", "/t/ventas"}});
+  ASSERT_EQ(ok(*w),
+            "Venta anulada (1 producto). El stock se devolvió. El presupuesto 0007 volvió a "
+            "Pendiente.");
+  EXPECT_EQ(presus()[0].get("estado"), "Pendiente");
+  EXPECT_FALSE(presus()[0].has("venta"));
+  w = vender("cajero", {{.n = "Yerba", .q = 5, .p = 1400}}, {{"presu", "0007"}});
+  ASSERT_EQ(ok(*w), "Venta registrada por $ 7.000. El presupuesto 0007 quedó Aceptado.");
+  EXPECT_EQ(presus()[0].get("venta"), "000124");
+}
+
 TEST_F(CobroPresu, FailedSaveUndoesTheAcceptance) {
   guardada("0007", "Yerba", "5", "1400", "7000", {{"valido_hasta", "2025-06-30"}});
   romperGuardado();

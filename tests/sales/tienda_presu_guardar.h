@@ -1,5 +1,6 @@
 // The checkout's small shop (tests/sales/tienda_ventas.h) with the quote
-// routes bound too, so a quote can be saved, edited, charged and rejected
+// and void routes bound too, so a quote can be saved, edited, charged, rejected
+// and sent back by the void of its sale
 // through the real router; quotes can also be written as they are stored.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sales/rutas_anular.h"
 #include "sales/rutas_presupuestos.h"
 #include "store/rows.h"
 #include "tests/sales/tienda_ventas.h"
@@ -18,6 +20,7 @@ class TiendaPresuGuardar : public TiendaVentas {
   void SetUp() override {
     TiendaVentas::SetUp();
     registrarRutasPresupuestos(*m.a, *m.r);
+    registrarRutasAnular(*m.a, *m.r);
   }
 
   // A quote of the lines posted by the role, with a token of its own unless
