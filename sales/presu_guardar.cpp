@@ -235,7 +235,9 @@ Result<PedidoPresu> leerPedidoPresu(const Campos& f) {
   return p;
 }
 
-PresuArmado armarPresu(Data& d, const PedidoPresu& p, const User& u) {
+PresuArmado armarPresu(Store& s, const PedidoPresu& p, const User& u) {
+  s.mu.AssertWriteHeld();
+  Data& d = s.D;
   PresuArmado out;
   out.hecho.url = kPagina;
   auto refusar = [&out](const Status& st) {
@@ -323,7 +325,7 @@ PresuArmado armarPresu(Data& d, const PedidoPresu& p, const User& u) {
 
 PresuGuardado guardarPresu(Store& s, const PedidoPresu& p, const User& u) {
   EscrituraGuard lock(s.mu);
-  PresuArmado a = armarPresu(s.D, p, u);
+  PresuArmado a = armarPresu(s, p, u);
   if (!a.undo) return a.hecho;
   if (Status e = save(s); !e.ok()) {
     a.undo->restaurar(s.D);

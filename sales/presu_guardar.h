@@ -76,7 +76,7 @@ struct PresuArmado {
 // change-log entry of an edit. A refusal (err) or a repeat (warn) leaves the
 // document as it was. The caller holds the store's write lock; the guard in
 // the answer must go before the lock is released.
-PresuArmado armarPresu(Data& d, const PedidoPresu& p, const User& u);
+PresuArmado armarPresu(Store& s, const PedidoPresu& p, const User& u);
 
 // armarPresu and the save under the store's write lock; a failed save is
 // undone in memory and answered "No se pudo guardar: " + the error.
