@@ -40,7 +40,7 @@ void registrarRutasPrueba(App& a, Router& r) {
   // for an inactive one) and saves. Answers its ID.
   r.publica("POST", "/_prueba/usuario", [&a](Respuesta& w, Pedido& p) {
     const Campos& f = p.form();
-    std::string rolKey = f.get("rol").empty() ? "vendedor" : f.get("rol");
+    std::string rolKey = f.get("rol").empty() ? std::string(rol::vendedor) : f.get("rol");
     User u = newUser(f.get("usuario"), f.get("nombre"), rolKey, f.get("clave"));
     u.Activo = f.get("activo") != "0";
     EscrituraGuard g(a.s.mu);

@@ -3,6 +3,7 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "reports/rutas.h"
+#include "sales/rutas_anular.h"
 #include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_comprobante.h"
@@ -38,6 +39,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});
   // sales: returns of goods from a sale line
   agregar({registrarRutasDevolver});
+  // sales: voids and the list's movement rights
+  agregar({registrarRutasAnular});
   // sales: the quotes list, page, PDF and rejection
   agregar({registrarRutasPresupuestos});
   // sales: the counter's page

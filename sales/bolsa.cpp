@@ -13,6 +13,7 @@
 #include "store/permisos.h"
 #include "store/registry.h"
 #include "store/rows.h"
+#include "store/users.h"
 #include "store/validar.h"
 #include "tables/form.h"
 

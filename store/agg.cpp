@@ -476,7 +476,7 @@ bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, co
                        std::string_view id) {
   if (f == "saldo_inicial") return true;
   if (f != "stock_inicial") return false;
-  if ((t != "productos" && t != "variantes") || id.empty()) return false;
+  if ((t != tabla::productos && t != tabla::variantes) || id.empty()) return false;
   for (const Row& r : d.rows(t))
     if (r.get("id") == id) return n(r, "stock_inicial") == n(fila, "stock_inicial");
   return false;
@@ -485,14 +485,14 @@ bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, co
 bool inicialBloqueadoVigente(const Store& s, std::string_view t, const Row* fila) {
   if (!fila || fila->get("id").empty()) return false;
   if (!blanco(fila->get("_cierre"))) return true;
-  if (t == "variantes") return usosVariante(s.D, fila->get("producto"), varLabel(*fila)) > 0;
+  if (t == tabla::variantes) return usosVariante(s.D, fila->get("producto"), varLabel(*fila)) > 0;
   return usosVigentes(s, t, fila->get("nombre")) > 0;
 }
 
 bool inicialBloqueado(const Data& d, std::string_view t, const Row* fila) {
   if (!fila || fila->get("id").empty()) return false;
   if (!blanco(fila->get("_cierre"))) return true;
-  if (t == "variantes") return usosVariante(d, fila->get("producto"), varLabel(*fila)) > 0;
+  if (t == tabla::variantes) return usosVariante(d, fila->get("producto"), varLabel(*fila)) > 0;
   return usos(d, t, fila->get("nombre")) > 0;
 }
 

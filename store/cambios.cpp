@@ -36,10 +36,6 @@ void append(Data& d, const User& u, std::string_view tabla, std::string_view reg
   d.Cambios.push_back(std::move(c));
 }
 
-bool esNumerico(const std::string& kind) {
-  return kind == "money" || kind == "num" || kind == "pct";
-}
-
 // "venta" -> "Venta"; the nouns of the registry begin with an ASCII letter.
 std::string capital(std::string s) {
   if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 32);
@@ -94,7 +90,7 @@ void logCambiosMov(Data& d, const User& u, const Table& t, const Row& antes, con
     if (f.Key == "motivo_fecha") continue;
     std::string a = trim(antes.get(f.Key));
     std::string b = trim(despues.get(f.Key));
-    bool cambio = esNumerico(f.Kind) ? std::fabs(num(a) - num(b)) >= 0.005 : a != b;
+    bool cambio = kindNumerico(f.Kind) ? std::fabs(num(a) - num(b)) >= 0.005 : a != b;
     if (cambio) append(d, u, t.Title, registro, f.Label, a, b);
   }
   if (lotesAbiertos == 0) recortarCambios(d);
@@ -108,7 +104,7 @@ void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
   std::vector<std::string> parts;
   const std::string& nro = row.get("nro");
   if (!nro.empty()) parts.push_back(capital(single) + " " + nro);
-  if (tabla == "ventas" && !nro.empty()) {
+  if (tabla == tabla::ventas && !nro.empty()) {
     std::vector<std::string> items;
     for (const Row& r : d.rows("ventas")) {
       if (r.get("nro") != nro) continue;
@@ -121,7 +117,7 @@ void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
     std::string cli = trim(row.get("cliente"));
     if (!cli.empty()) parts.push_back(std::move(cli));
   }
-  if (tabla == "compras" || parts.empty()) {
+  if (tabla == tabla::compras || parts.empty()) {
     for (std::string s : {prodTxt(row), row.get("cliente"), row.get("proveedor")}) {
       s = trim(s);
       if (!s.empty()) parts.push_back(std::move(s));
@@ -143,7 +139,7 @@ std::string kindCambio(std::string_view titulo, std::string_view campo) {
     if (t.Title != titulo) continue;
     for (const Field& f : t.Fields) {
       if (f.Label == campo || empiezaCon(campo, f.Label + " (")) {
-        return esNumerico(f.Kind) ? f.Kind : "";
+        return kindNumerico(f.Kind) ? std::string(kindName(f.Kind)) : "";
       }
     }
     return "";

@@ -4,6 +4,7 @@
 
 #include "store/formats.h"
 #include "store/store.h"
+#include "store/users.h"
 #include "store/validar_util.h"
 
 namespace tarvelo {
@@ -20,8 +21,9 @@ double descuentoCliente(const Store& s, std::string_view cliente) {
 }
 
 double topeDescuento(const Config& c, std::string_view rol) {
-  if (rol == "admin") return 100;
-  static const std::map<std::string, double> base{{"vendedor", 10}, {"cajero", 10}};
+  if (rol == rol::admin) return 100;
+  static const std::map<std::string, double> base{{std::string(rol::vendedor), 10},
+                                                  {std::string(rol::cajero), 10}};
   const auto& mapa = c.desc_max.empty() ? base : c.desc_max;
   auto it = mapa.find(std::string(rol));
   if (it == mapa.end()) return 100;
@@ -38,7 +40,8 @@ std::string controlDescuento(const Data& d, std::string_view rol, std::string_vi
   if (n.valor < 0) return "El descuento no puede ser negativo.";
   double tope = topeDescuento(d.config, rol);
   // A cap of 100 is no cap: the row validator refuses what passes 100.
-  if (tope < 100 && n.valor > tope + 1e-9 && std::fabs(n.valor - descuentoCliente(d, cliente)) > 1e-9)
+  if (tope < 100 && n.valor > tope + 1e-9 &&
+      std::fabs(n.valor - descuentoCliente(d, cliente)) > 1e-9)
     return "Tu usuario puede hacer hasta " + numAR(tope) +
            "% de descuento. Para uno mayor, pedíselo a un administrador o gerente.";
   return "";

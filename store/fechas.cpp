@@ -59,7 +59,7 @@ bool tocaFecha(std::string_view rol, std::string_view tabla, const Row& row) {
 bool puedeTocar(const User& u, std::string_view tabla, const Row& row) {
   if (!tocaFecha(u.Rol, tabla, row)) return false;
   if (u.Rol != rol::cajero) return true;
-  return tabla == "gastos" && row.get("fecha") == today() &&
+  return tabla == tabla::gastos && row.get("fecha") == today() &&
          mismoUsuario(row.get("usuario"), u.Usuario);
 }
 
@@ -114,7 +114,7 @@ void logFecha(Data& d, const User& u, const Table& t, const Row* antes, const Ro
   bool cambiada = antes && antes->get("fecha") != fecha;
   if (!(fecha < hoy || cambiada)) return;
 
-  std::string que = t.Key == "ventas"
+  std::string que = t.Key == tabla::ventas
                         ? prodTxt(nuevo)
                         : nuevo.get("cliente") + nuevo.get("proveedor") + nuevo.get("categoria");
   std::string registro = que + " · " + money(num(nuevo.get("monto")) + num(nuevo.get("total")));

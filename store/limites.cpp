@@ -27,12 +27,12 @@ std::size_t caracteres(std::string_view s) {
 
 }  // namespace
 
-std::size_t limiteCampo(std::string_view kind) {
-  if (kind == "long") return 5000;
-  if (kind == "tel" || kind == "num" || kind == "money" || kind == "pct" || kind == "date" ||
-      kind == "dateopt")
+std::size_t limiteCampo(Kind kind) {
+  if (kind == Kind::longText) return 5000;
+  if (kind == Kind::tel || kind == Kind::num || kind == Kind::money || kind == Kind::pct ||
+      kind == Kind::date || kind == Kind::dateopt)
     return 40;
-  if (kind == "cuit") return 20;
+  if (kind == Kind::cuit) return 20;
   return 200;
 }
 

@@ -21,7 +21,7 @@ namespace tarvelo {
 //   num, money, pct (typed numbers), date, dateopt      40
 //   cuit                                                20
 //   every other kind (names, codes, choices, ...)      200
-std::size_t limiteCampo(std::string_view kind);
+std::size_t limiteCampo(Kind kind);
 
 // "" when the value fits its field, else the refusal naming the field:
 // "Notas es demasiado largo: como máximo 5.000 caracteres."

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "store/registry.h"
 #include "store/users.h"
 
 namespace tarvelo {
@@ -22,7 +23,7 @@ bool porRol(std::string_view r, std::string_view t, std::string_view a) {
           {"ventas", "devoluciones", "cobros", "clientes", "productos", "aperturas", "variantes"},
           t);
     if (a == accion::add) return hay({"ventas", "cobros", "clientes", "aperturas"}, t);
-    if (a == accion::edit) return t == "clientes";
+    if (a == accion::edit) return t == tabla::clientes;
     return false;
   }
   if (r == rol::cajero) {
@@ -31,7 +32,7 @@ bool porRol(std::string_view r, std::string_view t, std::string_view a) {
                   "aperturas", "variantes"},
                  t);
     if (a == accion::add) return hay({"ventas", "cobros", "gastos", "aperturas"}, t);
-    if (a == accion::edit || a == accion::del) return t == "gastos";
+    if (a == accion::edit || a == accion::del) return t == tabla::gastos;
     return false;
   }
   if (r == rol::deposito) {
@@ -54,11 +55,11 @@ bool esAccion(std::string_view a) {
 bool can(std::string_view r, std::string_view t, std::string_view a) {
   // Unknown actions are refused even for admin: a typo must not grant a right.
   if (!esAccion(a)) return false;
-  if (t == "devoluciones" && a != accion::view) return false;
+  if (t == tabla::devoluciones && a != accion::view) return false;
   if ((a == accion::edit || a == accion::del) && hay({"ventas", "compras", "cobros", "pagos"}, t))
     return false;
-  if (t == "aperturas" && a == accion::edit) return false;
-  if (t == "presupuestos") {
+  if (t == tabla::aperturas && a == accion::edit) return false;
+  if (t == tabla::presupuestos) {
     if (a == accion::view) return can(r, "ventas", accion::view);
     if (a == accion::add || a == accion::edit) return can(r, "ventas", accion::add);
     return false;

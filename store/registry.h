@@ -12,12 +12,58 @@
 
 namespace tarvelo {
 
+// Table keys as stored: keys of Data::tables, /t/ paths and permissions.
+namespace tabla {
+inline constexpr std::string_view productos = "productos";
+inline constexpr std::string_view clientes = "clientes";
+inline constexpr std::string_view proveedores = "proveedores";
+inline constexpr std::string_view ventas = "ventas";
+inline constexpr std::string_view compras = "compras";
+inline constexpr std::string_view cobros = "cobros";
+inline constexpr std::string_view pagos = "pagos";
+inline constexpr std::string_view gastos = "gastos";
+inline constexpr std::string_view ajustes = "ajustes";
+inline constexpr std::string_view devoluciones = "devoluciones";
+inline constexpr std::string_view aperturas = "aperturas";
+inline constexpr std::string_view presupuestos = "presupuestos";
+inline constexpr std::string_view variantes = "variantes";
+}  // namespace tabla
+
+// How a field is typed, checked and shown. kindName gives the text the pages
+// see (data-kind) and the change log's kinds use.
+enum class Kind {
+  text,      // one line
+  longText,  // several lines ("long")
+  sel,       // one of Opts
+  num,
+  money,
+  pct,
+  date,
+  dateopt,  // a date or empty
+  cuit,
+  tel,
+  prod,     // a product by name
+  prodvar,  // a product without variants chosen beside its variant
+  prodkg,   // a product sold by weight
+  bolsa,    // a product that feeds a loose one
+  var,      // a variant label
+  cli,
+  prov,
+  medio,  // a payment method
+  gcat,   // an expense category
+  pcat,   // a product category
+  psub,   // a product subcategory
+  conc,   // a concept of a payment or collection
+};
+std::string_view kindName(Kind k);
+// money, num and pct: the value is a number.
+bool kindNumerico(Kind k);
+
 // One column of a table.
 struct Field {
-  std::string Key;                // column key inside each row
-  std::string Label;              // caption in forms, lists, exports, messages and the change log
-  std::string Kind;               // text long sel num money pct date dateopt cuit tel prod prodvar
-                                  // prodkg bolsa var cli prov medio gcat pcat psub conc
+  std::string Key;    // column key inside each row
+  std::string Label;  // caption in forms, lists, exports, messages and the change log
+  tarvelo::Kind Kind = tarvelo::Kind::text;
   bool Req = false;               // the value may not be empty
   std::vector<std::string> Opts;  // allowed values of a sel field, in display order
   std::string Help;               // hint beside the field

@@ -44,14 +44,15 @@ std::string reglasVariantes(FilaEnCurso& f) {
 
 std::string reglasDeTabla(FilaEnCurso& f) {
   const std::string& k = f.t.Key;
-  if (k == "cobros" || k == "pagos") return reglasCobroPago(f);
-  if (k == "gastos") return reglasGastos(f);
-  if (k == "ventas") return reglasVentas(f);
-  if (k == "ajustes") return reglasAjustes(f);
-  if (k == "compras") return reglasCompras(f);
-  if (k == "aperturas") return reglasAperturas(f);
-  if (k == "variantes") return reglasVariantes(f);
-  if (k == "clientes" || k == "productos" || k == "proveedores") return reglasMaster(f);
+  if (k == tabla::cobros || k == tabla::pagos) return reglasCobroPago(f);
+  if (k == tabla::gastos) return reglasGastos(f);
+  if (k == tabla::ventas) return reglasVentas(f);
+  if (k == tabla::ajustes) return reglasAjustes(f);
+  if (k == tabla::compras) return reglasCompras(f);
+  if (k == tabla::aperturas) return reglasAperturas(f);
+  if (k == tabla::variantes) return reglasVariantes(f);
+  if (k == tabla::clientes || k == tabla::productos || k == tabla::proveedores)
+    return reglasMaster(f);
   return "";
 }
 

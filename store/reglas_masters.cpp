@@ -6,6 +6,7 @@
 #include "store/bolsas.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/registry.h"
 #include "store/reglas.h"
 #include "store/subcat.h"
 #include "store/validar_util.h"
@@ -22,15 +23,15 @@ std::string reglasMaster(FilaEnCurso& f) {
     return "Ya existe un " + f.t.Single + " «" + otro.get("nombre") +
            "»: es el mismo nombre, con o sin tildes. Usá ese.";
   }
-  bool producto = k == "productos";
+  bool producto = k == tabla::productos;
   if (producto) {
     if (!esServicio(row) && val::blanco(row.get("costo")))
       return "Costo ($) es obligatorio (en los servicios es opcional).";
     if (esServicio(row)) row.set("vence", "");
   }
-  if (k == "clientes" && num(row.get("descuento")) > 100)
+  if (k == tabla::clientes && num(row.get("descuento")) > 100)
     return "El descuento especial no puede pasar de 100%.";
-  if (k == "proveedores" && !val::blanco(row.get("plazo"))) {
+  if (k == tabla::proveedores && !val::blanco(row.get("plazo"))) {
     double dias = std::round(num(row.get("plazo")));  // halves away from zero
     if (dias < 1 || dias > 3650)
       return "Plazo de pago: escribí una cantidad de días entre 1 y 3650, o dejalo vacío.";

@@ -5,6 +5,7 @@
 #include "store/descuentos.h"
 #include "store/formats.h"
 #include "store/reglas.h"
+#include "store/users.h"
 #include "store/validar_util.h"
 #include "store/variantes.h"
 
@@ -45,7 +46,7 @@ std::string reglasVentas(FilaEnCurso& f) {
 
   const std::string& nombre = p->get("nombre");
   if (costo > 0 && precio < costo) {
-    if (val::rolSinMontos(f.rol))
+    if (rolSinCostos(f.rol))
       f.avisos.push_back("Ojo: vendiste \"" + nombre + "\" por debajo de su costo.");
     else
       f.avisos.push_back("Ojo: vendiste \"" + nombre + "\" a " + money(precio) +

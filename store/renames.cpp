@@ -95,7 +95,7 @@ int renombrar(Data& d, std::string_view tabla, std::string_view viejo, std::stri
       ++count;
     }
   };
-  if (tabla == "productos") rewrite("productos", "alimenta");
+  if (tabla == tabla::productos) rewrite("productos", "alimenta");
   for (const Referencia& ref : referencias(tabla)) rewrite(ref.tabla, ref.campo);
   return count;
 }

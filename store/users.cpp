@@ -36,28 +36,33 @@ void ponerClave(User& u, std::string_view password) {
 
 const std::vector<RoleDef>& roles() {
   static const std::vector<RoleDef> r = {
-      {"admin", "Administrador", "Puede todo, incluidos usuarios y configuración."},
-      {"gerente", "Gerente",
+      {std::string(rol::admin), "Administrador", "Puede todo, incluidos usuarios y configuración."},
+      {std::string(rol::gerente), "Gerente",
        "Ve y carga todo (ventas, compras, stock, dinero y panel). No entra a usuarios, "
        "configuración, registro de cambios, años cerrados ni al informe para el contador. Las "
        "ventas, compras, cobros, pagos y gastos de otro día los carga, anula o corrige solo un "
        "administrador; las compras las anula de cualquier día."},
-      {"vendedor", "Vendedor",
+      {std::string(rol::vendedor), "Vendedor",
        "Venta rápida, ventas, cobros y clientes. Ve productos, caja y lista de precios. Anula "
        "solo lo que cargó, y del día. En Inicio ve solo lo vendido hoy."},
-      {"cajero", "Cajero",
+      {std::string(rol::cajero), "Cajero",
        "Cobra ventas y cobros, registra gastos y ve la caja. Ve productos y clientes. Anula solo "
        "lo que cargó, y del día; corrige o borra sus gastos del día. En Inicio ve solo lo vendido "
        "hoy."},
-      {"deposito", "Depósito",
+      {std::string(rol::deposito), "Depósito",
        "Maneja el stock: compras, ajustes y productos. Ve proveedores. No ve ventas ni plata, ni "
        "el costo y el precio al editar un producto (el costo lo escribe en Nueva compra)."},
-      {"contador", "Contador",
+      {std::string(rol::contador), "Contador",
        "Solo lectura de todo (ventas, compras, gastos, caja y panel), puede exportar a "
        "CSV/Excel, saca el informe mensual para el contador y mira la auditoría de merma."},
-      {"consulta", "Consulta", "Solo mira: no carga nada ni baja archivos (PDF, Excel)."},
+      {std::string(rol::consulta), "Consulta",
+       "Solo mira: no carga nada ni baja archivos (PDF, Excel)."},
   };
   return r;
+}
+
+bool rolSinCostos(std::string_view r) {
+  return r == rol::vendedor || r == rol::cajero || r == rol::deposito;
 }
 
 const RoleDef* findRole(std::string_view key) {

@@ -34,6 +34,10 @@ inline constexpr std::string_view contador = "contador";
 inline constexpr std::string_view consulta = "consulta";
 }  // namespace rol
 
+// The roles that never see costs, margins, the live price or purchase amounts
+// (vendedor, cajero, deposito); their messages leave the amounts out.
+bool rolSinCostos(std::string_view rol);
+
 // One fixed role.
 struct RoleDef {
   std::string Key;

@@ -58,22 +58,22 @@ const std::string kNoNumero =
 std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& row,
                           std::string_view id) {
   const std::string v = row.get(f.Key);
-  const std::string& kind = f.Kind;
-  if (kind == "num" || kind == "money" || kind == "pct") {
+  const Kind kind = f.Kind;
+  if (kind == Kind::num || kind == Kind::money || kind == Kind::pct) {
     if (v.empty()) return "";
-    bool kg = kind == "num" && campoKg(d, t.Key, f.Key, row);
+    bool kg = kind == Kind::num && campoKg(d, t.Key, f.Key, row);
     NumLeido n = kg ? leerKg(v) : leerNum(v);
     if (!n) return f.Label + ": \"" + v + kNoNumero;
-    row.set(f.Key, (kind == "num" || f.Key == "saldo_inicial") ? fqty(n.valor) : fstr(n.valor));
+    row.set(f.Key, (kind == Kind::num || f.Key == "saldo_inicial") ? fqty(n.valor) : fstr(n.valor));
     if (n.valor < 0 && !negativoPermitido(d, t.Key, f.Key, row, id))
       return f.Label + " no puede ser negativo.";
     if (n.valor > kMaximo) return f.Label + ": el valor es demasiado grande.";
     return "";
   }
-  if (kind == "date") return fechaReal(v) ? "" : "Fecha no válida.";
-  if (kind == "dateopt") return v.empty() || fechaReal(v) ? "" : f.Label + ": fecha no válida.";
-  if (kind == "sel") {
-    if (t.Key == "productos" && f.Key == "iva") {
+  if (kind == Kind::date) return fechaReal(v) ? "" : "Fecha no válida.";
+  if (kind == Kind::dateopt) return v.empty() || fechaReal(v) ? "" : f.Label + ": fecha no válida.";
+  if (kind == Kind::sel) {
+    if (t.Key == tabla::productos && f.Key == "iva") {
       auto canon = ivaNorm(v);
       if (!canon)
         return "IVA %: \"" + v + "\" no es una alícuota de la lista (21, 10,5, 27 o Exento).";
@@ -85,44 +85,45 @@ std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& ro
       if (val::igual(o, v)) return "";
     return f.Label + ": elegí una opción de la lista.";
   }
-  if (kind == "medio") {
+  if (kind == Kind::medio) {
     if (v == "Dividido") return "";
     std::string m = findFold(d.config.medios, v);
     if (m.empty()) return "Elegí un medio de pago de la lista.";
     row.set(f.Key, m);
     return "";
   }
-  if (kind == "conc") {
+  if (kind == Kind::conc) {
     if (v.empty() || d.config.conceptos.empty()) return "";
     std::string c = findFold(d.config.conceptos, v);
     if (c.empty()) return f.Label + ": elegí uno de la lista (se edita en Configuración).";
     row.set(f.Key, c);
     return "";
   }
-  if (kind == "cuit") {
+  if (kind == Kind::cuit) {
     if (v.empty()) return "";
     CuitLeido c = cuitOK(v);
     if (!c) return "El CUIT/CUIL no es válido (revisá los 11 dígitos).";
     row.set(f.Key, c.cuit);
     return "";
   }
-  if (kind == "cli") {
+  if (kind == Kind::cli) {
     if (v.empty() || val::porNombre(d, "clientes", v)) return "";
     return "El cliente \"" + v + "\" no existe. Cargalo primero en Clientes.";
   }
-  if (kind == "prov") {
+  if (kind == Kind::prov) {
     if (val::porNombre(d, "proveedores", v)) return "";
     return "El proveedor \"" + v + "\" no existe. Cargalo primero en Proveedores.";
   }
-  if (kind == "prod" || kind == "prodvar") {
+  if (kind == Kind::prod || kind == Kind::prodvar) {
     const Row* p = val::producto(d, v);
     if (!p) return "El producto \"" + v + "\" no existe. Cargalo primero en Productos.";
-    if (kind == "prod" && (t.Key == "compras" || t.Key == "ajustes") && esServicio(*p))
+    if (kind == Kind::prod && (t.Key == tabla::compras || t.Key == tabla::ajustes) &&
+        esServicio(*p))
       return "\"" + v + "\" es un servicio: no tiene stock, así que no se puede usar en " +
              minusculas(t.Title) + ".";
     return "";
   }
-  if (kind == "prodkg") {
+  if (kind == Kind::prodkg) {
     if (v.empty()) return "";
     const Row* p = val::producto(d, v);
     if (!p)
@@ -134,7 +135,7 @@ std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& ro
     row.set(f.Key, p->get("nombre"));
     return "";
   }
-  if (kind == "bolsa") {
+  if (kind == Kind::bolsa) {
     if (val::producto(d, v)) return "";
     return "La bolsa \"" + v + "\" no existe. Cargala primero en Productos.";
   }
@@ -155,7 +156,7 @@ void codigoAutomatico(Data& d, Row& row, std::string_view id) {
 }  // namespace
 
 bool campoKg(const Data& d, std::string_view tabla, std::string_view campo, const Row& row) {
-  if (tabla == "productos") {
+  if (tabla == tabla::productos) {
     if (campo == "contenido_kg") return true;
     if (campo == "stock_inicial" || campo == "stock_minimo")
       return val::igual(val::recortar(row.get("unidad")), "Kilo");
@@ -194,13 +195,13 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
                    " ya está cerrado: no se pueden cargar movimientos con fecha de ese año ni de "
                    "antes. Revisá la fecha.");
   }
-  if (k == "compras" && fecha > today())
+  if (k == tabla::compras && fecha > today())
     return falla("La fecha de la compra no puede ser posterior a hoy.");
   if (esTabla(k, {"cobros", "pagos", "gastos", "ajustes"}) && fecha > today())
     return falla("La fecha no puede ser posterior a hoy: cargalo el día que pase.");
 
   // 4: product codes are unique across products and variants.
-  if (k == "productos") {
+  if (k == tabla::productos) {
     std::string codigo(val::recortar(row.get("codigo")));
     if (!codigo.empty() && codigoUsado(d, codigo, id))
       return falla("El código \"" + codigo + "\" ya lo usa otro producto.");
@@ -212,7 +213,7 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
 
   AggDe aggDe(d, agg);
   // 6: shrinkage adjustments.
-  if (k == "ajustes" && !conservaMerma(d, row, id)) {
+  if (k == tabla::ajustes && !conservaMerma(d, row, id)) {
     const Agg* a = val::recortar(row.get("tipo")) == tipoAjuste::merma ? &aggDe() : nullptr;
     Validacion v = prepararAjuste(d, row, a, val::porId(d, "ajustes", id));
     if (!v.ok()) return falla(v.Msg);
@@ -221,7 +222,7 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
 
   // 7: the declared fields, in order.
   for (const Field& f : t.Fields) {
-    if (k == "productos" && f.Key == "iva" && !esRI()) continue;
+    if (k == tabla::productos && f.Key == "iva" && !esRI()) continue;
     row.set(f.Key, std::string(val::recortar(row.get(f.Key))));
     if (f.Req && row.get(f.Key).empty()) return falla(f.Label + " es obligatorio.");
     if (std::string m = chequearCampo(d, t, f, row, id); !m.empty()) return falla(m);
@@ -235,7 +236,7 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
   if (row.has("variante") && val::blanco(row.get("variante"))) row.erase("variante");
 
   // 10: automatic product codes; the only change to the document.
-  if (k == "productos" && val::blanco(row.get("codigo")) && d.config.cod_modo == "auto")
+  if (k == tabla::productos && val::blanco(row.get("codigo")) && d.config.cod_modo == "auto")
     codigoAutomatico(d, row, id);
   return res;
 }

@@ -37,8 +37,4 @@ const Row* porId(const Data& d, std::string_view tabla, std::string_view id) {
   return nullptr;
 }
 
-bool rolSinMontos(std::string_view rol) {
-  return rol == "vendedor" || rol == "cajero" || rol == "deposito";
-}
-
 }  // namespace tarvelo::val

@@ -36,7 +36,4 @@ inline const Row* producto(const Data& d, std::string_view nombre) {
 // empty id or none.
 const Row* porId(const Data& d, std::string_view tabla, std::string_view id);
 
-// True for the roles that get the short texts without amounts.
-bool rolSinMontos(std::string_view rol);
-
 }  // namespace tarvelo::val

@@ -8,6 +8,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
+#include "store/registry.h"
 #include "store/users.h"
 
 namespace tarvelo::apoyolista {
@@ -26,10 +27,10 @@ std::vector<std::string> catsProd(const Data& d) {
 }
 
 bool puedeImportar(std::string_view r, std::string_view tabla) {
-  if (tabla == "presupuestos") return false;
+  if (tabla == tabla::presupuestos) return false;
   if (!can(r, tabla, accion::add)) return false;
   if (canPage(r, pagina::exportar)) return true;
-  return tabla == "productos" && (r == rol::admin || r == rol::gerente || r == rol::contador);
+  return tabla == tabla::productos && (r == rol::admin || r == rol::gerente || r == rol::contador);
 }
 
 namespace {

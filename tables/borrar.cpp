@@ -32,9 +32,9 @@ const std::vector<Bloqueo>& bloqueos(std::string_view master) {
       {"ventas", "cliente"}, {"cobros", "cliente"}, {"devoluciones", "cliente"}};
   static const std::vector<Bloqueo> prov{{"compras", "proveedor"}, {"pagos", "proveedor"}};
   static const std::vector<Bloqueo> nada;
-  if (master == "productos") return prod;
-  if (master == "clientes") return cli;
-  if (master == "proveedores") return prov;
+  if (master == tabla::productos) return prod;
+  if (master == tabla::clientes) return cli;
+  if (master == tabla::proveedores) return prov;
   return nada;
 }
 
@@ -102,11 +102,11 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
                     "Es de un día anterior: escribí por qué lo borrás (por ejemplo, \"estaba "
                     "cargado dos veces\").");
     logOtroDia = true;
-  } else if (t->Key == "gastos") {
+  } else if (t->Key == tabla::gastos) {
     logHoy = true;
   }
 
-  if (t->Key == "variantes") {
+  if (t->Key == tabla::variantes) {
     std::string lab = varLabel(stored);
     int64_t n = usosVariante(d, stored.get("producto"), lab);
     if (n > 0)
@@ -122,14 +122,14 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
 
   if (t->Master) {
     const std::string& nombre = stored.get("nombre");
-    if (t->Key == "productos") {
+    if (t->Key == tabla::productos) {
       size_t nv = variantesDe(d, nombre).size();
       if (nv > 0)
         return volver(lista, fmt::format("No se puede borrar: \"{}\" tiene {} variantes cargadas. "
                                          "Borralas primero desde Variantes y fotos.",
                                          nombre, nv));
     }
-    if (t->Key == "clientes" || t->Key == "proveedores") {
+    if (t->Key == tabla::clientes || t->Key == tabla::proveedores) {
       double saldo = num(stored.get("saldo_inicial"));
       if (std::fabs(saldo) > 0.004)
         return volver(lista, "No se puede borrar: \"" + nombre + "\" tiene un saldo inicial de " +
@@ -137,7 +137,7 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
                                  " (deuda que arrastra). Primero dejalo en cero con un cobro o "
                                  "un pago.");
     }
-    if (t->Key == "productos") {
+    if (t->Key == tabla::productos) {
       auto bolsas = bolsasDe(d, nombre);
       if (!bolsas.empty())
         return volver(lista, "No se puede borrar: \"" + nombre + "\" es el suelto que alimenta \"" +

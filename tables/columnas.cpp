@@ -6,7 +6,9 @@
 #include "store/bolsas.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/registry.h"
 #include "store/rows.h"
+#include "store/users.h"
 #include "store/variantes.h"
 #include "tables/apoyo.h"
 #include "web/whatsapp.h"
@@ -24,7 +26,6 @@ const std::string& buscar(const Tabla& t, std::string_view k) {
 }
 
 bool esNombre(std::string_view k) { return k == "nombre" || k == "producto" || k == "descripcion"; }
-bool kindNumerico(std::string_view k) { return k == "money" || k == "num" || k == "pct"; }
 
 struct Computada {
   const char* key;
@@ -34,23 +35,23 @@ struct Computada {
 };
 
 std::vector<Computada> computadas(std::string_view tabla) {
-  if (tabla == "productos")
+  if (tabla == tabla::productos)
     return {{"_precio", "Precio venta",
              "Costo más el margen, redondeado. Si cargaste un precio manual, se usa ese.", "r"},
             {"_stock", "Stock", "Stock inicial más compras, menos ventas, más o menos los ajustes.",
              "r"},
             {"_estado", "Estado",
              "SIN STOCK si llegó a cero o menos. REPONER si está en el mínimo o por debajo.", ""}};
-  if (tabla == "variantes")
+  if (tabla == tabla::variantes)
     return {{"_stock", "Stock",
              "Stock inicial de la variante más sus compras, menos sus ventas, más o menos sus "
              "ajustes y devoluciones.",
              "r"}};
-  if (tabla == "clientes")
+  if (tabla == tabla::clientes)
     return {{"_saldo", "Saldo de cuenta corriente",
              "Lo que te debe por ventas en cuenta corriente, menos lo que ya te pagó.", "r"},
             {"_estado", "Estado", "DEBE si te debe plata. A FAVOR si pagó de más.", ""}};
-  if (tabla == "proveedores")
+  if (tabla == tabla::proveedores)
     return {{"_saldo", "Saldo de cuenta corriente",
              "Lo que le debés por compras en cuenta corriente, menos lo que ya le pagaste.", "r"},
             {"_estado", "Estado", "DEBO si le debés plata. A FAVOR si pagaste de más.", ""}};
@@ -96,9 +97,9 @@ const std::string& tipColumna(std::string_view key) {
 
 std::vector<std::string> columnasDe(const Data& d, const Table& t, std::string_view rol) {
   std::vector<std::string> cols = t.Cols;
-  if (rol == "vendedor" || rol == "cajero" || rol == "deposito") {
-    if (t.Key == "productos") cols = dropCols(cols, {"costo"});
-    if (t.Key == "compras") cols = dropCols(cols, {"costo_unit", "total"});
+  if (rolSinCostos(rol)) {
+    if (t.Key == tabla::productos) cols = dropCols(cols, {"costo"});
+    if (t.Key == tabla::compras) cols = dropCols(cols, {"costo_unit", "total"});
   }
   static const std::vector<std::string> conUsuario = {"ventas", "compras", "cobros",   "pagos",
                                                       "gastos", "ajustes", "aperturas"};
@@ -107,7 +108,7 @@ std::vector<std::string> columnasDe(const Data& d, const Table& t, std::string_v
       cols.push_back("usuario");
       cols.push_back("cargado_en");
     }
-  if (t.Key == "productos") {
+  if (t.Key == tabla::productos) {
     for (const Row& p : d.rows("productos"))
       if (!recorta(p.get("vence")).empty()) {
         cols.push_back("vence");
@@ -147,28 +148,30 @@ std::vector<Head> cabezas(const Table& t, const std::vector<std::string>& cols,
 Cell cellFor(const Table& t, std::string_view key, const Row& r) {
   Cell c;
   const std::string& v = r.get(key);
-  std::string_view kind;
-  if (const Field* f = t.field(key))
+  // Computed columns that are not fields show as the field kind they resemble;
+  // cargado_en is a date with its time.
+  const Field* f = t.field(key);
+  const bool fechaHora = !f && key == "cargado_en";
+  Kind kind = Kind::text;
+  if (f)
     kind = f->Kind;
   else if (key == "precio_unit" || key == "total" || key == "costo_kg")
-    kind = "money";
+    kind = Kind::money;
   else if (key == "kg")
-    kind = "num";
-  else if (key == "cargado_en")
-    kind = "fhora";
+    kind = Kind::num;
   c.T = v;
-  if (kind == "fhora") {
+  if (fechaHora) {
     c.T = fhora(v);
-  } else if (kind == "num") {
+  } else if (kind == Kind::num) {
     if (!v.empty()) c.T = qty(num(v));
     c.C = "r";
-  } else if (kind == "pct") {
+  } else if (kind == Kind::pct) {
     if (!v.empty()) c.T = qty(num(v)) + "%";
     c.C = "r";
-  } else if (kind == "money") {
+  } else if (kind == Kind::money) {
     if (!v.empty()) c.T = money(num(v));
     c.C = "r";
-  } else if (kind == "date" || kind == "dateopt") {
+  } else if (kind == Kind::date || kind == Kind::dateopt) {
     c.T = dmy(v);
   }
   if (key == "whatsapp") {
@@ -188,12 +191,12 @@ double aCentavos(double v) { return std::round(v * 100) / 100; }
 
 double saldoDe(const Agg& a, std::string_view tabla, std::string_view nombre) {
   std::string k = aggKey(nombre);
-  if (tabla == "clientes") return a.CliDeuda[k] - a.CliCob[k];
+  if (tabla == tabla::clientes) return a.CliDeuda[k] - a.CliCob[k];
   return a.ProvDeuda[k] - a.ProvPag[k];
 }
 
 std::string estadoSaldo(std::string_view tabla, double s) {
-  if (s > 0.004) return tabla == "clientes" ? "DEBE" : "DEBO";
+  if (s > 0.004) return tabla == tabla::clientes ? "DEBE" : "DEBO";
   if (s < -0.004) return "A FAVOR";
   return "Al día";
 }
@@ -207,7 +210,7 @@ std::vector<Cell> celdasFila(const ContextoCeldas& cx, const Table& t,
     Cell c = cellFor(t, k, r);
     if (esNombre(k)) c.C = c.C.empty() ? "nom" : c.C + " nom";
     if (((k == "cantidad" && kg) || k == "kg") && !c.T.empty()) c.T += " kg";
-    if (t.Key == "variantes" && (k == "valor1" || k == "valor2") && !c.T.empty()) {
+    if (t.Key == tabla::variantes && (k == "valor1" || k == "valor2") && !c.T.empty()) {
       auto it = cx.productos.find(aggKey(r.get("producto")));
       if (it != cx.productos.end()) {
         std::string_view atr = recorta(it->second->get(k == "valor1" ? "atr1" : "atr2"));
@@ -216,7 +219,7 @@ std::vector<Cell> celdasFila(const ContextoCeldas& cx, const Table& t,
     }
     cs.push_back(std::move(c));
   }
-  if (t.Key == "productos") {
+  if (t.Key == tabla::productos) {
     bool enKg = esKg(r);
     Cell p;
     p.T = money(price(cx.cfg, r)) + (enKg ? " /kg" : "");
@@ -231,9 +234,9 @@ std::vector<Cell> celdasFila(const ContextoCeldas& cx, const Table& t,
       std::string tag = tagDe(e);
       cs.push_back(Cell{std::move(e), "", "", std::move(tag), ""});
     }
-  } else if (t.Key == "variantes") {
+  } else if (t.Key == tabla::variantes) {
     cs.push_back(Cell{qty(stockVar(cx.agg, r)), "r", "", "", ""});
-  } else if (t.Key == "clientes" || t.Key == "proveedores") {
+  } else if (t.Key == tabla::clientes || t.Key == tabla::proveedores) {
     double s = saldoDe(cx.agg, t.Key, r.get("nombre"));
     if (saldo) *saldo = aCentavos(s);
     cs.push_back(Cell{money(s), "r", "", "", ""});

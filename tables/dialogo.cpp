@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "store/formats.h"
+#include "store/registry.h"
 #include "web/http.h"
 #include "web/plantillas.h"
 
@@ -63,9 +64,9 @@ void opcionesPlazo(Vista& c) {
 
 void campo(const FormData& fd, std::string_view tabla, const FormField& f, Vista& c) {
   const Field& F = f.F;
-  const std::string& k = F.Kind;
+  const Kind k = F.Kind;
   c.set("Key", F.Key).set("Label", F.Label).set("Help", F.Help).set("Value", f.Value);
-  c.set("Kind", k).set("Ph", f.Ph);
+  c.set("Kind", kindName(k)).set("Ph", f.Ph);
   c.si("Obl", F.Req || F.Key == "motivo_fecha");
   c.si("Req", F.Req);
   if (F.Key == "motivo_fecha") c.si("EsMotivo");
@@ -78,16 +79,16 @@ void campo(const FormData& fd, std::string_view tabla, const FormField& f, Vista
     w.set("URL", "/t/ajustes?producto=" + escaparQuery(fd.Nombre));
   } else if (F.Key == "saldo_inicial" && fd.SaldoLock) {
     Vista& w = c.fila("WBloq");
-    const bool cli = tabla == "clientes";
+    const bool cli = tabla == tabla::clientes;
     w.set("Nota", "Para corregir la deuda cargá un").set("Link", cli ? "cobro" : "pago");
     w.set("URL", cli ? "/t/cobros" : "/t/pagos");
-  } else if (k == "long") {
+  } else if (k == Kind::longText) {
     c.fila("WLargo").si("Req", F.Req);
-  } else if (k == "date" || k == "dateopt") {
-    c.fila("WFecha").si("Req", k == "date");
-  } else if (F.Key == "plazo" && tabla == "proveedores") {
+  } else if (k == Kind::date || k == Kind::dateopt) {
+    c.fila("WFecha").si("Req", k == Kind::date);
+  } else if (F.Key == "plazo" && tabla == tabla::proveedores) {
     opcionesPlazo(c.fila("WPlazo"));
-  } else if (k == "medio" || k == "sel" || k == "conc") {
+  } else if (k == Kind::medio || k == Kind::sel || k == Kind::conc) {
     Vista& w = c.fila("WSel");
     w.si("Req", F.Req);
     opcionesSelect(f, w);
@@ -95,17 +96,17 @@ void campo(const FormData& fd, std::string_view tabla, const FormField& f, Vista
   } else if (esKindPicker(k)) {
     Vista& w = c.fila("WPicker");
     w.si("Req", F.Req);
-    if (k == "pcat" || k == "gcat")
+    if (k == Kind::pcat || k == Kind::gcat)
       w.fila("Nueva").set("N", "Nueva categoría");
-    else if (k == "psub")
+    else if (k == Kind::psub)
       w.fila("Nueva").set("N", "Nueva subcategoría");
-  } else if (k == "money") {
+  } else if (k == Kind::money) {
     c.fila("WPlata").si("Req", F.Req);
-  } else if (k == "num" || k == "pct") {
+  } else if (k == Kind::num || k == Kind::pct) {
     c.fila("WNum").si("Req", F.Req);
-  } else if (k == "cuit") {
+  } else if (k == Kind::cuit) {
     c.fila("WCuit").set("Ej", kCuitEjemplo);
-  } else if (k == "tel") {
+  } else if (k == Kind::tel) {
     c.si("WTel");
   } else {
     c.fila("WTexto").si("Req", F.Req);
@@ -239,13 +240,13 @@ void vistaDialogos(const DialogosLista& l, const FormData* form, Vista& d) {
   if (form) dialogoForm(l, *form, d);
   d.si("CanAnul", l.CanAnul);
   d.si("CanDevolver", l.CanDevolver);
-  d.si("BorrarViejo", l.CanDel && tabla == "gastos");
+  d.si("BorrarViejo", l.CanDel && tabla == tabla::gastos);
   if (l.CanAnulOtro) {
     Vista& o = d.fila("CanAnulOtro");
-    o.set("Tit", tabla == "compras" ? std::string("Anular un renglón de compra")
-                                    : "Anular " + (l.T ? l.T->Single : std::string()));
+    o.set("Tit", tabla == tabla::compras ? std::string("Anular un renglón de compra")
+                                         : "Anular " + (l.T ? l.T->Single : std::string()));
     o.set("Volver", "/t/" + tabla);
-    o.si("EsCompra", tabla == "compras");
+    o.si("EsCompra", tabla == tabla::compras);
   }
 }
 

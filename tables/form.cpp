@@ -13,6 +13,7 @@
 #include "store/iva.h"
 #include "store/registry.h"
 #include "store/store.h"
+#include "store/users.h"
 #include "store/variantes.h"
 #include "web/app.h"
 #include "web/errores.h"
@@ -73,7 +74,7 @@ const std::vector<SeccionDef>* seccionesDe(std::string_view tabla) {
 // Which fields the role never gets in this table's dialog.
 bool excluido(std::string_view tabla, const Field& f, bool nuevo, std::string_view rol) {
   const std::string& k = f.Key;
-  if (tabla == "productos") {
+  if (tabla == tabla::productos) {
     if (k == "atr1" || k == "atr2") return true;
     if (k == "stock_inicial" && !nuevo) return true;
     if (rolSinCostos(rol)) {
@@ -81,10 +82,10 @@ bool excluido(std::string_view tabla, const Field& f, bool nuevo, std::string_vi
       if (k == "costo" && !nuevo) return true;
     }
   }
-  if ((tabla == "clientes" || tabla == "proveedores") && rol != "admin" && rol != "gerente" &&
-      (k == "saldo_inicial" || k == "descuento"))
+  if ((tabla == tabla::clientes || tabla == tabla::proveedores) && rol != rol::admin &&
+      rol != rol::gerente && (k == "saldo_inicial" || k == "descuento"))
     return true;
-  if (k == "motivo_fecha" && rol != "admin") return true;
+  if (k == "motivo_fecha" && rol != rol::admin) return true;
   return false;
 }
 
@@ -96,18 +97,27 @@ std::string vacioIVA(const Config& c) {
 
 }  // namespace
 
-bool rolSinCostos(std::string_view rol) {
-  return rol == "vendedor" || rol == "cajero" || rol == "deposito";
-}
-
-bool esKindPicker(std::string_view k) {
-  return enLista(
-      k, {"prod", "prodvar", "prodkg", "bolsa", "var", "cli", "prov", "pcat", "psub", "gcat"});
+bool esKindPicker(Kind k) {
+  switch (k) {
+    case Kind::prod:
+    case Kind::prodvar:
+    case Kind::prodkg:
+    case Kind::bolsa:
+    case Kind::var:
+    case Kind::cli:
+    case Kind::prov:
+    case Kind::pcat:
+    case Kind::psub:
+    case Kind::gcat:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string valorForm(std::string_view stored, const Field& f) {
-  if (f.Kind == "money") return plataCampo(stored);
-  if (f.Kind == "num" || f.Kind == "pct") return campoAR(stored);
+  if (f.Kind == Kind::money) return plataCampo(stored);
+  if (f.Kind == Kind::num || f.Kind == Kind::pct) return campoAR(stored);
   return std::string(stored);
 }
 
@@ -163,7 +173,7 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
   const Config cfg = d.config;
   const std::string& key = t.Key;
   const bool nuevo = id.empty();
-  const bool admin = rol == "admin";
+  const bool admin = rol == rol::admin;
   const std::string hoy = today();
 
   FormData fd;
@@ -172,18 +182,18 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
   fd.ID = std::string(id);
   fd.Rev = rec.get("_rev");
   fd.Nombre = rec.get("nombre");
-  if (key == "variantes") {
+  if (key == tabla::variantes) {
     fd.Nombre = rec.get("producto");
     std::string lab = varLabel(rec);
     if (!blanco(lab)) fd.Nombre += " · " + lab;
   }
 
   if (!nuevo && (st ? inicialBloqueadoVigente(*st, key, &rec) : inicialBloqueado(d, key, &rec))) {
-    if (key == "productos" || key == "variantes") fd.StockLock = true;
-    if (key == "clientes" || key == "proveedores") fd.SaldoLock = true;
+    if (key == tabla::productos || key == tabla::variantes) fd.StockLock = true;
+    if (key == tabla::clientes || key == tabla::proveedores) fd.SaldoLock = true;
   }
 
-  if (key == "productos") {
+  if (key == tabla::productos) {
     fd.EsProducto = true;
     fd.MargenGral = cfg.margen;
     fd.Redondeo = std::max(1.0, cfg.redondeo);
@@ -201,7 +211,7 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
     }
   }
 
-  const bool mermaContada = !nuevo && key == "ajustes" &&
+  const bool mermaContada = !nuevo && key == tabla::ajustes &&
                             (rec.get("tipo") == tipoAjuste::merma || !blanco(rec.get("real")));
 
   for (const Field& f : fieldsOf(t)) {
@@ -218,16 +228,16 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
     if (mermaContada && enLista(f.Key, {"producto", "variante", "tipo", "cantidad", "real"}))
       ff.Fijo = true;
 
-    const std::string& k = f.Kind;
-    if (k == "num" || k == "pct") {
+    const Kind k = f.Kind;
+    if (k == Kind::num || k == Kind::pct) {
       ff.Value = campoAR(ff.Value);
-    } else if (k == "money") {
+    } else if (k == Kind::money) {
       ff.Value = plataCampo(ff.Value);
-    } else if (k == "sel") {
+    } else if (k == Kind::sel) {
       ff.Options = f.Opts;
-      if (key == "ajustes" && f.Key == "tipo" && nuevo && ff.Value.empty()) {
+      if (key == tabla::ajustes && f.Key == "tipo" && nuevo && ff.Value.empty()) {
         ff.Value = std::string(tipoAjuste::merma);
-      } else if (key == "productos" && f.Key == "iva") {
+      } else if (key == tabla::productos && f.Key == "iva") {
         ff.Vacio = vacioIVA(cfg);
       } else if (ff.Value.empty()) {
         if (nuevo)
@@ -235,11 +245,11 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
         else if (!f.Def.empty() && !f.Req)
           ff.Vacio = "— (cuenta como " + f.Def + ")";
       }
-    } else if (k == "conc") {
+    } else if (k == Kind::conc) {
       ff.Options = cfg.conceptos;
-    } else if (k == "date") {
+    } else if (k == Kind::date) {
       if (ff.Value.empty() && !ff.Fijo) ff.Value = hoy;
-    } else if (k == "medio") {
+    } else if (k == Kind::medio) {
       ff.Options = mediosOK(cfg);
       if (enLista(key, {"cobros", "pagos", "gastos"})) {
         std::erase_if(ff.Options,
@@ -247,7 +257,7 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
       }
       if (nuevo && ff.Value.empty() && !ff.Options.empty()) ff.Value = ff.Options.front();
     }
-    if (key == "productos" && f.Key == "margen") ff.Ph = numAR(cfg.margen) + " (el general)";
+    if (key == tabla::productos && f.Key == "margen") ff.Ph = numAR(cfg.margen) + " (el general)";
     fd.Fields.push_back(std::move(ff));
   }
   return fd;

@@ -95,7 +95,7 @@ FormData formFor(App& a, const Table& t, const Row& rec, std::string_view id, st
 std::string valorForm(std::string_view stored, const Field& f);
 
 // The datalist kinds that the dialog turns into picker inputs.
-bool esKindPicker(std::string_view kind);
+bool esKindPicker(Kind kind);
 
 // The autocomplete lists by kind (prod, prodvar, prodkg, bolsa, var, cli,
 // prov, pcat, psub, gcat), each sorted by bytes. pcat and gcat are always
@@ -103,9 +103,6 @@ bool esKindPicker(std::string_view kind);
 using Datalists = std::map<std::string, std::vector<std::string>>;
 Datalists dl(const Data& d);
 Datalists dl(App& a);
-
-// The roles that never see costs, margins or the live price.
-bool rolSinCostos(std::string_view rol);
 
 // The thumbnail address of a photo id ("" unless the id is valid).
 inline std::string miniaturaFoto(std::string_view id) { return fotoURL(id, true); }

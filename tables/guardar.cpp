@@ -151,9 +151,10 @@ void mezclarGuardada(GuardadoEnCurso& g, const std::string& campoInicial) {
 void nombresCanonicos(const Data& d, const Table& t, Row& row) {
   for (const Field& f : t.Fields) {
     const char* master = nullptr;
-    if (f.Kind == "cli") master = "clientes";
-    if (f.Kind == "prov") master = "proveedores";
-    if (f.Kind == "prod" || f.Kind == "prodkg" || f.Kind == "bolsa") master = "productos";
+    if (f.Kind == Kind::cli) master = "clientes";
+    if (f.Kind == Kind::prov) master = "proveedores";
+    if (f.Kind == Kind::prod || f.Kind == Kind::prodkg || f.Kind == Kind::bolsa)
+      master = "productos";
     if (master) row.set(f.Key, canonico(d, master, recorta(row.get(f.Key))));
   }
 }

@@ -1,5 +1,5 @@
 // Helpers of the record save and the sales list that belong to other units
-// not written yet (bag openings, carried balances, the sale rights). Kept in their own namespace so
+// not written yet (bag openings, carried balances). Kept in their own namespace so
 // the owners' versions can replace them one by one without clashing.
 //
 // Locks: the functions taking Data read (or, where they say so, change) the
@@ -28,13 +28,5 @@ struct Mov {
 // The `_saldo_movs` text: [{"f":date,"m":amount}] with amounts rounded to 9
 // decimals; "" for no movements.
 std::string guardarMovs(const std::vector<Mov>& movs);
-
-
-// Sale rights shown on the sales list.
-// The row counts as today's: fecha is today, or cargado_en begins with today.
-bool deHoy(const Row& r);
-bool puedeAnular(const User& u, std::string_view tabla, const Row& r);
-bool puedeDevolver(std::string_view rol, const Row& linea);
-bool puedeCambiar(const User& u, const Row& venta, const Config& c);
 
 }  // namespace tarvelo::apoyo

@@ -68,7 +68,7 @@ void save(App& a, Respuesta& w, Pedido& r, const User& u) {
   limpiarFotosPend(a);
 
   FotoSobrante sobra{a.s, {}};
-  if (t->Key == "productos" && can(u.Rol, t->Key, id.empty() ? "add" : "edit")) {
+  if (t->Key == tabla::productos && can(u.Rol, t->Key, id.empty() ? "add" : "edit")) {
     const Archivo* parte = nullptr;
     for (const auto& f : r.archivos())
       if (f.campo == "foto") parte = &f;

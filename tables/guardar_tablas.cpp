@@ -22,10 +22,6 @@
 namespace tarvelo {
 namespace {
 
-bool rolLimitado(std::string_view r) {
-  return r == rol::vendedor || r == rol::cajero || r == rol::deposito;
-}
-
 std::string fotoCorta(std::string_view id) {
   return id.size() >= 6 ? "foto " + std::string(id.substr(0, 6)) : "";
 }
@@ -50,7 +46,7 @@ void sumarCategoria(GuardadoEnCurso& g, std::vector<std::string>& lista) {
 
 // A cost typed without VAT becomes the stored cost with VAT.
 std::string costoSinIva(GuardadoEnCurso& g) {
-  if (!g.ri || (g.editando && rolLimitado(g.u.Rol))) return "";
+  if (!g.ri || (g.editando && rolSinCostos(g.u.Rol))) return "";
   std::string txt(recorta(g.form.get("costo_sin_iva")));
   if (txt.empty()) return "";
   NumLeido n = leerNum(txt);
@@ -66,7 +62,7 @@ std::string costoSinIva(GuardadoEnCurso& g) {
 // the settings so the validator accepts it.
 std::string limitarProducto(GuardadoEnCurso& g) {
   Row& row = g.row;
-  if (rolLimitado(g.u.Rol)) {
+  if (rolSinCostos(g.u.Rol)) {
     row.set("margen", "");
     row.set("precio_manual", "");
     if (g.editando)
@@ -112,7 +108,7 @@ std::string unidadFija(GuardadoEnCurso& g) {
 
 std::optional<Confirmacion> cambiosGrandes(GuardadoEnCurso& g) {
   if (!g.editando) return std::nullopt;
-  auto l = cambiosGrandesProducto(g.d, g.stored, g.row, !rolLimitado(g.u.Rol));
+  auto l = cambiosGrandesProducto(g.d, g.stored, g.row, !rolSinCostos(g.u.Rol));
   if (l.empty()) return std::nullopt;
   return Confirmacion{std::move(l), ""};
 }
@@ -352,7 +348,7 @@ PasosGuardado compras() {
     CostoFijo cf = costoQueFija(d, g.row);
     if (cf.producto)
       undo.fila(d, "productos", static_cast<size_t>(cf.producto - d.rows("productos").data()));
-    g.extra = actualizarCostoCompra(d, g.row, !rolLimitado(g.u.Rol)).msg;
+    g.extra = actualizarCostoCompra(d, g.row, !rolSinCostos(g.u.Rol)).msg;
     ivaDelProducto(g);
   };
   return p;
@@ -363,7 +359,7 @@ PasosGuardado aperturas() {
   p.aplicarAlta = [](GuardadoEnCurso& g, Deshacer& undo) {
     long i = indiceSuelto(g.d, g.row);
     if (i >= 0) undo.fila(g.d, "productos", static_cast<size_t>(i));
-    g.extra = aplicarApertura(g.d, g.row, !rolLimitado(g.u.Rol), &g.agg);
+    g.extra = aplicarApertura(g.d, g.row, !rolSinCostos(g.u.Rol), &g.agg);
   };
   return p;
 }

@@ -13,13 +13,13 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
+#include "store/registry.h"
 #include "store/rows.h"
 #include "store/variantes.h"
 #include "tables/apoyo.h"
 #include "tables/borrador.h"
 #include "tables/busqueda.h"
 #include "tables/guardar.h"
-#include "tables/guardar_apoyo.h"
 #include "tables/orden.h"
 #include "web/errores.h"
 
@@ -67,21 +67,21 @@ FiltroNombrado filtroDe(const ListData& ld, std::string_view tabla, std::string_
     for (const auto& n : l) out.nombres.insert(aggKey(n));
   };
   const ServiciosLista& sv = serviciosLista();
-  if (tabla == "clientes" && f == "deben") {
+  if (tabla == tabla::clientes && f == "deben") {
     out.texto = "Clientes que te deben plata en cuenta corriente.";
-  } else if (tabla == "clientes" && f == "atrasados") {
+  } else if (tabla == tabla::clientes && f == "atrasados") {
     out.texto = fmt::format("Clientes que te deben desde hace más de {} días.", ld.DeudaDias);
     nombres(sv.clientesAtrasados ? sv.clientesAtrasados(d, ag, int(ld.DeudaDias), hoy)
                                  : std::vector<std::string>{});
-  } else if (tabla == "proveedores" && f == "debo") {
+  } else if (tabla == tabla::proveedores && f == "debo") {
     out.texto = "Proveedores a los que les debés plata en cuenta corriente.";
-  } else if (tabla == "proveedores" && f == "vencidos") {
+  } else if (tabla == tabla::proveedores && f == "vencidos") {
     out.texto = "Proveedores con compras sin pagar que ya pasaron su plazo de pago.";
     nombres(sv.proveedoresVencidos ? sv.proveedoresVencidos(d, ag, hoy)
                                    : std::vector<std::string>{});
-  } else if (tabla == "productos" && f == "reponer") {
+  } else if (tabla == tabla::productos && f == "reponer") {
     out.texto = "Productos sin stock o en el mínimo: los que tenés que pedir.";
-  } else if (tabla == "productos" && f == "vencen") {
+  } else if (tabla == tabla::productos && f == "vencen") {
     out.texto = fmt::format(
         "Productos con stock que vencen en los próximos {} días (o ya vencieron).", ld.VenceDias);
     nombres(apoyolista::porVencerNombres(d, ag, int(ld.VenceDias), hoy));
@@ -145,9 +145,9 @@ void fijarDerechos(ListData& ld, const ContextoLista& c, const BarraCierre* bar)
       (c.t.Master || en(key, {"variantes", "ajustes", "gastos"})) && can(rol, key, accion::edit);
   ld.CanDel = can(rol, key, accion::del);
   ld.CanCSV = canPage(rol, pagina::exportar);
-  ld.CanImp = apoyolista::puedeImportar(rol, key) && key != "aperturas";
+  ld.CanImp = apoyolista::puedeImportar(rol, key) && key != tabla::aperturas;
   ld.CanAnul = ld.CanDevolver =
-      key == "ventas" && (can(rol, "ventas", accion::add) || can(rol, "ventas", accion::del));
+      key == tabla::ventas && (can(rol, "ventas", accion::add) || can(rol, "ventas", accion::del));
   ld.CanAnulOtro = en(key, {"compras", "cobros", "pagos"}) && can(rol, key, accion::add);
   ld.CCMedio = c.cfg.cuenta_corriente;
   ld.Base = "/t/" + key;
@@ -161,18 +161,18 @@ void fijarDerechos(ListData& ld, const ContextoLista& c, const BarraCierre* bar)
   ld.DeudaDias = c.cfg.deuda_dias < 1 ? 30 : c.cfg.deuda_dias;
   ld.VenceDias = c.cfg.vence_dias < 1 ? 7 : c.cfg.vence_dias;
   if (!c.cerrado) {
-    ld.CanAumento = key == "productos" && canPage(rol, pagina::aumento);
-    ld.CanVar = key == "productos" && can(rol, "variantes", accion::view);
-    ld.CanDeudores = key == "clientes" && can(rol, "cobros", accion::view);
-    ld.CanCobrar = key == "clientes" && can(rol, "cobros", accion::add);
-    ld.CanPagar = key == "proveedores" && can(rol, "pagos", accion::add);
+    ld.CanAumento = key == tabla::productos && canPage(rol, pagina::aumento);
+    ld.CanVar = key == tabla::productos && can(rol, "variantes", accion::view);
+    ld.CanDeudores = key == tabla::clientes && can(rol, "cobros", accion::view);
+    ld.CanCobrar = key == tabla::clientes && can(rol, "cobros", accion::add);
+    ld.CanPagar = key == tabla::proveedores && can(rol, "pagos", accion::add);
   }
   ld.Volver = volverOK(c.r.query.get("volver"));
 }
 
 // The products list's category and subcategory filters and their choices.
 void filtroCategorias(ListData& ld, const ContextoLista& c) {
-  if (c.key != "productos") return;
+  if (c.key != tabla::productos) return;
   ld.Cat = std::string(recorta(c.r.query.get("cat")));
   ld.Sub = std::string(recorta(c.r.query.get("sub")));
   ld.Cats = apoyolista::catsProd(c.a.s.D);
@@ -183,14 +183,14 @@ void filtroCategorias(ListData& ld, const ContextoLista& c) {
 void cifrasDeDialogos(ListData& ld, const ContextoLista& c, const Agg& ag) {
   if (!ld.CanAdd) return;
   const std::string& key = c.key;
-  if (key == "cobros" || key == "pagos") {
-    const std::string_view m = key == "cobros" ? "clientes" : "proveedores";
+  if (key == tabla::cobros || key == tabla::pagos) {
+    const std::string_view m = key == tabla::cobros ? "clientes" : "proveedores";
     for (const Row& cl : c.d.rows(m)) {
       const std::string& n = cl.get("nombre");
       ld.Saldos[n] = aCentavos(saldoDe(ag, m, n));
     }
   }
-  if (key == "ajustes") {
+  if (key == tabla::ajustes) {
     for (const Row& p : c.d.rows("productos"))
       if (!esServicio(p)) ld.Stocks[p.get("nombre")] = StockInfo{a3(stock(ag, p)), esKg(p)};
     for (const Row& v : c.d.rows("variantes")) {
@@ -264,8 +264,8 @@ ListRow filaMostrada(const ListData& ld, const ContextoLista& c, const ContextoC
   ListRow lr;
   lr.ID = row.get("id");
   lr.Rev = row.get("_rev");
-  lr.Serv = key == "productos" && esServicio(row);
-  lr.PuedeAnular = apoyo::puedeAnular(c.u, key, row);
+  lr.Serv = key == tabla::productos && esServicio(row);
+  if (const auto& anula = serviciosLista().puedeAnular) lr.PuedeAnular = anula(c.u, key, row);
   const bool toca = puedeTocar(c.u, key, row);
   lr.Borra = ld.CanDel && toca;
   lr.BorraViejo = lr.Borra && tablaDinero(key) && row.get("fecha") < c.hoy;
@@ -274,12 +274,12 @@ ListRow filaMostrada(const ListData& ld, const ContextoLista& c, const ContextoC
     lr.Anulada = !recorta(row.get("anulada")).empty();
     lr.Motivo = row.get("motivo_anula");
   }
-  if (key == "compras") {
+  if (key == tabla::compras) {
     lr.Nro = row.get("nro");
     lr.Prod = prodTxt(row);
   }
   if (c.t.Master) lr.Nombre = row.get("nombre");
-  if (key == "productos") lr.Perdida = aPerdida(c.cfg, row);
+  if (key == tabla::productos) lr.Perdida = aPerdida(c.cfg, row);
   lr.Kg = filaKg(row, kilos);
   lr.Cells = celdasFila(cx, c.t, cols, row, lr.Kg, &lr.Saldo);
   return lr;
@@ -291,7 +291,7 @@ void filasDeLaLista(ListData& ld, const ContextoLista& c, const std::vector<cons
                     const Agg& ag, const std::vector<std::string>& cols) {
   ld.Total = int64_t(filas.size());
   ContextoCeldas cx{c.cfg, ag, {}};
-  if (c.key == "variantes") indexarProductos(cx, c.d);
+  if (c.key == tabla::variantes) indexarProductos(cx, c.d);
   const std::unordered_set<std::string> kilos = kgSet(c.d);
   std::vector<const Row*> pasan = filasQuePasan(ld, c, filas, palabras, fn, ag);
   ld.Shown = int64_t(pasan.size());
@@ -319,20 +319,20 @@ Row registroDelDialogo(ListData& ld, const ContextoLista& c, const Agg& ag) {
         break;
       }
     ld.Open = !rec.get("id").empty() || !tablaDinero(key);
-  } else if (key == "ajustes" && edit.empty()) {
+  } else if (key == tabla::ajustes && edit.empty()) {
     const std::string p(recorta(c.r.query.get("producto")));
     if (!p.empty()) {
       rec.set("producto", p);
       rec.set("fecha", c.hoy);
       ld.Open = true;
     }
-  } else if ((key == "cobros" || key == "pagos") && edit.empty() && ld.CanAdd) {
-    const std::string_view campo = key == "cobros" ? "cliente" : "proveedor";
+  } else if ((key == tabla::cobros || key == tabla::pagos) && edit.empty() && ld.CanAdd) {
+    const std::string_view campo = key == tabla::cobros ? "cliente" : "proveedor";
     const std::string n(recorta(c.r.query.get(campo)));
     if (!n.empty()) {
       rec.set(campo, n);
       rec.set("fecha", c.hoy);
-      double s = saldoDe(ag, key == "cobros" ? "clientes" : "proveedores", n);
+      double s = saldoDe(ag, key == tabla::cobros ? "clientes" : "proveedores", n);
       if (s > 0.004) rec.set("monto", fstr(s));
       ld.Open = true;
     }
@@ -342,7 +342,7 @@ Row registroDelDialogo(ListData& ld, const ContextoLista& c, const Agg& ag) {
 
 // The add or edit dialog, with the draft of a refused or unconfirmed save taken back.
 void dialogoDeLaLista(ListData& ld, const ContextoLista& c, const Row& rec) {
-  if (!(ld.CanAdd || ld.CanEdit) || c.key == "ventas" || c.key == "compras") return;
+  if (!(ld.CanAdd || ld.CanEdit) || c.key == tabla::ventas || c.key == tabla::compras) return;
   std::string id = rec.get("id");
   FormData f = formFor(c.a, c.t, rec, id, c.rol);
   const std::string conf = c.r.query.get("conf");
@@ -380,7 +380,7 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
   const std::shared_ptr<const Agg> agP =
       necesitaAgg(c.key, ld.Ord) ? aggVigente(st) : std::make_shared<const Agg>();
   const Agg& ag = *agP;
-  ld.PerdidaFiltro = c.key == "productos" && r.query.get("perdida") == "1";
+  ld.PerdidaFiltro = c.key == tabla::productos && r.query.get("perdida") == "1";
   fijarDerechos(ld, c, bar);
   FiltroNombrado fn = filtroDe(ld, c.key, r.query.get("filtro"), c.d, ag, c.hoy);
   ld.Filtro = fn.valor;
@@ -392,7 +392,7 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
   ld.Heads = cabezas(t, cols, ld.Ord, ld.Dir);
   const std::shared_ptr<const std::vector<const Row*>> orden = ordenVigente(st, t);
   const std::vector<const Row*>& filas = *orden;
-  if (c.key == "ventas" && serviciosLista().ventasPorVenta)
+  if (c.key == tabla::ventas && serviciosLista().ventasPorVenta)
     listaDeVentas(ld, c, filas, palabras);
   else
     filasDeLaLista(ld, c, filas, palabras, fn, ag, cols);
@@ -430,7 +430,7 @@ void list(App& a, Respuesta& w, Pedido& r, const User& u) {
     return;
   }
   LecturaGuard g(a.s.mu);
-  if (t->Key == "presupuestos" && serviciosLista().presupuestos) {
+  if (t->Key == tabla::presupuestos && serviciosLista().presupuestos) {
     serviciosLista().presupuestos(a, w, r, u, a.s, nullptr);
     return;
   }

@@ -140,6 +140,12 @@ struct ServiciosLista {
       proveedoresVencidos;
   // The page's dialogs (add/edit, void, return, delete) as HTML for the data.
   std::function<std::string(App&, const User&, const ListData&)> dialogos;
+  // The movement rights of the counter: may the user void the row of the
+  // table, may the role return goods of the sale line, may the user exchange
+  // goods of the sale line. Unset: no button is offered.
+  std::function<bool(const User&, std::string_view tabla, const Row&)> puedeAnular;
+  std::function<bool(std::string_view rol, const Row& linea)> puedeDevolver;
+  std::function<bool(const User&, const Row& venta, const Config&)> puedeCambiar;
 };
 ServiciosLista& serviciosLista();
 

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "store/folding.h"
+#include "store/registry.h"
 #include "tables/lista.h"
 #include "web/http.h"
 
@@ -53,14 +54,14 @@ void vistaFila(const ListData& ld, const ListRow& lr, Vista& f) {
     else
       cv.si("EsTexto");
   }
-  if (lr.Anulada && t.Key != "ventas") f.fila("Anulado").set("Motivo", lr.Motivo);
+  if (lr.Anulada && t.Key != tabla::ventas) f.fila("Anulado").set("Motivo", lr.Motivo);
   if (ld.CanAnulOtro && lr.PuedeAnular && !lr.Anulada)
     f.fila("Anular").set("Nro", lr.Nro).set("Prod", lr.Prod);
-  if (t.Key == "clientes") {
+  if (t.Key == tabla::clientes) {
     if (ld.CanCobrar && lr.Saldo > 0.004) f.fila("Cobrar").set("Nombre", lr.Nombre);
     f.fila("Cuenta").set("Nombre", lr.Nombre);
   }
-  if (t.Key == "proveedores" && ld.CanPagar && lr.Saldo > 0.004)
+  if (t.Key == tabla::proveedores && ld.CanPagar && lr.Saldo > 0.004)
     f.fila("Pagar").set("Nombre", lr.Nombre);
   if (ld.CanVar && !lr.Serv) f.si("Variantes");
   if (!lr.Edit.empty()) f.si("Editar");
@@ -90,17 +91,17 @@ void vistaLista(const ListData& ld, Vista& v) {
   if (!ld.Filtro.empty()) v.si("ConFiltro");
 
   v.si("CanAumento", ld.CanAumento).si("CanCSV", ld.CanCSV).si("CanImp", ld.CanImp);
-  if (t.Key == "ventas")
+  if (t.Key == tabla::ventas)
     v.si("AltaVenta", ld.CanAdd);
-  else if (t.Key == "compras")
+  else if (t.Key == tabla::compras)
     v.si("AltaCompra", ld.CanAdd);
   else
     v.si("AltaDialogo", ld.Form.has_value());
 
-  if (t.Key == "clientes" || t.Key == "proveedores") {
+  if (t.Key == tabla::clientes || t.Key == tabla::proveedores) {
     Vista& m = v.fila("Mostrar");
     filtroBoton(m, ld, "", "Todos");
-    if (t.Key == "clientes") {
+    if (t.Key == tabla::clientes) {
       filtroBoton(m, ld, "deben", "Deben");
       filtroBoton(m, ld, "atrasados",
                   "Deben hace más de " + std::to_string(ld.DeudaDias) + " días");
@@ -118,7 +119,7 @@ void vistaLista(const ListData& ld, Vista& v) {
     Vista& f = v.fila("Fechable");
     f.si("FechaAbierta", conFecha).si("ConFecha", conFecha);
   }
-  if (t.Key == "productos") {
+  if (t.Key == tabla::productos) {
     Vista& c = v.fila("Categorias");
     const bool conCat = !ld.Cat.empty() || !ld.Sub.empty();
     c.si("CatAbierta", conCat).si("ConCat", conCat).set("Sub", ld.Sub);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/formats.h"
+#include "store/registry.h"
 #include "store/variantes.h"
 #include "tables/columnas.h"
 #include "tables/lista.h"
@@ -15,7 +16,7 @@ namespace tarvelo {
 bool ordenNumerico(const Table& t, std::string_view k) {
   if (k == "_saldo" || k == "_stock" || k == "_precio") return true;
   if (const Field* f = t.field(k))
-    if (f->Kind == "money" || f->Kind == "num" || f->Kind == "pct") return true;
+    if (kindNumerico(f->Kind)) return true;
   return k == "total" || k == "ganancia" || k == "precio_unit" || k == "kg";
 }
 
@@ -30,13 +31,13 @@ std::vector<const Row*> ordenar(const std::vector<const Row*>& rows, const Table
     nums.resize(n);
   else
     textos.resize(n);
-  const bool cuentas = t.Key == "clientes" || t.Key == "proveedores";
+  const bool cuentas = t.Key == tabla::clientes || t.Key == tabla::proveedores;
   for (size_t i = 0; i < n; ++i) {
     const Row& r = *rows[i];
     if (k == "_saldo") {
-      nums[i] = saldoDe(a, t.Key == "clientes" ? "clientes" : "proveedores", r.get("nombre"));
+      nums[i] = saldoDe(a, t.Key == tabla::clientes ? "clientes" : "proveedores", r.get("nombre"));
     } else if (k == "_stock") {
-      nums[i] = t.Key == "variantes" ? stockVar(a, r) : stock(a, r);
+      nums[i] = t.Key == tabla::variantes ? stockVar(a, r) : stock(a, r);
     } else if (k == "_precio") {
       nums[i] = price(cfg, r);
     } else if (k == "_estado") {

@@ -16,7 +16,6 @@
 #include "store/pagos.h"
 #include "store/variantes.h"
 #include "tables/busqueda.h"
-#include "tables/guardar_apoyo.h"
 #include "web/plantillas.h"
 
 namespace tarvelo {
@@ -146,6 +145,7 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
                     const std::map<std::string, double>& devueltas, const std::string& hoy,
                     Lector& l) {
   const VentasExtra* ex = f.extra;
+  const ServiciosLista& sv = serviciosLista();
   VentaFila v;
   const Row& r0 = *rows[res.primera];
   l.leer(r0);
@@ -197,8 +197,8 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
     const double cant = num(l[cCantidad]), precio = num(l[cPrecio]), desc = num(l[cDescuento]),
                  total = num(l[cTotal]);
     lr.Precio = precio * (1 - desc / 100);
-    lr.PuedeDevolver = apoyo::puedeDevolver(u.Rol, r);
-    if (apoyo::puedeAnular(u, "ventas", r)) v.PuedeAnular = true;
+    lr.PuedeDevolver = sv.puedeDevolver && sv.puedeDevolver(u.Rol, r);
+    if (sv.puedeAnular && sv.puedeAnular(u, "ventas", r)) v.PuedeAnular = true;
     double devuelto = 0, cambiado = 0;
     if (auto it = devueltas.find(lr.ID); it != devueltas.end()) devuelto = it->second;
     if (ex)
@@ -214,8 +214,8 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
       lr.CamTxt = textoCuenta(cambiado, lr.Kg, " kg cambiado", "1 cambiada", " cambiadas");
       v.Cambiada = true;
     }
-    if (ex && ex->cambiar && !lr.Anulada && lr.Disponible > 1e-9 &&
-        apoyo::puedeCambiar(u, r, ex->cfg)) {
+    if (ex && ex->cambiar && !lr.Anulada && lr.Disponible > 1e-9 && sv.puedeCambiar &&
+        sv.puedeCambiar(u, r, ex->cfg)) {
       lr.Cambiar = true;
       v.Cambiar = true;
     }

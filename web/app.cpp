@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "store/candado.h"
+#include "store/users.h"
 #include "web/errores.h"
 #include "web/formato_web.h"
 #include "web/nav.h"
@@ -92,7 +93,7 @@ void completarUsuario(App& a, const User* u, Page& p) {
   if (!u) return;
   nav(p, u->Rol);
   p.Banner = avisoVersion(a, u);
-  if (u->ClaveCorta && u->Rol == "admin") p.Warn.push_back(avisoClaveCorta());
+  if (u->ClaveCorta && u->Rol == rol::admin) p.Warn.push_back(avisoClaveCorta());
 }
 
 void enviar(Respuesta& w, const Page& p, bool mostrarFallo) {

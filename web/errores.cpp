@@ -2,6 +2,7 @@
 
 #include "platform/base64.h"
 #include "store/candado.h"
+#include "store/users.h"
 #include "web/plantillas.h"
 
 namespace tarvelo {
@@ -74,7 +75,7 @@ bool conLogoNegocio(App& a) {
 std::vector<std::string> mediosOK(const Config& c) { return c.medios; }
 
 std::string avisoVersion(App& a, const User* u) {
-  if (!u || u->Rol != "admin" || !a.versionNueva) return {};
+  if (!u || u->Rol != rol::admin || !a.versionNueva) return {};
   return a.versionNueva();
 }
 

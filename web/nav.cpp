@@ -4,6 +4,7 @@
 
 #include "store/permisos.h"
 #include "store/registry.h"
+#include "store/users.h"
 
 namespace tarvelo {
 
@@ -68,7 +69,7 @@ const std::map<std::string, InfoPagina, std::less<>>& paginas() {
   return m;
 }
 
-NavItem tabla(std::string_view key) {
+NavItem itemDeTabla(std::string_view key) {
   const Table* t = findTable(key);
   std::string k(key);
   return NavItem{k, t ? t->Title : k, "/t/" + k, iconoDe(key)};
@@ -118,23 +119,24 @@ std::vector<NavItem> itemsDe(std::string_view rol, std::string_view sec) {
   auto si = [&](bool cond, NavItem it) {
     if (cond) out.push_back(std::move(it));
   };
-  bool admin = rol == "admin";
+  bool admin = rol == rol::admin;
   if (sec == "vender") {
     si(can(rol, "ventas", "add"), fijo("venta", "Venta rápida", "/venta"));
     for (const char* t : {"ventas", "presupuestos", "devoluciones", "clientes", "cobros"})
-      si(can(rol, t, "view"), tabla(t));
+      si(can(rol, t, "view"), itemDeTabla(t));
   } else if (sec == "comprar") {
     si(can(rol, "compras", "add"), fijo("compra", "Nueva compra", "/compra"));
-    for (const char* t : {"compras", "proveedores", "pagos"}) si(can(rol, t, "view"), tabla(t));
+    for (const char* t : {"compras", "proveedores", "pagos"})
+      si(can(rol, t, "view"), itemDeTabla(t));
   } else if (sec == "stock") {
     for (const char* t : {"productos", "variantes", "ajustes", "aperturas"})
-      si(can(rol, t, "view"), tabla(t));
+      si(can(rol, t, "view"), itemDeTabla(t));
     si(true, fijo("precios", "Lista de precios", "/precios"));
     si(canPage(rol, "aumento"), fijo("aumento", "Aumentar precios", "/productos/aumentar"));
     si(canPage(rol, "merma"), fijo("merma", "Auditoría de merma", "/merma"));
   } else if (sec == "dinero") {
     si(canPage(rol, "caja"), fijo("caja", "Caja", "/caja"));
-    si(can(rol, "gastos", "view"), tabla("gastos"));
+    si(can(rol, "gastos", "view"), itemDeTabla("gastos"));
     si(canPage(rol, "panel"), fijo("panel", "Panel", "/panel"));
     si(canPage(rol, "contador"), fijo("contador", "Informe para el contador", "/contador"));
   } else if (sec == "sistema") {

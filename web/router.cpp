@@ -13,6 +13,7 @@
 #include "store/candado.h"
 #include "store/limites.h"
 #include "store/permisos.h"
+#include "store/users.h"
 #include "web/errores.h"
 #include "web/sesiones.h"
 
@@ -267,7 +268,7 @@ Publico guard(App& a, std::string pagina, Guardado h) {
       w.redirigir(303, "/?err=" + escaparQuery("No tenés permiso para entrar ahí."));
       return;
     }
-    if (u->Rol == "consulta" && esDescarga(r)) {
+    if (u->Rol == rol::consulta && esDescarga(r)) {
       sinPermiso(a, w, r, &*u);
       return;
     }

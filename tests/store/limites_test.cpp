@@ -17,35 +17,35 @@ std::string repetir(std::string_view s, size_t n) {
 
 TEST(Limites, EachKindAtItsLimitPassesOneMoreIsRefusedNamingTheField) {
   struct {
-    const char* kind;
+    Kind kind;
     size_t tope;
     const char* mensaje;
   } casos[] = {
-      {.kind = "long",
+      {.kind = Kind::longText,
        .tope = 5000,
        .mensaje = "Notas es demasiado largo: como máximo 5.000 caracteres."},
-      {.kind = "tel",
+      {.kind = Kind::tel,
        .tope = 40,
        .mensaje = "Notas es demasiado largo: como máximo 40 caracteres."},
-      {.kind = "money",
+      {.kind = Kind::money,
        .tope = 40,
        .mensaje = "Notas es demasiado largo: como máximo 40 caracteres."},
-      {.kind = "cuit",
+      {.kind = Kind::cuit,
        .tope = 20,
        .mensaje = "Notas es demasiado largo: como máximo 20 caracteres."},
-      {.kind = "text",
+      {.kind = Kind::text,
        .tope = 200,
        .mensaje = "Notas es demasiado largo: como máximo 200 caracteres."},
-      {.kind = "cli",
+      {.kind = Kind::cli,
        .tope = 200,
        .mensaje = "Notas es demasiado largo: como máximo 200 caracteres."},
   };
   for (const auto& c : casos) {
     Field f{.Key = "notas", .Label = "Notas", .Kind = c.kind};
-    EXPECT_EQ(limiteCampo(c.kind), c.tope) << c.kind;
+    EXPECT_EQ(limiteCampo(c.kind), c.tope) << kindName(c.kind);
     // Counted in characters: a field full of "ñ" (two bytes each) still fits.
-    EXPECT_EQ(chequearLargo(f, repetir("ñ", c.tope)), "") << c.kind;
-    EXPECT_EQ(chequearLargo(f, repetir("ñ", c.tope + 1)), c.mensaje) << c.kind;
+    EXPECT_EQ(chequearLargo(f, repetir("ñ", c.tope)), "") << kindName(c.kind);
+    EXPECT_EQ(chequearLargo(f, repetir("ñ", c.tope + 1)), c.mensaje) << kindName(c.kind);
   }
 }
 

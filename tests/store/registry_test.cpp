@@ -139,7 +139,7 @@ TEST(Registro, TablesInOrderWithTheirShape) {
     for (const auto& f : t.Fields) {
       EXPECT_FALSE(f.Label.empty()) << e.key << "." << f.Key;
       EXPECT_FALSE(f.Help.empty()) << e.key << "." << f.Key;
-      EXPECT_EQ(f.Kind == "sel", !f.Opts.empty()) << e.key << "." << f.Key;
+      EXPECT_EQ(f.Kind == Kind::sel, !f.Opts.empty()) << e.key << "." << f.Key;
     }
   }
 }
@@ -209,7 +209,7 @@ TEST(Registro, FieldDetails) {
     const Field* f = t->field(e.field);
     ASSERT_NE(f, nullptr) << e.table << "." << e.field;
     EXPECT_EQ(f->Label, e.label) << e.table << "." << e.field;
-    EXPECT_EQ(f->Kind, e.kind) << e.table << "." << e.field;
+    EXPECT_EQ(kindName(f->Kind), e.kind) << e.table << "." << e.field;
     EXPECT_EQ(f->Req, e.req) << e.table << "." << e.field;
     EXPECT_EQ(f->Opts, e.opts) << e.table << "." << e.field;
     EXPECT_EQ(f->Def, e.def) << e.table << "." << e.field;

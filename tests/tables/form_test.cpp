@@ -235,27 +235,27 @@ TEST_F(FormTest, NumbersShowInFormNotation) {
 }
 
 TEST(ValorForm, ByKind) {
-  auto campo = [](const char* kind) {
+  auto campo = [](Kind kind) {
     Field f;
     f.Kind = kind;
     return f;
   };
   struct Caso {
-    const char* kind;
+    Kind kind;
     const char* stored;
     const char* form;
   } casos[] = {
-      {"money", "1500.5", "1.500,5"},
-      {"money", "12.50", "12,5"},
-      {"money", "-3.2", "-3,2"},
-      {"money", "1234567", "1.234.567"},
-      {"num", "0.75", "0,75"},
-      {"pct", "10.5", "10,5"},
-      {"num", "1500", "1500"},
-      {"num", "abc", "abc"},
-      {"money", "", ""},
-      {"text", "1500.5", "1500.5"},
-      {"date", "2025-01-02", "2025-01-02"},
+      {Kind::money, "1500.5", "1.500,5"},
+      {Kind::money, "12.50", "12,5"},
+      {Kind::money, "-3.2", "-3,2"},
+      {Kind::money, "1234567", "1.234.567"},
+      {Kind::num, "0.75", "0,75"},
+      {Kind::pct, "10.5", "10,5"},
+      {Kind::num, "1500", "1500"},
+      {Kind::num, "abc", "abc"},
+      {Kind::money, "", ""},
+      {Kind::text, "1500.5", "1500.5"},
+      {Kind::date, "2025-01-02", "2025-01-02"},
   };
   for (const auto& c : casos) EXPECT_EQ(valorForm(c.stored, campo(c.kind)), c.form) << c.stored;
 }

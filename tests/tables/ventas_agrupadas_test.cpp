@@ -42,7 +42,14 @@ User admin() {
 
 class Ventas : public ::testing::Test {
  protected:
-  Ventas() : reloj_(platform::fromLocal(2025, 6, 15, 12, 0, 0)) {}
+  // The counter's rights are its own; here every button is allowed.
+  Ventas() : reloj_(platform::fromLocal(2025, 6, 15, 12, 0, 0)) {
+    ServiciosLista& sv = serviciosLista();
+    sv.puedeAnular = [](const User&, std::string_view, const Row&) { return true; };
+    sv.puedeDevolver = [](std::string_view, const Row&) { return true; };
+    sv.puedeCambiar = [](const User&, const Row&, const Config&) { return true; };
+  }
+  ~Ventas() override { serviciosLista() = antes_; }
 
   VentasAgrupadas agrupar(FiltroVentas f = {}, std::vector<std::string> palabras = {}) {
     std::vector<const Row*> rows = sortedRows(filas, *findTable("ventas"));
@@ -54,6 +61,7 @@ class Ventas : public ::testing::Test {
     return nullptr;
   }
 
+  ServiciosLista antes_ = serviciosLista();
   platform::ScopedClock reloj_;
   std::vector<Row> filas;
   std::map<std::string, double> devueltas;

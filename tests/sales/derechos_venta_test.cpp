@@ -1,7 +1,7 @@
 // The exchange window of a sale line on the sales list: sellers may exchange
 // sales of the last cambio_dias days (30 when unset); any setting read from
 // the data file, however large, must give an answer without overflowing.
-#include "tables/guardar_apoyo.h"
+#include "sales/derechos_venta.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,18 @@
 #include "platform/clock.h"
 #include "store/data.h"
 #include "store/row.h"
-#include "tests/tables/guardar_fixture.h"
 
 namespace tarvelo::prueba {
 namespace {
+
+User usuarioDe(const std::string& rol) {
+  User u;
+  u.ID = 1;
+  u.Usuario = rol + "1";
+  u.Rol = rol;
+  u.Activo = true;
+  return u;
+}
 
 TEST(PuedeCambiar, WindowOfDaysForSellers) {
   platform::ScopedClock reloj(platform::fromLocal(2025, 6, 15, 12, 0, 0));
@@ -38,7 +46,7 @@ TEST(PuedeCambiar, WindowOfDaysForSellers) {
     Config cfg;
     cfg.cambio_dias = c.dias;
     Row venta({{"fecha", c.fecha}});
-    EXPECT_EQ(apoyo::puedeCambiar(vendedor, venta, cfg), c.puede) << c.dias << " " << c.fecha;
+    EXPECT_EQ(puedeCambiar(vendedor, venta, cfg), c.puede) << c.dias << " " << c.fecha;
   }
 }
 

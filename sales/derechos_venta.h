@@ -1,0 +1,36 @@
+// Who may void, return and exchange which movement rows. The list pages ask
+// these through serviciosLista() (instalarDerechosVenta fills it); the void,
+// the return and the exchange ask them directly before changing anything.
+//
+// All of them read the clock (today) and the rows given, nothing else; the
+// caller holds whatever lock guards those rows.
+#pragma once
+
+#include <string_view>
+
+#include "store/data.h"
+#include "store/row.h"
+
+namespace tarvelo {
+
+// The row counts as today's: fecha is today, or cargado_en begins with today
+// (a purchase dated earlier but entered today).
+bool deHoy(const Row& r);
+
+// May the user void this row of the table (key: ventas, compras, cobros,
+// pagos, gastos)? Admins always; purchases for managers, else when today's;
+// money rows only when dated today, and sellers and cashiers only their own.
+bool puedeAnular(const User& u, std::string_view tabla, const Row& r);
+
+// May a user of the role return goods of this sale line?
+bool puedeDevolver(std::string_view rol, const Row& linea);
+
+// May the user exchange goods of this sale line (within the exchange window
+// of the settings for sellers)?
+bool puedeCambiar(const User& u, const Row& venta, const Config& c);
+
+// Hands the three list rights to the list pages. Start-up calls it before
+// serving.
+void instalarDerechosVenta();
+
+}  // namespace tarvelo

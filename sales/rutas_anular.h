@@ -1,0 +1,12 @@
+// The counter's list rights: registrarRutasAnular installs the rights of
+// sales/derechos_venta.h on the list pages. Start-up calls it before serving.
+#pragma once
+
+#include "web/app.h"
+#include "web/router.h"
+
+namespace tarvelo {
+
+void registrarRutasAnular(App& a, Router& r);
+
+}  // namespace tarvelo
