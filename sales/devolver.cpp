@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "sales/derechos_venta.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
@@ -13,7 +14,6 @@
 #include "store/permisos.h"
 #include "store/rows.h"
 #include "store/validar_util.h"
-#include "tables/guardar_apoyo.h"
 #include "web/router.h"
 
 namespace tarvelo {
@@ -118,18 +118,6 @@ Result<double> cantidadADevolver(const Data& d, const Row& linea, const PedidoDe
   return std::min(q, queda);
 }
 
-// Sellers and cashiers return only today's goods, unless no money leaves the
-// drawer: a refund wholly on the customer's current account.
-bool puedeDevolverAhora(std::string_view rol, const Row& linea, const Config& c) {
-  if (apoyo::puedeDevolver(rol, linea)) return true;
-  const std::string& medio = linea.get("medio");
-  if (medio != kDividido) return esCuentaCorriente(c, medio);
-  std::vector<PagoLeg> legs = parsePagos(linea);
-  return !legs.empty() && std::all_of(legs.begin(), legs.end(), [&](const PagoLeg& l) {
-    return l.Monto <= 0 || esCuentaCorriente(c, l.Medio);
-  });
-}
-
 }  // namespace
 
 PedidoDevolucion leerPedidoDevolucion(const Campos& f) {
@@ -148,7 +136,7 @@ Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, con
   const Row linea = *hallada;
   if (!recorta(linea.get("anulada")).empty())
     return refusar("No se puede devolver algo de una venta anulada.");
-  if (!puedeDevolverAhora(u.Rol, linea, d.config))
+  if (!puedeDevolver(u.Rol, linea, d.config.cuenta_corriente))
     return refusar(
         "Solo podés devolver productos de ventas de hoy. Para una venta de otro día, pedíselo a "
         "un administrador o gerente.");

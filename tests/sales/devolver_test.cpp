@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 
+#include "sales/derechos_venta.h"
 #include "sales/rutas_devolver.h"
 #include "store/agg.h"
 #include "tests/sales/tienda_ventas.h"
@@ -525,6 +526,50 @@ TEST_F(Devolver, TwoReturnsOfTheLastUnitAtOnce) {
     EXPECT_EQ(refusadas, 1);
   }
   EXPECT_EQ(devs().size(), 5u);
+}
+
+// Who may return goods of a line: admins and managers any day; sellers and
+// cashiers today's, or another day's when the whole sale went on account.
+TEST_F(Devolver, WhoMayReturnWhichLine) {
+  const std::string cuentaYTarjeta =
+      R"([{"medio":"Tarjeta","monto":1000},{"medio":"Cuenta corriente","monto":2000}])";
+  const std::string soloCuenta =
+      R"([{"medio":"cuenta corriente","monto":3000},{"medio":"Tarjeta","monto":0}])";
+  struct Caso {
+    const char* nombre;
+    LineaV linea;
+    std::string cc = "Cuenta corriente";
+    std::vector<std::string> pueden;
+  };
+  const std::vector<std::string> todos = {"admin", "gerente", "vendedor", "cajero"};
+  const std::vector<std::string> jefes = {"admin", "gerente"};
+  const Caso casos[] = {
+      {.nombre = "today's cash line", .linea = {.id = "1"}, .pueden = todos},
+      {.nombre = "yesterday's cash line", .linea = {.id = "1", .fecha = kAyer}, .pueden = jefes},
+      {.nombre = "yesterday's line on account, in another case",
+       .linea = {.id = "1", .medio = "CUENTA CORRIENTE", .fecha = kAyer},
+       .pueden = todos},
+      {.nombre = "yesterday's split line with a card leg",
+       .linea = {.id = "1", .medio = "Dividido", .split = cuentaYTarjeta, .fecha = kAyer},
+       .pueden = jefes},
+      {.nombre = "yesterday's split line whose only paid leg is on account",
+       .linea = {.id = "1", .medio = "Dividido", .split = soloCuenta, .fecha = kAyer},
+       .pueden = todos},
+      {.nombre = "yesterday's split line without legs",
+       .linea = {.id = "1", .medio = "Dividido", .fecha = kAyer},
+       .pueden = jefes},
+      {.nombre = "no current-account method configured",
+       .linea = {.id = "1", .medio = "Cuenta corriente", .fecha = kAyer},
+       .cc = "",
+       .pueden = jefes},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    std::vector<std::string> pueden;
+    for (const std::string& rol : todos)
+      if (puedeDevolver(rol, filaVenta(c.linea), c.cc)) pueden.push_back(rol);
+    EXPECT_EQ(pueden, c.pueden);
+  }
 }
 
 }  // namespace
