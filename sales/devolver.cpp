@@ -124,12 +124,7 @@ PedidoDevolucion leerPedidoDevolucion(const Campos& f) {
   return {f.get("id"), f.get("cantidad"), std::string(recorta(f.get("motivo")))};
 }
 
-Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, const User& u) {
-  if (!can(u.Rol, kVentas, accion::add) && !can(u.Rol, kVentas, accion::del))
-    return refusar("No tenés permiso para registrar devoluciones.");
-  EscrituraGuard lock(s.mu);
-  Data& d = s.D;
-
+Result<std::string> anotarDevolucion(Data& d, const PedidoDevolucion& p, const User& u) {
   const Row* hallada = val::porId(d, kVentas, p.id);
   if (!hallada) return refusar("Esa venta no existe.");
   // A copy: the pointer does not survive the append below.
@@ -146,14 +141,22 @@ Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, con
   double descuento = num(linea.get("descuento"));
   double monto = num(linea.get("precio_unit")) * (1 - descuento / 100) * *q;
   Reintegro re = reintegroDe(d, linea, monto);
-
-  Deshacer undo(d, d.config);
-  undo.largo(d, std::string(kDevoluciones));
   const Row& dev =
       addRow(d, kDevoluciones, filaDevolucion(linea, p.id, *q, monto, re, p.motivo, u));
-  std::string msg = "Devolución registrada: " + qtyU(*q, esKgLinea(linea)) + " de \"" +
-                    itemTxt(linea) + "\" por " + money(num(dev.get("monto"))) + ". " +
-                    devolucionTxt(dev, d.config.cuenta_corriente);
+  return "Devolución registrada: " + qtyU(*q, esKgLinea(linea)) + " de \"" + itemTxt(linea) +
+         "\" por " + money(num(dev.get("monto"))) + ". " +
+         devolucionTxt(dev, d.config.cuenta_corriente);
+}
+
+Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, const User& u) {
+  if (!can(u.Rol, kVentas, accion::add) && !can(u.Rol, kVentas, accion::del))
+    return refusar("No tenés permiso para registrar devoluciones.");
+  EscrituraGuard lock(s.mu);
+  Data& d = s.D;
+  Deshacer undo(d, d.config);
+  undo.largo(d, std::string(kDevoluciones));
+  Result<std::string> msg = anotarDevolucion(d, p, u);
+  if (!msg.ok()) return msg;
 
   undo.declarar(s.derivados, d);
   // Readers may see the return while the file is written; a failed write
