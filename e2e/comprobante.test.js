@@ -5,12 +5,9 @@
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 const { usuarioGuardado, iniciarSembrado } = require('./lib/datos');
 const { abrir } = require('./lib/navegador');
+const { textoPDF } = require('./lib/pdf');
 const { before, after } = require('node:test');
 
 const CLAVE = 'clave-de-prueba-1';
@@ -62,17 +59,6 @@ async function pagina(t, login, ancho) {
   const e = await ctx.request.post(f.srv.url + '/_prueba/tablas/entrar?usuario=' + login, { maxRedirects: 0 });
   assert.equal(e.status(), 303, 'the test build opens sessions');
   return ctx.newPage();
-}
-
-function textoPDF(bytes) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-pdf-'));
-  try {
-    const p = path.join(dir, 'c.pdf');
-    fs.writeFileSync(p, bytes);
-    return execFileSync('pdftotext', ['-layout', '-enc', 'UTF-8', p, '-']).toString('utf8');
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
 }
 
 for (const ancho of ANCHOS) {

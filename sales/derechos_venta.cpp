@@ -51,12 +51,21 @@ bool puedeDevolver(std::string_view rolKey, const Row& linea, std::string_view c
   return todoEnCuenta(linea, cuentaCorriente);
 }
 
+int64_t diasCambio(const Config& c) { return c.cambio_dias > 0 ? c.cambio_dias : 30; }
+
 bool puedeCambiar(const User& u, const Row& venta, const Config& c) {
-  if (!can(u.Rol, "ventas", "add")) return false;
+  if (!can(u.Rol, "ventas", accion::add)) return false;
   if (!recorta(venta.get("anulada")).empty()) return false;
   if (u.Rol == rol::admin || u.Rol == rol::gerente) return true;
-  int64_t dias = c.cambio_dias > 0 ? c.cambio_dias : 30;
-  return venta.get("fecha") >= sumarDias(today(), -dias);
+  return venta.get("fecha") >= sumarDias(today(), -diasCambio(c));
+}
+
+std::string cambioNoSe(const Config& c, const User& u, const Row& venta) {
+  if (!recorta(venta.get("anulada")).empty()) return "Esa venta está anulada: no se puede cambiar.";
+  if (!puedeCambiar(u, venta, c))
+    return "Solo podés hacer cambios de ventas de los últimos " + std::to_string(diasCambio(c)) +
+           " días. Para una venta anterior, pedíselo a un administrador o gerente.";
+  return "";
 }
 
 void instalarDerechosVenta() {

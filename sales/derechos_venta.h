@@ -6,6 +6,8 @@
 // caller holds whatever lock guards those rows.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "store/data.h"
@@ -28,9 +30,18 @@ bool puedeAnular(const User& u, std::string_view tabla, const Row& r);
 // method's name; "" names none).
 bool puedeDevolver(std::string_view rol, const Row& linea, std::string_view cuentaCorriente);
 
-// May the user exchange goods of this sale line (within the exchange window
-// of the settings for sellers)?
+// The exchange window in days: cambio_dias, 30 when that is 0 or less.
+int64_t diasCambio(const Config& c);
+
+// May the user exchange goods of this sale line? Roles that may add sales, on
+// a live line; sellers and cashiers only within the window (a line dated
+// exactly that many days ago still passes; any stored window length is safe),
+// administrators and managers always.
 bool puedeCambiar(const User& u, const Row& venta, const Config& c);
+
+// Why the user may not exchange the sale line now (voided, or beyond the
+// window); "" when it may.
+std::string cambioNoSe(const Config& c, const User& u, const Row& venta);
 
 // Hands the three list rights to the list pages. Start-up calls it before
 // serving.
