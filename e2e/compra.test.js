@@ -6,10 +6,10 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
-const { abrir } = require('./lib/navegador');
+const {
+  usuarioGuardado, iniciarSembrado, sesionTablas, paginaSembrada, datosDe,
+} = require('./lib/datos');
+const { abrir, sinDesbordar } = require('./lib/navegador');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -36,18 +36,9 @@ before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
 
 // A fresh server and a page signed in as login at the given width.
-async function pagina(t, login, ancho) {
-  const srv = await iniciarSembrado('tarvelo-compra-', documento());
-  t.after(srv.parar);
-  const p = await sesionTablas(nav, srv, login, CLAVE);
-  t.after(() => p.context().close());
-  await p.setViewportSize({ width: ancho, height: 900 });
-  return { srv, p };
-}
-
-function datos(srv) {
-  return JSON.parse(fs.readFileSync(path.join(srv.carpeta, 'datos.json'), 'utf8'));
-}
+const pagina = (t, login, ancho) =>
+  paginaSembrada(t, nav, 'tarvelo-compra-', documento(), login, CLAVE, ancho);
+const datos = datosDe;
 
 // Fills line i (0 first) with product, quantity and cost, adding lines as needed.
 async function linea(p, i, prod, cant, costo) {
@@ -61,11 +52,6 @@ async function linea(p, i, prod, cant, costo) {
 
 async function registrar(p) {
   await p.click('#registrar');
-}
-
-async function sinDesbordar(p) {
-  const ancho = await p.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-  assert.ok(ancho <= 1, `la página se sale ${ancho}px del ancho`);
 }
 
 for (const ancho of ANCHOS) {

@@ -1,4 +1,6 @@
-// The counter's list rights: registrarRutasAnular installs the rights of
+// The voids' routes and the counter's list rights: registrarRutasAnular binds
+// POST /ventas/anular and POST /anular to one handler (guarded without a page
+// key: it checks the rights itself) and installs the rights of
 // sales/derechos_venta.h on the list pages. Start-up calls it before serving.
 #pragma once
 

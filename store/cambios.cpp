@@ -98,6 +98,15 @@ void logCambiosMov(Data& d, const User& u, const Table& t, const Row& antes, con
 
 void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
               std::string_view motivo, double monto) {
+  std::vector<const Row*> mismoNro;
+  if (tabla == tabla::ventas && !row.get("nro").empty())
+    for (const Row& r : d.rows(tabla::ventas))
+      if (r.get("nro") == row.get("nro")) mismoNro.push_back(&r);
+  logAnula(d, u, tabla, row, motivo, monto, mismoNro);
+}
+
+void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
+              std::string_view motivo, double monto, const std::vector<const Row*>& mismoNro) {
   const Table* t = findTable(tabla);
   std::string titulo = t ? t->Title : std::string(tabla);
   std::string single = t ? t->Single : std::string(tabla);
@@ -106,9 +115,8 @@ void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
   if (!nro.empty()) parts.push_back(capital(single) + " " + nro);
   if (tabla == tabla::ventas && !nro.empty()) {
     std::vector<std::string> items;
-    for (const Row& r : d.rows("ventas")) {
-      if (r.get("nro") != nro) continue;
-      std::string it = prodTxt(r);
+    for (const Row* r : mismoNro) {
+      std::string it = prodTxt(*r);
       bool visto = std::any_of(items.begin(), items.end(),
                                [&](const std::string& x) { return igualFold(x, it); });
       if (!visto) items.push_back(std::move(it));

@@ -63,6 +63,16 @@ inline void logAnula(Store& s, const User& u, std::string_view tabla, const Row&
   s.mu.AssertWriteHeld();
   logAnula(s.D, u, tabla, row, motivo, monto);
 }
+// The same for a sale whose lines with the row's nro the caller has already
+// found (mismoNro, in table order), so the sale lines are not walked again.
+void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
+              std::string_view motivo, double monto, const std::vector<const Row*>& mismoNro);
+inline void logAnula(Store& s, const User& u, std::string_view tabla, const Row& row,
+                     std::string_view motivo, double monto,
+                     const std::vector<const Row*>& mismoNro) {
+  s.mu.AssertWriteHeld();
+  logAnula(s.D, u, tabla, row, motivo, monto, mismoNro);
+}
 
 // Drops the oldest entries so at most kMaxCambios remain (one move of the kept
 // tail). logCambio does it after each append, unless a LoteCambios is open.

@@ -70,6 +70,22 @@ async function sesionTablas(nav, srv, login, clave) {
   return p;
 }
 
+// For a test of its own: a server over a folder seeded with doc and a page on
+// it signed in as login, ancho pixels wide, both ended with the test t.
+async function paginaSembrada(t, nav, prefijo, doc, login, clave, ancho) {
+  const srv = await iniciarSembrado(prefijo, doc);
+  t.after(srv.parar);
+  const p = await sesionTablas(nav, srv, login, clave);
+  t.after(() => p.context().close());
+  await p.setViewportSize({ width: ancho, height: 900 });
+  return { srv, p };
+}
+
+// The seeded server's datos.json as it is on disk now.
+function datosDe(srv) {
+  return JSON.parse(fs.readFileSync(path.join(srv.carpeta, 'datos.json'), 'utf8'));
+}
+
 // For a file whose tests share one browser and one server over the document
 // documento() gives: registers the file's before (both start) and after (both
 // end, the folder removed). Gives {srv, nav} (set by before) and
@@ -100,5 +116,6 @@ function fallaSiFalta(falta, mensaje) {
 }
 
 module.exports = {
-  usuarioGuardado, carpetaSembrada, iniciarSembrado, sesionTablas, archivoSembrado, fallaSiFalta,
+  usuarioGuardado, carpetaSembrada, iniciarSembrado, sesionTablas, paginaSembrada, datosDe,
+  archivoSembrado, fallaSiFalta,
 };

@@ -2,6 +2,7 @@
 // each launch, nothing fetched from outside.
 'use strict';
 const { chromium } = require('playwright-core');
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
@@ -34,4 +35,10 @@ async function paginaNueva(nav, t, opciones = {}) {
   return ctx.newPage();
 }
 
-module.exports = { abrir, paginaNueva };
+// The page fits its width: nothing sticks out sideways (a phone scrolls down only).
+async function sinDesbordar(p) {
+  const ancho = await p.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+  assert.ok(ancho <= 1, `la página se sale ${ancho}px del ancho`);
+}
+
+module.exports = { abrir, paginaNueva, sinDesbordar };
