@@ -112,9 +112,10 @@ test('a customer with movements is not deleted; one without is, with no log entr
   await p.context().close();
 });
 
-test('the sales list shows one sale that opens into its lines', async (t) => {
+for (const ancho of [1366, 390]) test(`the sales list shows one sale that opens into its lines (${ancho} px)`, async (t) => {
   await rutasListas();
   const p = await sesion('admin');
+  await p.setViewportSize({ width: ancho, height: 900 });
   await p.goto(f.srv.url + '/t/ventas');
   const ventas = p.locator('#ventas tr.venta');
   assert.equal(await ventas.count(), 1);

@@ -12,7 +12,7 @@ if(t==='dark'||(t===null&&window.matchMedia&&matchMedia('(prefers-color-scheme: 
 <style>
 :root{--foco:#1f4fb8;--marino:#13275a;--pri:#1f4fb8;--pri2:#183f96;--btn:#1f4fb8;--btn2:#183f96;--badbtn:#dc2626;--badbtn2:#b91c1c;--acento:#19b0d0;--soft:#ecf2fd;--bg:#f3f5fa;--card:#fff;--text:#17213a;--muted:#5f6b84;--line:#e1e6f0;--input:#fff;--th:#f1f4fa;--sidetx:#b9c6e4;--okc:#15803d;--okbg:#dcfce7;--warnc:#b45309;--warnbg:#fef3c7;--bad:#dc2626;--bad2:#b91c1c;--badbg:#fee2e2;--wa:#15803d;--wa2:#166534;--infobg:#dbeafe;--infoc:#1e40af}
 [data-tema=dark]{--foco:#8ab4f8;--marino:#060d1f;--pri:#5f97f3;--pri2:#8ab4f8;--btn:#2c63d2;--btn2:#2454b5;--badbtn:#cf2626;--badbtn2:#b91c1c;--acento:#2cc4e2;--soft:#16244a;--bg:#0a1226;--card:#111b34;--text:#e6ebf7;--muted:#95a2bf;--line:#243154;--input:#0c1530;--th:#16213f;--sidetx:#95a2bf;--okc:#4ade80;--okbg:#0f2e1d;--warnc:#fbbf24;--warnbg:#33270a;--bad:#f87171;--bad2:#fca5a5;--badbg:#3a1414;--infobg:#172a55;--infoc:#93c5fd;color-scheme:dark}
-*{box-sizing:border-box}
+*{box-sizing:border-box}[hidden]{display:none!important}
 body{margin:0;background:var(--bg);color:var(--text);font:14px/1.45 "Segoe UI",system-ui,-apple-system,Roboto,Arial,sans-serif}
 a{color:var(--pri)}h1{font-size:22px;margin:0 0 8px}h2{font-size:15px;margin:0 0 8px}
 .nav{position:sticky;top:0;z-index:50;background:var(--marino);color:var(--sidetx)}
