@@ -61,7 +61,7 @@ void registrarRutasPrueba(App& a, Router& r) {
     {
       const int64_t uid = uidDe(a, u);
       std::lock_guard<std::mutex> g(a.smu);
-      entrar(a, w, p, u, uid);
+      entrar(a, g, w, p, u, uid);
     }
     w.redirigir(303, "/t/productos");
   });
@@ -101,7 +101,8 @@ void registrarRutasPrueba(App& a, Router& r) {
     });
     std::string rol = p.query.get("rol");
     if (rol.empty()) {
-      render(a, w, p, nullptr, p.query.get("active"), "Prueba", "prueba", v);
+      render(a, w, p, nullptr,
+             {.tpl = "prueba", .title = "Prueba", .active = p.query.get("active")}, v);
       return;
     }
     User u;
@@ -111,7 +112,7 @@ void registrarRutasPrueba(App& a, Router& r) {
     u.Rol = rol;
     u.Activo = true;
     u.ClaveCorta = p.query.get("corta") == "1";
-    render(a, w, p, &u, p.query.get("active"), "Prueba", "prueba", v);
+    render(a, w, p, &u, {.tpl = "prueba", .title = "Prueba", .active = p.query.get("active")}, v);
   });
   // POST /_prueba/eco answers the form fields it received, one "k=v" a line.
   r.publica("POST", "/_prueba/eco", [](Respuesta& w, Pedido& p) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "exchange/pdf_medidas.h"
+#include "store/folding.h"
 
 namespace tarvelo {
 
@@ -95,9 +96,7 @@ class Ops {
   std::string& s_;
 };
 
-bool blanco(std::string_view s) {
-  return s.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
-}
+bool blancoAscii(std::string_view s) { return recortaAscii(s).empty(); }
 
 size_t caracteres(std::string_view s) {
   size_t n = 0;
@@ -237,7 +236,7 @@ class Dibujo {
     if (!d_.PieDer.empty())
       o.linea("0.5 g BT /F1 8 Tf %.1f 22 Td (%s) Tj ET",
               {p_.R() - anchoTexto(d_.PieDer, 8), Texto{d_.PieDer}});
-    if (!blanco(d_.PieEmpresa))
+    if (!blancoAscii(d_.PieEmpresa))
       o.linea("0.3 g BT /F1 8 Tf %.1f 34 Td (%s) Tj ET",
               {kMargen, Texto{fit(d_.PieEmpresa, p_.U(), 8)}});
   }
@@ -285,7 +284,7 @@ class Dibujo {
   }
 
   void nota(Ops& o, double B) const {
-    if (blanco(d_.Nota)) return;
+    if (blancoAscii(d_.Nota)) return;
     B -= kNotaPaso;
     for (const auto& linea : partirTexto(d_.Nota, p_.U(), kLetraTabla)) {
       if (B < kNotaPiso) break;

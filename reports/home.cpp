@@ -210,7 +210,7 @@ void home(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (h.Admin) h.BackupWarn = backupExtraWarn(a.s);
   Vista v;
   vistaHome(h, v);
-  render(a, w, r, &u, "inicio", "Inicio", "home", v);
+  render(a, w, r, &u, {.tpl = "home", .title = "Inicio", .active = "inicio"}, v);
 }
 
 }  // namespace tarvelo

@@ -193,7 +193,7 @@ void cambioGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   vistaCambio(c, v);
   const std::string titulo =
       c.Nro.empty() ? std::string("Cambio de una venta") : "Cambio de la venta " + c.Nro;
-  render(a, w, r, &u, tabla::ventas, titulo, "cambio", v);
+  render(a, w, r, &u, {.tpl = "cambio", .title = titulo, .active = tabla::ventas}, v);
 }
 
 }  // namespace tarvelo

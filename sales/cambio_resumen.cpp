@@ -12,8 +12,6 @@ namespace {
 
 double aCentavos(double x) { return std::round(x * 100) / 100; }
 
-bool blanco(std::string_view s) { return recorta(s).empty(); }
-
 }  // namespace
 
 std::pair<std::string, std::string> cambioRes::difTxt(std::string_view cuentaCorriente) const {

@@ -304,7 +304,7 @@ void compraGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   CompraData c = compraData(a, u);
   Vista v;
   vistaCompra(c, v);
-  render(a, w, r, &u, kMenu, kTitulo, "compra", v);
+  render(a, w, r, &u, {.tpl = "compra", .title = kTitulo, .active = kMenu}, v);
 }
 
 namespace {
@@ -416,7 +416,7 @@ void compraPost(App& a, Respuesta& w, Pedido& r, const User& u) {
     res.conf->Pre = &pre;
     Vista v;
     vistaCompra(*res.conf, v);
-    return render(a, w, r, &u, kMenu, kTitulo, "compra", v);
+    return render(a, w, r, &u, {.tpl = "compra", .title = kTitulo, .active = kMenu}, v);
   }
   if (!res.err.empty()) return redir(w, r, res.url, "", res.err);
   redirAviso(w, r, res.url, res.ok, res.warn);

@@ -10,11 +10,7 @@
 
 namespace tarvelo {
 
-namespace {
-
-bool blanco(std::string_view s) { return recorta(s).empty(); }
-
-}  // namespace
+namespace {}  // namespace
 
 DatosVenta datosVenta(const Data& d, const Config& vivo, const LineasVenta& v) {
   DatosVenta r;

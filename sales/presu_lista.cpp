@@ -143,10 +143,14 @@ void presuLista(App& a, Respuesta& w, Pedido& r, const User& u, const Store& st,
   Vista v;
   vistaPresuLista(ld, v);
   if (bar)
-    render(a, w, r, &u, "cierres", fmt::format("Año cerrado {} — Presupuestos", bar->Anio),
-           "presupuestos", v);
+    render(a, w, r, &u,
+           {.tpl = "presupuestos",
+            .title = fmt::format("Año cerrado {} — Presupuestos", bar->Anio),
+            .active = "cierres"},
+           v);
   else
-    render(a, w, r, &u, "presupuestos", "Presupuestos", "presupuestos", v);
+    render(a, w, r, &u, {.tpl = "presupuestos", .title = "Presupuestos", .active = "presupuestos"},
+           v);
 }
 
 }  // namespace tarvelo

@@ -126,7 +126,8 @@ void presuVer(App& a, Respuesta& w, Pedido& r, const User& u) {
   PresuVerData d = armarPresuVer(a.s, u, rows, today(), r.query.get("hecho"));
   Vista v;
   vistaPresuVer(d, v);
-  render(a, w, r, &u, "presupuestos", "Presupuesto " + d.F.Nro, "presupuesto", v);
+  render(a, w, r, &u,
+         {.tpl = "presupuesto", .title = "Presupuesto " + d.F.Nro, .active = "presupuestos"}, v);
 }
 
 }  // namespace tarvelo

@@ -392,9 +392,13 @@ void pantallaVenta(App& a, Respuesta& w, const Pedido& r, const User& u, bool pr
   Vista vista;
   vistaVenta(v, vista);
   if (presu)
-    render(a, w, r, &u, "presupuestos", v.Titulo, "venta", vista);
+    render(a, w, r, &u,
+           {.tpl = "venta", .title = v.Titulo, .active = "presupuestos", .mensajesPropios = true},
+           vista);
   else
-    render(a, w, r, &u, "venta", "Venta rápida", "venta", vista);
+    render(a, w, r, &u,
+           {.tpl = "venta", .title = "Venta rápida", .active = "venta", .mensajesPropios = true},
+           vista);
 }
 
 void ventaGet(App& a, Respuesta& w, const Pedido& r, const User& u) {

@@ -14,7 +14,6 @@
 
 namespace tarvelo {
 
-using aggtxt::blanco;
 using aggtxt::finito;
 
 const std::string* AggClaves::intern(std::string_view key) {

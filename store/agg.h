@@ -149,7 +149,6 @@ void sumarVenta(Agg& a, const Row& venta);
 // returns + bag openings + its variants' opening stock. Services get a number
 // too; callers skip them.
 double stock(const Agg& a, const Row& producto);
-inline double stock(const Store&, const Agg& a, const Row& producto) { return stock(a, producto); }
 // stock_minimo, or the setting when it is blank ("0" means no minimum).
 double stockMin(const Config& c, const Row& producto);
 inline double stockMin(const Store& s, const Row& producto) {

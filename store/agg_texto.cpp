@@ -49,24 +49,6 @@ std::string aggKey(std::string_view name) {
 
 namespace aggtxt {
 
-std::string palabras(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  bool hueco = false;
-  for (size_t i = 0; i < s.size();) {
-    size_t at = i;
-    char32_t cp = leeCp(s, i);
-    if (esEspacio(cp)) {
-      hueco = !out.empty();
-    } else {
-      if (hueco) out.push_back(' ');
-      hueco = false;
-      out.append(s.substr(at, i - at));
-    }
-  }
-  return out;
-}
-
 long long entero(std::string_view s) {
   bool neg = false;
   size_t i = 0;

@@ -14,7 +14,7 @@ namespace tarvelo {
 
 Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* guardado) {
   Validacion v;
-  if (val::recortar(row.get("tipo")) != tipoAjuste::merma) {
+  if (recorta(row.get("tipo")) != tipoAjuste::merma) {
     row.set("real", "");
     row.erase("stock_sistema");
     return v;
@@ -62,7 +62,7 @@ Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* gu
   double dif = sistema - n.valor;
   if (std::fabs(dif) < 0.0005) {
     std::string etiqueta = nombre;
-    if (!val::blanco(variante)) etiqueta += " · " + variante;
+    if (!blanco(variante)) etiqueta += " · " + variante;
     v.Msg = "No hay diferencia: el sistema ya tiene " + qtyU(sistema, kg) + " de \"" + etiqueta +
             "\". No hace falta cargar nada.";
     return v;

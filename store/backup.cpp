@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "store/backup_io.h"
+#include "store/folding.h"
 
 namespace tarvelo {
 namespace {
@@ -54,14 +55,6 @@ Status escribirEnExtra(const std::string& path, std::string_view bytes) {
 std::mutex extraMu;
 uint64_t turnos = 0;  // guarded by extraMu
 
-// The newest turn recorded into each store's extraErr. Turns only grow, so a
-// store made later at a reused address never mistakes old turns for new ones.
-std::mutex registroMu;
-std::map<const Store*, uint64_t>& registrados() {
-  static std::map<const Store*, uint64_t> m;
-  return m;
-}
-
 constexpr auto kEsperaCarpeta = std::chrono::seconds(2);
 
 }  // namespace
@@ -77,7 +70,7 @@ std::optional<CopiaExtra> dailyBackup(Store& s) {
     if (l.existe && l.error.ok()) (void)escribirDuradero(diaria, l.bytes);
     rotar(dir, esDiaria, kDiariasGuardadas);
   }
-  if (trim(s.D.config.backup_extra).empty()) return std::nullopt;
+  if (recortaAscii(s.D.config.backup_extra).empty()) return std::nullopt;
   CopiaExtra c = prepararCopiaExtra(s);
   c.soloSiFalta = true;
   return c;
@@ -116,7 +109,7 @@ Status backupNow(Store& s, std::string_view prefix) {
 CopiaExtra prepararCopiaExtra(Store& s) {
   s.mu.AssertWriteHeld();
   CopiaExtra c;
-  c.carpeta = trim(s.D.config.backup_extra);
+  c.carpeta = std::string(recortaAscii(s.D.config.backup_extra));
   if (c.carpeta.empty()) return c;
   c.dirDatos = s.dir;
   c.dia = fechaCompacta();
@@ -174,12 +167,8 @@ Status CopiaExtra::escribir() {
 void registrarExtra(Store& s, const CopiaExtra& c, const Status& e) {
   s.mu.AssertWriteHeld();
   if (!c.hecha_) return;
-  {
-    std::lock_guard<std::mutex> g(registroMu);
-    uint64_t& ultimo = registrados()[&s];
-    if (c.turno_ <= ultimo) return;  // a newer copy was already recorded
-    ultimo = c.turno_;
-  }
+  if (c.turno_ <= s.extraTurno) return;  // a newer copy was already recorded
+  s.extraTurno = c.turno_;
   s.extraErr = e.message();
 }
 
@@ -282,7 +271,7 @@ std::string ddmmyyyy(platform::TimePoint t) {
 
 std::string backupExtraWarn(const Store& s) {
   s.mu.AssertReadHeld();
-  std::string carpeta = trim(s.D.config.backup_extra);
+  std::string carpeta(recortaAscii(s.D.config.backup_extra));
   if (carpeta.empty()) return {};
   if (!s.extraErr.empty())
     return "La última copia extra salió mal (" + s.extraErr +

@@ -120,15 +120,6 @@ bool coincide(std::string_view name, std::string_view prefix, std::string_view p
   return true;
 }
 
-std::string trim(std::string_view s) {
-  auto sp = [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-  };
-  while (!s.empty() && sp(s.front())) s.remove_prefix(1);
-  while (!s.empty() && sp(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
-
 std::string unir(const std::string& dir, std::string_view name) {
   return (fs::path(dir) / std::string(name)).string();
 }

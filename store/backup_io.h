@@ -44,7 +44,6 @@ void rotar(const std::string& dir, const std::function<bool(std::string_view)>& 
 bool coincide(std::string_view name, std::string_view prefix, std::string_view pattern,
               std::string_view suffix);
 
-std::string trim(std::string_view s);
 std::string unir(const std::string& dir, std::string_view name);
 
 // The local date YYYYMMDD, date and time YYYYMMDD-HHMMSS, time HHMMSS of now().

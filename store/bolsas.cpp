@@ -36,9 +36,9 @@ bool filaKg(const Row& r, const std::unordered_set<std::string>& kg) {
 
 std::vector<const Row*> bolsasDe(const Data& d, std::string_view suelto) {
   std::vector<const Row*> out;
-  std::string_view n = val::recortar(suelto);
+  std::string_view n = recorta(suelto);
   for (const Row& p : d.rows("productos")) {
-    if (num(p.get("contenido_kg")) > 0 && val::igual(val::recortar(p.get("alimenta")), n))
+    if (num(p.get("contenido_kg")) > 0 && val::igual(recorta(p.get("alimenta")), n))
       out.push_back(&p);
   }
   std::sort(out.begin(), out.end(),
@@ -53,7 +53,7 @@ std::string validarSuelto(const Data& d, const Row& p, std::string_view id) {
   bool kilo = esKg(p);
   bool servicio = esServicio(p);
   if (kilo && servicio) return "Un servicio no se vende por kilo: dejá 'Se vende por' en Unidad.";
-  std::string_view alimenta = val::recortar(p.get("alimenta"));
+  std::string_view alimenta = recorta(p.get("alimenta"));
   if (!alimenta.empty()) {
     if (val::igual(alimenta, p.get("nombre")))
       return "Un producto no puede alimentarse a sí mismo: en 'Alimenta al suelto' elegí el "
@@ -88,7 +88,7 @@ Validacion validarApertura(const Data& d, Row& row, const Agg* agg) {
   }
   const std::string& nombre = bolsa->get("nombre");
   row.set("bolsa", nombre);
-  std::string_view alimenta = val::recortar(bolsa->get("alimenta"));
+  std::string_view alimenta = recorta(bolsa->get("alimenta"));
   double contenido = num(bolsa->get("contenido_kg"));
   if (alimenta.empty() || contenido <= 0) {
     v.Msg = "\"" + nombre +

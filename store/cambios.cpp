@@ -18,8 +18,6 @@ namespace {
 // Open LoteCambios of this thread; the write lock keeps writers on one thread.
 thread_local int lotesAbiertos = 0;
 
-std::string trim(std::string_view s) { return std::string(recorta(s)); }
-
 void append(Data& d, const User& u, std::string_view tabla, std::string_view registro,
             std::string_view campo, std::string_view antes, std::string_view despues) {
   if (antes == despues) return;
@@ -84,12 +82,12 @@ void logCambiosFila(Data& d, const User& u, const Table& t, const Row& antes, co
 }
 
 void logCambiosMov(Data& d, const User& u, const Table& t, const Row& antes, const Row& despues) {
-  std::string cab = trim(antes.get("categoria") + " " + antes.get("descripcion"));
+  std::string cab(recorta(antes.get("categoria") + " " + antes.get("descripcion")));
   std::string registro = cab + " · del " + dmy(antes.get("fecha"));
   for (const Field& f : t.Fields) {
     if (f.Key == "motivo_fecha") continue;
-    std::string a = trim(antes.get(f.Key));
-    std::string b = trim(despues.get(f.Key));
+    std::string a(recorta(antes.get(f.Key)));
+    std::string b(recorta(despues.get(f.Key)));
     bool cambio = kindNumerico(f.Kind) ? std::fabs(num(a) - num(b)) >= 0.005 : a != b;
     if (cambio) append(d, u, t.Title, registro, f.Label, a, b);
   }
@@ -122,12 +120,12 @@ void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
       if (!visto) items.push_back(std::move(it));
     }
     if (!items.empty()) parts.push_back(unir(items, ", "));
-    std::string cli = trim(row.get("cliente"));
+    std::string cli(recorta(row.get("cliente")));
     if (!cli.empty()) parts.push_back(std::move(cli));
   }
   if (tabla == tabla::compras || parts.empty()) {
     for (std::string s : {prodTxt(row), row.get("cliente"), row.get("proveedor")}) {
-      s = trim(s);
+      s = std::string(recorta(s));
       if (!s.empty()) parts.push_back(std::move(s));
     }
   }
@@ -156,7 +154,7 @@ std::string kindCambio(std::string_view titulo, std::string_view campo) {
 }
 
 std::string valorCambio(std::string_view kind, std::string_view valor) {
-  std::string v = trim(valor);
+  std::string v(recorta(valor));
   if (v.empty()) return "";
   if (v == "true") return "Sí";
   if (v == "false") return "No";

@@ -10,6 +10,7 @@
 
 #include "platform/drives.h"
 #include "store/backup_io.h"
+#include "store/folding.h"
 
 namespace tarvelo {
 namespace {
@@ -104,7 +105,7 @@ std::vector<CarpetaCopia> unidadesCopia() {
 
 std::vector<CarpetaCopia> carpetasCopia(std::string_view actual) {
   std::vector<CarpetaCopia> todas;
-  std::string usada = copias::trim(actual);
+  std::string usada = std::string(recortaAscii(actual));
   if (!usada.empty()) todas.push_back({usada, "La que usás ahora"});
   for (auto& c : unidadesCopia()) todas.push_back(std::move(c));
   std::vector<CarpetaCopia> out;
@@ -115,8 +116,8 @@ std::vector<CarpetaCopia> carpetasCopia(std::string_view actual) {
 }
 
 std::string carpetaElegida(std::string_view escrita, std::string_view elegida) {
-  std::string e = copias::trim(escrita);
-  return e.empty() ? copias::trim(elegida) : e;
+  std::string e = std::string(recortaAscii(escrita));
+  return e.empty() ? std::string(recortaAscii(elegida)) : e;
 }
 
 Status probarCarpeta(const std::string& carpeta) {

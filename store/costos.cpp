@@ -14,7 +14,6 @@
 
 namespace tarvelo {
 
-using aggtxt::blanco;
 using aggtxt::finito;
 
 namespace {

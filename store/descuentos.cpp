@@ -10,7 +10,7 @@
 namespace tarvelo {
 
 double descuentoCliente(const Data& d, std::string_view cliente) {
-  if (val::blanco(cliente)) return 0;
+  if (blanco(cliente)) return 0;
   const Row* c = val::porNombre(d, "clientes", cliente);
   if (!c) return 0;
   double v = num(c->get("descuento"));
@@ -33,7 +33,7 @@ double topeDescuento(const Config& c, std::string_view rol) {
 
 std::string controlDescuento(const Data& d, std::string_view rol, std::string_view cliente,
                              std::string_view texto) {
-  std::string_view t = val::recortar(texto);
+  std::string_view t = recorta(texto);
   if (t.empty()) return "";
   NumLeido n = leerNum(t);
   if (!n) return "Descuento %: \"" + std::string(t) + "\" no es un número.";

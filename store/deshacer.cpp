@@ -24,12 +24,17 @@ void Deshacer::tabla(const Data& d, const std::string& tabla) {
       tabla, it == d.tables.end() ? std::nullopt : std::optional<std::vector<Row>>(it->second));
 }
 
+void Deshacer::usuarios(const Data& d) {
+  if (!usuarios_) usuarios_ = d.Users;
+}
+
 void Deshacer::declarar(Derivados& dv, const Data& d) const {
   for (const auto& [t, i, r] : filas_) dv.declarar(t);
   for (const auto& [t, n, existia] : largos_) dv.declarar(t);
   for (const auto& [t, v] : enteras_) dv.declarar(t);
   if (!(d.config == config_)) dv.declarar(kParteConfig);
   if (d.Seq != seq_) dv.declarar(kParteSeq);
+  if (usuarios_) dv.declarar(kParteUsuarios);
   dv.declarar(kParteCambios);
 }
 
@@ -56,6 +61,7 @@ void Deshacer::restaurar(Data& d) {
     else
       d.tables.erase(t);
   }
+  if (usuarios_) d.Users = std::move(*usuarios_);
   d.config = std::move(config_);
   d.Seq = seq_;
   d.Cambios = std::move(cambios_);

@@ -3,7 +3,7 @@
 // A handler records, before it changes the document, what it is about to
 // touch; when save() fails it calls restaurar() and the document is again what
 // datos.json holds. The settings, Seq and the change log are kept whole (they
-// are small); for the tables it keeps the rows changed in place, the length
+// are small), the users when asked; for the tables it keeps the rows changed in place, the length
 // before an append, or, for changes that reach many rows (a rename), the whole
 // table. A table recorded whole ignores later row and length records.
 //
@@ -41,6 +41,8 @@ class Deshacer {
   void largo(const Data& d, const std::string& tabla);
   // The table is about to change anywhere (or to be created or removed).
   void tabla(const Data& d, const std::string& tabla);
+  // The users are about to change.
+  void usuarios(const Data& d);
 
   // Puts back everything recorded, newest first. Use once.
   void restaurar(Data& d);
@@ -57,6 +59,7 @@ class Deshacer {
   std::vector<std::tuple<std::string, size_t, Row>> filas_;
   std::vector<std::tuple<std::string, size_t, bool>> largos_;
   std::map<std::string, std::optional<std::vector<Row>>> enteras_;
+  std::optional<std::vector<User>> usuarios_;
 };
 
 }  // namespace tarvelo

@@ -272,6 +272,31 @@ std::string_view recorta(std::string_view text) {
   return text.substr(ini, fin - ini);
 }
 
+std::string palabras(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool hueco = false;
+  for (size_t i = 0; i < text.size();) {
+    size_t at = i;
+    if (esEspacio(leeCp(text, i))) {
+      hueco = !out.empty();
+    } else {
+      if (hueco) out.push_back(' ');
+      hueco = false;
+      out.append(text.substr(at, i - at));
+    }
+  }
+  return out;
+}
+
+std::string_view recortaAscii(std::string_view text) {
+  size_t b = 0;
+  while (b < text.size() && asciiEspacio(static_cast<unsigned char>(text[b]))) ++b;
+  size_t e = text.size();
+  while (e > b && asciiEspacio(static_cast<unsigned char>(text[e - 1]))) --e;
+  return text.substr(b, e - b);
+}
+
 std::string claveFold(std::string_view text) {
   std::string out;
   out.reserve(text.size());

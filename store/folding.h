@@ -80,8 +80,18 @@ std::string quitaTildes(std::string_view text);
 // The simple lower-case mapping applied to every character: "ÁRBOL" -> "árbol".
 // This is the key under which look-ups keep names.
 std::string minusculas(std::string_view text);
-// The text without Unicode white space at either end.
+// The text without Unicode white space (esEspacio) at either end: the trim of
+// everything a person types.
 std::string_view recorta(std::string_view text);
+// Nothing but Unicode white space (or nothing at all).
+inline bool blanco(std::string_view text) { return recorta(text).empty(); }
+// The words of the text joined by single spaces: every run of Unicode white
+// space one space, none at the ends.
+std::string palabras(std::string_view text);
+// The text without ASCII white space (space, \t \n \v \f \r) at either end:
+// for machine texts (template output, codes, a file's contents), where a
+// no-break space is content.
+std::string_view recortaAscii(std::string_view text);
 // Equal ignoring case under simple case folding (each character's lower- or
 // upper-case forms meet): "EFECTIVO" == "efectivo", "ſ" == "s"; accents count.
 bool igualFold(std::string_view a, std::string_view b);

@@ -73,7 +73,7 @@ std::string reglasAjustes(FilaEnCurso& f) {
   if (std::string m = enteroMsg(p, "la cantidad", q); !m.empty()) return m;
   if (!p) return "";  // the field check has already refused an unknown product
   bool conserva = false;
-  if (!f.id.empty() && !val::blanco(f.row.get("costo_unit"))) {
+  if (!f.id.empty() && !blanco(f.row.get("costo_unit"))) {
     for (const Row& a : f.d.rows("ajustes"))
       if (a.get("id") == f.id && val::igual(a.get("producto"), p->get("nombre"))) conserva = true;
   }
@@ -109,7 +109,7 @@ std::string avisoAjusteNegativo(const Data& d, const Row& row, const Row& p, std
   double despues = antes - num(row.get("cantidad"));
   if (despues > -1e-9) return "";
   std::string etiqueta = nombre;
-  if (!val::blanco(variante)) etiqueta += " · " + variante;
+  if (!blanco(variante)) etiqueta += " · " + variante;
   bool kg = esKg(p);
   return "Ojo: con este ajuste el stock de \"" + etiqueta + "\" queda en " + qtyU(despues, kg) +
          " (tenía " + qtyU(antes, kg) +

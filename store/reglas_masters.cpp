@@ -25,13 +25,13 @@ std::string reglasMaster(FilaEnCurso& f) {
   }
   bool producto = k == tabla::productos;
   if (producto) {
-    if (!esServicio(row) && val::blanco(row.get("costo")))
+    if (!esServicio(row) && blanco(row.get("costo")))
       return "Costo ($) es obligatorio (en los servicios es opcional).";
     if (esServicio(row)) row.set("vence", "");
   }
   if (k == tabla::clientes && num(row.get("descuento")) > 100)
     return "El descuento especial no puede pasar de 100%.";
-  if (k == tabla::proveedores && !val::blanco(row.get("plazo"))) {
+  if (k == tabla::proveedores && !blanco(row.get("plazo"))) {
     double dias = std::round(num(row.get("plazo")));  // halves away from zero
     if (dias < 1 || dias > 3650)
       return "Plazo de pago: escribí una cantidad de días entre 1 y 3650, o dejalo vacío.";
@@ -39,8 +39,8 @@ std::string reglasMaster(FilaEnCurso& f) {
   }
   if (!producto) return "";
 
-  row.set("atr1", val::espaciado(row.get("atr1")));
-  row.set("atr2", val::espaciado(row.get("atr2")));
+  row.set("atr1", palabras(row.get("atr1")));
+  row.set("atr2", palabras(row.get("atr2")));
   if (row.get("atr1").empty() && !row.get("atr2").empty()) {
     row.set("atr1", row.get("atr2"));
     row.set("atr2", "");

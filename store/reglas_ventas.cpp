@@ -19,11 +19,11 @@ std::string reglasVentas(FilaEnCurso& f) {
   const Row* p = val::producto(d, row.get("producto"));
   if (std::string m = enteroMsg(p, "la cantidad", q); !m.empty()) return m;
   if (num(row.get("descuento")) > 100) return "El descuento no puede pasar de 100%.";
-  if (esCuentaCorriente(d.config, row.get("medio")) && val::blanco(row.get("cliente")))
+  if (esCuentaCorriente(d.config, row.get("medio")) && blanco(row.get("cliente")))
     return "Para vender en cuenta corriente tenés que elegir el cliente.";
   if (!p) return "";  // the field check has already refused an unknown product
 
-  if (!f.keepPrecios && val::blanco(row.get("descuento"))) {
+  if (!f.keepPrecios && blanco(row.get("descuento"))) {
     double dc = descuentoCliente(d, row.get("cliente"));
     if (dc > 0) row.set("descuento", fstr(dc));
   }
@@ -64,7 +64,7 @@ std::string reglasVentas(FilaEnCurso& f) {
         hay += num(v.get("cantidad"));
   }
   std::string etiqueta = nombre;
-  if (!val::blanco(variante)) etiqueta += " · " + variante;
+  if (!blanco(variante)) etiqueta += " · " + variante;
   if (hay >= q - 1e-9) return "";
   if (d.config.bloquear_sin_stock && !f.sinBloqueo) {
     std::string m = "No hay stock suficiente de \"" + etiqueta + "\": quedan " + qtyU(hay, kg) +

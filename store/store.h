@@ -12,6 +12,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,9 @@ class CopiaExtra;      // an extra copy prepared under the lock (store/backup.h)
 
 struct Store {
   std::string extraErr;  // text of the last failed extra copy; "" after a good one
+  // The turn of the copy that extraErr tells of: copies finish out of order,
+  // and an older one never overwrites a newer one's outcome. Guarded by mu.
+  uint64_t extraTurno = 0;
   candado mu;
   std::string dir;   // the data folder
   std::string path;  // dir + "/datos.json"

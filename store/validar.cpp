@@ -32,7 +32,7 @@ bool conservaMerma(const Data& d, Row& row, std::string_view id) {
   if (id.empty()) return false;
   const Row* guardado = nullptr;
   for (const Row& a : d.rows("ajustes"))
-    if (a.get("id") == id && (a.get("tipo") == tipoAjuste::merma || !val::blanco(a.get("real")))) {
+    if (a.get("id") == id && (a.get("tipo") == tipoAjuste::merma || !blanco(a.get("real")))) {
       guardado = &a;
       break;
     }
@@ -159,7 +159,7 @@ bool campoKg(const Data& d, std::string_view tabla, std::string_view campo, cons
   if (tabla == tabla::productos) {
     if (campo == "contenido_kg") return true;
     if (campo == "stock_inicial" || campo == "stock_minimo")
-      return val::igual(val::recortar(row.get("unidad")), "Kilo");
+      return val::igual(recorta(row.get("unidad")), "Kilo");
     return false;
   }
   if (esTabla(tabla, {"ventas", "compras", "ajustes"}) && (campo == "cantidad" || campo == "real"))
@@ -179,15 +179,14 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
     return res;
   };
   const std::string& k = t.Key;
-  const std::string fecha(val::recortar(row.get("fecha")));
+  const std::string fecha(recorta(row.get("fecha")));
 
   // Texts longer than their field's kind allows never enter the document, and
   // no message below quotes more than that.
   for (const Field& f : t.Fields)
-    if (std::string m = chequearLargo(f, val::recortar(row.get(f.Key))); !m.empty())
-      return falla(m);
+    if (std::string m = chequearLargo(f, recorta(row.get(f.Key))); !m.empty()) return falla(m);
 
-  // 1-3: closed years and dates after today.
+  // Closed years and dates after today.
   if (esTablaMov(k)) {
     std::string hasta = cerradoHasta(d);
     if (!hasta.empty() && !fecha.empty() && fecha <= hasta)
@@ -200,43 +199,43 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
   if (esTabla(k, {"cobros", "pagos", "gastos", "ajustes"}) && fecha > today())
     return falla("La fecha no puede ser posterior a hoy: cargalo el día que pase.");
 
-  // 4: product codes are unique across products and variants.
+  // Product codes are unique across products and variants.
   if (k == tabla::productos) {
-    std::string codigo(val::recortar(row.get("codigo")));
+    std::string codigo(recorta(row.get("codigo")));
     if (!codigo.empty() && codigoUsado(d, codigo, id))
       return falla("El código \"" + codigo + "\" ya lo usa otro producto.");
   }
 
-  // 5: the product and variant a movement names.
+  // The product and variant a movement names.
   if (esTabla(k, {"ventas", "compras", "ajustes"}))
     if (std::string m = resolverVariante(d, row); !m.empty()) return falla(m);
 
   AggDe aggDe(d, agg);
-  // 6: shrinkage adjustments.
+  // Shrinkage adjustments.
   if (k == tabla::ajustes && !conservaMerma(d, row, id)) {
-    const Agg* a = val::recortar(row.get("tipo")) == tipoAjuste::merma ? &aggDe() : nullptr;
+    const Agg* a = recorta(row.get("tipo")) == tipoAjuste::merma ? &aggDe() : nullptr;
     Validacion v = prepararAjuste(d, row, a, val::porId(d, "ajustes", id));
     if (!v.ok()) return falla(v.Msg);
     res.Avisos = std::move(v.Avisos);
   }
 
-  // 7: the declared fields, in order.
+  // The declared fields, in order.
   for (const Field& f : t.Fields) {
     if (k == tabla::productos && f.Key == "iva" && !esRI()) continue;
-    row.set(f.Key, std::string(val::recortar(row.get(f.Key))));
+    row.set(f.Key, std::string(recorta(row.get(f.Key))));
     if (f.Req && row.get(f.Key).empty()) return falla(f.Label + " es obligatorio.");
     if (std::string m = chequearCampo(d, t, f, row, id); !m.empty()) return falla(m);
   }
 
-  // 8: the table's own rules.
+  // The table's own rules.
   FilaEnCurso fc{d, t, row, id, keepPrecios, sinBloqueo, aggDe, rol, res.Avisos};
   if (std::string m = reglasDeTabla(fc); !m.empty()) return falla(m);
 
-  // 9: a blank variant is no variant.
-  if (row.has("variante") && val::blanco(row.get("variante"))) row.erase("variante");
+  // A blank variant is no variant.
+  if (row.has("variante") && blanco(row.get("variante"))) row.erase("variante");
 
-  // 10: automatic product codes; the only change to the document.
-  if (k == tabla::productos && val::blanco(row.get("codigo")) && d.config.cod_modo == "auto")
+  // Automatic product codes; the only change to the document.
+  if (k == tabla::productos && blanco(row.get("codigo")) && d.config.cod_modo == "auto")
     codigoAutomatico(d, row, id);
   return res;
 }

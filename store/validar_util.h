@@ -8,19 +8,15 @@
 #include <string_view>
 
 #include "store/data.h"
+#include "store/folding.h"
 #include "store/row.h"
 
 namespace tarvelo::val {
 
-// The text without Unicode white space at either end.
-std::string_view recortar(std::string_view s);
+// The value of the key without Unicode white space at either end.
 inline std::string recortado(const Row& r, std::string_view key) {
-  return std::string(recortar(r.get(key)));
+  return std::string(recorta(r.get(key)));
 }
-inline bool blanco(std::string_view s) { return recortar(s).empty(); }
-// The words of the text joined by single spaces: every run of Unicode white
-// space one space, none at the ends.
-std::string espaciado(std::string_view s);
 
 // Equal ignoring case (simple Unicode case folding; accents count).
 bool igual(std::string_view a, std::string_view b);

@@ -8,8 +8,6 @@
 
 namespace tarvelo {
 
-using aggtxt::blanco;
-
 std::string varLabel(const Row& v) {
   std::string l(recorta(v.get("valor1")));
   std::string_view v2 = recorta(v.get("valor2"));
@@ -28,7 +26,7 @@ std::string normLabel(std::string_view label) {
     size_t barra = label.find('/', ini);
     std::string_view pieza =
         label.substr(ini, barra == std::string_view::npos ? barra : barra - ini);
-    out += aggKey(aggtxt::palabras(pieza));
+    out += aggKey(palabras(pieza));
     if (barra == std::string_view::npos) break;
     out += '/';
     ini = barra + 1;

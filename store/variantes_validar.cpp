@@ -21,7 +21,7 @@ std::string resolverVariante(const Data& d, Row& row) {
     size_t punto = p.rfind(kPunto);
     if (punto != std::string::npos && punto > 0) {
       prod = val::producto(d, p.substr(0, punto));
-      if (prod && v.empty()) v = std::string(val::recortar(p.substr(punto + kPunto.size())));
+      if (prod && v.empty()) v = std::string(recorta(p.substr(punto + kPunto.size())));
     }
   }
   if (!prod) {
@@ -65,7 +65,7 @@ std::string validarVariante(const Data& d, Row& row, std::string_view id) {
   if (esKg(prod)) return "\"" + nombre + "\" se vende por kilo: no lleva variantes.";
   row.set("producto", nombre);
   for (const char* k : {"valor1", "valor2"}) {
-    std::string limpio = val::espaciado(row.get(k));
+    std::string limpio = palabras(row.get(k));
     if (limpio.find('/') != std::string::npos || limpio.find(kPunto) != std::string::npos)
       return "Los valores de una variante no pueden llevar \"/\" ni \"·\" (se usan para "
              "separar): escribí por ejemplo 38-40 en vez de 38/40.";
@@ -83,7 +83,7 @@ std::string validarVariante(const Data& d, Row& row, std::string_view id) {
         usosVariante(d, guardada->get("producto"), varLabel(*guardada)) > 0)
       return "Esta variante ya tiene movimientos: no se puede pasar a otro producto.";
   }
-  std::string codigo(val::recortar(row.get("codigo")));
+  std::string codigo(recorta(row.get("codigo")));
   if (!codigo.empty() && codigoUsado(d, codigo, id))
     return "El código \"" + codigo + "\" ya lo usa otro producto o variante.";
   return "";

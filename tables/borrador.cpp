@@ -11,8 +11,9 @@
 namespace tarvelo {
 namespace {
 
-// The photos that live drafts hold. The caller holds smu.
-void fotosDeBorradores(const App& a, platform::TimePoint ahora, std::set<std::string>& out) {
+// The photos that live drafts hold.
+void fotosDeBorradores(const App& a, SesionesBloqueadas, platform::TimePoint ahora,
+                       std::set<std::string>& out) {
   for (const auto& [tok, b] : a.borr) {
     if (b.exp < ahora) continue;
     auto it = b.vals.find("_foto");
@@ -28,9 +29,9 @@ std::size_t bytesDe(const BorradorForm& b) {
 }
 
 // Drops the oldest drafts (never nuevo) while pasa says there are too many.
-// The caller holds smu.
 template <class Pasa>
-void quitarViejos(App& a, const std::string& nuevo, bool soloSesion, Pasa pasa) {
+void quitarViejos(App& a, SesionesBloqueadas, const std::string& nuevo, bool soloSesion,
+                  Pasa pasa) {
   const std::string& sesion = a.borr.at(nuevo).sesion;
   while (pasa()) {
     auto viejo = a.borr.end();
@@ -61,12 +62,12 @@ std::string guardarBorrador(App& a, std::string_view id, std::map<std::string, s
   b.sesion = std::string(sesion);
   a.borr.emplace(tok, std::move(b));
   if (!sesion.empty())
-    quitarViejos(a, tok, true, [&] {
+    quitarViejos(a, lk, tok, true, [&] {
       return static_cast<std::size_t>(std::count_if(a.borr.begin(), a.borr.end(), [&](auto& kv) {
                return kv.second.sesion == sesion;
              })) > kBorradoresPorSesion;
     });
-  quitarViejos(a, tok, false, [&] {
+  quitarViejos(a, lk, tok, false, [&] {
     if (a.borr.size() > kBorradoresMax) return true;
     std::size_t total = 0;
     for (const auto& [t, x] : a.borr) total += bytesDe(x);
@@ -128,7 +129,7 @@ void limpiarFotosPend(App& a) {
     std::lock_guard lk(a.smu);
     for (const auto& [id, hasta] : a.fotoPend) pendientes.insert(fotoClave(id));
     std::set<std::string> enBorradores;
-    fotosDeBorradores(a, ahora, enBorradores);
+    fotosDeBorradores(a, lk, ahora, enBorradores);
     for (const auto& id : enBorradores) pendientes.insert(fotoClave(id));
   }
   LecturaGuard rl(a.s.mu);
@@ -139,7 +140,7 @@ std::set<std::string> fotosEnEspera(App& a) {
   std::set<std::string> out;
   std::lock_guard lk(a.smu);
   for (const auto& [id, hasta] : a.fotoPend) out.insert(id);
-  fotosDeBorradores(a, platform::now(), out);
+  fotosDeBorradores(a, lk, platform::now(), out);
   return out;
 }
 

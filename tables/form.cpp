@@ -31,8 +31,6 @@ bool esTablaPlata(std::string_view t) {
   return enLista(t, {"ventas", "compras", "cobros", "pagos", "gastos"});
 }
 
-bool blanco(std::string_view s) { return recorta(s).empty(); }
-
 struct SeccionDef {
   std::string_view titulo, clave;
   bool plegado;

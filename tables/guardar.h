@@ -89,7 +89,7 @@ std::string volverOK(std::string_view v);
 std::string direccionBorrador(const SalidaGuardar& r, std::string_view token);
 
 // The handler of POST /t/{table}/save.
-void save(App& a, Respuesta& w, Pedido& r, const User& u);
+void guardarPost(App& a, Respuesta& w, Pedido& r, const User& u);
 
 // Binds POST /t/{table}/save and POST /t/{table}/del on the router.
 void registrarRutasGuardar(App& a, Router& r);

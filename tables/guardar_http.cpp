@@ -51,7 +51,7 @@ struct FotoSobrante {
 
 }  // namespace
 
-void save(App& a, Respuesta& w, Pedido& r, const User& u) {
+void guardarPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   const std::string tabla = r.param("table");
   const Table* t = findTable(tabla);
   if (!t) return redir(w, r, "/", "", "Sección inexistente.");
@@ -109,7 +109,7 @@ void del(App& a, Respuesta& w, Pedido& r, const User& u) {
 
 void registrarRutasGuardar(App& a, Router& r) {
   r.manejar("POST", "/t/{table}/save",
-            [&a](Respuesta& w, Pedido& p, const User& u) { save(a, w, p, u); });
+            [&a](Respuesta& w, Pedido& p, const User& u) { guardarPost(a, w, p, u); });
   r.manejar("POST", "/t/{table}/del",
             [&a](Respuesta& w, Pedido& p, const User& u) { del(a, w, p, u); });
 }

@@ -406,17 +406,20 @@ void listar(App& a, Respuesta& w, Pedido& r, const User& u, const Table& t, cons
   ListData ld = armarLista(a, r, u, t, st, bar);
   Vista v;
   vistaLista(ld, v);
+  bool errEnDialogo = false;
   if (const auto& dlg = serviciosLista().dialogos) {
     v.set("Dialogos", dlg(a, u, ld));
-    v.dialogoConError = ld.Form && !ld.Form->Err.empty();
+    errEnDialogo = ld.Form && !ld.Form->Err.empty();
   } else {
     v.set("Dialogos", "");
   }
-  if (bar)
-    render(a, w, r, &u, "cierres", fmt::format("Año cerrado {} — {}", bar->Anio, t.Title), "lista",
-           v);
-  else
-    render(a, w, r, &u, t.Key, t.Title, "lista", v);
+  const std::string titulo = bar ? fmt::format("Año cerrado {} — {}", bar->Anio, t.Title) : t.Title;
+  render(a, w, r, &u,
+         {.tpl = "lista",
+          .title = titulo,
+          .active = bar ? std::string_view("cierres") : std::string_view(t.Key),
+          .errEnDialogo = errEnDialogo},
+         v);
 }
 
 void list(App& a, Respuesta& w, Pedido& r, const User& u) {

@@ -20,7 +20,7 @@ void acerca(App& a, Respuesta& w, Pedido& r, const User& u) {
   v.set("Version", kVersion).set("Negocio", negocio).set("Mach", mach);
   v.set("Contacto", contac).si("ConContacto", !contac.empty()).si("SinContacto", contac.empty());
   v.si("ConMach", !mach.empty());
-  render(a, w, r, &u, "acerca", "Acerca de", "acerca", v);
+  render(a, w, r, &u, {.tpl = "acerca", .title = "Acerca de", .active = "acerca"}, v);
 }
 
 }  // namespace tarvelo

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "store/candado.h"
+#include "store/folding.h"
 #include "store/users.h"
 #include "web/errores.h"
 #include "web/formato_web.h"
@@ -40,7 +41,7 @@ void vistaLayout(const Page& p, Vista& v) {
   Vista& u = v.fila("Usuario");
   u.set("Usuario", p.user->Usuario).set("Rol", p.user->Rol);
   std::string nombre = p.user->Nombre;
-  if (nombre.find_first_not_of(" \t\r\n") == std::string::npos) nombre = p.user->Usuario;
+  if (blanco(nombre)) nombre = p.user->Usuario;
   u.set("Nombre", nombre);
   u.set("Menu", p.SecLabel.empty() ? "Menú" : p.SecLabel);
   auto items = [](Vista& dst, std::string_view sec, const std::vector<NavItem>& l,
@@ -65,27 +66,31 @@ void vistaLayout(const Page& p, Vista& v) {
 
 namespace {
 
-// Steps shared by render and renderWarn; false when the page template failed
-// (the answer is then already written).
-bool armar(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
-           std::string_view title, std::string_view tpl, const Vista& data, bool conError,
-           Page& p) {
+// The page of the layout; false when the page template failed (the answer is
+// then already written).
+bool armar(App& a, Respuesta& w, const Pedido& r, const User* u, const PageOptions& o,
+           const Vista& data, Page& p) {
   std::string err;
-  if (!expandir(tpl, data, p.Body, err)) {
-    w.texto(500, "text/plain; charset=utf-8", conError ? "Error: " + err : err);
+  if (!expandir(o.tpl, data, p.Body, err)) {
+    w.texto(500, "text/plain; charset=utf-8", o.falloBreve ? err : "Error: " + err);
     return false;
   }
-  {
+  if (o.nombreDelProducto) {
+    p.Negocio = std::string(kProducto);
+  } else {
     LecturaGuard g(a.s.mu);
     p.Negocio = a.s.D.config.negocio;
   }
-  p.Title = std::string(title);
-  p.Active = std::string(active);
-  p.Msg = r.query.get("ok");
-  p.Err = r.query.get("err");
+  p.Title = std::string(o.title);
+  p.Active = std::string(o.active);
+  if (!o.mensajesPropios) {
+    p.Msg = r.query.get("ok");
+    if (!o.errEnDialogo) p.Err = r.query.get("err");
+    p.Warn = r.query.all("warn");
+  }
   p.LogoNeg = conLogoNegocio(a);
   if (u) p.user = *u;
-  p.Warn = r.query.all("warn");
+  p.Warn.insert(p.Warn.end(), o.avisos.begin(), o.avisos.end());
   return true;
 }
 
@@ -114,29 +119,12 @@ void enviar(Respuesta& w, const Page& p, bool mostrarFallo) {
 
 }  // namespace
 
-void render(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
-            std::string_view title, std::string_view tpl, const Vista& data) {
+void render(App& a, Respuesta& w, const Pedido& r, const User* u, const PageOptions& o,
+            const Vista& data) {
   Page p;
-  if (!armar(a, w, r, u, active, title, tpl, data, true, p)) return;
-  if (tpl == "setup") p.Negocio = std::string(kProducto);
-  if (tpl == "venta") {
-    p.Msg.clear();
-    p.Err.clear();
-    p.Warn.clear();
-  }
-  if (data.dialogoConError) p.Err.clear();
+  if (!armar(a, w, r, u, o, data, p)) return;
   completarUsuario(a, u, p);
-  enviar(w, p, true);
-}
-
-void renderWarn(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
-                std::string_view title, std::string_view tpl, const Vista& data,
-                const std::vector<std::string>& extra) {
-  Page p;
-  if (!armar(a, w, r, u, active, title, tpl, data, false, p)) return;
-  p.Warn.insert(p.Warn.end(), extra.begin(), extra.end());
-  completarUsuario(a, u, p);
-  enviar(w, p, false);
+  enviar(w, p, !o.falloBreve);
 }
 
 }  // namespace tarvelo

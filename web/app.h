@@ -13,11 +13,12 @@
 // read lock first (uidDe), then taking smu. smu and the write lock are never
 // held together.
 //
-// render and renderWarn run concurrently on the server's threads; they take
+// render runs concurrently on the server's threads; it takes
 // the store's read lock only to read the business name and the logo flag, and
 // hold no lock while expanding templates.
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -87,6 +88,15 @@ struct Page {
   std::string Banner;
 };
 
+// A held session mutex (App::smu). The functions whose caller must hold smu
+// take one, so calling them without the lock does not compile. It is made from
+// the caller's guard of smu, passed as it is.
+class SesionesBloqueadas {
+ public:
+  SesionesBloqueadas(const std::lock_guard<std::mutex>&) {}
+  SesionesBloqueadas(const std::unique_lock<std::mutex>& g) { assert(g.owns_lock()); }
+};
+
 struct App {
   Store& s;
   std::string port;
@@ -112,16 +122,33 @@ struct App {
 // compile throws: a faulty build) and starts with empty tables.
 std::unique_ptr<App> newApp(Store& s, std::string port);
 
-// Writes a whole page: the template tpl expanded with data, inside the layout.
-// Status 200 unless the caller set one (paginaError sets its own). A template
-// that fails (unknown, or printing a value that data does not set) answers 500
-// "Error: " + reason and sends nothing of the page.
-void render(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
-            std::string_view title, std::string_view tpl, const Vista& data);
-// As render, with extra warnings after those of the query (the wizard's grid).
-void renderWarn(App& a, Respuesta& w, const Pedido& r, const User* u, std::string_view active,
-                std::string_view title, std::string_view tpl, const Vista& data,
-                const std::vector<std::string>& extra);
+// What a page is and what its frame shows beside it.
+struct PageOptions {
+  std::string_view tpl = {};     // the page template
+  std::string_view title = {};   // the page's part of <title>
+  std::string_view active = {};  // the lit menu item; "" for none
+  // Warnings after those of the query (the wizard's grid).
+  std::vector<std::string> avisos = {};
+  // The page shows the query's ok, err and warn in its own notice (the sale
+  // screen): the frame leaves them out.
+  bool mensajesPropios = false;
+  // The add/edit dialog of the page carries the error: the frame leaves the
+  // query's err out of its message area.
+  bool errEnDialogo = false;
+  // The title names the product instead of the business (the first-use page,
+  // before there is a business).
+  bool nombreDelProducto = false;
+  // A failure answers only the bare reason of the page template, and nothing
+  // for the layout's, instead of "Error: " + reason.
+  bool falloBreve = false;
+};
+
+// Writes a whole page: the template o.tpl expanded with data, inside the
+// layout. Status 200 unless the caller set one (paginaError sets its own). A
+// template that fails (unknown, or printing a value that data does not set)
+// answers 500 "Error: " + reason (see falloBreve) and sends nothing of the page.
+void render(App& a, Respuesta& w, const Pedido& r, const User* u, const PageOptions& o,
+            const Vista& data);
 
 // The model of the layout for a Page (also used by the template test).
 void vistaLayout(const Page& p, Vista& v);

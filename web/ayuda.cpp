@@ -21,7 +21,7 @@ void ayuda(App& a, Respuesta& w, Pedido& r, const User& u) {
     f.si("Abierta", primera);
     primera = false;
   }
-  render(a, w, r, &u, "ayuda", "Ayuda y manuales", "ayuda", v);
+  render(a, w, r, &u, {.tpl = "ayuda", .title = "Ayuda y manuales", .active = "ayuda"}, v);
 }
 
 }  // namespace tarvelo

@@ -24,7 +24,7 @@ void cambios(App& a, Respuesta& w, Pedido& r, const User& u) {
   LecturaGuard g(a.s.mu);
   Vista v;
   vistaCambios(cambiosFilas(a.s.D.Cambios, r.query.get("q")), v);
-  render(a, w, r, &u, "cambios", "Registro de cambios", "cambios", v);
+  render(a, w, r, &u, {.tpl = "cambios", .title = "Registro de cambios", .active = "cambios"}, v);
 }
 
 }  // namespace tarvelo

@@ -54,7 +54,7 @@ void perfilGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   Vista v;
   v.set("Nombre", nombreVisible(u)).set("Usuario", u.Usuario).set("Rol", u.Rol);
   v.setInt("Min", u.Rol == rol::admin ? 6 : 4);
-  render(a, w, r, &u, "", "Mi cuenta", "cuenta", v);
+  render(a, w, r, &u, {.tpl = "cuenta", .title = "Mi cuenta"}, v);
 }
 
 void perfilPost(App& a, Respuesta& w, Pedido& r, const User& yo) {
@@ -75,7 +75,7 @@ void perfilPost(App& a, Respuesta& w, Pedido& r, const User& yo) {
       } else if (std::string m = claveValida(nueva, u->Rol); !m.empty()) {
         err = m;
       } else {
-        CopiaUsuarios copia(a.s.D);
+        Deshacer copia = deshacerUsuarios(a.s.D);
         setPw(*u, nueva);
         logCambio(a.s, yo, "Usuarios", u->Usuario, "Clave", "", "cambiada por la misma persona");
         err = guardarODeshacer(a.s, copia);

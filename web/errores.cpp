@@ -13,7 +13,7 @@ void paginaError(App& a, Respuesta& w, const Pedido& r, const User* u, int statu
   w.status(status);
   Vista v;
   v.set("Titulo", titulo).set("Texto", texto);
-  render(a, w, r, u, "", titulo, "error", v);
+  render(a, w, r, u, {.tpl = "error", .title = titulo}, v);
 }
 
 void sinPermiso(App& a, Respuesta& w, const Pedido& r, const User* u) {

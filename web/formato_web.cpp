@@ -13,6 +13,7 @@
 #include <functional>
 #include <string_view>
 
+#include "store/folding.h"
 #include "store/formats.h"
 #include "store/users.h"
 
@@ -33,7 +34,9 @@ class Mod : public ctemplate::TemplateModifier {
   std::function<std::string(std::string_view)> f_;
 };
 
-std::string minusculas(std::string_view s) {
+// As minusculas of store/folding.h, but a stray byte stays as it is instead of
+// becoming U+FFFD: a template prints what it was given.
+std::string minusculasConservandoBytes(std::string_view s) {
   std::string out;
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(s.data());
   utf8proc_ssize_t quedan = static_cast<utf8proc_ssize_t>(s.size());
@@ -140,9 +143,7 @@ std::string escaparHTML(std::string_view s) {
 }
 
 std::string tipHTML(std::string_view texto) {
-  std::string_view t = texto;
-  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-  if (t.empty()) return {};
+  if (recortaAscii(texto).empty()) return {};
   return "<span class=\"tip\" tabindex=\"0\" role=\"button\" aria-label=\"Ayuda\" data-tip=\"" +
          escaparHTML(texto) + "\">?</span>";
 }
@@ -168,7 +169,7 @@ void registrarModificadores() {
   static Mod mMespal([](std::string_view s) { return mesPalabras(s); });
   static Mod mDmy([](std::string_view s) { return dmy(s); });
   static Mod mFhora([](std::string_view s) { return fhora(s); });
-  static Mod mLower([](std::string_view s) { return minusculas(s); });
+  static Mod mLower([](std::string_view s) { return minusculasConservandoBytes(s); });
   static Mod mRol([](std::string_view s) { return roleName(s); });
   static Mod mTip([](std::string_view s) { return tipHTML(s); });
   AddModifier("x-money", &mMoney);

@@ -11,7 +11,8 @@
 namespace tarvelo {
 namespace {
 
-std::string_view recortar(std::string_view s) {
+// The optional white space of an HTTP header (space and tab only).
+std::string_view recortaEspacioYTab(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
@@ -34,10 +35,10 @@ bool comienzaSinCaso(std::string_view s, std::string_view pre) {
 double peso(std::string_view params) {
   while (!params.empty()) {
     size_t sc = params.find(';');
-    std::string_view p = recortar(params.substr(0, sc));
+    std::string_view p = recortaEspacioYTab(params.substr(0, sc));
     params = sc == std::string_view::npos ? std::string_view() : params.substr(sc + 1);
     if (p.size() >= 2 && (p[0] == 'q' || p[0] == 'Q') && p[1] == '=') {
-      std::string v(recortar(p.substr(2)));
+      std::string v(recortaEspacioYTab(p.substr(2)));
       char* fin = nullptr;
       double q = std::strtod(v.c_str(), &fin);
       return fin == v.c_str() ? 0 : q;
@@ -62,7 +63,7 @@ bool aceptaGzip(std::string_view acceptEncoding) {
     std::string_view item = resto.substr(0, coma);
     resto = coma == std::string_view::npos ? std::string_view() : resto.substr(coma + 1);
     size_t sc = item.find(';');
-    std::string_view nombre = recortar(item.substr(0, sc));
+    std::string_view nombre = recortaEspacioYTab(item.substr(0, sc));
     double q = peso(sc == std::string_view::npos ? std::string_view() : item.substr(sc + 1));
     if (igualSinCaso(nombre, "gzip") || igualSinCaso(nombre, "x-gzip"))
       gzip = std::max(gzip, q);

@@ -15,8 +15,6 @@ namespace tarvelo {
 
 namespace {
 
-bool blanco(std::string_view s) { return recorta(s).empty(); }
-
 // Roles that never see costs.
 bool sinCostos(std::string_view rolKey) {
   return rolKey == rol::vendedor || rolKey == rol::cajero || rolKey == rol::deposito;
@@ -181,7 +179,7 @@ void hub(App& a, Respuesta& w, Pedido& r, const User& u) {
         .set("Icon", it.Icon)
         .set("Label", it.Label)
         .set("Desc", it.Desc);
-  render(a, w, r, &u, s->Key, s->Label, "hub", v);
+  render(a, w, r, &u, {.tpl = "hub", .title = s->Label, .active = s->Key}, v);
 }
 
 void registrarRutasHubs(App& a, Router& r) {

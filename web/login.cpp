@@ -62,7 +62,7 @@ std::string textoBloqueo(std::chrono::nanoseconds desdeUltimo) {
       kIntentosLogin, min);
 }
 
-ConflictoData conflicto(App& a, std::string_view usuario, std::string_view tok,
+ConflictoData conflicto(App& a, SesionesBloqueadas, std::string_view usuario, std::string_view tok,
                         std::string_view ipCliente) {
   ConflictoData d;
   d.Tok = std::string(tok);
@@ -95,7 +95,7 @@ void loginGet(App& a, Respuesta& w, Pedido& r) {
     return;
   }
   Vista v;
-  render(a, w, r, nullptr, "", "Ingresar", "login", v);
+  render(a, w, r, nullptr, {.tpl = "login", .title = "Ingresar"}, v);
 }
 
 namespace {
@@ -122,8 +122,8 @@ void confirmar(App& a, Respuesta& w, Pedido& r, const std::string& tok) {
   const int64_t uid = uidDe(a, p->user);
   {
     std::lock_guard g(a.smu);
-    for (const auto& t : sesionesDe(a, p->user)) a.sess.erase(t);
-    entrar(a, w, r, p->user, uid);
+    for (const auto& t : sesionesDe(a, g, p->user)) a.sess.erase(t);
+    entrar(a, g, w, r, p->user, uid);
   }
   w.redirigir(303, "/");
 }
@@ -151,7 +151,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
       copia = *u;
     }
   }
-  // 2-4. Count the attempt before the password is looked at.
+  // Count the attempt before the password is looked at.
   {
     std::unique_lock g(a.smu);
     auto now = platform::now();
@@ -206,7 +206,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
     redir(w, r, "/login", "", "Usuario o clave incorrectos.");
     return;
   }
-  // 7.1 The short password of an administrator is marked (a failed save is not reported).
+  // The short password of an administrator is marked (a failed save is not reported).
   if (corta) {
     EscrituraGuard g(a.s.mu);
     if (User* u = findUser(a.s.D, login); u && !u->ClaveCorta) {
@@ -214,26 +214,26 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
       (void)save(a.s);
     }
   }
-  // 7.2-7.4 One step for other requests: clear the count, test for other
+  // One step for other requests: clear the count, test for other
   // sessions, open this one or store the confirmation.
   const int64_t uid = uidDe(a, login);
   std::unique_lock g(a.smu);
   a.fails.erase(clave_lim);
-  if (!sesionesDe(a, login).empty()) {
+  if (!sesionesDe(a, g, login).empty()) {
     auto now = platform::now();
     for (auto it = a.pending.begin(); it != a.pending.end();)
       it = it->second.exp < now ? a.pending.erase(it) : std::next(it);
     std::string tok = token();
     a.pending[tok] = PendingLogin{login, now + kVencePendiente};
-    ConflictoData d = conflicto(a, login, tok, ipDe(r));
+    ConflictoData d = conflicto(a, g, login, tok, ipDe(r));
     g.unlock();
     Vista v;
     v.set("Tok", d.Tok).set("Donde", d.Donde).set("Hace", d.Hace);
     v.si("ConHace", !d.Hace.empty());
-    render(a, w, r, nullptr, "", "Ingresar", "loginconflicto", v);
+    render(a, w, r, nullptr, {.tpl = "loginconflicto", .title = "Ingresar"}, v);
     return;
   }
-  entrar(a, w, r, login, uid);
+  entrar(a, g, w, r, login, uid);
   g.unlock();
   w.redirigir(303, corta ? "/perfil" : "/");
 }

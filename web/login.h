@@ -33,7 +33,7 @@ struct ConflictoData {
 
 // Where and how long ago the newest session of the user was used, for the
 // page that asks to close it. The caller holds smu.
-ConflictoData conflicto(App& a, std::string_view usuario, std::string_view tok,
+ConflictoData conflicto(App& a, SesionesBloqueadas, std::string_view usuario, std::string_view tok,
                         std::string_view ipCliente);
 // "usada recién", "usada hace 1 minuto", "usada hace N minutos", "usada hace H h M min".
 std::string haceTexto(std::chrono::seconds desde);

@@ -42,7 +42,7 @@ void olvideGet(App& a, Respuesta& w, Pedido& r) {
   v.set("MailHTML", escaparHTML(mailtoDesbloqueo(contac, m.asunto, textoVer)));
   bool conLlave = !llaveFabricante().empty();
   v.si("ConLlave", conLlave).si("SinLlave", !conLlave).si("ConContacto", !contac.empty());
-  render(a, w, r, nullptr, "", "Me olvidé la clave", "olvide", v);
+  render(a, w, r, nullptr, {.tpl = "olvide", .title = "Me olvidé la clave"}, v);
 }
 
 void olvidePost(App& a, Respuesta& w, Pedido& r) {
@@ -83,7 +83,7 @@ void olvidePost(App& a, Respuesta& w, Pedido& r) {
   {
     std::lock_guard g(a.smu);
     a.fails.erase(minusculas(nombre));
-    desconectar(a, nombre, kAvisoRecuperada);
+    desconectar(a, g, nombre, kAvisoRecuperada);
   }
   redir(w, r, "/login", kOkRecuperada, "");
 }

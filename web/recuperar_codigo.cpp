@@ -6,17 +6,11 @@
 #include <optional>
 
 #include "platform/ed25519.h"
+#include "store/folding.h"
 #include "web/http.h"
 
 namespace tarvelo {
 namespace {
-
-std::string_view recortar(std::string_view s) {
-  constexpr std::string_view kBl = " \t\r\n\f\v";
-  auto a = s.find_first_not_of(kBl);
-  if (a == std::string_view::npos) return {};
-  return s.substr(a, s.find_last_not_of(kBl) - a + 1);
-}
 
 // Length in bytes of a Unicode space starting at s[i], or 0.
 size_t espacioUnicode(std::string_view s, size_t i) {
@@ -85,10 +79,10 @@ std::string sinBlancos(std::string_view s) {
 
 std::string mensajeDesbloqueo(std::string_view codigo, std::string_view fecha) {
   std::string m(kEtiquetaDesbloqueo);
-  for (char c : recortar(codigo))
+  for (char c : recortaAscii(codigo))
     m += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   m += '|';
-  m += recortar(fecha);
+  m += recortaAscii(fecha);
   return m;
 }
 
@@ -115,7 +109,7 @@ std::string hashDesbloqueo(std::string_view desbloqueo) {
 }
 
 MailDesbloqueo pedidoDesbloqueo(std::string_view negocio, std::string_view codigo) {
-  std::string n(recortar(negocio));
+  std::string n(recortaAscii(negocio));
   MailDesbloqueo m;
   m.asunto = "Código de desbloqueo de Tarvelo";
   if (!n.empty()) m.asunto += " - " + n;
@@ -132,7 +126,7 @@ std::string conUsuario(std::string_view cuerpo, std::string_view usuario) {
   std::string out(cuerpo);
   auto p = out.find(kMarcaUsuario);
   if (p == std::string::npos) return out;
-  std::string_view u = recortar(usuario);
+  std::string_view u = recortaAscii(usuario);
   out.replace(p, kMarcaUsuario.size(), u.empty() ? std::string_view("(completalo)") : u);
   return out;
 }

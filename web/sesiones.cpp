@@ -70,14 +70,15 @@ int64_t uidDe(App& a, std::string_view usuario) {
   return u ? u->ID : 0;
 }
 
-void entrar(App& a, Respuesta& w, const Pedido& r, std::string_view usuario, int64_t uid) {
+void entrar(App& a, SesionesBloqueadas, Respuesta& w, const Pedido& r, std::string_view usuario,
+            int64_t uid) {
   std::string tok = token();
   auto now = platform::now();
   a.sess[tok] = SessInfo{std::string(usuario), uid, now + kDuracionSesion, now, ipDe(r)};
   w.add("Set-Cookie", cookieSesion(tok));
 }
 
-std::vector<std::string> sesionesDe(App& a, std::string_view usuario) {
+std::vector<std::string> sesionesDe(App& a, SesionesBloqueadas, std::string_view usuario) {
   std::vector<std::string> out;
   auto now = platform::now();
   for (const auto& [tok, s] : a.sess)

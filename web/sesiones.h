@@ -36,10 +36,11 @@ int64_t uidDe(App& a, std::string_view usuario);
 
 // Opens a session for the user name, whose ID the caller looked up with uidDe
 // before taking smu, and sets the cookie. The caller holds smu.
-void entrar(App& a, Respuesta& w, const Pedido& r, std::string_view usuario, int64_t uid);
+void entrar(App& a, SesionesBloqueadas, Respuesta& w, const Pedido& r, std::string_view usuario,
+            int64_t uid);
 
 // Tokens of the live sessions of the name (case-folded). The caller holds smu.
-std::vector<std::string> sesionesDe(App& a, std::string_view usuario);
+std::vector<std::string> sesionesDe(App& a, SesionesBloqueadas, std::string_view usuario);
 
 // Closes every session of the name except the one with token guardar, expired
 // or not; gives how many. Takes smu itself.

@@ -29,7 +29,7 @@ void pagina(App& a, Respuesta& w, const Pedido& r, const SetupData& d) {
   v.set("Negocio", d.Negocio).set("Nombre", d.Nombre).set("Usuario", d.Usuario);
   if (!d.Err.empty()) v.fila("Err").set("Err", d.Err);
   v.si("Ejemplo", d.Ejemplo);
-  render(a, w, r, nullptr, "", "Primer uso", "setup", v);
+  render(a, w, r, nullptr, {.tpl = "setup", .title = "Primer uso", .nombreDelProducto = true}, v);
 }
 
 bool hayUsuarios(App& a) {
@@ -137,7 +137,7 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
   {
     const int64_t uid = uidDe(a, d.Usuario);
     std::lock_guard g(a.smu);
-    entrar(a, w, r, d.Usuario, uid);
+    entrar(a, g, w, r, d.Usuario, uid);
   }
   redirAviso(w, r, "/asistente",
              "¡Listo, " + mostrado +

@@ -32,10 +32,6 @@ size_t contarLetras(std::string_view s) {
 
 bool esRolValido(std::string_view k) { return findRole(k) != nullptr; }
 
-bool blanco(std::string_view s) { return recorta(s).empty(); }
-
-std::string recortado(std::string_view s) { return std::string(recorta(s)); }
-
 // The active administrators of the document.
 int adminsActivos(const Data& d) {
   int n = 0;
@@ -81,7 +77,7 @@ std::string haceCuanto(std::chrono::nanoseconds span) {
 
 std::string nombreVisible(const User& u) { return blanco(u.Nombre) ? u.Usuario : u.Nombre; }
 
-std::vector<Conectado> listaConectados(App& a, platform::TimePoint now) {
+std::vector<Conectado> listaConectados(App& a, SesionesBloqueadas, platform::TimePoint now) {
   std::map<std::string, platform::TimePoint> ultimo;
   for (const auto& [tok, s] : a.sess) {
     if (now > s.exp || now - s.seen > kConectadoHasta) continue;
@@ -107,10 +103,10 @@ std::vector<Conectado> listaConectados(App& a, platform::TimePoint now) {
   return out;
 }
 
-int desconectar(App& a, std::string_view usuario, std::string_view aviso) {
+int desconectar(App& a, SesionesBloqueadas sb, std::string_view usuario, std::string_view aviso) {
   auto exp = platform::now() + kVidaAviso;
   int n = 0;
-  for (const auto& tok : sesionesDe(a, usuario)) {
+  for (const auto& tok : sesionesDe(a, sb, usuario)) {
     a.sess.erase(tok);
     a.echados[tok] = Echado{std::string(aviso), exp};
     ++n;
@@ -120,35 +116,17 @@ int desconectar(App& a, std::string_view usuario, std::string_view aviso) {
 
 // ---- undo of a failed save ---------------------------------------------------
 
-namespace {
-// A user change logs at most this many entries; the head copy covers what
-// the cap can push out meanwhile.
-constexpr size_t kCabeza = 8;
-}  // namespace
-
-CopiaUsuarios::CopiaUsuarios(const Data& d) : users_(d.Users), seq_(d.Seq), n_(d.Cambios.size()) {
-  size_t k = std::min(kCabeza, d.Cambios.size());
-  cabeza_.assign(d.Cambios.begin(), d.Cambios.begin() + static_cast<std::ptrdiff_t>(k));
+Deshacer deshacerUsuarios(const Data& d) {
+  Deshacer undo(d, d.config);
+  undo.usuarios(d);
+  return undo;
 }
 
-void CopiaUsuarios::restaurar(Data& d) const {
-  // Each new entry took one number of Seq; the oldest ones may have slid out.
-  size_t nuevas = d.Seq > seq_ ? static_cast<size_t>(d.Seq - seq_) : 0;
-  nuevas = std::min(nuevas, d.Cambios.size());
-  d.Cambios.resize(d.Cambios.size() - nuevas);
-  size_t caidas = n_ > d.Cambios.size() ? n_ - d.Cambios.size() : 0;
-  caidas = std::min(caidas, cabeza_.size());
-  d.Cambios.insert(d.Cambios.begin(), cabeza_.begin(),
-                   cabeza_.begin() + static_cast<std::ptrdiff_t>(caidas));
-  d.Users = users_;
-  d.Seq = seq_;
-}
-
-std::string guardarODeshacer(Store& s, const CopiaUsuarios& copia) {
+std::string guardarODeshacer(Store& s, Deshacer& undo) {
   s.mu.AssertWriteHeld();
   Status e = save(s);
   if (e.ok()) return {};
-  copia.restaurar(s.D);
+  undo.restaurar(s.D);
   return e.withPrefix("No se pudo guardar: ").message();
 }
 
@@ -166,7 +144,7 @@ void usuariosGet(App& a, Respuesta& w, Pedido& r, const User& yo) {
   {
     std::lock_guard g(a.smu);
     auto now = platform::now();
-    for (const auto& c : listaConectados(a, now)) conectado[minusculas(c.Usuario)] = c.Hace;
+    for (const auto& c : listaConectados(a, g, now)) conectado[minusculas(c.Usuario)] = c.Hace;
     for (const auto& [k, f] : a.fails) {
       if (f.n < kFallosBloqueo || now - f.last >= kBloqueo) continue;
       double resto =
@@ -207,15 +185,15 @@ void usuariosGet(App& a, Respuesta& w, Pedido& r, const User& yo) {
     }
     if (!yoMismo) f.fila("Otro").set("Toggle", u.Activo ? "Desactivar" : "Activar");
   }
-  render(a, w, r, &yo, "usuarios", "Usuarios", "usuarios", v);
+  render(a, w, r, &yo, {.tpl = "usuarios", .title = "Usuarios", .active = "usuarios"}, v);
 }
 
 // ---- the actions -------------------------------------------------------------
 
 void userAdd(App& a, Respuesta& w, Pedido& r, const User& yo) {
   const Campos& f = r.form();
-  std::string usuario = recortado(f.get("usuario"));
-  std::string nombre = recortado(f.get("nombre"));
+  std::string usuario = std::string(recorta(f.get("usuario")));
+  std::string nombre = std::string(recorta(f.get("nombre")));
   std::string rolKey = f.get("rol");
   std::string clave = f.get("clave");
   if (usuario.empty() || !esRolValido(rolKey))
@@ -233,7 +211,7 @@ void userAdd(App& a, Respuesta& w, Pedido& r, const User& yo) {
     if (findUser(a.s.D, usuario)) {
       err = "Ese usuario ya existe.";
     } else {
-      CopiaUsuarios copia(a.s.D);
+      Deshacer copia = deshacerUsuarios(a.s.D);
       int64_t id = 0;
       for (const auto& u : a.s.D.Users) id = std::max(id, u.ID);
       nuevo.ID = id + 1;
@@ -258,7 +236,7 @@ void userUpd(App& a, Respuesta& w, Pedido& r, const User& yo) {
     if (!t) {
       err = "Usuario inexistente.";
     } else {
-      CopiaUsuarios copia(d);
+      Deshacer copia = deshacerUsuarios(d);
       objetivo = t->Usuario;
       std::string disp = nombreVisible(*t);
       bool ultimoAdmin = t->Rol == rol::admin && t->Activo && adminsActivos(d) <= 1;
@@ -337,7 +315,7 @@ void userUpd(App& a, Respuesta& w, Pedido& r, const User& yo) {
   // Sessions are closed only once the store's write lock is released.
   if (!aviso.empty()) {
     std::lock_guard g(a.smu);
-    desconectar(a, objetivo, aviso);
+    desconectar(a, g, objetivo, aviso);
   }
   volver(w, r, ok, err);
 }
@@ -346,7 +324,7 @@ void usuarioDesconectar(App& a, Respuesta& w, Pedido& r, const User& yo) {
   const Campos& f = r.form();
   if (yo.Rol != rol::admin)
     return volver(w, r, "", "Solo un administrador puede cerrar la sesión de otra persona.");
-  std::string nombre = recortado(f.get("usuario"));
+  std::string nombre = std::string(recorta(f.get("usuario")));
   if (mismoUsuario(nombre, yo.Usuario))
     return volver(w, r, "", "Para cerrar tu propia sesión tocá \"Salir\", arriba a la derecha.");
   std::string mostrado = nombre;
@@ -357,7 +335,7 @@ void usuarioDesconectar(App& a, Respuesta& w, Pedido& r, const User& yo) {
   int n;
   {
     std::lock_guard g(a.smu);
-    n = desconectar(a, nombre,
+    n = desconectar(a, g, nombre,
                     "Te cerró la sesión " + nombreVisible(yo) +
                         " desde Usuarios. Si necesitás seguir, volvé a ingresar.");
   }
@@ -372,7 +350,7 @@ void usuarioDesbloquear(App& a, Respuesta& w, Pedido& r, const User& yo) {
   std::string usuario, disp;
   {
     LecturaGuard g(a.s.mu);
-    const User* u = findUser(a.s.D, recortado(f.get("usuario")));
+    const User* u = findUser(a.s.D, std::string(recorta(f.get("usuario"))));
     if (!u) return volver(w, r, "", "Usuario inexistente.");
     usuario = u->Usuario;
     disp = nombreVisible(*u);
@@ -391,7 +369,7 @@ void usuarioDesbloquear(App& a, Respuesta& w, Pedido& r, const User& yo) {
   std::string err;
   {
     EscrituraGuard g(a.s.mu);
-    CopiaUsuarios copia(a.s.D);
+    Deshacer copia = deshacerUsuarios(a.s.D);
     logCambio(a.s, yo, kTabla, usuario, "Bloqueo por claves equivocadas", "bloqueado",
               "desbloqueado");
     err = guardarODeshacer(a.s, copia);

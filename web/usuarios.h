@@ -21,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "store/data.h"
+#include "store/deshacer.h"
 #include "web/app.h"
 #include "web/http.h"
 
@@ -43,34 +44,22 @@ struct Conectado {
 
 // Users with a live session seen at most 30 minutes ago, once each with their
 // latest activity, sorted by Nombre in name order. The caller holds smu.
-std::vector<Conectado> listaConectados(App& a, platform::TimePoint now);
+std::vector<Conectado> listaConectados(App& a, SesionesBloqueadas, platform::TimePoint now);
 
 // Closes every live session of the name (case-folded), leaving the notice for
 // each browser that held one; gives how many. The caller holds smu.
-int desconectar(App& a, std::string_view usuario, std::string_view aviso);
+int desconectar(App& a, SesionesBloqueadas, std::string_view usuario, std::string_view aviso);
 
 // The display name: Nombre when not blank after trimming, else Usuario.
 std::string nombreVisible(const User& u);
 
 // What a user change may have to undo when its save fails: the users, Seq
-// and enough of the change log to put it back exactly (the log may have
-// dropped its oldest entries when a new one came in at the cap). Taken and
-// restored under the store's write lock.
-class CopiaUsuarios {
- public:
-  explicit CopiaUsuarios(const Data& d);
-  void restaurar(Data& d) const;
+// and the change log. Taken under the store's write lock.
+Deshacer deshacerUsuarios(const Data& d);
 
- private:
-  std::vector<User> users_;
-  int64_t seq_;
-  size_t n_;
-  std::vector<Cambio> cabeza_;  // the oldest entries, in case the cap pushed them out
-};
-
-// Saves the document; on failure restores the copy and gives
+// Saves the document; on failure restores what undo recorded and gives
 // "No se pudo guardar: " + the reason. The caller holds the write lock.
-std::string guardarODeshacer(Store& s, const CopiaUsuarios& copia);
+std::string guardarODeshacer(Store& s, Deshacer& undo);
 
 // Handlers (route table: page key "usuarios").
 void usuariosGet(App& a, Respuesta& w, Pedido& r, const User& u);

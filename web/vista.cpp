@@ -10,21 +10,16 @@
 #include <cctype>
 #include <cmath>
 
+#include "store/folding.h"
 #include "web/plantillas.h"
 
 namespace tarvelo {
 namespace {
 
-std::string minusculas(std::string_view s) {
+std::string minusculasAscii(std::string_view s) {
   std::string out(s);
   for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::string_view recortar(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
 }
 
 bool esGlobal(std::string_view k) {
@@ -114,7 +109,7 @@ struct Chequeo {
     static const Vista vacia;
     for (const auto& marker : e->includes) {
       if (v.incs_.count(marker)) continue;
-      std::string tpl = minusculas(marker);
+      std::string tpl = minusculasAscii(marker);
       if (!esquemaPlantilla(tpl)) continue;
       auto* id = d.AddIncludeDictionary(marker);
       id->SetFilename(tpl);
@@ -139,7 +134,7 @@ struct Chequeo {
     for (const auto& marker : e.includes) {
       auto it = v.incs_.find(marker);
       static const Vista vacia;
-      std::string nombre = it != v.incs_.end() ? it->second.tpl : minusculas(marker);
+      std::string nombre = it != v.incs_.end() ? it->second.tpl : minusculasAscii(marker);
       const Vista& iv = it != v.incs_.end() ? *it->second.v : vacia;
       plantilla(nombre, iv, tpl + " > ");
     }
@@ -167,27 +162,27 @@ std::string leerEsquema(std::string_view texto, Esquema& raiz) {
   while ((i = texto.find("{{", i)) != std::string_view::npos) {
     size_t fin = texto.find("}}", i + 2);
     if (fin == std::string_view::npos) return "marca sin cerrar";
-    std::string_view m = recortar(texto.substr(i + 2, fin - i - 2));
+    std::string_view m = recortaAscii(texto.substr(i + 2, fin - i - 2));
     i = fin + 2;
     if (m.empty()) continue;
     char c = m.front();
     if (c == '!' || c == '%' || c == '=') continue;
     Esquema& actual = *pila.back().second;
     if (c == '#') {
-      std::string nombre(recortar(m.substr(1)));
+      std::string nombre(recortaAscii(m.substr(1)));
       pila.emplace_back(nombre, &actual.secciones[nombre]);
     } else if (c == '/') {
-      std::string nombre(recortar(m.substr(1)));
+      std::string nombre(recortaAscii(m.substr(1)));
       if (pila.size() == 1 || pila.back().first != nombre)
         return "cierre de sección sin abrir: " + nombre;
       pila.pop_back();
     } else if (c == '>') {
-      std::string nombre(recortar(m.substr(1)));
+      std::string nombre(recortaAscii(m.substr(1)));
       if (std::find(actual.includes.begin(), actual.includes.end(), nombre) ==
           actual.includes.end())
         actual.includes.push_back(nombre);
     } else {
-      std::string nombre(recortar(m.substr(0, m.find(':'))));
+      std::string nombre(recortaAscii(m.substr(0, m.find(':'))));
       if (std::find(actual.vars.begin(), actual.vars.end(), nombre) == actual.vars.end())
         actual.vars.push_back(nombre);
     }

@@ -62,10 +62,6 @@ class Vista {
   std::string valor(std::string_view k) const;
   size_t filas(std::string_view seccion) const;
 
-  // Set by the list page when its add/edit dialog carries an error, which the
-  // dialog shows: the page writer then leaves it out of the message area.
-  bool dialogoConError = false;
-
   // Fills a ctemplate dictionary for the template named tpl.
   void volcar(std::string_view tpl, ctemplate::TemplateDictionary& d) const;
 

@@ -15,6 +15,7 @@ Data documento() {
                            Row{{"id", "2"}, {"nombre", "Té"}}};
   d.tables["ventas"] = {Row{{"id", "3"}, {"producto", "Yerba"}}};
   d.Cambios.push_back(Cambio{});
+  d.Users = {User{.ID = 1, .Usuario = "ana", .Rol = "admin"}};
   return d;
 }
 
@@ -66,6 +67,13 @@ TEST(Deshacer, PutsBackExactlyWhatWasThere) {
            u.fila(d, "productos", 0);
            d.rowsMut("productos")[0].set("nombre", nombre);
          }
+       }},
+      {"users added and changed, recorded twice",
+       [](Deshacer& u, Data& d) {
+         u.usuarios(d);
+         d.Users[0].Rol = "cajero";
+         u.usuarios(d);  // already the changed users: must not win
+         d.Users.push_back(User{.ID = 2, .Usuario = "beto"});
        }},
   };
   for (const Caso& c : casos) {

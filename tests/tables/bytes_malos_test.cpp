@@ -33,7 +33,7 @@ struct Paginas {
     Respuesta w;
     const int64_t uid = uidDe(*a, "ana");
     std::lock_guard g(a->smu);
-    entrar(*a, w, p, "ana", uid);
+    entrar(*a, g, w, p, "ana", uid);
     std::string c = w.get("Set-Cookie");
     cookie = c.substr(0, c.find(';'));
   }

@@ -140,7 +140,7 @@ TEST(Login, ASecondLoginAsksAndTheConfirmationServesOnceWithinTwoMinutes) {
   {
     std::lock_guard g(m.a->smu);
     EXPECT_EQ(m.a->sess.count(primera), 0u);
-    EXPECT_EQ(sesionesDe(*m.a, "ana"), std::vector<std::string>{nueva});
+    EXPECT_EQ(sesionesDe(*m.a, g, "ana"), std::vector<std::string>{nueva});
   }
   // A confirmation older than two minutes has expired.
   h = m.entra("ana", "ana1234")->escrito();
@@ -165,15 +165,15 @@ TEST(Conflicto, WhereAndHowLongAgo) {
     std::lock_guard g(m.a->smu);
     m.a->sess.clear();
     m.a->sess["t"] = SessInfo{"ana", 1, m.ahora + 12h, m.ahora, c.ipSesion};
-    EXPECT_EQ(conflicto(*m.a, "ANA", "tok", c.ipCliente).Donde, c.donde) << c.ipSesion;
+    EXPECT_EQ(conflicto(*m.a, g, "ANA", "tok", c.ipCliente).Donde, c.donde) << c.ipSesion;
   }
   // The newest session of the name is the one described.
   {
     std::lock_guard g(m.a->smu);
     m.a->sess["u"] = SessInfo{"ana", 1, m.ahora + 12h, m.ahora + 1s, "10.0.0.9"};
     m.a->sess["v"] = SessInfo{"otro", 2, m.ahora + 12h, m.ahora + 5s, "10.0.0.7"};
-    EXPECT_EQ(conflicto(*m.a, "ana", "tok", "").Donde, "otra computadora (10.0.0.9)");
-    EXPECT_EQ(conflicto(*m.a, "nadie", "tok", "").Hace, "");
+    EXPECT_EQ(conflicto(*m.a, g, "ana", "tok", "").Donde, "otra computadora (10.0.0.9)");
+    EXPECT_EQ(conflicto(*m.a, g, "nadie", "tok", "").Hace, "");
   }
   struct {
     std::chrono::seconds desde;

@@ -41,7 +41,7 @@ struct Marco {
     Respuesta w;
     const int64_t uid = uidDe(*a, nombre);
     std::lock_guard g(a->smu);
-    entrar(*a, w, p, nombre, uid);
+    entrar(*a, g, w, p, nombre, uid);
     std::string c = w.get("Set-Cookie");
     return c.substr(4, c.find(';') - 4);
   }

@@ -149,12 +149,12 @@ TEST(Render, PageTemplateFailureAnswers500WithNothingOfThePage) {
   Pedido p = Pedido::desde("GET", "/x");
   Respuesta w;
   Vista v;
-  render(*m.a, w, p, nullptr, "", "T", "error", v);
+  render(*m.a, w, p, nullptr, {.tpl = "error", .title = "T"}, v);
   EXPECT_EQ(w.status(), 500);
   EXPECT_EQ(w.escrito().rfind("Error: ", 0), 0u);
   EXPECT_EQ(w.escrito().find("<html"), std::string::npos);
   Respuesta w2;
-  renderWarn(*m.a, w2, p, nullptr, "", "T", "error", v, {});
+  render(*m.a, w2, p, nullptr, {.tpl = "error", .title = "T", .falloBreve = true}, v);
   EXPECT_EQ(w2.status(), 500);
   EXPECT_EQ(w2.escrito().rfind("Error: ", 0), std::string::npos);
 }
@@ -167,10 +167,14 @@ std::string pagina(Marco& m, const std::string& destino, const User* u,
   Vista v;
   v.set("Titulo", "Título <b>").set("Texto", "texto");
   if (tpl == "setup") v.set("Negocio", "").set("Nombre", "").set("Usuario", "");
-  if (warn)
-    renderWarn(*m.a, w, p, u, active, "Mi página", tpl, v, extra);
-  else
-    render(*m.a, w, p, u, active, "Mi página", tpl, v);
+  render(*m.a, w, p, u,
+         {.tpl = tpl,
+          .title = "Mi página",
+          .active = active,
+          .avisos = extra,
+          .nombreDelProducto = tpl == "setup",
+          .falloBreve = warn},
+         v);
   EXPECT_EQ(w.status(), 200);
   return w.escrito();
 }
@@ -218,9 +222,8 @@ TEST(Render, DialogErrorStaysOutOfTheMessageArea) {
   Pedido p = Pedido::desde("GET", "/t/productos?err=Falta+el+nombre");
   Vista v;
   v.set("Titulo", "t").set("Texto", "x");
-  v.dialogoConError = true;
   Respuesta w;
-  render(*m.a, w, p, nullptr, "", "T", "error", v);
+  render(*m.a, w, p, nullptr, {.tpl = "error", .title = "T", .errEnDialogo = true}, v);
   EXPECT_EQ(w.escrito().find("Falta el nombre"), std::string::npos);
 }
 

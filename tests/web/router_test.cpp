@@ -327,7 +327,7 @@ TEST(Sesiones, TokensAndCookie) {
   std::string propia = m.sesion("ana");
   EXPECT_EQ(cerrarSesiones(*m.a, "aNa", propia), 2);
   std::lock_guard g(m.a->smu);
-  EXPECT_EQ(sesionesDe(*m.a, "ANA"), std::vector<std::string>{propia});
+  EXPECT_EQ(sesionesDe(*m.a, g, "ANA"), std::vector<std::string>{propia});
 }
 
 TEST(Sesiones, PeerAddress) {

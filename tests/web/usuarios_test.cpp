@@ -305,7 +305,7 @@ TEST(Conectados, ListsLiveSessionsSeenInTheLastHalfHourOncePerUser) {
   std::vector<Conectado> l;
   {
     std::lock_guard g(m.a->smu);
-    l = listaConectados(*m.a, now);
+    l = listaConectados(*m.a, g, now);
   }
   ASSERT_EQ(l.size(), 2u);
   EXPECT_EQ(l[0].Usuario, "beto");
@@ -316,7 +316,7 @@ TEST(Conectados, ListsLiveSessionsSeenInTheLastHalfHourOncePerUser) {
   // An expired session counts no more.
   m.a->sess[b].exp = now - 1s;
   std::lock_guard g(m.a->smu);
-  EXPECT_EQ(listaConectados(*m.a, now).size(), 1u);
+  EXPECT_EQ(listaConectados(*m.a, g, now).size(), 1u);
 }
 
 TEST(UsuariosPage, ShowsBlocksWithTheMinutesLeftAndWhoIsConnected) {
