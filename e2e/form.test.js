@@ -207,6 +207,7 @@ test('a refused save keeps what was typed and the photo for the next try', async
   const fotoId = await p.getAttribute('input[name=foto_id]', 'value');
   assert.match(fotoId, /^[0-9a-f]{20}$/);
   assert.equal(await p.getAttribute('#foto-prev', 'src'), '/foto/' + fotoId + '?m=1');
+  const rechazada = p.url();
   assert.ok(fs.existsSync(path.join(srv.datos, 'fotos', fotoId + '.jpg')), 'the pending photo stays');
   // Corrected, the same dialog saves the product with the pending photo.
   await p.fill('#f-costo', '300');
@@ -214,6 +215,11 @@ test('a refused save keeps what was typed and the photo for the next try', async
   assert.match(decodeURIComponent(p.url()), /ok=Guardado\./);
   assert.equal(datos().tables.productos.find((x) => x.nombre === 'Bombilla')._foto, fotoId);
   // The draft was used up: reloading the refused address shows no typed values.
+  const r = await p.goto(rechazada);
+  assert.equal(r.status(), 200);
+  const quedo = await p.evaluate(() => [...document.querySelectorAll('#dlg-form input, #dlg-form textarea')]
+    .map((e) => e.value));
+  for (const v of ['Bombilla', 'mucho', fotoId]) assert.ok(!quedo.includes(v), `the draft still gives ${v}`);
   await p.context().close();
 });
 

@@ -7,6 +7,7 @@ const assert = require('node:assert/strict');
 const { abrir, paginaNueva } = require('./lib/navegador');
 const sesion = require('./lib/sesion');
 const { entrar, salir, enviar, crearUsuario, moverReloj } = sesion;
+const { llaves, ponerLlave } = require('./lib/desbloqueo');
 
 let nav;
 before(async () => { nav = await abrir(); });
@@ -33,6 +34,7 @@ test('a wrong password, an unknown name: one message; the right one lands on the
     assert.equal(new URL(p.url()).pathname, '/login');
   }
   await crearUsuario(srv, { usuario: 'vera', clave: 'vera123', nombre: 'Vera' });
+  const { mach } = await ponerLlave(srv, llaves().hex);
   await entrar(p, srv, 'Vera', 'vera123');
   assert.equal(new URL(p.url()).pathname, '/');
   assert.equal(await p.locator('.umenu summary').textContent(), 'Vera ▾');
@@ -41,6 +43,15 @@ test('a wrong password, an unknown name: one message; the right one lands on the
   await p.fill('#usuario', ' vera ');
   await Promise.all([p.waitForURL((u) => u.pathname === '/olvide'), p.click('#olvide')]);
   assert.equal(new URL(p.url()).search, '?usuario=vera');
+  // The recovery page itself: its title, both ways back in, this computer's
+  // code and the typed name already in its form.
+  assert.equal(await p.title(), 'Me olvidé la clave · Negocio de Prueba');
+  assert.equal(await p.textContent('#olvide h1'), '¿Te olvidaste la clave?');
+  assert.match(await p.textContent('#olvide'), /Si sos empleado:.*Sistema → Usuarios/);
+  assert.equal(await p.textContent('#olv-mach'), mach);
+  assert.equal(await p.inputValue('#olv-usuario'), 'vera');
+  assert.equal(await p.getAttribute('#olv-form', 'action'), '/olvide');
+  assert.equal(await p.getAttribute('#olvide a[href="/login"]', 'href'), '/login');
 });
 
 test('five wrong passwords block the name for five minutes, counted down by the clock', async (t) => {

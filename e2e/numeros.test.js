@@ -37,6 +37,12 @@ test('redondeo rounds a line to the cent like the server stores it', async () =>
   casos.centavos.forEach(([v, want], i) => assert.equal(got[i], want, `redondeo(${v}, 2)`));
 });
 
+test('the CUIT check of the form agrees with the server', async () => {
+  // The form checks the digits typed, whatever separates them.
+  const got = await pagina.evaluate((cs) => cs.map(([t]) => cuitOKjs(t.replace(/\D/g, ''))), casos.cuit);
+  casos.cuit.forEach(([t, want], i) => assert.equal(got[i], want !== null, `cuitOKjs(${JSON.stringify(t)})`));
+});
+
 test('the product search matches like the server', async () => {
   const got = await pagina.evaluate((cs) => cs.map((c) => coincide(normT(c.texto), palabras(c.q))), casos.buscar);
   casos.buscar.forEach((c, i) => assert.equal(got[i], c.si, `${c.texto} / ${c.q}`));

@@ -56,6 +56,7 @@ struct Router::Ruta {
   std::string pagina;
   Guardado h;
   Publico p;
+  bool ligada = false;  // a handler was bound; else the not-found placeholder answers
 
   bool coincide(const Pedido& r, const std::vector<std::string>& partes,
                 std::map<std::string, std::string, std::less<>>* params) const {
@@ -138,6 +139,7 @@ void Router::manejar(std::string_view metodo, std::string_view patron, Guardado 
     throw std::logic_error("ruta sin lugar en la tabla: " + std::string(metodo) + " " +
                            std::string(patron));
   r->h = std::move(h);
+  r->ligada = true;
 }
 
 void Router::guardada(std::string_view metodo, std::string_view patron, std::string_view pagina,
@@ -147,6 +149,7 @@ void Router::guardada(std::string_view metodo, std::string_view patron, std::str
   r.pagina = std::string(pagina);
   r.h = std::move(h);
   r.p = nullptr;
+  r.ligada = true;
 }
 
 void Router::publica(std::string_view metodo, std::string_view patron, Publico h) {
@@ -154,6 +157,20 @@ void Router::publica(std::string_view metodo, std::string_view patron, Publico h
   r.guardada = false;
   r.h = nullptr;
   r.p = std::move(h);
+  r.ligada = true;
+}
+
+std::vector<RutaDef> Router::sinLigar() const {
+  std::vector<RutaDef> out;
+  for (const auto* tabla : {&rutasGuardadas(), &rutasPublicas()})
+    for (const RutaDef& d : *tabla) {
+      if (d.metodo.empty() && d.patron == "/") continue;  // the not-found page is its handler
+      auto r = std::find_if(rutas_.begin(), rutas_.end(), [&d](const auto& x) {
+        return x->metodo == d.metodo && x->patron == d.patron;
+      });
+      if (r == rutas_.end() || !(*r)->ligada) out.push_back(d);
+    }
+  return out;
 }
 
 const Router::Ruta* Router::elegir(const Pedido& r, const std::vector<std::string>& segs) const {

@@ -39,7 +39,7 @@ struct RutaDef {
   std::string pagina;   // page key for canPage; "" lets every logged-in user in
   std::string handler;  // the handler's name, for reading the table
 };
-// The guarded routes with their page keys, in table order (81 of them, the catch-all last).
+// The guarded routes with their page keys, in table order, the catch-all last.
 const std::vector<RutaDef>& rutasGuardadas();
 // The public routes (no guard): ping, images, login, recovery, logout, setup.
 const std::vector<RutaDef>& rutasPublicas();
@@ -59,6 +59,11 @@ class Router {
                 Guardado h);
   // Binds or adds a public route (no guard).
   void publica(std::string_view metodo, std::string_view patron, Publico h);
+
+  // The routes of the table (guarded and public) that no handler was bound to
+  // yet, in table order: they answer the not-found page. The catch-all, whose
+  // handler is that page, is never among them.
+  std::vector<RutaDef> sinLigar() const;
 
   // Answers one request: host check, clean path, security headers, the route.
   void servir(Respuesta& w, Pedido& r);

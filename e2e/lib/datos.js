@@ -54,18 +54,23 @@ async function iniciarSembrado(prefijo, doc) {
 
 // A page in a new browser context signed in as login: through the test
 // builds' session opener of the table pages when it is there, else the login
-// form with clave. When there is no login form either, the page is given as
-// it is (the caller's check fails the test). The caller closes the context.
+// form with clave. Any other answer (an error page, a refused login, no login
+// form) fails the test. The caller closes the context.
 async function sesionTablas(nav, srv, login, clave) {
   const ctx = await nav.newContext();
   const p = await ctx.newPage();
   const e = await ctx.request.post(srv.url + '/_prueba/tablas/entrar?usuario=' + login, { maxRedirects: 0 });
-  if (e.headers()['location'] !== '/t/productos') {
-    await p.goto(srv.url + '/login');
-    if ((await p.$('input[name=usuario]')) === null) return p;
-    await p.fill('input[name=usuario]', login);
-    await p.fill('input[name=clave]', clave);
-    await Promise.all([p.waitForNavigation(), p.click('button[type=submit]')]);
+  if (e.status() === 303 && e.headers()['location'] === '/t/productos') return p;
+  if (e.status() !== 404) throw new Error(`the session opener answered ${e.status()}: ${await e.text()}`);
+  const r = await p.goto(srv.url + '/login');
+  if (r.status() !== 200 || (await p.$('input[name=usuario]')) === null) {
+    throw new Error(`/login answered ${r.status()} without its form`);
+  }
+  await p.fill('input[name=usuario]', login);
+  await p.fill('input[name=clave]', clave);
+  await Promise.all([p.waitForNavigation(), p.click('button[type=submit]')]);
+  if (new URL(p.url()).pathname === '/login') {
+    throw new Error(`${login} could not sign in: ${await p.textContent('main')}`);
   }
   return p;
 }

@@ -25,10 +25,9 @@ async function ponerLlave(srv, hex) {
   });
   const cuerpo = await r.text();
   // Without the route the request reaches the catch-all (a page, or a redirect to one).
-  if (r.status === 404 || !/^\d{4}-\d{2}-\d{2}\n/.test(cuerpo)) {
-    assert.fail('las rutas de recuperación no están registradas en este programa');
-  }
+  if (r.status === 404) assert.fail('las rutas de recuperación no están registradas en este programa');
   assert.equal(r.status, 200, cuerpo);
+  assert.match(cuerpo, /^\d{4}-\d{2}-\d{2}\n[0-9A-F]{4}(-[0-9A-F]{4}){3}\n?$/, 'the date and computer code');
   const [hoy, mach] = cuerpo.split('\n');
   return { hoy, mach };
 }

@@ -23,6 +23,16 @@ function base(srv) {
   return typeof srv === 'string' ? srv : srv.url;
 }
 
+// Fails the test when the page the browser shows came with a server error: a
+// helper that went on from a 500 would leave the test asserting on an error page.
+async function sinErrorDelServidor(page, que) {
+  const st = await page.evaluate(() => {
+    const n = performance.getEntriesByType('navigation')[0];
+    return n ? n.responseStatus : 0;
+  });
+  if (st >= 500) throw new Error(`${que}: the server answered ${st}: ${await page.textContent('body')}`);
+}
+
 // Fills and sends the setup page. Gives the data used. opciones: negocio,
 // nombre, usuario, clave, ejemplo (true ticks the example box).
 async function nuevoAdmin(page, srv, opciones = {}) {
@@ -38,6 +48,7 @@ async function nuevoAdmin(page, srv, opciones = {}) {
     page.waitForURL((u) => u.pathname === '/asistente'),
     page.click('button[type=submit]'),
   ]);
+  await sinErrorDelServidor(page, 'setup');
   return d;
 }
 
@@ -48,6 +59,7 @@ async function enviar(page, boton) {
     page.click(boton),
   ]);
   await page.waitForLoadState('load');
+  await sinErrorDelServidor(page, boton);
 }
 
 // Logs in through the form. With forzar, a "Sesión abierta" question is
@@ -93,7 +105,10 @@ async function conAdmin(nav, t, { ruta, marca, falta } = {}) {
   t.after(srv.parar);
   const p = await paginaNueva(nav, t);
   await nuevoAdmin(p, srv);
-  if (ruta) await p.goto(srv.url + ruta);
+  if (ruta) {
+    const r = await p.goto(srv.url + ruta);
+    if (r.status() >= 500) throw new Error(`${ruta}: the server answered ${r.status()}`);
+  }
   if (marca && (await p.locator(marca).count()) === 0) {
     throw new Error(falta);
   }

@@ -17,6 +17,7 @@
 #include "platform/base64.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/catalogue/imagenes_prueba.h"
 
 namespace tarvelo {
@@ -28,12 +29,10 @@ using prueba::px;
 class Fotos : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/fotos_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    s.dir = tmpl;
+    s.dir = carpeta.str();
     s.path = s.dir + "/datos.json";
   }
-  void TearDown() override { fs::remove_all(s.dir); }
+  prueba::CarpetaTemporal carpeta{"tarvelo-fotos-"};
 
   // The names in the photo folder (none when it does not exist).
   std::set<std::string> archivos() const {

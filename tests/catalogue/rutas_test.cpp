@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "catalogue/fotos.h"
+#include "tests/carpeta_temporal.h"
 
 namespace tarvelo {
 namespace {
@@ -16,14 +17,12 @@ namespace fs = std::filesystem;
 class RutaFoto : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ruta_foto_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    s.dir = tmpl;
+    s.dir = carpeta.str();
     fs::create_directories(fotosDir(s));
     std::ofstream(fotoArchivo(s, kId, false)) << "grande";
     std::ofstream(fotoArchivo(s, kId, true)) << "mini";
   }
-  void TearDown() override { fs::remove_all(s.dir); }
+  prueba::CarpetaTemporal carpeta{"tarvelo-ruta-foto-"};
 
   Respuesta pedir(const std::string& id, const std::string& query) {
     Pedido p = Pedido::desde("GET", "/foto/" + id + query);

@@ -8,10 +8,11 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/carpeta_temporal.h"
 
 namespace tarvelo::prueba {
 
@@ -41,31 +42,6 @@ inline std::string espaciosSimples(const std::string& s) {
   return r;
 }
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class Carpeta {
- public:
-  Carpeta() {
-    std::string t =
-        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tarvelo-pdf-XXXXXX";
-    std::vector<char> b(t.begin(), t.end());
-    b.push_back('\0');
-    if (mkdtemp(b.data())) dir_ = b.data();
-  }
-  ~Carpeta() {
-    if (!dir_.empty()) correr("rm -rf '" + dir_ + "'");
-  }
-  // Writes the bytes under the name and gives the path.
-  std::string escribir(const std::string& nombre, const std::string& bytes) const {
-    std::string p = dir_ + "/" + nombre;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-  }
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
-};
-
 // qpdf --check exits 0: no errors and no warnings (3 means warnings).
 inline void esperarQpdfLimpio(const std::string& path) {
   Salida s = correr("qpdf --check '" + path + "'");
@@ -91,9 +67,9 @@ struct PPM {
 };
 
 // Page 1 at 72 dots per inch: one pixel per point, y counted from the top.
-inline PPM pagina72(const Carpeta& c, const std::string& path) {
+inline PPM pagina72(const CarpetaTemporal& c, const std::string& path) {
   PPM r;
-  std::string base = c.dir() + "/pagina";
+  std::string base = (c / "pagina").string();
   Salida s = correr("pdftoppm -r 72 -f 1 -l 1 -singlefile '" + path + "' '" + base + "'");
   EXPECT_EQ(s.rc, 0) << s.texto;
   std::ifstream f(base + ".ppm", std::ios::binary);

@@ -13,10 +13,7 @@ namespace {
 using prueba::correr;
 
 std::string semilla(const std::string& nombre) {
-  std::ifstream f(TARVELO_SOURCE_DIR "/tests/catalogue/corpus/" + nombre, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  return prueba::contenido(TARVELO_SOURCE_DIR "/tests/catalogue/corpus/" + nombre);
 }
 
 // Two portrait pages with every part: logo, company lines, a cut cell, footers.
@@ -41,8 +38,8 @@ pdfDoc completo() {
 }
 
 TEST(PdfLectores, InfoFontsImagesAndText) {
-  prueba::Carpeta c;
-  ASSERT_FALSE(c.dir().empty());
+  prueba::CarpetaTemporal c("tarvelo-pdf-");
+  ASSERT_FALSE(c.str().empty());
   pdfDoc d = completo();
   ASSERT_EQ(d.Logo.size(), 643u);
   std::string p = c.escribir("completo.pdf", makePDF(d));
@@ -94,7 +91,7 @@ TEST(PdfLectores, InfoFontsImagesAndText) {
 }
 
 TEST(PdfLectores, LandscapeFromSevenColumns) {
-  prueba::Carpeta c;
+  prueba::CarpetaTemporal c("tarvelo-pdf-");
   pdfDoc d;
   d.Cols = std::vector<std::string>(7, "C");
   d.Filas = {std::vector<std::string>(7, "x")};
@@ -106,7 +103,7 @@ TEST(PdfLectores, LandscapeFromSevenColumns) {
 }
 
 TEST(PdfLectores, PixelsOfTheBarTheStripesAndTheTablesEnd) {
-  prueba::Carpeta c;
+  prueba::CarpetaTemporal c("tarvelo-pdf-");
   pdfDoc d;
   d.Cols = std::vector<std::string>(6, "Columna");
   d.Filas =

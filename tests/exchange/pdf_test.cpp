@@ -27,13 +27,6 @@ using prueba::leerPDF;
 
 void leeCpPrueba(const std::string& t, size_t& i) { leeCp(t, i); }
 
-std::string leerArchivo(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 std::vector<std::vector<std::string>> filas(int n, int columnas, const std::string& texto = "a") {
   return std::vector<std::vector<std::string>>(static_cast<size_t>(n),
                                                std::vector<std::string>(columnas, texto));
@@ -42,7 +35,7 @@ std::vector<std::vector<std::string>> filas(int n, int columnas, const std::stri
 // A real JPEG (16 x 12), so the readers can decode the logo.
 const std::string& jpegPrueba() {
   static const std::string j =
-      leerArchivo(TARVELO_SOURCE_DIR "/tests/catalogue/corpus/seed_baseline.jpg");
+      prueba::contenido(TARVELO_SOURCE_DIR "/tests/catalogue/corpus/seed_baseline.jpg");
   return j;
 }
 
@@ -60,7 +53,8 @@ TEST(PdfGolden, OneColumnTwoRowsNoteAndFootersByteForByte) {
   d.Nota = "Gracias";
   d.PieIzq = "Kiosco";
   d.PieDer = "Tarvelo";
-  std::string esperado = leerArchivo(TARVELO_SOURCE_DIR "/tests/exchange/testdata/golden.pdf");
+  std::string esperado =
+      prueba::contenido(TARVELO_SOURCE_DIR "/tests/exchange/testdata/golden.pdf");
   ASSERT_EQ(esperado.size(), 1208u);
   EXPECT_EQ(makePDF(d), esperado);
 }
@@ -307,8 +301,8 @@ TEST(PdfCasos, LayoutReadBackFromTheBytes) {
 }
 
 TEST(PdfCasos, TheGoldenAndEveryCasePassQpdf) {
-  prueba::Carpeta dir;
-  ASSERT_FALSE(dir.dir().empty());
+  prueba::CarpetaTemporal dir("tarvelo-pdf-");
+  ASSERT_FALSE(dir.str().empty());
   prueba::esperarQpdfLimpio(TARVELO_SOURCE_DIR "/tests/exchange/testdata/golden.pdf");
   int i = 0;
   for (const auto& c : casosPDF()) {

@@ -11,22 +11,14 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "tests/carpeta_temporal.h"
 
 namespace tarvelo::platform {
 namespace {
 
 TEST(Bitacora, DatedLinesAppendedWholeFromManyThreads) {
-  char tmpl[] = "/tmp/tarvelo-bitacora-XXXXXX";
-  ASSERT_TRUE(::mkdtemp(tmpl));
-  // Removed also when a check fails half-way.
-  struct Borrar {
-    std::string p;
-    ~Borrar() {
-      std::error_code e;
-      std::filesystem::remove_all(p, e);
-    }
-  } borrar{tmpl};
-  std::string path = std::string(tmpl) + "/programa.log";
+  prueba::CarpetaTemporal carpeta("tarvelo-bitacora-");
+  std::string path = (carpeta / "programa.log").string();
   std::ofstream(path) << "línea anterior\n";
   ASSERT_TRUE(abrirBitacora(path));
   {
@@ -53,7 +45,7 @@ TEST(Bitacora, DatedLinesAppendedWholeFromManyThreads) {
         << l.substr(0, 40);
   }
   EXPECT_EQ(n, 160);
-  EXPECT_FALSE(abrirBitacora(std::string(tmpl) + "/no/existe/programa.log"));
+  EXPECT_FALSE(abrirBitacora((carpeta / "no/existe/programa.log").string()));
 }
 
 }  // namespace

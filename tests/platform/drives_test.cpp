@@ -2,29 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+
+#include "tests/carpeta_temporal.h"
 
 namespace tarvelo::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-void escribir(const fs::path& p, const std::string& s) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << s;
-}
+using prueba::escribirArchivo;
 
 class DrivesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tarvelo-drives-XXXXXX";
-    r = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(r); }
-  void mounts(const std::string& s) { escribir(r / "proc/mounts", s); }
-  fs::path r;
+  void mounts(const std::string& s) { escribirArchivo(r / "proc/mounts", s); }
+  prueba::CarpetaTemporal carpeta{"tarvelo-drives-"};
+  fs::path r = carpeta.dir;
 };
 
 TEST_F(DrivesTest, MountTableEscapes) {
@@ -52,11 +44,11 @@ TEST_F(DrivesTest, KindsAndWhatIsLeftOut) {
       "ana@host:/x /mnt/ssh fuse.sshfs rw 0 0\n"
       "/dev/sdb1 /mnt/usb vfat rw 0 0\n"
       "//srv/share /mnt/usb cifs rw 0 0\n");  // mounted over the pen drive: hides it
-  escribir(r / "sys/block/mmcblk0/removable", "1");
+  escribirArchivo(r / "sys/block/mmcblk0/removable", "1");
   fs::create_directories(r / "sys/block/mmcblk0/mmcblk0p1");
-  escribir(r / "sys/block/sdb/removable", "1");
+  escribirArchivo(r / "sys/block/sdb/removable", "1");
   fs::create_directories(r / "sys/block/sdb/sdb1");
-  escribir(r / "sys/block/sdc/removable", "0");
+  escribirArchivo(r / "sys/block/sdc/removable", "0");
 
   auto us = unidades(r.string());
   std::vector<std::tuple<std::string, TipoUnidad, std::string>> got;
@@ -75,7 +67,7 @@ TEST_F(DrivesTest, KindsAndWhatIsLeftOut) {
 TEST_F(DrivesTest, Users) {
   for (auto d : {"home/zoe", "home/ana", "home/.ecryptfs", "home/lost+found", "root"})
     fs::create_directories(r / d);
-  escribir(r / "home/notas.txt", "x");
+  escribirArchivo(r / "home/notas.txt", "x");
   auto us = usuarios(r.string());
   std::vector<std::string> got;
   for (auto& u : us) got.push_back(u.nombre + "=" + u.home);

@@ -1,10 +1,11 @@
 #include "platform/equipo.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "tests/carpeta_temporal.h"
 
 namespace tarvelo::platform {
 namespace {
@@ -12,17 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(MachineID, TheMachineIdFileElseTheHostName) {
-  char tmpl[] = "/tmp/tarvelo-equipo-XXXXXX";
-  ASSERT_TRUE(::mkdtemp(tmpl));
-  fs::path raiz = tmpl;
-  // Removed also when a check fails half-way.
-  struct Borrar {
-    fs::path p;
-    ~Borrar() {
-      std::error_code e;
-      fs::remove_all(p, e);
-    }
-  } borrar{raiz};
+  prueba::CarpetaTemporal carpeta("tarvelo-equipo-");
+  const fs::path& raiz = carpeta.dir;
   EXPECT_EQ(machineIDDe(raiz.string(), "caja"), "host:caja");
   EXPECT_EQ(machineIDDe(raiz.string(), ""), "host:");
   fs::create_directories(raiz / "etc");

@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/bitacora.h"
+#include "tests/carpeta_temporal.h"
 
 namespace tarvelo::platform {
 namespace {
@@ -47,22 +46,18 @@ TEST(ErrorArchivo, CommonCausesSpeakSpanishWithTheirCode) {
 }
 
 TEST(ErrorArchivo, TheSystemsTextAndThePathGoToTheLogOnly) {
-  char tmpl[] = "/tmp/tarvelo-errarch-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const std::string log = std::string(tmpl) + "/programa.log";
+  prueba::CarpetaTemporal carpeta("tarvelo-errarch-");
+  const std::string log = (carpeta / "programa.log").string();
   ASSERT_TRUE(abrirBitacora(log));
   Status s = errorArchivo("no se pudo crear", "/srv/datos/fotos/ab.jpg.tmp", ENOSPC);
   cerrarBitacora();
-  std::ifstream in(log);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_NE(ss.str().find("no se pudo crear /srv/datos/fotos/ab.jpg.tmp: " +
-                          std::string(std::strerror(ENOSPC))),
+  const std::string escrito = prueba::contenido(log);
+  EXPECT_NE(escrito.find("no se pudo crear /srv/datos/fotos/ab.jpg.tmp: " +
+                         std::string(std::strerror(ENOSPC))),
             std::string::npos)
-      << ss.str();
+      << escrito;
   EXPECT_EQ(s.message().find(std::strerror(ENOSPC)), std::string::npos);
   EXPECT_EQ(s.message().find("/srv"), std::string::npos);
-  std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

@@ -179,8 +179,7 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
   };
   for (const Cambio_& c : cambios) {
     SCOPED_TRACE(c.nombre);
-    TearDown();
-    SetUp();
+    reabrir();
     {
       // The fixture filled the document directly: that counts as a change.
       EscrituraGuard g(s.mu);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reports/rutas.h"
 #include "store/users.h"
 #include "tests/web/marco.h"
+#include "web/plantillas.h"
 
 namespace tarvelo {
 namespace {
@@ -154,6 +157,36 @@ TEST(Home, FirstStepsGuideUntilTheShopIsNamedStockedAndSelling) {
   EXPECT_TRUE(h.PasoCfg);
   EXPECT_FALSE(h.PasoProd || h.PasoVenta);
   EXPECT_FALSE(homeData(tienda(), usuario("admin"), "2025-03-15").Guia);
+}
+
+// The card of the addresses other computers use: for an administrator, from
+// one address on, each address once; never for another role.
+TEST(Home, TheNetworkCardShowsEachAddressToAnAdministrator) {
+  platform::ScopedClock reloj{platform::fromLocal(2025, 3, 15, 12)};
+  const Data d = tienda();
+  const std::vector<std::string> dos = {"http://192.168.1.20:8080", "http://10.0.0.5:8080"};
+  struct {
+    const char* rol;
+    std::vector<std::string> urls;
+    bool tarjeta;
+  } casos[] = {
+      {"admin", {}, false},         {"admin", {dos[0]}, true}, {"admin", dos, true},
+      {"gerente", {dos[0]}, false}, {"vendedor", dos, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.rol) + " " + std::to_string(c.urls.size()));
+    HomeData h = homeData(d, usuario(c.rol), "2025-03-15");
+    h.Urls = c.urls;
+    Vista v;
+    vistaHome(h, v);
+    std::string out, err;
+    ASSERT_TRUE(expandir("home", v, out, err)) << err;
+    EXPECT_EQ(out.find("Usar desde otra computadora o el celular") != std::string::npos, c.tarjeta);
+    for (const auto& u : dos) {
+      const bool lista = c.tarjeta && std::find(c.urls.begin(), c.urls.end(), u) != c.urls.end();
+      EXPECT_EQ(out.find("<b>" + u + "</b>") != std::string::npos, lista) << u;
+    }
+  }
 }
 
 // The page through the router: the template finds every value it prints (a

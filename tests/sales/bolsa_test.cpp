@@ -68,7 +68,7 @@ TEST_F(Bolsa, OpensOneBagAndAnswersTheNewFigures) {
   EXPECT_EQ(a.get("usuario"), "gerente");
   EXPECT_TRUE(m.s.D.Cambios.empty());
   // What the answer says is what the file holds.
-  auto leido = decodeData(leerArchivo(m.dir / "datos.json"));
+  auto leido = decodeData(contenido(m.dir / "datos.json"));
   ASSERT_TRUE(leido.ok());
   EXPECT_TRUE(*leido == m.s.D);
 }

@@ -135,7 +135,7 @@ TEST_F(Compra, RecordsOneRowPerLineUnderOneNumber) {
   EXPECT_EQ(compras().back().get("nro"), "000002");
   EXPECT_EQ(compras().back().get("_tok"), "");
   EXPECT_EQ(w->get("Location").find("&tok="), std::string::npos);
-  auto leido = decodeData(leerArchivo(m.dir / "datos.json"));
+  auto leido = decodeData(contenido(m.dir / "datos.json"));
   ASSERT_TRUE(leido.ok());
   EXPECT_TRUE(*leido == m.s.D);
 }

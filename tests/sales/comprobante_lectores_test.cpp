@@ -16,10 +16,7 @@ using prueba::con;
 using prueba::lineaVenta;
 
 std::string semilla(const std::string& nombre) {
-  std::ifstream f(TARVELO_SOURCE_DIR "/tests/catalogue/corpus/" + nombre, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  return prueba::contenido(TARVELO_SOURCE_DIR "/tests/catalogue/corpus/" + nombre);
 }
 
 // The shop's settings with a logo uploaded as a CMYK JPEG, as the settings page stores it.
@@ -49,8 +46,8 @@ Data tienda() {
 
 TEST(ComprobanteLectores, ReceiptExchangeAndVoidedOpenInTheReaders) {
   Data d = tienda();
-  prueba::Carpeta dir;
-  ASSERT_FALSE(dir.dir().empty());
+  prueba::CarpetaTemporal dir("tarvelo-pdf-");
+  ASSERT_FALSE(dir.str().empty());
   struct {
     const char* id;
     std::vector<std::string> texto;

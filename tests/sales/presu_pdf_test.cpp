@@ -92,8 +92,8 @@ TEST(PresuPDF, TheRouteSendsItInlineAndRefusesWhatItMust) {
 TEST(PresuPDFLectores, QuotesOpenInTheReaders) {
   PdfPresu t;
   t.s.D.config.empresa.IVA = "Responsable inscripto";
-  Carpeta dir;
-  ASSERT_FALSE(dir.dir().empty());
+  CarpetaTemporal dir("tarvelo-pdf-");
+  ASSERT_FALSE(dir.str().empty());
   struct Caso {
     const char* nro;
     std::vector<std::string> texto;

@@ -24,11 +24,6 @@ namespace tarvelo::prueba {
 
 inline constexpr const char* kHoyC = "2025-06-15";
 
-inline std::string leerArchivo(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 class TiendaCompras : public ::testing::Test {
  protected:
   void SetUp() override {

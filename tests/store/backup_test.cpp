@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/status_asserts.h"
 
 namespace tarvelo {
@@ -26,18 +27,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::fromLocal;
 using platform::ScopedClock;
-
-std::string leerTodo(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void escribir(const fs::path& p, const std::string& s) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << s;
-}
+using prueba::contenido;
+using prueba::escribirArchivo;
 
 std::vector<std::string> nombres(const fs::path& dir) {
   std::vector<std::string> out;
@@ -50,23 +41,19 @@ std::vector<std::string> nombres(const fs::path& dir) {
 class BackupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tarvelo-backup-XXXXXX";
-    raiz = mkdtemp(tmpl);
     datos = raiz / "datos";
     fs::create_directories(datos / "backups");
     s.dir = datos.string();
     s.path = (datos / "datos.json").string();
     escritura.emplace(s.mu);
   }
-  void TearDown() override {
-    escritura.reset();
-    fs::remove_all(raiz);
-  }
+  void TearDown() override { escritura.reset(); }
 
-  void ponerDatos(const std::string& bytes) { escribir(datos / "datos.json", bytes); }
+  void ponerDatos(const std::string& bytes) { escribirArchivo(datos / "datos.json", bytes); }
   void ponerExtra(const fs::path& p) { s.D.config.backup_extra = "  " + p.string() + " "; }
 
-  fs::path raiz, datos;
+  prueba::CarpetaTemporal carpeta{"tarvelo-backup-"};
+  fs::path raiz = carpeta.dir, datos;
   Store s;
   // The functions under test want the caller to hold the write lock; a test of
   // the tasks that take it themselves (backupPeriodico, escribirExtra) lets it go.
@@ -74,7 +61,7 @@ class BackupTest : public ::testing::Test {
 };
 
 TEST_F(BackupTest, DailyKeepsTheNewestTwentyAndOnePerDay) {
-  escribir(datos / "backups" / "datos-viejo.json", "mío");  // not one of ours: never deleted
+  escribirArchivo(datos / "backups" / "datos-viejo.json", "mío");  // not one of ours: never deleted
   for (int d = 1; d <= 21; ++d) {
     ScopedClock clock(fromLocal(2024, 3, d, 10, 0, 0));
     ponerDatos("dia " + std::to_string(d));
@@ -87,7 +74,7 @@ TEST_F(BackupTest, DailyKeepsTheNewestTwentyAndOnePerDay) {
   EXPECT_EQ(ns.front(), "datos-20240302.json");
   EXPECT_EQ(ns[19], "datos-20240321.json");
   EXPECT_EQ(ns.back(), "datos-viejo.json");
-  EXPECT_EQ(leerTodo(datos / "backups" / "datos-20240321.json"), "dia 21");
+  EXPECT_EQ(contenido(datos / "backups" / "datos-20240321.json"), "dia 21");
   EXPECT_EQ(fs::status(datos / "backups" / "datos-20240321.json").permissions() & fs::perms::all,
             fs::perms(0644));
 }
@@ -117,13 +104,13 @@ TEST_F(BackupTest, NamedCopiesRotatePerPrefix) {
                 "pre-aumento-20240101-090000.json", "pre-import-20240102-100001.json",
                 "pre-import-20240102-100002.json", "pre-import-20240102-100003.json",
                 "pre-import-20240102-100004.json", "pre-import-20240102-100005.json"}));
-  EXPECT_EQ(leerTodo(datos / "backups" / "pre-import-20240102-100005.json"), "import 5");
+  EXPECT_EQ(contenido(datos / "backups" / "pre-import-20240102-100005.json"), "import 5");
 
   // The same second replaces the earlier copy.
   ScopedClock clock(fromLocal(2024, 1, 2, 10, 0, 5));
   ponerDatos("otra vez");
   ASSERT_OK(backupNow(s, "pre-import"));
-  EXPECT_EQ(leerTodo(datos / "backups" / "pre-import-20240102-100005.json"), "otra vez");
+  EXPECT_EQ(contenido(datos / "backups" / "pre-import-20240102-100005.json"), "otra vez");
   EXPECT_EQ(nombres(datos / "backups").size(), 6u);
 }
 
@@ -131,7 +118,7 @@ TEST_F(BackupTest, NamedCopyFailureIsReported) {
   ScopedClock clock(fromLocal(2024, 1, 2, 10, 0, 0));
   ponerDatos("v1");
   fs::remove_all(datos / "backups");
-  escribir(datos / "backups", "un archivo donde va la carpeta");
+  escribirArchivo(datos / "backups", "un archivo donde va la carpeta");
   Status e = backupNow(s, "pre-borrado-demo");
   ASSERT_FALSE(e.ok());
   EXPECT_NE(e.message().find("pre-borrado-demo-20240102-100000.json"), std::string::npos)
@@ -153,27 +140,27 @@ TEST_F(BackupTest, ExtraCopyCarriesDataPhotosAndArchives) {
   fs::path extra = raiz / "pen" / "Copias Tarvelo";
   ponerExtra(extra);
   ponerDatos("{\"v\":1}");
-  escribir(datos / "fotos" / "p1.jpg", "foto1");
-  escribir(datos / "fotos" / "p2.jpg", "foto2");
-  escribir(datos / "fotos" / "nota.txt", "no es foto");
-  escribir(datos / "cierre-2023.json", "archivo 2023");
+  escribirArchivo(datos / "fotos" / "p1.jpg", "foto1");
+  escribirArchivo(datos / "fotos" / "p2.jpg", "foto2");
+  escribirArchivo(datos / "fotos" / "nota.txt", "no es foto");
+  escribirArchivo(datos / "cierre-2023.json", "archivo 2023");
   s.D.Cierres.push_back(Cierre{.Anio = 2023, .Archivo = "cierre-2023.json"});
   s.D.Cierres.push_back(Cierre{.Anio = 2022, .Archivo = "../fuera.json"});
-  escribir(extra / "fotos" / "p2.jpg", "foto2 vieja");  // already there: never copied again
+  escribirArchivo(extra / "fotos" / "p2.jpg", "foto2 vieja");  // already there: never copied again
 
   ASSERT_OK(copiarExtraYRegistrar(s));
   EXPECT_EQ(s.extraErr, "");
-  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "{\"v\":1}");
-  EXPECT_EQ(leerTodo(extra / "fotos" / "p1.jpg"), "foto1");
-  EXPECT_EQ(leerTodo(extra / "fotos" / "p2.jpg"), "foto2 vieja");
+  EXPECT_EQ(contenido(extra / "tarvelo-20240510.json"), "{\"v\":1}");
+  EXPECT_EQ(contenido(extra / "fotos" / "p1.jpg"), "foto1");
+  EXPECT_EQ(contenido(extra / "fotos" / "p2.jpg"), "foto2 vieja");
   EXPECT_FALSE(fs::exists(extra / "fotos" / "nota.txt"));
-  EXPECT_EQ(leerTodo(extra / "cierre-2023.json"), "archivo 2023");
+  EXPECT_EQ(contenido(extra / "cierre-2023.json"), "archivo 2023");
   EXPECT_FALSE(fs::exists(raiz / "pen" / "fuera.json"));
 
   // A later copy the same day replaces the day's file.
   ponerDatos("{\"v\":2}");
   ASSERT_OK(copiarExtraYRegistrar(s));
-  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "{\"v\":2}");
+  EXPECT_EQ(contenido(extra / "tarvelo-20240510.json"), "{\"v\":2}");
 }
 
 TEST_F(BackupTest, ExtraKeepsThirty) {
@@ -181,7 +168,7 @@ TEST_F(BackupTest, ExtraKeepsThirty) {
   ponerExtra(extra);
   ponerDatos("x");
   for (int d = 1; d <= 31; ++d)
-    escribir(
+    escribirArchivo(
         extra / ("tarvelo-202401" + std::string(d < 10 ? "0" : "") + std::to_string(d) + ".json"),
         "old");
   ScopedClock clock(fromLocal(2024, 2, 1, 8, 0, 0));
@@ -195,7 +182,7 @@ TEST_F(BackupTest, ExtraKeepsThirty) {
 TEST_F(BackupTest, FailedExtraIsRecordedAndALaterSuccessClearsIt) {
   ScopedClock clock(fromLocal(2024, 5, 10, 8, 30, 0));
   fs::path extra = raiz / "bloqueada" / "copias";
-  escribir(raiz / "bloqueada", "un archivo en el camino");
+  escribirArchivo(raiz / "bloqueada", "un archivo en el camino");
   ponerExtra(extra);
   ponerDatos("d");
 
@@ -231,17 +218,17 @@ TEST_F(BackupTest, DailyTaskCopiesExtraOnlyWhenTheDaysFileIsMissing) {
   ponerExtra(extra);
   ponerDatos("mañana");
   backupPeriodico(s);
-  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "mañana");
+  EXPECT_EQ(contenido(extra / "tarvelo-20240510.json"), "mañana");
 
   ponerDatos("tarde");
   s.extraErr = "vieja";  // a copy that was not made leaves extraErr alone
   backupPeriodico(s);
-  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "mañana");
+  EXPECT_EQ(contenido(extra / "tarvelo-20240510.json"), "mañana");
   EXPECT_EQ(s.extraErr, "vieja");
 
   fs::remove(extra / "tarvelo-20240510.json");
   backupPeriodico(s);
-  EXPECT_EQ(leerTodo(extra / "tarvelo-20240510.json"), "tarde");
+  EXPECT_EQ(contenido(extra / "tarvelo-20240510.json"), "tarde");
   EXPECT_EQ(s.extraErr, "");
 }
 
@@ -249,7 +236,7 @@ TEST_F(BackupTest, DailyTaskCopiesExtraOnlyWhenTheDaysFileIsMissing) {
 // must not be made on the system disk.
 TEST_F(BackupTest, UnpluggedDriveIsNotRecreated) {
   fs::path sys = raiz / "sys";
-  escribir(sys / "proc" / "mounts", "/dev/sda1 / ext4 rw 0 0\ntmpfs /run tmpfs rw 0 0\n");
+  escribirArchivo(sys / "proc" / "mounts", "/dev/sda1 / ext4 rw 0 0\ntmpfs /run tmpfs rw 0 0\n");
   fs::create_directories(sys / "media" / "juan");
   platform::ScopedRaizSistema root(sys.string());
   ScopedClock clock(fromLocal(2024, 5, 10, 8, 0, 0));
@@ -266,8 +253,8 @@ TEST_F(BackupTest, UnpluggedDriveIsNotRecreated) {
   }
 
   // Plugged in: the drive is in the mount table.
-  escribir(sys / "proc" / "mounts",
-           "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/juan/PEN vfat rw 0 0\n");
+  escribirArchivo(sys / "proc" / "mounts",
+                  "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/juan/PEN vfat rw 0 0\n");
   fs::create_directories(sys / "media" / "juan" / "PEN");
   fs::path enPen = sys / "media" / "juan" / "PEN" / "Copias Tarvelo";
   ponerExtra(enPen);
@@ -295,7 +282,7 @@ TEST_F(BackupTest, WarningTexts) {
 
   auto ponerEdad = [&](std::chrono::hours h) {
     fs::path f = extra / "tarvelo-20240508.json";
-    escribir(f, "x");
+    escribirArchivo(f, "x");
     auto t = std::chrono::system_clock::to_time_t(platform::now() - h);
     struct timespec ts[2] = {{t, 0}, {t, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), ts, 0), 0);
@@ -351,7 +338,7 @@ TEST_F(BackupTest, OlderCopyNeverOverwritesANewerRecord) {
   ponerExtra(raiz / "extra");
   CopiaExtra vieja = prepararCopiaExtra(s);
   CopiaExtra nueva = prepararCopiaExtra(s);
-  escribir(raiz / "archivo", "x");
+  escribirArchivo(raiz / "archivo", "x");
   vieja.carpeta = (raiz / "archivo" / "sub").string();  // cannot be created
   Status ev = vieja.escribir();
   Status en = nueva.escribir();

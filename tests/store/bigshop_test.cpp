@@ -4,7 +4,6 @@
 #include "bench/bigshop.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "store/registry.h"
 #include "store/store.h"
 #include "store/validar.h"
+#include "tests/carpeta_temporal.h"
 
 namespace tarvelo {
 namespace {
@@ -59,9 +59,8 @@ TEST(BigShop, EveryRowPassesValidationUnchanged) {
 }
 
 TEST(BigShop, OpeningAndSavingChangesNoRow) {
-  char tmpl[] = "/tmp/tarvelo-bigshop-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  prueba::CarpetaTemporal carpeta("tarvelo-bigshop-");
+  const std::string dir = carpeta.str();
   const Data d = bench::bigShop(chica());
   {
     Store s;
@@ -86,8 +85,6 @@ TEST(BigShop, OpeningAndSavingChangesNoRow) {
     EscrituraGuard g((*s)->mu);
     ASSERT_TRUE(save(**s).ok());
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 }  // namespace
 }  // namespace tarvelo

@@ -2,45 +2,39 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
 
 namespace fs = std::filesystem;
-
-void escribir(const fs::path& p, const std::string& s) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << s;
-}
+using prueba::escribirArchivo;
 
 // A fake computer: its mount table, block devices and home folders.
 class CarpetasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tarvelo-carpetas-XXXXXX";
-    r = mkdtemp(tmpl);
-    escribir(r / "proc/mounts",
-             "/dev/sda2 / ext4 rw 0 0\n"
-             "/dev/sda1 /boot/efi vfat rw 0 0\n"
-             "tmpfs /run tmpfs rw 0 0\n"
-             "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
-             "/dev/sdb1 /media/juan/PEN vfat rw 0 0\n"
-             "/dev/sdd1 /media/juan/LECTOR vfat rw 0 0\n"
-             "google-drive-ocamlfuse /media/juan/NUBE fuse.google-drive-ocamlfuse rw 0 0\n"
-             "/dev/sdc1 /mnt/datos ext4 rw 0 0\n"
-             "//server/compartido /mnt/red cifs rw 0 0\n");
-    escribir(r / "sys/block/sdb/removable", "1\n");
+    escribirArchivo(r / "proc/mounts",
+                    "/dev/sda2 / ext4 rw 0 0\n"
+                    "/dev/sda1 /boot/efi vfat rw 0 0\n"
+                    "tmpfs /run tmpfs rw 0 0\n"
+                    "/dev/loop3 /snap/core/1 squashfs ro 0 0\n"
+                    "/dev/sdb1 /media/juan/PEN vfat rw 0 0\n"
+                    "/dev/sdd1 /media/juan/LECTOR vfat rw 0 0\n"
+                    "google-drive-ocamlfuse /media/juan/NUBE fuse.google-drive-ocamlfuse rw 0 0\n"
+                    "/dev/sdc1 /mnt/datos ext4 rw 0 0\n"
+                    "//server/compartido /mnt/red cifs rw 0 0\n");
+    escribirArchivo(r / "sys/block/sdb/removable", "1\n");
     fs::create_directories(r / "sys/block/sdb/sdb1");
-    escribir(r / "sys/block/sdc/removable", "0\n");
+    escribirArchivo(r / "sys/block/sdc/removable", "0\n");
     fs::create_directories(r / "sys/block/sdc/sdc1");
-    escribir(r / "sys/block/sdd/removable", "1\n");
+    escribirArchivo(r / "sys/block/sdd/removable", "1\n");
     fs::create_directories(r / "sys/block/sdd/sdd1");
     // LECTOR: a card reader without its card (its folder is gone).
     for (auto d : {"media/juan/PEN", "media/juan/NUBE/Mi unidad", "mnt/datos", "mnt/red",
@@ -48,13 +42,12 @@ class CarpetasTest : public ::testing::Test {
                    "home/ana/OneDrive", "home/ana/Google Drive", "home/Public/Documents",
                    "home/Default/Documents", "home/lost+found/Documents", "root/Documents"})
       fs::create_directories(r / d);
-    escribir(r / "home/ana/Dropbox", "un archivo, no una carpeta");
+    escribirArchivo(r / "home/ana/Dropbox", "un archivo, no una carpeta");
   }
-  void TearDown() override { fs::remove_all(r); }
-
   std::string p(const std::string& rel) { return (r / rel).string(); }
 
-  fs::path r;
+  prueba::CarpetaTemporal carpeta{"tarvelo-carpetas-"};
+  fs::path r = carpeta.dir;
 };
 
 TEST_F(CarpetasTest, ProposalsInOrder) {

@@ -8,41 +8,33 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "store/candado.h"
 #include "store/store.h"
+#include "tests/carpeta_temporal.h"
 
 namespace tarvelo {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string leer(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using prueba::contenido;
 
 class DiscoLleno : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tarvelo-lleno-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    base = tmpl;
     // A real small disk when the tests may mount one (root); else the file seam.
     montado = ::mount("tmpfs", base.c_str(), "tmpfs", 0, "size=384k") == 0;
     dir = base / "datos";
   }
+  // The small disk goes before the folder it sits on.
   void TearDown() override {
     if (montado) ::umount(base.c_str());
-    fs::remove_all(base);
   }
-  fs::path base, dir;
+  prueba::CarpetaTemporal carpeta{"tarvelo-lleno-"};
+  fs::path base = carpeta.dir, dir;
   bool montado = false;
   platform::ScopedClock reloj{platform::fromLocal(2024, 3, 5, 10, 0, 0)};
 };
@@ -54,7 +46,7 @@ TEST_F(DiscoLleno, RefusedInSpanishFileUnchangedAndSavesResume) {
   EscrituraGuard g(st.mu);
   st.D.config.negocio = "Antes";
   ASSERT_TRUE(save(st).ok());
-  const std::string antes = leer(dir / "datos.json");
+  const std::string antes = contenido(dir / "datos.json");
 
   // A note far bigger than the disk's room.
   st.D.rowsMut("productos")
@@ -72,13 +64,13 @@ TEST_F(DiscoLleno, RefusedInSpanishFileUnchangedAndSavesResume) {
   EXPECT_EQ(e.code(), Status::Code::kIo);
   EXPECT_EQ(e.message(), "no se pudo escribir datos.json: el disco está lleno") << montado;
   EXPECT_EQ(e.message().find(std::strerror(ENOSPC)), std::string::npos);
-  EXPECT_EQ(leer(dir / "datos.json"), antes);
+  EXPECT_EQ(contenido(dir / "datos.json"), antes);
   EXPECT_FALSE(fs::exists(dir / "datos.json.tmp"));
 
   // Room again: the same document saves, whole.
   st.D.rowsMut("productos").back().set("notas", "corta");
   ASSERT_TRUE(save(st).ok());
-  EXPECT_NE(leer(dir / "datos.json").find("\"corta\""), std::string::npos);
+  EXPECT_NE(contenido(dir / "datos.json").find("\"corta\""), std::string::npos);
 }
 
 }  // namespace

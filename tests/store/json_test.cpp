@@ -8,17 +8,11 @@
 
 #include "store/json_reader.h"
 #include "store/json_writer.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
-
-std::string leer(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 const std::string kGolden =
     std::string(TARVELO_SOURCE_DIR) + "/tests/store/testdata/golden_datos.json";
@@ -103,11 +97,11 @@ Data documentoChico() {
 TEST(DatosJson, SmallDocumentMatchesGoldenBytes) {
   auto bytes = encodeData(documentoChico());
   ASSERT_TRUE(bytes.ok()) << bytes.error();
-  EXPECT_EQ(*bytes, leer(kGolden));
+  EXPECT_EQ(*bytes, prueba::contenido(kGolden));
 }
 
 TEST(DatosJson, GoldenReadsBackAndWritesTheSameBytes) {
-  const std::string golden = leer(kGolden);
+  const std::string golden = prueba::contenido(kGolden);
   auto d = decodeData(golden);
   ASSERT_TRUE(d.ok()) << d.error();
   EXPECT_EQ(d->config.empresa.Razon, "Almacén <Don José> & Hijos S.R.L.");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "store/store.h"
 
 namespace tarvelo {
@@ -15,113 +18,49 @@ std::string keys(const std::vector<Field>& fs) {
   return out;
 }
 
-TEST(Registro, TablesInOrderWithTheirShape) {
+// What the data file holds: the tables' keys in order and each table's field
+// keys with their kinds (* = required), in form order. A change here changes
+// what stored files mean, so each is spelt out.
+TEST(Registro, StoredKeysAndKindsOfEveryTable) {
   struct Esperado {
     const char* key;
-    const char* title;
-    const char* alta;
     bool master;
-    const char* campos;  // field keys in form order
-    V cols;
-    V tarjeta;
+    const char* campos;
   } esperados[] = {
-      {"productos",
-       "Productos",
-       "Nuevo producto",
-       true,
-       "codigo nombre tipo categoria subcategoria unidad contenido_kg alimenta atr1 atr2 costo iva "
-       "margen precio_manual stock_inicial stock_minimo vence ",
-       {"codigo", "nombre", "categoria", "subcategoria", "costo"},
-       {"nombre", "_precio", "_stock", "_estado"}},
-      {"clientes",
-       "Clientes",
-       "Nuevo cliente",
-       true,
-       "nombre razon_social tipo cuit iva descuento saldo_inicial email telefono whatsapp "
-       "direccion notas ",
-       {"nombre", "cuit", "telefono", "whatsapp"},
-       {"nombre", "_saldo", "_estado", "whatsapp"}},
-      {"proveedores",
-       "Proveedores",
-       "Nuevo proveedor",
-       true,
-       "nombre razon_social cuit rubro contacto email telefono whatsapp condiciones saldo_inicial "
-       "plazo notas ",
-       {"nombre", "cuit", "rubro", "telefono"},
-       {"nombre", "_saldo", "_estado", "telefono"}},
-      {"ventas",
-       "Ventas",
-       "Nueva venta",
-       false,
-       "fecha motivo_fecha producto variante cantidad descuento medio cliente nota ",
-       {"fecha", "producto", "variante", "cantidad", "precio_unit", "descuento", "total", "medio",
-        "cliente"},
-       {}},
-      {"compras",
-       "Compras",
-       "Nueva compra",
-       false,
-       "fecha motivo_fecha proveedor producto variante cantidad costo_unit medio nota ",
-       {"nro", "fecha", "proveedor", "producto", "variante", "cantidad", "costo_unit", "total",
-        "medio"},
-       {"producto", "fecha", "proveedor", "total"}},
-      {"cobros",
-       "Cobros",
-       "Nuevo cobro",
-       false,
-       "fecha motivo_fecha cliente medio monto nota ",
-       {"fecha", "cliente", "medio", "monto", "nota"},
-       {"cliente", "fecha", "monto", "medio"}},
-      {"pagos",
-       "Pagos a proveedores",
-       "Nuevo pago",
-       false,
-       "fecha motivo_fecha proveedor medio monto nota ",
-       {"fecha", "proveedor", "medio", "monto", "nota"},
-       {"proveedor", "fecha", "monto", "medio"}},
-      {"gastos",
-       "Gastos",
-       "Nuevo gasto",
-       false,
-       "fecha motivo_fecha categoria descripcion medio monto ",
-       {"fecha", "categoria", "descripcion", "medio", "monto"},
-       {"descripcion", "fecha", "monto", "categoria"}},
-      {"ajustes",
-       "Ajustes de stock",
-       "Nuevo ajuste",
-       false,
-       "fecha producto variante tipo cantidad real concepto nota ",
-       {"fecha", "producto", "variante", "tipo", "cantidad", "concepto", "nota"},
-       {"producto", "fecha", "tipo", "cantidad"}},
-      {"aperturas",
-       "Bolsas abiertas",
-       "Abrir bolsa",
-       false,
-       "fecha bolsa cantidad nota ",
-       {"fecha", "bolsa", "cantidad", "suelto", "kg", "nota"},
-       {"bolsa", "fecha", "cantidad", "suelto"}},
-      {"devoluciones",
-       "Devoluciones",
-       "Nuevo devolución",
-       false,
-       "fecha producto variante cantidad monto medio motivo cliente ",
-       {"fecha", "producto", "variante", "cantidad", "monto", "medio", "motivo"},
-       {"producto", "fecha", "cantidad", "monto"}},
-      {"variantes",
-       "Variantes",
-       "Nueva variante",
-       false,
-       "producto valor1 valor2 codigo stock_inicial ",
-       {"producto", "valor1", "valor2", "codigo"},
-       {"valor1", "valor2", "producto", "_stock"}},
-      {"presupuestos",
-       "Presupuestos",
-       "Nuevo presupuesto",
-       false,
-       "fecha valido_hasta cliente producto variante cantidad precio_unit descuento total estado "
-       "venta motivo_rechazo ",
-       {"nro", "fecha", "valido_hasta", "cliente", "total", "estado"},
-       {}},
+      {"productos", true,
+       "codigo:text nombre:text* tipo:sel categoria:pcat subcategoria:psub unidad:sel "
+       "contenido_kg:num alimenta:prodkg atr1:text atr2:text costo:money iva:sel margen:pct "
+       "precio_manual:money stock_inicial:num stock_minimo:num vence:dateopt"},
+      {"clientes", true,
+       "nombre:text* razon_social:text tipo:sel cuit:cuit iva:sel descuento:pct "
+       "saldo_inicial:money email:text telefono:tel whatsapp:tel direccion:text notas:long"},
+      {"proveedores", true,
+       "nombre:text* razon_social:text cuit:cuit rubro:text contacto:text email:text "
+       "telefono:tel whatsapp:tel condiciones:text saldo_inicial:money plazo:num notas:long"},
+      {"ventas", false,
+       "fecha:date* motivo_fecha:text producto:prod* variante:var cantidad:num* descuento:pct "
+       "medio:medio* cliente:cli nota:text"},
+      {"compras", false,
+       "fecha:date* motivo_fecha:text proveedor:prov* producto:prod* variante:var cantidad:num* "
+       "costo_unit:money* medio:medio* nota:text"},
+      {"cobros", false,
+       "fecha:date* motivo_fecha:text cliente:cli* medio:medio* monto:money* nota:text"},
+      {"pagos", false,
+       "fecha:date* motivo_fecha:text proveedor:prov* medio:medio* monto:money* nota:text"},
+      {"gastos", false,
+       "fecha:date* motivo_fecha:text categoria:gcat* descripcion:text medio:medio* monto:money*"},
+      {"ajustes", false,
+       "fecha:date* producto:prod* variante:var tipo:sel* cantidad:num real:num concepto:conc* "
+       "nota:text"},
+      {"aperturas", false, "fecha:date* bolsa:bolsa* cantidad:num* nota:text"},
+      {"devoluciones", false,
+       "fecha:date producto:text variante:text cantidad:num monto:money medio:text motivo:text "
+       "cliente:text"},
+      {"variantes", false,
+       "producto:prodvar* valor1:text* valor2:text codigo:text stock_inicial:num"},
+      {"presupuestos", false,
+       "fecha:date valido_hasta:date cliente:text producto:text variante:text cantidad:num "
+       "precio_unit:money descuento:pct total:money estado:text venta:text motivo_rechazo:text"},
   };
   const auto& ts = tablas();
   ASSERT_EQ(ts.size(), std::size(esperados));
@@ -129,19 +68,62 @@ TEST(Registro, TablesInOrderWithTheirShape) {
     const Table& t = ts[i];
     const Esperado& e = esperados[i];
     EXPECT_EQ(t.Key, e.key);
-    EXPECT_EQ(t.Title, e.title) << e.key;
-    EXPECT_EQ(t.Alta(), e.alta) << e.key;
     EXPECT_EQ(t.Master, e.master) << e.key;
-    EXPECT_EQ(keys(t.Fields), e.campos) << e.key;
-    EXPECT_EQ(t.Cols, e.cols) << e.key;
-    EXPECT_EQ(t.Tarjeta, e.tarjeta) << e.key;
-    EXPECT_FALSE(t.Ayuda.empty()) << e.key;
-    for (const auto& f : t.Fields) {
-      EXPECT_FALSE(f.Label.empty()) << e.key << "." << f.Key;
-      EXPECT_FALSE(f.Help.empty()) << e.key << "." << f.Key;
-      EXPECT_EQ(f.Kind == Kind::sel, !f.Opts.empty()) << e.key << "." << f.Key;
-    }
+    std::string campos;
+    for (const auto& f : t.Fields)
+      campos += (campos.empty() ? "" : " ") + f.Key + ":" + std::string(kindName(f.Kind)) +
+                (f.Req ? "*" : "");
+    EXPECT_EQ(campos, e.campos) << e.key;
   }
+}
+
+// The shape rules every table keeps, whatever its fields: keys once each and
+// never of the system's own ("_rev", "_foto"), every field explained, a
+// choice with its options, and list and card columns that name a field, a
+// value the system stores on the row, or a computed value ("_…").
+TEST(Registro, EveryTableKeepsTheShapeRules) {
+  const std::set<std::string> guardadosPorElSistema = {"nro", "precio_unit", "total", "suelto",
+                                                       "kg"};
+  for (const Table& t : tablas()) {
+    SCOPED_TRACE(t.Key);
+    EXPECT_FALSE(t.Title.empty());
+    EXPECT_FALSE(t.Ayuda.empty());
+    std::set<std::string> claves;
+    for (const auto& f : t.Fields) {
+      EXPECT_TRUE(claves.insert(f.Key).second) << "twice: " << f.Key;
+      EXPECT_FALSE(f.Key.starts_with("_")) << f.Key;
+      EXPECT_FALSE(f.Label.empty()) << f.Key;
+      EXPECT_FALSE(f.Help.empty()) << f.Key;
+      EXPECT_EQ(f.Kind == Kind::sel, !f.Opts.empty()) << f.Key;
+      if (!f.Def.empty())
+        EXPECT_NE(std::find(f.Opts.begin(), f.Opts.end(), f.Def), f.Opts.end()) << f.Key;
+    }
+    auto nombraAlgo = [&](const std::string& c) {
+      return claves.count(c) || guardadosPorElSistema.count(c) || c.starts_with("_");
+    };
+    EXPECT_FALSE(t.Cols.empty());
+    std::set<std::string> cols;
+    for (const auto& c : t.Cols) {
+      EXPECT_TRUE(cols.insert(c).second) << "column twice: " << c;
+      EXPECT_TRUE(nombraAlgo(c)) << "column " << c;
+    }
+    for (const auto& c : t.Tarjeta) EXPECT_TRUE(nombraAlgo(c)) << "card " << c;
+  }
+}
+
+// The texts of the tables' titles and add buttons.
+TEST(Registro, TitlesAndAddButtons) {
+  V textos;
+  for (const Table& t : tablas()) textos.push_back(t.Key + ": " + t.Title + " · " + t.Alta());
+  EXPECT_EQ(
+      textos,
+      (V{"productos: Productos · Nuevo producto", "clientes: Clientes · Nuevo cliente",
+         "proveedores: Proveedores · Nuevo proveedor", "ventas: Ventas · Nueva venta",
+         "compras: Compras · Nueva compra", "cobros: Cobros · Nuevo cobro",
+         "pagos: Pagos a proveedores · Nuevo pago", "gastos: Gastos · Nuevo gasto",
+         "ajustes: Ajustes de stock · Nuevo ajuste", "aperturas: Bolsas abiertas · Abrir bolsa",
+         "devoluciones: Devoluciones · Nuevo devolución", "variantes: Variantes · Nueva variante",
+         "presupuestos: Presupuestos · Nuevo presupuesto"}));
 }
 
 TEST(Registro, FieldDetails) {

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "store/store.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/status_asserts.h"
 
 namespace tarvelo {
@@ -21,30 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string leer(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void escribir(const fs::path& p, const std::string& s) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << s;
-}
+using prueba::contenido;
+using prueba::escribirArchivo;
 
 // A fresh folder per test, removed afterwards.
 class StoreCarpeta : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tarvelo-store-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    base = tmpl;
-    dir = base / "datos";
-  }
-  void TearDown() override { fs::remove_all(base); }
-
   std::vector<std::string> backups(const std::string& prefix) {
     std::vector<std::string> out;
     if (!fs::exists(dir / "backups")) return out;
@@ -57,7 +39,8 @@ class StoreCarpeta : public ::testing::Test {
 
   Result<std::unique_ptr<Store>> abrir() { return openStoreEn(dir.string(), 100ms); }
 
-  fs::path base, dir;
+  prueba::CarpetaTemporal carpeta{"tarvelo-store-"};
+  fs::path base = carpeta.dir, dir = base / "datos";
   platform::ScopedClock reloj{platform::fromLocal(2024, 3, 5, 10, 0, 0)};
 };
 
@@ -65,7 +48,7 @@ TEST_F(StoreCarpeta, FirstStartCreatesFolderBackupsAndDefaultFile) {
   auto s = abrir();
   ASSERT_TRUE(s.ok()) << s.error();
   EXPECT_TRUE(fs::is_directory(dir / "backups"));
-  const std::string txt = leer(dir / "datos.json");
+  const std::string txt = contenido(dir / "datos.json");
   EXPECT_NE(txt.find("\n \"users\": null,"), std::string::npos);
   EXPECT_NE(txt.find("\n \"version\": 4\n}"), std::string::npos);
   EXPECT_EQ(txt.back(), '}');
@@ -82,7 +65,7 @@ TEST_F(StoreCarpeta, VersionThreeIsMigratedWithABackupOfTheOldFile) {
   const std::string v3 =
       R"({"config":{"deuda_dias":0,"vence_dias":3,"medios":["Efectivo","Cuenta corriente"]},)"
       R"("users":null,"tables":{},"seq":0,"version":3})";
-  escribir(dir / "datos.json", v3);
+  escribirArchivo(dir / "datos.json", v3);
   auto s = abrir();
   ASSERT_TRUE(s.ok()) << s.error();
   EXPECT_EQ((*s)->D.config.deuda_dias, 30);
@@ -90,8 +73,8 @@ TEST_F(StoreCarpeta, VersionThreeIsMigratedWithABackupOfTheOldFile) {
   EXPECT_EQ((*s)->D.config.medios, (std::vector<std::string>{"Efectivo", "Cuenta corriente"}));
   auto pre = backups("pre-migracion-");
   ASSERT_EQ(pre.size(), 1u);
-  EXPECT_EQ(leer(dir / "backups" / pre[0]), v3);
-  auto again = decodeData(leer(dir / "datos.json"));
+  EXPECT_EQ(contenido(dir / "backups" / pre[0]), v3);
+  auto again = decodeData(contenido(dir / "datos.json"));
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(again->Version, 4);
   EXPECT_EQ(again->config.deuda_dias, 30);
@@ -102,10 +85,10 @@ TEST_F(StoreCarpeta, CurrentFileIsNotRewrittenNorBackedUpAsMigration) {
     auto s = abrir();
     ASSERT_TRUE(s.ok());
   }
-  const std::string before = leer(dir / "datos.json");
+  const std::string before = contenido(dir / "datos.json");
   auto s = abrir();
   ASSERT_TRUE(s.ok()) << s.error();
-  EXPECT_EQ(leer(dir / "datos.json"), before);
+  EXPECT_EQ(contenido(dir / "datos.json"), before);
   EXPECT_TRUE(backups("pre-migracion").empty());
 }
 
@@ -115,9 +98,9 @@ TEST_F(StoreCarpeta, DamagedOrUnreadableFileStopsTheStartAndStaysUntouched) {
     std::function<void(const fs::path&)> preparar;
     const char* motivo;
   } casos[] = {
-      {"vacío", [](const fs::path& p) { escribir(p, ""); }, "vacío"},
-      {"cortado", [](const fs::path& p) { escribir(p, "{\n \"config\": {"); }, "cortado"},
-      {"tipo", [](const fs::path& p) { escribir(p, R"({"config":{"margen":"40"}})"); },
+      {"vacío", [](const fs::path& p) { escribirArchivo(p, ""); }, "vacío"},
+      {"cortado", [](const fs::path& p) { escribirArchivo(p, "{\n \"config\": {"); }, "cortado"},
+      {"tipo", [](const fs::path& p) { escribirArchivo(p, R"({"config":{"margen":"40"}})"); },
        "config.margen"},
       {"carpeta", [](const fs::path& p) { fs::create_directories(p / "x"); }, "carpeta"},
   };
@@ -126,13 +109,13 @@ TEST_F(StoreCarpeta, DamagedOrUnreadableFileStopsTheStartAndStaysUntouched) {
     fs::create_directories(dir);
     c.preparar(dir / "datos.json");
     const std::string before =
-        fs::is_regular_file(dir / "datos.json") ? leer(dir / "datos.json") : "";
+        fs::is_regular_file(dir / "datos.json") ? contenido(dir / "datos.json") : "";
     auto s = abrir();
     ASSERT_FALSE(s.ok()) << c.nombre;
     EXPECT_EQ(s.error().rfind("el archivo de datos está dañado: ", 0), 0u) << s.error();
     EXPECT_NE(s.error().find(c.motivo), std::string::npos) << s.error();
     if (fs::is_regular_file(dir / "datos.json")) {
-      EXPECT_EQ(leer(dir / "datos.json"), before) << c.nombre;
+      EXPECT_EQ(contenido(dir / "datos.json"), before) << c.nombre;
     }
     EXPECT_FALSE(fs::exists(dir / "datos.json.tmp")) << c.nombre;
     EXPECT_TRUE(backups("datos-").empty()) << c.nombre;
@@ -140,7 +123,7 @@ TEST_F(StoreCarpeta, DamagedOrUnreadableFileStopsTheStartAndStaysUntouched) {
 }
 
 TEST_F(StoreCarpeta, BackupsFolderThatCannotBeMadeStopsBeforeAnythingElse) {
-  escribir(dir / "backups", "soy un archivo");
+  escribirArchivo(dir / "backups", "soy un archivo");
   auto s = abrir();
   ASSERT_FALSE(s.ok());
   EXPECT_NE(s.error().find("backups"), std::string::npos) << s.error();
@@ -157,7 +140,7 @@ TEST_F(StoreCarpeta, SecondOpenOfTheSameFolderIsRefused) {
   EXPECT_NE(b.error().find(dir.string()), std::string::npos);
 
   // Another process is refused too, and its failure writes nothing.
-  const std::string before = leer(dir / "datos.json");
+  const std::string before = contenido(dir / "datos.json");
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -167,7 +150,7 @@ TEST_F(StoreCarpeta, SecondOpenOfTheSameFolderIsRefused) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(leer(dir / "datos.json"), before);
+  EXPECT_EQ(contenido(dir / "datos.json"), before);
 
   // Once the first store is gone the folder opens again.
   a = Result<std::unique_ptr<Store>>::fail("cerrado");
@@ -182,9 +165,9 @@ TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
   EscrituraGuard g(st.mu);
   st.D.rowsMut("productos").push_back(Row{{"nombre", "Yerba"}, {"_rev", "1"}});
   ASSERT_OK(save(st));
-  const std::string first = leer(dir / "datos.json");
+  const std::string first = contenido(dir / "datos.json");
   ASSERT_OK(save(st));
-  EXPECT_EQ(leer(dir / "datos.json"), first);
+  EXPECT_EQ(contenido(dir / "datos.json"), first);
 
   struct Caso {
     const char* iva;
@@ -222,7 +205,7 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
   EscrituraGuard g(st.mu);
   st.D.config.negocio = "Antes";
   ASSERT_OK(save(st));
-  const std::string before = leer(dir / "datos.json");
+  const std::string before = contenido(dir / "datos.json");
 
   for (auto paso : {platform::PasoArchivo::abrir, platform::PasoArchivo::escribir,
                     platform::PasoArchivo::sincronizar, platform::PasoArchivo::renombrar}) {
@@ -234,7 +217,7 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
       ASSERT_FALSE(e.ok()) << static_cast<int>(paso);
       EXPECT_NE(e.message().find(": el disco está lleno"), std::string::npos) << e.message();
     }
-    EXPECT_EQ(leer(dir / "datos.json"), before) << static_cast<int>(paso);
+    EXPECT_EQ(contenido(dir / "datos.json"), before) << static_cast<int>(paso);
     EXPECT_EQ(st.D.config.negocio, "Después");  // memory keeps the change
   }
 
@@ -242,19 +225,19 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
   fs::create_directories(dir / "datos.json.tmp");
   Status e = save(st);
   ASSERT_FALSE(e.ok());
-  EXPECT_EQ(leer(dir / "datos.json"), before);
+  EXPECT_EQ(contenido(dir / "datos.json"), before);
   fs::remove_all(dir / "datos.json.tmp");
 
   // A document that cannot be encoded writes nothing at all.
   st.D.config.margen = std::nan("");
   EXPECT_FALSE(save(st).ok());
-  EXPECT_EQ(leer(dir / "datos.json"), before);
+  EXPECT_EQ(contenido(dir / "datos.json"), before);
   EXPECT_FALSE(fs::exists(dir / "datos.json.tmp"));
   st.D.config.margen = 40;
 
   // The next good save goes through.
   ASSERT_OK(save(st));
-  EXPECT_NE(leer(dir / "datos.json").find("Después"), std::string::npos);
+  EXPECT_NE(contenido(dir / "datos.json").find("Después"), std::string::npos);
 }
 
 // --- Folders ---------------------------------------------------------------------
@@ -310,32 +293,32 @@ TEST(CarpetaDatos, DataDirAndFormerFolder) {
 
 TEST_F(StoreCarpeta, FormerFolderIsCopiedInNameOrderWithoutOverwriting) {
   const fs::path antigua = base / "viejo" / "SistemaKelvo";
-  escribir(antigua / "datos.json", R"({"config":{"negocio":"Viejo"},"version":4})");
-  escribir(antigua / "backups" / "datos-20230101.json", "{}");
-  escribir(antigua / "fotos" / "1.jpg", "jpg");
-  escribir(antigua / "programa.log", "log");
+  escribirArchivo(antigua / "datos.json", R"({"config":{"negocio":"Viejo"},"version":4})");
+  escribirArchivo(antigua / "backups" / "datos-20230101.json", "{}");
+  escribirArchivo(antigua / "fotos" / "1.jpg", "jpg");
+  escribirArchivo(antigua / "programa.log", "log");
   ::chmod((antigua / "programa.log").c_str(), 0600);
   Entorno e{{"APPDATA", (base / "viejo").string()}};
 
   migrarCarpetaAntigua(dir.string());
-  EXPECT_EQ(leer(dir / "datos.json"), leer(antigua / "datos.json"));
-  EXPECT_EQ(leer(dir / "backups" / "datos-20230101.json"), "{}");
-  EXPECT_EQ(leer(dir / "fotos" / "1.jpg"), "jpg");
+  EXPECT_EQ(contenido(dir / "datos.json"), contenido(antigua / "datos.json"));
+  EXPECT_EQ(contenido(dir / "backups" / "datos-20230101.json"), "{}");
+  EXPECT_EQ(contenido(dir / "fotos" / "1.jpg"), "jpg");
   EXPECT_EQ(fs::status(dir / "programa.log").permissions() & fs::perms::all, fs::perms(0666));
   EXPECT_TRUE(fs::exists(antigua / "datos.json"));
 
   // A folder that already has datos.json is not looked at again.
-  escribir(dir / "datos.json", "mío");
-  escribir(antigua / "nuevo.txt", "x");
+  escribirArchivo(dir / "datos.json", "mío");
+  escribirArchivo(antigua / "nuevo.txt", "x");
   migrarCarpetaAntigua(dir.string());
-  EXPECT_EQ(leer(dir / "datos.json"), "mío");
+  EXPECT_EQ(contenido(dir / "datos.json"), "mío");
   EXPECT_FALSE(fs::exists(dir / "nuevo.txt"));
 
   // A file already present stops the copy there: earlier names are copied, later ones not.
   const fs::path otro = base / "otro";
-  escribir(otro / "fotos" / "1.jpg", "mío");
+  escribirArchivo(otro / "fotos" / "1.jpg", "mío");
   migrarCarpetaAntigua(otro.string());
-  EXPECT_EQ(leer(otro / "fotos" / "1.jpg"), "mío");
+  EXPECT_EQ(contenido(otro / "fotos" / "1.jpg"), "mío");
   EXPECT_TRUE(fs::exists(otro / "backups" / "datos-20230101.json"));
   EXPECT_TRUE(fs::exists(otro / "datos.json"));
   EXPECT_FALSE(fs::exists(otro / "nuevo.txt"));
@@ -344,7 +327,7 @@ TEST_F(StoreCarpeta, FormerFolderIsCopiedInNameOrderWithoutOverwriting) {
 
 TEST_F(StoreCarpeta, OpenStoreMovesTheFormerFolderOnlyWithoutKelvoData) {
   const fs::path antigua = base / "viejo" / "SistemaKelvo";
-  escribir(antigua / "datos.json", R"({"config":{"negocio":"Viejo"},"version":4})");
+  escribirArchivo(antigua / "datos.json", R"({"config":{"negocio":"Viejo"},"version":4})");
   {
     Entorno e{{"KELVO_DATA", dir.string()}, {"APPDATA", (base / "viejo").string()}};
     auto s = openStore();
@@ -365,7 +348,7 @@ TEST_F(StoreCarpeta, OpenStoreMovesTheFormerFolderOnlyWithoutKelvoData) {
 TEST_F(StoreCarpeta, FailedPreMigrationCopyLeavesTheOldFileInPlace) {
   const std::string v3 =
       R"({"config":{"deuda_dias":0},"users":null,"tables":{},"seq":0,"version":3})";
-  escribir(dir / "datos.json", v3);
+  escribirArchivo(dir / "datos.json", v3);
   {
     // Every durable write of a named copy fails; the document's own save would not.
     platform::ScopedFallaArchivos falla([](platform::PasoArchivo p, const std::string& path) {
@@ -377,15 +360,16 @@ TEST_F(StoreCarpeta, FailedPreMigrationCopyLeavesTheOldFileInPlace) {
     ASSERT_TRUE(s.ok()) << s.error();
     EXPECT_EQ((*s)->D.Version, 4);  // migrated in memory
   }
-  EXPECT_EQ(leer(dir / "datos.json"), v3);  // but the only copy of version 3 is not overwritten
+  EXPECT_EQ(contenido(dir / "datos.json"),
+            v3);  // but the only copy of version 3 is not overwritten
   // The day's copy keeps the old version too.
-  EXPECT_EQ(leer(dir / "backups" / "datos-20240305.json"), v3);
+  EXPECT_EQ(contenido(dir / "backups" / "datos-20240305.json"), v3);
 }
 
 TEST_F(StoreCarpeta, TheDaysExtraCopyIsPreparedNotWrittenByTheOpen) {
   const fs::path extra = base / "pendrive";
-  escribir(dir / "datos.json", R"({"config":{"backup_extra":")" + extra.string() +
-                                   R"("},"users":null,"tables":{},"seq":0,"version":4})");
+  escribirArchivo(dir / "datos.json", R"({"config":{"backup_extra":")" + extra.string() +
+                                          R"("},"users":null,"tables":{},"seq":0,"version":4})");
   auto s = abrir();
   ASSERT_TRUE(s.ok()) << s.error();
   // A hung extra folder must not hold the start-up: the open only prepares it.

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "store/store.h"
+#include "tests/carpeta_temporal.h"
 
 namespace tarvelo {
 namespace {
@@ -28,17 +29,13 @@ class BorradorTest : public ::testing::Test {
   platform::ScopedClock reloj{[this] { return ahora; }};
   Store s;
   App a{s, "0"};
-  fs::path dir;
+  prueba::CarpetaTemporal carpeta{"tarvelo-borrador-"};
+  fs::path dir = carpeta.dir;
 
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("borr-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
     fs::create_directories(dir / "fotos");
     s.dir = dir.string();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string foto(char c) {
     std::string id(20, c);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "tests/tables/guardar_fixture.h"
 
@@ -137,8 +139,7 @@ TEST_F(Borrar, RefusalsChangeNothing) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    TearDown();
-    SetUp();
+    reabrir();
     if (c.prep) c.prep(s.D);
     const Data antes = s.D;
     SalidaBorrar r = borrar(c.rol, c.tabla, c.form);
@@ -211,8 +212,7 @@ TEST_F(Borrar, DeletesAndLogsOnlyExpenses) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    TearDown();
-    SetUp();
+    reabrir();
     s.D.rowsMut("presupuestos")[0].set("producto", "Envío");
     s.D.rowsMut("variantes")[0].set("stock_inicial", "0");
     const size_t n = s.D.rows(c.tabla).size();
@@ -268,6 +268,68 @@ TEST_F(Borrar, TheFirstRowWithTheIdIsTheOneChecked) {
   EXPECT_EQ(borrar("admin", "clientes", {{"id", "23"}, {"_rev", "1"}}).ok, "Borrado.");
   ASSERT_NE(fila("clientes", "23"), nullptr);
   EXPECT_EQ(fila("clientes", "23")->get("nombre"), "Otra Dora");
+}
+
+// Each reference of the delete rule alone blocks deleting the record it names
+// (in other capitals, voided or not), and without it the same delete goes
+// through: a rule left out of the list is caught by its own row here.
+TEST_F(Borrar, EachReferenceAloneBlocksTheDelete) {
+  struct Referencia {
+    const char* tabla;
+    const char* campo;
+  };
+  struct Caso {
+    const char* tabla;  // the master table
+    const char* id;
+    const char* nombre;
+    std::vector<Referencia> refieren;  // the tables and fields that name it
+  };
+  const Caso casos[] = {
+      {.tabla = "productos",
+       .id = "4",
+       .nombre = "Libre",
+       .refieren = {{"ventas", "producto"},
+                    {"compras", "producto"},
+                    {"ajustes", "producto"},
+                    {"devoluciones", "producto"},
+                    {"aperturas", "bolsa"},
+                    {"aperturas", "suelto"}}},
+      {.tabla = "clientes",
+       .id = "23",
+       .nombre = "Dora",
+       .refieren = {{"ventas", "cliente"}, {"cobros", "cliente"}, {"devoluciones", "cliente"}}},
+      {.tabla = "proveedores",
+       .id = "30",
+       .nombre = "Prov SA",
+       .refieren = {{"compras", "proveedor"}, {"pagos", "proveedor"}}},
+  };
+  for (const Caso& c : casos) {
+    const KV form = {{"id", c.id}, {"_rev", "1"}};
+    std::string otraLetra = c.nombre;
+    for (char& ch : otraLetra) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (const Referencia& ref : c.refieren) {
+      SCOPED_TRACE(std::string(c.tabla) + " por " + ref.tabla + "." + ref.campo);
+      reabrir();
+      SalidaBorrar libre = borrar("admin", c.tabla, form);
+      EXPECT_EQ(libre.err, "");
+      EXPECT_EQ(libre.ok, "Borrado.");
+
+      for (bool anulada : {false, true}) {
+        reabrir();
+        Row r({{"id", "95"}, {"_rev", "1"}, {ref.campo, otraLetra}});
+        if (anulada) r.set("anulada", kHoyG);
+        s.D.rowsMut(ref.tabla).push_back(r);
+        const Data antes = s.D;
+        SalidaBorrar refusado = borrar("admin", c.tabla, form);
+        EXPECT_EQ(refusado.err, std::string("No se puede borrar: \"") + c.nombre +
+                                    "\" tiene movimientos cargados.")
+            << anulada;
+        EXPECT_EQ(refusado.ok, "");
+        EXPECT_TRUE(s.D == antes) << anulada;
+        EXPECT_FALSE(std::filesystem::exists(dir / "datos.json")) << anulada;
+      }
+    }
+  }
 }
 
 }  // namespace

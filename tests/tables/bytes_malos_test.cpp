@@ -9,6 +9,7 @@
 #include "store/store.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/web/marco.h"
 
 namespace tarvelo::prueba {
@@ -52,9 +53,8 @@ struct Paginas {
 TEST(BytesMalos, EveryPageShowsTheReplacementBeforeAndAfterARestart) {
   platform::ScopedClock reloj{platform::fromLocal(2025, 6, 15, 12, 0, 0)};
   Marco m;
-  char tmpl[] = "/tmp/tarvelo-bytes-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const std::filesystem::path dir = tmpl;
+  CarpetaTemporal carpeta("tarvelo-bytes-");
+  const std::filesystem::path dir = carpeta.dir;
   m.s.dir = dir.string();
   m.s.path = (dir / "datos.json").string();
   m.usuario("ana", "admin");
@@ -102,7 +102,6 @@ TEST(BytesMalos, EveryPageShowsTheReplacementBeforeAndAfterARestart) {
               m.s.D.rows("clientes")[k].get("nombre"));
   Paginas despues(**otro);
   mostrar(despues, "después");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "store/candado.h"
 #include "tables/guardar.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/web/cliente_crudo.h"
 #include "tests/web/marco.h"
 #include "web/servidor.h"
@@ -19,19 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string leer(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class CuerpoCortado : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tarvelo-cortado-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     m.s.dir = dir.string();
     m.s.path = (dir / "datos.json").string();
     registrarRutasGuardar(*m.a, *m.r);
@@ -54,10 +43,7 @@ class CuerpoCortado : public ::testing::Test {
     ASSERT_TRUE(r.ok()) << r.error();
     srv = *r;
   }
-  void TearDown() override {
-    cortarServidor(*srv);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { cortarServidor(*srv); }
 
   // Sends the head and the first `hasta` bytes of a body that declares its
   // whole length, then ends the sending side (or not) and gives the answer.
@@ -71,7 +57,7 @@ class CuerpoCortado : public ::testing::Test {
   }
 
   void nadaCambio() {
-    EXPECT_EQ(leer(dir / "datos.json"), archivo);
+    EXPECT_EQ(contenido(dir / "datos.json"), archivo);
     ASSERT_EQ(m.s.D.rows("productos").size(), 1u);
     EXPECT_EQ(m.s.D.rows("productos")[0].get("stock_inicial"), "3");
     EXPECT_EQ(m.s.D.rows("productos")[0].get("_rev"), "1");
@@ -82,7 +68,8 @@ class CuerpoCortado : public ::testing::Test {
 
   platform::ScopedClock reloj{platform::fromLocal(2025, 6, 15, 12, 0, 0)};
   Marco m;
-  std::filesystem::path dir;
+  CarpetaTemporal carpeta{"tarvelo-cortado-"};
+  std::filesystem::path dir = carpeta.dir;
   std::string cookie;
   std::shared_ptr<Servidor> srv;
   std::string archivo;
@@ -91,7 +78,7 @@ class CuerpoCortado : public ::testing::Test {
   int64_t rev = 0;
 
   void recordar() {
-    archivo = leer(dir / "datos.json");
+    archivo = contenido(dir / "datos.json");
     seq = m.s.D.Seq;
     cambios = m.s.D.Cambios.size();
     rev = m.s.D.config.rev;

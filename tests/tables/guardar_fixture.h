@@ -4,9 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "store/data.h"
 #include "store/row.h"
 #include "store/store.h"
+#include "tests/carpeta_temporal.h"
 #include "web/http.h"
 
 namespace tarvelo::prueba {
@@ -41,10 +42,13 @@ class TiendaEnDisco : public ::testing::Test {
  protected:
   TiendaEnDisco() : reloj_(platform::fromLocal(2025, 6, 15, 12, 0, 0)) {}
 
-  void SetUp() override {
-    char tmpl[] = "/tmp/tarvelo-guardar-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+  void SetUp() override { reabrir(); }
+
+  // Starts over as a fresh test would: a new empty folder and the shop as
+  // listed here (what a table of cases does before each case).
+  void reabrir() {
+    carpeta.emplace("tarvelo-guardar-");
+    dir = carpeta->dir;
     s.dir = dir.string();
     s.path = (dir / "datos.json").string();
     s.D = Data{};
@@ -162,11 +166,6 @@ class TiendaEnDisco : public ::testing::Test {
     d.Seq = 100;
   }
 
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
   // Makes the next save fail: the temporary file's name is taken by a folder.
   void romperGuardado() { std::filesystem::create_directory(dir / "datos.json.tmp"); }
 
@@ -177,6 +176,7 @@ class TiendaEnDisco : public ::testing::Test {
   }
 
   platform::ScopedClock reloj_;
+  std::optional<CarpetaTemporal> carpeta;
   std::filesystem::path dir;
   Store s;
 };

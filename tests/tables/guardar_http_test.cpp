@@ -1,13 +1,13 @@
 // The save and delete routes through the router: redirects, the drafts they
 // keep, and the body limit of record forms.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
 #include "platform/clock.h"
 #include "tables/borrador.h"
 #include "tables/guardar.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/web/marco.h"
 
 namespace tarvelo::prueba {
@@ -16,9 +16,6 @@ namespace {
 class GuardarHttp : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tarvelo-guardar-http-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     m.s.dir = dir.string();
     m.s.path = (dir / "datos.json").string();
     registrarRutasGuardar(*m.a, *m.r);
@@ -26,17 +23,14 @@ class GuardarHttp : public ::testing::Test {
     cookie = "zqx=" + m.sesion("ana");
     m.s.D.rowsMut("clientes").push_back(Row({{"id", "5"}, {"_rev", "1"}, {"nombre", "Dora"}}));
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   std::unique_ptr<Respuesta> post(const std::string& ruta, const std::string& cuerpo) {
     return m.pedir("POST", ruta, {{"Cookie", cookie}}, cuerpo);
   }
 
   platform::ScopedClock reloj{platform::fromLocal(2025, 6, 15, 12, 0, 0)};
   Marco m;
-  std::filesystem::path dir;
+  CarpetaTemporal carpeta{"tarvelo-guardar-http-"};
+  std::filesystem::path dir = carpeta.dir;
   std::string cookie;
 };
 

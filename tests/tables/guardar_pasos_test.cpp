@@ -22,10 +22,7 @@ class PasosDePrueba : public TiendaEnDisco {
     TiendaEnDisco::SetUp();
     originales_ = pasosGuardado("gastos");
   }
-  void TearDown() override {
-    registrarGuardado("gastos", originales_);
-    TiendaEnDisco::TearDown();
-  }
+  void TearDown() override { registrarGuardado("gastos", originales_); }
 
   // Every step, each noting its name; the refusal and question given are answered.
   PasosGuardado anotados(std::string refusaEn = "", bool pregunta = false) {

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "store/json_reader.h"
 #include "tests/tables/guardar_fixture.h"
@@ -17,13 +15,6 @@ namespace tarvelo::prueba {
 namespace {
 
 using KV = std::vector<std::pair<std::string, std::string>>;
-
-std::string leerArchivo(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 class Guardar : public TiendaEnDisco {
  protected:
@@ -250,8 +241,7 @@ std::vector<Caso> casos() {
 TEST_F(Guardar, RefusalsAndConfirmationsChangeNothing) {
   for (const Caso& c : casos()) {
     SCOPED_TRACE(c.nombre);
-    TearDown();
-    SetUp();
+    reabrir();
     if (c.prep) c.prep(s.D);
     const Data antes = s.D;
     SalidaGuardar r = guardar(c.rol, c.tabla, c.form);
@@ -604,8 +594,7 @@ TEST_F(Guardar, FailedWriteUndoesEverything) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    TearDown();
-    SetUp();
+    reabrir();
     romperGuardado();
     const Data antes = s.D;
     SalidaGuardar r = guardar("admin", c.tabla, c.form);
@@ -620,7 +609,7 @@ TEST_F(Guardar, FailedWriteUndoesEverything) {
     EXPECT_TRUE(r.ok.starts_with("Guardado.")) << r.err << (r.borrador ? r.borrador->err : "");
     if (c.form[0].first != "id")
       EXPECT_EQ(s.D.rows(c.tabla).size(), antes.rows(c.tabla).size() + 1);
-    auto leido = decodeData(leerArchivo(dir / "datos.json"));
+    auto leido = decodeData(contenido(dir / "datos.json"));
     ASSERT_TRUE(leido.ok());
     EXPECT_TRUE(*leido == s.D) << "file and memory differ";
   }

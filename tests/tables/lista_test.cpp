@@ -67,6 +67,32 @@ TEST_F(Lista, CapAt300CountsBeyond) {
             std::string::npos);
 }
 
+// The cap's note appears only past the cap: exactly 300 matches are all shown.
+TEST(ListaTope, TheFooterAroundTheCap) {
+  struct {
+    int luces;
+    const char* pie;
+  } casos[] = {
+      {299, "Mostrando 299 de 299 coincidencias (hay 300 en total)."},
+      {300, "Mostrando 300 de 300 coincidencias (hay 301 en total)."},
+      {301,
+       "Mostrando 300 de 301 coincidencias (hay 302 en total; se muestran las primeras 300, usá "
+       "el buscador)."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.luces);
+    TiendaLista t;
+    for (int i = 0; i < c.luces; ++i)
+      t.agregar("gastos",
+                Row{{"fecha", "2025-03-07"}, {"descripcion", "Luz " + std::to_string(i)}});
+    t.agregar("gastos", Row{{"fecha", "2025-03-07"}, {"descripcion", "Otra cosa"}});
+    EXPECT_EQ(t.datos("gastos", "q=luz").Rows.size(), static_cast<size_t>(std::min(c.luces, 300)));
+    const std::string p = t.pagina("gastos", "q=luz");
+    EXPECT_NE(p.find(c.pie), std::string::npos);
+    if (c.luces <= 300) EXPECT_EQ(p.find("se muestran las primeras"), std::string::npos);
+  }
+}
+
 TEST_F(Lista, SortedSearchCapsTheSortedMatches) {
   // The cap keeps the first 300 matches of the chosen order, ties in the
   // standard order (newest first), whatever the unsorted order was.

@@ -3,37 +3,17 @@
 // session's cookie, the ok/err of a redirect, a change-log entry as a list.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "marco.h"
 #include "store/data.h"
+#include "tests/carpeta_temporal.h"
 #include "web/http.h"
 
 namespace tarvelo::prueba {
-
-// A fresh folder under /tmp named prefijo + six random characters, removed
-// (with all it holds, write permission given back first) when it goes.
-struct CarpetaTemporal {
-  std::filesystem::path dir;
-  explicit CarpetaTemporal(const std::string& prefijo) {
-    std::string tmpl = "/tmp/" + prefijo + "XXXXXX";
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    dir = tmpl;
-  }
-  ~CarpetaTemporal() {
-    std::error_code e;
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, e);
-    std::filesystem::remove_all(dir, e);
-  }
-  CarpetaTemporal(const CarpetaTemporal&) = delete;
-  CarpetaTemporal& operator=(const CarpetaTemporal&) = delete;
-};
 
 // Marco whose store is saved as datos.json in a folder of its own (dir).
 struct MarcoEnCarpeta : Marco {

@@ -1,4 +1,4 @@
-// The shared number and search cases (tests/cases/numeros.json) against the
+// The shared number, search and CUIT cases (tests/cases/numeros.json) against the
 // server's functions; e2e/numeros.test.js runs the same file in the browser.
 #include <gtest/gtest.h>
 
@@ -51,6 +51,20 @@ TEST(NumerosCompartidos, SearchMatchesTheTable) {
     std::string texto = caso["texto"], q = caso["q"];
     EXPECT_EQ(coincideBusca(normBusca(texto), palabrasBusca(q)), caso["si"].get<bool>())
         << texto << " / " << q;
+  }
+}
+
+TEST(NumerosCompartidos, CuitCheckMatchesTheTable) {
+  auto c = casos();
+  for (const auto& caso : c["cuit"]) {
+    std::string t = caso[0];
+    CuitLeido r = cuitOK(t);
+    if (caso[1].is_null()) {
+      EXPECT_FALSE(r.ok) << t << " = " << r.cuit;
+    } else {
+      EXPECT_TRUE(r.ok) << t;
+      EXPECT_EQ(r.cuit, caso[1].get<std::string>()) << t;
+    }
   }
 }
 

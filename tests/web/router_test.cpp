@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "marco.h"
 #include "web/errores.h"
 
@@ -76,9 +78,19 @@ TEST(Router, UncleanPathsRedirectToTheirCleanForm) {
   EXPECT_EQ(rutaLimpia("/t/productos/"), "/t/productos/");
 }
 
-TEST(Router, TableListsEveryGuardedRouteOnce) {
-  EXPECT_EQ(rutasGuardadas().size(), 81u);
-  EXPECT_EQ(rutasPublicas().size(), 11u);
+TEST(Router, TableListsEveryRouteOnceWithItsHandlersName) {
+  std::set<std::pair<std::string, std::string>> vistas;
+  for (const auto* tabla : {&rutasGuardadas(), &rutasPublicas()})
+    for (const RutaDef& d : *tabla) {
+      EXPECT_TRUE(vistas.insert({d.metodo, d.patron}).second)
+          << "listed twice: " << d.metodo << " " << d.patron;
+      EXPECT_FALSE(d.handler.empty()) << d.metodo << " " << d.patron;
+      EXPECT_TRUE(d.patron.starts_with("/")) << d.patron;
+    }
+  // The catch-all is guarded (the not-found page shows the menu) and comes last.
+  ASSERT_FALSE(rutasGuardadas().empty());
+  EXPECT_EQ(rutasGuardadas().back().metodo, "");
+  EXPECT_EQ(rutasGuardadas().back().patron, "/");
   Marco m;
   EXPECT_THROW(m.r->manejar("GET", "/no/esta/en/la/tabla", nullptr), std::logic_error);
   EXPECT_THROW(m.r->manejar("GET", "/ping", nullptr), std::logic_error);  // public, not guarded

@@ -1,0 +1,169 @@
+// The program's routes against the route table: every route listed is bound
+// by some subsystem and answers something other than the not-found page, and
+// every POST of the table, guarded or public, refuses a request from another
+// site before its handler runs.
+#include "app/rutas.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "catalogue/fotos.h"
+#include "platform/base64.h"
+#include "store/store.h"
+#include "tests/carpeta_temporal.h"
+#include "tests/sales/presu_fixture.h"
+#include "tests/sales/venta_fixture.h"
+#include "tests/web/fixture_web.h"
+
+namespace tarvelo {
+namespace {
+
+using Ruta = std::pair<std::string, std::string>;  // method, pattern
+
+// Routes of the table whose handlers are not registered yet. Each leaves this
+// list in the change that registers it; the list must end empty.
+const std::set<Ruta> kTodaviaSinLigar = {
+    // the counter's return and the quote form: being built
+    {"POST", "/ventas/devolver"},
+    {"GET", "/presupuesto"},
+    {"POST", "/presupuesto/guardar"},
+    // the wizard's steps, exports and imports, variants, price rises, reports,
+    // updates, settings, year close and the copy: pages of later work
+    {"POST", "/asistente/empresa"},
+    {"POST", "/asistente/productos"},
+    {"POST", "/asistente/grilla"},
+    {"POST", "/asistente/copia"},
+    {"POST", "/asistente/saltar"},
+    {"POST", "/restaurar"},
+    {"GET", "/t/{table}/{fmt}"},
+    {"GET", "/t/{table}/importar"},
+    {"POST", "/t/{table}/importar"},
+    {"GET", "/precios/{fmt}"},
+    {"GET", "/caja/{fmt}"},
+    {"GET", "/variantes/producto"},
+    {"POST", "/variantes/generar"},
+    {"POST", "/variantes/foto"},
+    {"POST", "/variantes/asignar"},
+    {"GET", "/productos/aumentar"},
+    {"POST", "/productos/aumentar"},
+    {"GET", "/clientes/deudores"},
+    {"GET", "/contador"},
+    {"GET", "/contador/{fmt}"},
+    {"GET", "/merma"},
+    {"GET", "/merma/{fmt}"},
+    {"GET", "/caja"},
+    {"GET", "/panel"},
+    {"GET", "/precios"},
+    {"GET", "/actualizar"},
+    {"POST", "/actualizar/buscar"},
+    {"POST", "/actualizar"},
+    {"POST", "/actualizar/volver"},
+    {"GET", "/clientes/cuenta"},
+    {"POST", "/config/empresa"},
+    {"POST", "/config/iva"},
+    {"POST", "/config/extras"},
+    {"GET", "/cierres"},
+    {"POST", "/cierres/cerrar"},
+    {"GET", "/cierres/{anio}"},
+    {"GET", "/cierres/{anio}/t/{table}"},
+    {"GET", "/cierres/{anio}/t/{table}/{fmt}"},
+    {"GET", "/cierres/{anio}/comprobante/{id}"},
+    {"GET", "/cierres/{anio}/cambios"},
+    {"GET", "/cierres/{anio}/archivo"},
+    {"GET", "/config"},
+    {"POST", "/config"},
+    {"GET", "/backup"},
+    {"POST", "/config/borrar-demo"},
+};
+
+constexpr const char* kFoto = "00112233445566778899";
+
+// The program's router over a shop in a temporary folder, with an
+// administrator signed in and what the wildcards below name: sale 1, quote 1,
+// a photo and the shop's logo.
+struct Programa : prueba::MarcoEnCarpeta {
+  Programa() : MarcoEnCarpeta("tarvelo-rutas-") {
+    for (const RegistrarRutas& registrar : rutasDelPrograma()) registrar(*a, *r);
+    usuario("ana", "admin");
+    tok = sesion("ana");
+    s.D.rowsMut("ventas").push_back(prueba::lineaVenta("1", "000001", "Yerba", "1", "100", "100"));
+    s.D.rowsMut("presupuestos").push_back(prueba::lineaPresu("1", "Yerba", "1", "100", "100"));
+    s.D.config.empresa.Logo = platform::base64Encode("logo");
+    prueba::escribirArchivo(fotoArchivo(s, kFoto, false), "grande");
+    prueba::escribirArchivo(fotoArchivo(s, kFoto, true), "mini");
+  }
+  std::string tok;
+};
+
+// A request path for the pattern, each wildcard given a value the shop has;
+// a page that shows one record named in its query gets sale 1.
+std::string destino(std::string patron) {
+  if (patron == "/foto/{id}") return std::string("/foto/") + kFoto;
+  if (patron == "/ventas/cambiar") return patron + "?id=1";
+  static const std::map<std::string, std::string> valores = {
+      {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
+      {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},
+  };
+  for (const auto& [comodin, valor] : valores)
+    for (auto p = patron.find(comodin); p != std::string::npos; p = patron.find(comodin))
+      patron.replace(p, comodin.size(), valor);
+  return patron;
+}
+
+std::set<Ruta> sinLigar(const Router& r) {
+  std::set<Ruta> out;
+  for (const RutaDef& d : r.sinLigar()) out.insert({d.metodo, d.patron});
+  return out;
+}
+
+TEST(RutasDelPrograma, EveryRouteOfTheTableIsBound) {
+  Programa m;
+  EXPECT_EQ(sinLigar(*m.r), kTodaviaSinLigar);
+}
+
+TEST(RutasDelPrograma, EveryPostOfTheTableRefusesAnotherSiteBeforeItsHandlerRuns) {
+  Programa m;
+  const Data antes = m.s.D;
+  const std::vector<std::pair<std::string, std::string>> ajenos[] = {
+      {{"Origin", "http://evil.example"}},
+      {{"Sec-Fetch-Site", "same-site"}},  // no Origin, but the browser says where it came from
+      {{"Sec-Fetch-Site", "cross-site"}},
+  };
+  int vistas = 0;
+  for (const auto* tabla : {&rutasGuardadas(), &rutasPublicas()})
+    for (const RutaDef& d : *tabla) {
+      if (d.metodo != "POST") continue;
+      ++vistas;
+      for (const auto& cab : ajenos) {
+        auto con = cab;
+        con.emplace_back("Cookie", "zqx=" + m.tok);
+        con.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+        auto w = m.pedir("POST", destino(d.patron), con, "nombre=Otro&usuario=ana&clave=x");
+        EXPECT_EQ(w->status(), 403) << d.patron << " " << cab[0].first << ": " << cab[0].second;
+        EXPECT_NE(w->escrito().find("Eso no vino del sistema"), std::string::npos) << d.patron;
+      }
+    }
+  EXPECT_GT(vistas, 0);
+  // No handler ran: the document is as it was and the session still opens pages.
+  EXPECT_TRUE(m.s.D == antes);
+  EXPECT_EQ(m.get(m.tok, "/perfil")->status(), 200);
+}
+
+TEST(RutasDelPrograma, EveryBoundRouteAnswersSomethingOtherThanNotFound) {
+  Programa m;
+  for (const auto* tabla : {&rutasGuardadas(), &rutasPublicas()})
+    for (const RutaDef& d : *tabla) {
+      if (d.metodo.empty() || kTodaviaSinLigar.count({d.metodo, d.patron})) continue;
+      // Ending the program is its whole answer; its binding is checked above.
+      if (d.patron == "/salir") continue;
+      auto w = m.pedir(d.metodo, destino(d.patron), {{"Cookie", "zqx=" + m.sesion("ana")}});
+      EXPECT_NE(w->status(), 404) << d.metodo << " " << destino(d.patron);
+    }
+}
+
+}  // namespace
+}  // namespace tarvelo
