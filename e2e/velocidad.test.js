@@ -1,6 +1,6 @@
 // Pages as the big shop gets them: compressed on the wire and still the same
-// page, and figures kept between requests that follow a save at once, seen
-// from another browser.
+// page, figures kept between requests that follow a save at once, seen from
+// another browser, and the pickers' name lists loaded as a script of their own.
 'use strict';
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
@@ -21,6 +21,7 @@ function documento() {
         { id: '11', _rev: '1', nombre: 'Azúcar', costo: '80', stock_inicial: '3' },
       ],
       ventas: [linea('30', 'Yerba', '140'), linea('31', 'Azúcar', '112')],
+      clientes: [{ id: '20', _rev: '1', nombre: 'Ana' }],
     },
     seq: 100,
     version: 4,
@@ -77,6 +78,47 @@ test('after a save a second browser sees the new figures at once', async () => {
   assert.equal((await tiles(b))['Productos a reponer'], '2');
   await b.goto(f.srv.url + '/t/productos?filtro=reponer');
   assert.deepEqual(await b.locator('tbody td[data-l="Producto"]').allTextContents(), ['Azúcar', 'Yerba']);
+  await a.context().close();
+  await b.context().close();
+});
+
+test('pickers read the name lists from their own script; a new customer shows in another browser at once', async () => {
+  const a = await sesion('admin');
+  const b = await sesion('gere');
+  const abrirCobro = async (p) => {
+    await p.goto(f.srv.url + '/t/cobros');
+    await p.evaluate(() => window.abrirForm());
+    await p.waitForSelector('#dlg-form:not([hidden])');
+  };
+  const ofrece = async (p, texto) => {
+    await p.click('#f-cliente');
+    await p.keyboard.type(texto);
+    await p.waitForSelector('.combo');
+    return p.locator('.combo .co').allTextContents();
+  };
+  await abrirCobro(b);
+  assert.equal(await b.locator('datalist').count() > 0, true);
+  const src = await b.getAttribute('script[src^="/listas/"]', 'src');
+  assert.match(src, /^\/listas\/[0-9a-f]{16}\.js$/);
+  const r = await b.request.get(f.srv.url + src);
+  assert.equal(r.status(), 200);
+  assert.match(r.headers()['cache-control'], /immutable/);
+  assert.deepEqual(await b.$$eval('#dl-cli option', (os) => os.map((o) => o.value)), ['Ana']);
+  assert.deepEqual(await ofrece(b, 'a'), ['Ana']);
+  await b.keyboard.press('Escape');
+
+  await a.goto(f.srv.url + '/t/clientes');
+  await a.evaluate(() => window.abrirForm());
+  await a.waitForSelector('#dlg-form:not([hidden])');
+  await a.fill('#f-nombre', 'Zulma Paz');
+  await Promise.all([a.waitForNavigation(), a.click('#dlg-guardar')]);
+  assert.match(await a.textContent('body'), /Guardado\./);
+
+  await abrirCobro(b);
+  const otro = await b.getAttribute('script[src^="/listas/"]', 'src');
+  assert.notEqual(otro, src, 'the new names have a new address');
+  assert.deepEqual(await b.$$eval('#dl-cli option', (os) => os.map((o) => o.value)), ['Ana', 'Zulma Paz']);
+  assert.deepEqual(await ofrece(b, 'zul'), ['Zulma Paz']);
   await a.context().close();
   await b.context().close();
 });

@@ -1,6 +1,7 @@
 #include "reports/home.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 
@@ -116,8 +117,14 @@ HomeData homeData(const Store& s, const User& u, std::string_view hoy) {
     p.push_back("productos");
     return p;
   }();
-  auto resumen = s.derivados.obtener<ResumenHome>(
-      s.mu, "home", partes, [&s] { return resumirHome(s.D, *aggVigente(s)); });
+  auto resumen = s.derivados.obtener<ResumenHome>(s.mu, "home", partes, [&s] {
+    // The first request of a revision: the dated sums are worked out beside
+    // the aggregate. The caller's lock holds the document still meanwhile.
+    auto netas = std::async(std::launch::async, [&s] { ventasNetasVigentes(s, "", ""); });
+    ResumenHome r = resumirHome(s.D, *aggVigente(s));
+    netas.get();
+    return r;
+  });
   CifrasHome cf{std::move(resumen), [&s](std::string_view a, std::string_view b) {
                   return ventasNetasVigentes(s, a, b);
                 }};

@@ -384,6 +384,8 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
     if (!nota.empty()) notas.push_back(std::move(nota));
   }
 
+  // The kept values of the parts this purchase did not touch stay.
+  undo.declarar(s.derivados, d);
   if (Status e = save(s); !e.ok()) {
     undo.restaurar(d);  // the created supplier goes with the rest
     creado.quitar();

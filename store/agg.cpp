@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "store/agg_texto.h"
@@ -383,22 +384,44 @@ struct MontosFechados {
 
 MontosFechados montosFechados(const Data& d) {
   MontosFechados m;
-  std::vector<std::pair<std::string_view, double>> v, dv;
-  std::vector<std::string_view> todas;
-  for (const Row& r : d.rows("ventas"))
-    if (viva(r)) v.emplace_back(r.get("fecha"), n(r, "total"));
-  for (const Row& r : d.rows("devoluciones"))
-    if (viva(r)) dv.emplace_back(r.get("fecha"), n(r, "monto"));
-  for (const auto& [f, x] : v) todas.push_back(f);
-  for (const auto& [f, x] : dv) todas.push_back(f);
-  std::sort(todas.begin(), todas.end());
-  todas.erase(std::unique(todas.begin(), todas.end()), todas.end());
-  m.fechas.assign(todas.begin(), todas.end());
-  auto rango = [&](std::string_view f) {
-    return static_cast<uint32_t>(std::lower_bound(todas.begin(), todas.end(), f) - todas.begin());
+  // Each row notes its date's index among the distinct dates as they come
+  // (rows of one date mostly come together, so the previous date is tried
+  // first); only the few distinct dates are sorted, into ranks.
+  std::unordered_map<std::string_view, uint32_t> indice;
+  std::vector<std::string_view> distintas;
+  std::string_view ultima;
+  uint32_t ultimo = UINT32_MAX;
+  auto indiceDe = [&](std::string_view f) {
+    if (ultimo != UINT32_MAX && f == ultima) return ultimo;
+    auto [it, nuevo] = indice.try_emplace(f, static_cast<uint32_t>(distintas.size()));
+    if (nuevo) distintas.push_back(f);
+    ultima = f;
+    return ultimo = it->second;
   };
-  for (const auto& [f, x] : v) m.ventas.emplace_back(rango(f), x);
-  for (const auto& [f, x] : dv) m.devoluciones.emplace_back(rango(f), x);
+  auto sumar = [&](std::string_view tabla, std::string_view monto, auto& out) {
+    enum { kAnulada, kFecha, kMonto };
+    aggtxt::Campos<3> c({"anulada", "fecha", monto});
+    const std::vector<Row>& filas = d.rows(tabla);
+    out.reserve(filas.size());
+    for (const Row& r : filas) {
+      c.leer(r);
+      if (blanco(c[kAnulada])) out.emplace_back(indiceDe(c[kFecha]), finito(num(c[kMonto])));
+    }
+  };
+  sumar("ventas", "total", m.ventas);
+  sumar("devoluciones", "monto", m.devoluciones);
+  std::vector<uint32_t> orden(distintas.size());
+  for (uint32_t i = 0; i < orden.size(); ++i) orden[i] = i;
+  std::sort(orden.begin(), orden.end(),
+            [&](uint32_t a, uint32_t b) { return distintas[a] < distintas[b]; });
+  std::vector<uint32_t> rango(distintas.size());
+  m.fechas.reserve(distintas.size());
+  for (uint32_t k = 0; k < orden.size(); ++k) {
+    rango[orden[k]] = k;
+    m.fechas.emplace_back(distintas[orden[k]]);
+  }
+  for (auto& [k, x] : m.ventas) k = rango[k];
+  for (auto& [k, x] : m.devoluciones) k = rango[k];
   return m;
 }
 
@@ -484,7 +507,8 @@ bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, co
 bool inicialBloqueadoVigente(const Store& s, std::string_view t, const Row* fila) {
   if (!fila || fila->get("id").empty()) return false;
   if (!blanco(fila->get("_cierre"))) return true;
-  if (t == tabla::variantes) return usosVariante(s.D, fila->get("producto"), varLabel(*fila)) > 0;
+  if (t == tabla::variantes)
+    return usosVarianteVigentes(s, fila->get("producto"), varLabel(*fila)) > 0;
   return usosVigentes(s, t, fila->get("nombre")) > 0;
 }
 

@@ -2,9 +2,12 @@
 #include "store/variantes.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_map>
 
 #include "store/agg_texto.h"
 #include "store/formats.h"
+#include "store/registry.h"
 
 namespace tarvelo {
 
@@ -111,15 +114,38 @@ double sinVariante(const Data& d, const Agg& a, const Row& producto) {
   return aggtxt::finito(s);
 }
 
+namespace {
+
+constexpr std::string_view kTablasUsoVariante[] = {tabla::ventas, tabla::compras, tabla::ajustes,
+                                                   tabla::devoluciones, tabla::presupuestos};
+
+}  // namespace
+
 int64_t usosVariante(const Data& d, std::string_view producto, std::string_view label) {
   std::string k = vkey(producto, label);
   int64_t usos = 0;
-  for (std::string_view t : {"ventas", "compras", "ajustes", "devoluciones", "presupuestos"})
+  for (std::string_view t : kTablasUsoVariante)
     for (const Row& r : d.rows(t)) {
       const std::string& v = r.get("variante");
       if (!blanco(v) && vkey(r.get("producto"), v) == k) ++usos;
     }
   return usos;
+}
+
+int64_t usosVarianteVigentes(const Store& s, std::string_view producto, std::string_view label) {
+  using Indice = std::unordered_map<std::string, int64_t>;  // vkey -> uses
+  const Derivados::Partes partes(std::begin(kTablasUsoVariante), std::end(kTablasUsoVariante));
+  auto idx = s.derivados.obtener<Indice>(s.mu, "usos:variantes", partes, [&s] {
+    Indice m;
+    for (std::string_view t : kTablasUsoVariante)
+      for (const Row& r : s.D.rows(t)) {
+        const std::string& v = r.get("variante");
+        if (!blanco(v)) ++m[vkey(r.get("producto"), v)];
+      }
+    return m;
+  });
+  auto it = idx->find(vkey(producto, label));
+  return it == idx->end() ? 0 : it->second;
 }
 
 }  // namespace tarvelo

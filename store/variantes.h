@@ -81,5 +81,8 @@ int64_t usosVariante(const Data& d, std::string_view producto, std::string_view 
 inline int64_t usosVariante(const Store& s, std::string_view producto, std::string_view label) {
   return usosVariante(s.D, producto, label);
 }
+// The same answer from an index of variant keys to uses kept for the revision
+// of those tables (store/derivados.h) instead of a scan. The caller holds s.mu.
+int64_t usosVarianteVigentes(const Store& s, std::string_view producto, std::string_view label);
 
 }  // namespace tarvelo

@@ -108,7 +108,7 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
 
   if (t->Key == tabla::variantes) {
     std::string lab = varLabel(stored);
-    int64_t n = usosVariante(d, stored.get("producto"), lab);
+    int64_t n = usosVarianteVigentes(s, stored.get("producto"), lab);
     if (n > 0)
       return volver(ret, fmt::format("No se puede borrar la variante \"{}\": tiene {} movimientos "
                                      "cargados.",

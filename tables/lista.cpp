@@ -20,6 +20,7 @@
 #include "tables/borrador.h"
 #include "tables/busqueda.h"
 #include "tables/guardar.h"
+#include "tables/listas.h"
 #include "tables/orden.h"
 #include "web/errores.h"
 
@@ -202,7 +203,7 @@ void cifrasDeDialogos(ListData& ld, const ContextoLista& c, const Agg& ag) {
 }
 
 // The grouped sales list builds its rows itself from the returns and exchanges given here.
-void listaDeVentas(ListData& ld, const ContextoLista& c, const std::vector<const Row*>& filas,
+void listaDeVentas(ListData& ld, const ContextoLista& c, const Store& st,
                    const std::vector<std::string>& palabras) {
   std::map<std::string, double> devuelto;
   VentasExtra ve;
@@ -217,7 +218,7 @@ void listaDeVentas(ListData& ld, const ContextoLista& c, const std::vector<const
   ve.cfg = c.cfg;
   ve.cambiar = !c.cerrado;
   ld.ventasExtra = std::move(ve);
-  serviciosLista().ventasPorVenta(c.a, c.u, ld, filas, palabras, devuelto);
+  serviciosLista().ventasPorVenta(c.a, c.u, ld, st, palabras, devuelto);
 }
 
 // The rows that pass the filters, in the chosen column's order. The filters
@@ -362,7 +363,7 @@ void dialogoDeLaLista(ListData& ld, const ContextoLista& c, const Row& rec) {
   f.Volver = ld.Volver;
   f.agrupar(c.key);
   ld.Form = std::move(f);
-  ld.DL = dl(c.a);
+  ld.ListasURL = direccionListas(c.a.s);
 }
 
 }  // namespace
@@ -390,12 +391,10 @@ ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, cons
 
   const std::vector<std::string> cols = columnasDe(c.d, t, c.rol);
   ld.Heads = cabezas(t, cols, ld.Ord, ld.Dir);
-  const std::shared_ptr<const std::vector<const Row*>> orden = ordenVigente(st, t);
-  const std::vector<const Row*>& filas = *orden;
   if (c.key == tabla::ventas && serviciosLista().ventasPorVenta)
-    listaDeVentas(ld, c, filas, palabras);
+    listaDeVentas(ld, c, st, palabras);
   else
-    filasDeLaLista(ld, c, filas, palabras, fn, ag, cols);
+    filasDeLaLista(ld, c, *ordenVigente(st, t), palabras, fn, ag, cols);
 
   dialogoDeLaLista(ld, c, registroDelDialogo(ld, c, ag));
   return ld;

@@ -89,7 +89,7 @@ struct ListData {
   bool CanAnul = false, CanAnulOtro = false, CanDevolver = false;
   std::optional<FormData> Form;
   int64_t Total = 0, Shown = 0;
-  Datalists DL;
+  std::string ListasURL;  // the pickers' name lists (tables/listas.h); "" without a dialog
   bool Open = false;
   bool PerdidaFiltro = false;
   std::string Cat, Sub;
@@ -127,10 +127,10 @@ struct ServiciosLista {
   std::function<void(App&, Respuesta&, Pedido&, const User&, const Store&, const BarraCierre*)>
       presupuestos;
   // Sales grouped by sale: fills PorVenta, Heads, VentasHtml, Total and Shown
-  // from the sales in standard order, the search words and the returned
+  // from the sales of the store given, the search words and the returned
   // quantity by sale row id.
-  std::function<void(App&, const User&, ListData&, const std::vector<const Row*>&,
-                     const std::vector<std::string>&, const std::map<std::string, double>&)>
+  std::function<void(App&, const User&, ListData&, const Store&, const std::vector<std::string>&,
+                     const std::map<std::string, double>&)>
       ventasPorVenta;
   // The names of customers with old debts / suppliers past due, for the
   // "atrasados" and "vencidos" filters.

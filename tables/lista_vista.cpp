@@ -132,14 +132,7 @@ void vistaLista(const ListData& ld, Vista& v) {
     c.set("SubCats", sc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
 
-  if (ld.Form && !ld.DL.empty()) {
-    Vista& dv = v.fila("ConDL").incluir("DLS", "dls");
-    for (const auto& [tipo, vals] : ld.DL) {
-      Vista& l = dv.fila("Lista");
-      l.set("Tipo", tipo);
-      for (const auto& x : vals) l.fila("Op").set("V", x);
-    }
-  }
+  if (ld.Form && !ld.ListasURL.empty()) v.fila("ConDL").set("URL", ld.ListasURL);
 
   if (ld.PorVenta) {
     v.fila("PorVenta").set("VentasHtml", ld.VentasHtml);

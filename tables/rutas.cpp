@@ -4,6 +4,7 @@
 
 #include "tables/dialogo.h"
 #include "tables/lista.h"
+#include "tables/listas.h"
 #include "tables/ventas_agrupadas.h"
 #include "web/sesiones.h"
 
@@ -15,6 +16,8 @@ void registrarRutasTablas(App& a, Router& r) {
   instalarVentasAgrupadas();
   r.manejar("GET", "/t/{table}",
             [&a](Respuesta& w, Pedido& p, const User& u) { list(a, w, p, u); });
+  r.guardada("GET", "/listas/{archivo}", "",
+             [&a](Respuesta& w, Pedido& p, const User& u) { listasGet(a, w, p, u); });
 }
 
 }  // namespace tarvelo

@@ -5,6 +5,9 @@
 // list page of the table (tables/lista.h). It also installs the services the
 // list page hands work to (its dialogs, the sales list grouped by sale), so it
 // must run before the server starts.
+//
+// GET /listas/{archivo} (guarded, every logged-in user): the pickers' name
+// lists as a script (tables/listas.h).
 #pragma once
 
 #include "web/app.h"

@@ -14,6 +14,8 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/pagos.h"
+#include "store/registry.h"
+#include "store/rows.h"
 #include "store/variantes.h"
 #include "tables/busqueda.h"
 #include "web/plantillas.h"
@@ -115,13 +117,6 @@ class Lector {
   std::array<const std::string*, cNCampos> vals_{};
 };
 
-struct Grupo {
-  uint64_t mascara = 0;  // words found so far (up to 64 words)
-  std::string texto;     // the whole text, only beyond 64 words
-  bool enRango = false;  // has a line within the dates
-  int fila = -1;         // index in the result, once built
-};
-
 }  // namespace
 
 namespace {
@@ -133,11 +128,25 @@ struct Resumen {
   // through the shared next-line list (kFin ends it).
   uint32_t primera = 0, ultima = 0, cant = 0;
   double vivas = 0, todas = 0;
-  bool anulada = true, dev = false;
+  bool anulada = true;
   double total = 0;
 };
 
 constexpr uint32_t kFin = UINT32_MAX;
+
+// What the grouping reads of a line besides its key (nullptr: missing).
+struct LineaVenta {
+  const std::string *id = nullptr, *anulada = nullptr;
+};
+
+// The sale lines grouped, in the order of their rows: each line's sale, and
+// every sale whole (its lines chained through sig, its sums).
+struct GruposVentas {
+  std::vector<uint32_t> deFila;
+  std::vector<LineaVenta> lin;
+  std::vector<Resumen> res;
+  std::vector<uint32_t> sig;
+};
 
 // The full sale from its lines (rows[i] for i along the chain of res in sig).
 VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<const Row*>& rows,
@@ -241,72 +250,53 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
 
 }  // namespace
 
-VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
-                              const std::vector<const Row*>& rows,
-                              const std::vector<std::string>& palabras,
-                              const std::map<std::string, double>& devueltas) {
-  VentasAgrupadas out;
-  out.Heads = cabezasVentas(f.Ord, f.Dir);
-  const std::string hoy = today();
-  auto enRango = [&](const std::string& fecha) {
-    return (f.Desde.empty() || fecha >= f.Desde) && (f.Hasta.empty() || fecha <= f.Hasta);
-  };
-  const bool muchas = palabras.size() > 64;
-  const uint64_t todas = palabras.empty()                    ? 0
-                         : (muchas || palabras.size() == 64) ? ~0ull
-                                                             : (1ull << palabras.size()) - 1;
+namespace {
 
-  // First pass: every sale key, and which sales match. Keys are views into
-  // the rows; a sale's lines mostly come one after another, so the previous
-  // line's sale is tried before the maps.
-  std::unordered_map<std::string_view, uint32_t> porNro, porId;  // key -> index in grupos
-  porNro.reserve(rows.size() / 2);
-  std::vector<Grupo> grupos;
-  grupos.reserve(rows.size() / 2);
-  std::vector<uint32_t> deFila(rows.size());
-  std::vector<char> rango(rows.size());
-  // What the second pass reads of each line, found in the same walk (nullptr: missing).
-  struct Linea {
-    const std::string *id, *anulada;
-  };
-  std::vector<Linea> lin(rows.size());
-  Lector l;
-  std::string texto;
-  const std::string* kFechaK = internKey("fecha");
+// Every line's sale: the first pass of the grouping, which reads only the
+// lines (the key, the id and the void mark), with each sale's lines chained
+// in order and summed whole.
+GruposVentas agruparLineas(const std::vector<const Row*>& rows) {
+  GruposVentas g;
+  const size_t n = rows.size();
+  // Keys are views into the rows; a sale's lines mostly come one after
+  // another, so the previous line's sale is tried before the maps.
+  std::unordered_map<std::string_view, uint32_t> porNro, porId;  // key -> sale
+  porNro.reserve(n / 2);
+  g.deFila.resize(n);
+  g.lin.resize(n);
+  g.sig.assign(n, kFin);
+  g.res.reserve(n / 2);
   const std::string* kNroK = internKey("nro");
   const std::string* kGrupoK = internKey("grupo");
   const std::string* kIdK = internKey("id");
   const std::string* kAnuladaK = internKey("anulada");
+  const std::string* kTotalK = internKey("total");
   static const std::string vacio;
   std::string_view ultima;
   bool ultimaPorId = false;
   uint32_t ultimo = UINT32_MAX;
   constexpr size_t kAdelante = 8;  // rows whose cells are fetched ahead of the walk
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (i + kAdelante < rows.size()) {
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAdelante < n) {
       const Row& a = *rows[i + kAdelante];
       const char* p = reinterpret_cast<const char*>(a.empty() ? nullptr : &*a.begin());
       for (size_t b = 0; p && b < a.size() * sizeof(Row::Cell); b += 64) __builtin_prefetch(p + b);
     }
     const Row& r = *rows[i];
-    // The fields of the key, the date and the second pass's: one walk over the
-    // cells, which are in key order, so it ends at nro, the last of them.
-    const std::string *fecha = &vacio, *nro = &vacio, *grupo = &vacio;
-    Linea& ln = lin[i];
-    ln = {nullptr, nullptr};
+    // One walk over the cells, which are in key order.
+    const std::string *nro = &vacio, *grupo = &vacio, *total = &vacio;
+    LineaVenta& ln = g.lin[i];
     for (const Row::Cell& c : r) {
-      if (c.key == kNroK) {
+      if (c.key == kNroK)
         nro = &c.value;
-        break;
-      }
-      if (c.key == kFechaK)
-        fecha = &c.value;
       else if (c.key == kGrupoK)
         grupo = &c.value;
       else if (c.key == kIdK)
         ln.id = &c.value;
       else if (c.key == kAnuladaK)
         ln.anulada = &c.value;
+      else if (c.key == kTotalK)
+        total = &c.value;
     }
     const std::string* id = ln.id ? ln.id : &vacio;
     // ventaClave: the trimmed grupo, else the trimmed nro (one space of
@@ -315,85 +305,153 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
     if (clave.empty()) clave = recorta(*nro);
     const bool porIdFila = clave.empty();
     if (porIdFila) clave = *id;
+    const uint32_t fila = static_cast<uint32_t>(i);
     if (ultimo == UINT32_MAX || porIdFila != ultimaPorId || clave != ultima) {
       auto& m = porIdFila ? porId : porNro;
-      auto [it, nuevo] = m.try_emplace(clave, static_cast<uint32_t>(grupos.size()));
-      if (nuevo) grupos.emplace_back();
+      auto [it, nuevo] = m.try_emplace(clave, static_cast<uint32_t>(g.res.size()));
+      if (nuevo) {
+        g.res.emplace_back();
+        g.res.back().primera = fila;
+      } else {
+        g.sig[g.res[it->second].ultima] = fila;
+      }
       ultimo = it->second;
       ultima = clave;
       ultimaPorId = porIdFila;
+    } else {
+      g.sig[g.res[ultimo].ultima] = fila;
     }
-    deFila[i] = ultimo;
-    Grupo& g = grupos[ultimo];
-    if (!enRango(*fecha)) continue;
+    g.deFila[i] = ultimo;
+    Resumen& s = g.res[ultimo];
+    s.ultima = fila;
+    ++s.cant;
+    const double t = num(*total);
+    s.todas += t;
+    if (!ln.anulada || recorta(*ln.anulada).empty()) {
+      s.anulada = false;
+      s.vivas += t;
+    }
+  }
+  for (Resumen& s : g.res) s.total = redondear(s.anulada ? s.todas : s.vivas, 100);
+  return g;
+}
+
+struct Grupo {
+  uint64_t mascara = 0;  // words found so far (up to 64 words)
+  std::string texto;     // the whole text, only beyond 64 words
+  bool enRango = false;  // has a line within the dates
+  int fila = -1;         // index in the result, once built
+};
+
+// The sales with a line within the dates and the words, each with its
+// matching lines only.
+void filtrar(const FiltroVentas& f, const std::vector<const Row*>& rows, const GruposVentas& g,
+             const std::vector<std::string>& palabras, std::vector<Resumen>& res,
+             std::vector<uint32_t>& sig) {
+  auto enRango = [&](const std::string& fecha) {
+    return (f.Desde.empty() || fecha >= f.Desde) && (f.Hasta.empty() || fecha <= f.Hasta);
+  };
+  const bool muchas = palabras.size() > 64;
+  const uint64_t todas = palabras.empty()                    ? 0
+                         : (muchas || palabras.size() == 64) ? ~0ull
+                                                             : (1ull << palabras.size()) - 1;
+  std::vector<Grupo> grupos(g.res.size());
+  std::vector<char> rango(rows.size());
+  std::string texto;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = *rows[i];
+    if (!enRango(r.get("fecha"))) continue;
     rango[i] = 1;
-    g.enRango = true;
+    Grupo& gr = grupos[g.deFila[i]];
+    gr.enRango = true;
     if (palabras.empty()) continue;
     texto.clear();
     textoBuscaEn(texto, r);
     if (muchas) {
-      g.texto += texto;
+      gr.texto += texto;
       continue;
     }
     for (size_t w = 0; w < palabras.size(); ++w)
-      if (!(g.mascara >> w & 1) && texto.find(palabras[w]) != std::string::npos)
-        g.mascara |= 1ull << w;
+      if (!(gr.mascara >> w & 1) && texto.find(palabras[w]) != std::string::npos)
+        gr.mascara |= 1ull << w;
   }
-  out.Total = static_cast<int64_t>(grupos.size());
-  auto coincide = [&](const Grupo& g) {
-    if (!g.enRango) return false;
+  auto coincide = [&](const Grupo& gr) {
+    if (!gr.enRango) return false;
     if (palabras.empty()) return true;
-    if (muchas) return coincideBusca(g.texto, palabras);
-    return g.mascara == todas;
+    if (muchas) return coincideBusca(gr.texto, palabras);
+    return gr.mascara == todas;
   };
-
-  // Second pass: the matching sales, with what their order needs. Without a
-  // chosen order only the first kTopeLista sales are shown, and only they
-  // need their sums and states.
-  const VentasExtra* ex = f.extra;
+  // Without a chosen order only the first kTopeLista sales are shown, and
+  // only they need their sums and states.
   const bool resumirTodas = !f.Ord.empty();
-  std::vector<Resumen> res;
-  std::vector<uint32_t> sig(rows.size(), kFin);
-  // Returned and exchanged quantities by line id, hashed for the per-line look-up.
-  std::unordered_map<std::string_view, double> dev, cam;
-  dev.reserve(devueltas.size());
-  for (const auto& [k, v] : devueltas) dev.emplace(k, v);
-  if (ex && !dev.empty()) {
-    cam.reserve(ex->cam.size());
-    for (const auto& [k, v] : ex->cam) cam.emplace(k, v);
-  }
+  sig.assign(rows.size(), kFin);
   for (size_t i = 0; i < rows.size(); ++i) {
-    Grupo& g = grupos[deFila[i]];
-    if (!rango[i] || !coincide(g)) continue;
+    Grupo& gr = grupos[g.deFila[i]];
+    if (!rango[i] || !coincide(gr)) continue;
     const uint32_t fila = static_cast<uint32_t>(i);
-    if (g.fila < 0) {
-      g.fila = static_cast<int>(res.size());
+    if (gr.fila < 0) {
+      gr.fila = static_cast<int>(res.size());
       res.emplace_back();
       res.back().primera = fila;
     } else {
-      sig[res[static_cast<size_t>(g.fila)].ultima] = fila;
+      sig[res[static_cast<size_t>(gr.fila)].ultima] = fila;
     }
-    Resumen& s = res[static_cast<size_t>(g.fila)];
+    Resumen& s = res[static_cast<size_t>(gr.fila)];
     s.ultima = fila;
     ++s.cant;
-    if (!resumirTodas && g.fila >= kTopeLista) continue;
-    const std::string *id = lin[i].id, *anul = lin[i].anulada;
+    if (!resumirTodas && gr.fila >= kTopeLista) continue;
     const double t = num(rows[i]->get("total"));
     s.todas += t;
+    const std::string* anul = g.lin[i].anulada;
     if (!anul || recorta(*anul).empty()) {
       s.anulada = false;
       s.vivas += t;
     }
-    if (id && !dev.empty() && !s.dev) {
-      auto it = dev.find(*id);
-      if (it != dev.end()) {
-        double c = 0;
-        if (auto ic = cam.find(*id); ic != cam.end()) c = ic->second;
-        if (it->second - c > 1e-9) s.dev = true;
-      }
-    }
   }
   for (Resumen& s : res) s.total = redondear(s.anulada ? s.todas : s.vivas, 100);
+}
+
+// Whether each sale has a line returned other than by an exchange.
+std::vector<char> conDevolucion(const GruposVentas& g, const std::vector<Resumen>& res,
+                                const std::vector<uint32_t>& sig,
+                                const std::map<std::string, double>& devueltas,
+                                const VentasExtra* ex) {
+  std::vector<char> out(res.size());
+  if (devueltas.empty()) return out;
+  std::unordered_map<std::string_view, double> dev, cam;
+  dev.reserve(devueltas.size());
+  for (const auto& [k, v] : devueltas) dev.emplace(k, v);
+  if (ex) {
+    cam.reserve(ex->cam.size());
+    for (const auto& [k, v] : ex->cam) cam.emplace(k, v);
+  }
+  for (size_t k = 0; k < res.size(); ++k)
+    for (uint32_t i = res[k].primera; i != kFin && !out[k]; i = sig[i]) {
+      const std::string* id = g.lin[i].id;
+      if (!id) continue;
+      auto it = dev.find(*id);
+      if (it == dev.end()) continue;
+      double c = 0;
+      if (auto ic = cam.find(*id); ic != cam.end()) c = ic->second;
+      if (it->second - c > 1e-9) out[k] = 1;
+    }
+  return out;
+}
+
+VentasAgrupadas agruparCon(const User& u, const FiltroVentas& f,
+                           const std::vector<const Row*>& rows, const GruposVentas& g,
+                           const std::vector<std::string>& palabras,
+                           const std::map<std::string, double>& devueltas) {
+  VentasAgrupadas out;
+  out.Heads = cabezasVentas(f.Ord, f.Dir);
+  out.Total = static_cast<int64_t>(g.res.size());
+  // Without dates or words every sale matches whole: the grouping is the answer.
+  std::vector<Resumen> propios;
+  std::vector<uint32_t> sigPropio;
+  const bool todasCoinciden = f.Desde.empty() && f.Hasta.empty() && palabras.empty();
+  if (!todasCoinciden) filtrar(f, rows, g, palabras, propios, sigPropio);
+  const std::vector<Resumen>& res = todasCoinciden ? g.res : propios;
+  const std::vector<uint32_t>& sig = todasCoinciden ? g.sig : sigPropio;
 
   // The order: indices into res.
   std::vector<uint32_t> orden(res.size());
@@ -422,18 +480,52 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
       porClave([&](uint32_t i) { return minusculas(medioTxt(primera(i))); });
     else if (o == "cliente" || o == "usuario")
       porClave([&](uint32_t i) { return minusculas(primera(i).get(o)); });
-    else if (o == "_estado")
+    else if (o == "_estado") {
+      const std::vector<char> dev = conDevolucion(g, res, sig, devueltas, f.extra);
       porClave([&](uint32_t i) -> std::string_view {
-        return res[i].anulada ? "anulada" : res[i].dev ? "devolucion" : "";
+        return res[i].anulada ? "anulada" : dev[i] ? "devolucion" : "";
       });
+    }
   }
 
   out.Shown = static_cast<int64_t>(res.size());
   const size_t n = std::min(res.size(), static_cast<size_t>(kTopeLista));
+  const std::string hoy = today();
+  Lector l;
   out.Ventas.reserve(n);
   for (size_t k = 0; k < n; ++k)
     out.Ventas.push_back(construir(u, f, rows, sig, res[orden[k]], devueltas, hoy, l));
   return out;
+}
+
+// The grouping kept for a revision of ventas, with the order it was made from.
+struct GruposVentasVigentes {
+  std::shared_ptr<const std::vector<const Row*>> filas;
+  GruposVentas grupos;
+};
+
+}  // namespace
+
+VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
+                              const std::vector<const Row*>& rows,
+                              const std::vector<std::string>& palabras,
+                              const std::map<std::string, double>& devueltas) {
+  return agruparCon(u, f, rows, agruparLineas(rows), palabras, devueltas);
+}
+
+VentasAgrupadas agruparVentas(const Store& s, const User& u, const FiltroVentas& f,
+                              const std::vector<std::string>& palabras,
+                              const std::map<std::string, double>& devueltas) {
+  s.mu.AssertReadHeld();
+  const Table& t = *findTable(tabla::ventas);
+  const std::shared_ptr<const GruposVentasVigentes> g =
+      s.derivados.obtener<GruposVentasVigentes>(s.mu, "ventas:agrupadas", {t.Key}, [&s, &t] {
+        GruposVentasVigentes v;
+        v.filas = ordenVigente(s, t);
+        v.grupos = agruparLineas(*v.filas);
+        return v;
+      });
+  return agruparCon(u, f, *g->filas, g->grupos, palabras, devueltas);
 }
 
 void vistaVentas(const ListData& ld, const VentasAgrupadas& va, bool buscando, Vista& v) {
@@ -513,11 +605,11 @@ void vistaVentas(const ListData& ld, const VentasAgrupadas& va, bool buscando, V
   v.set("Pie", pie);
 }
 
-void ventasPorVenta(App&, const User& u, ListData& ld, const std::vector<const Row*>& rows,
+void ventasPorVenta(App&, const User& u, ListData& ld, const Store& st,
                     const std::vector<std::string>& palabras,
                     const std::map<std::string, double>& devueltas) {
   FiltroVentas f{ld.Desde, ld.Hasta, ld.Ord, ld.Dir, ld.ventasExtra ? &*ld.ventasExtra : nullptr};
-  VentasAgrupadas va = agruparVentas(u, f, rows, palabras, devueltas);
+  VentasAgrupadas va = agruparVentas(st, u, f, palabras, devueltas);
   ld.PorVenta = true;
   ld.Heads = va.Heads;
   ld.Total = va.Total;

@@ -3,12 +3,14 @@
 // with their return and exchange actions.
 //
 // agruparVentas is the view model over the sale lines, pure and testable:
-// one pass to match the search and note every sale, one to build, one sort
-// per sale and one of the sales; lookups by sale key go through hash maps.
-// At most kTopeLista sales are kept; Shown and Total count them all.
-// ventasPorVenta fills the list page's ListData with it and renders the
-// template "ventastab" into VentasHtml; instalarVentasAgrupadas hands it to
-// the list page (serviciosLista).
+// one pass groups the lines by sale (hash maps by sale key) and sums every
+// sale, one matches the dates and the search, then one sort per sale and one
+// of the sales. The grouping reads only the lines, so over a store it is kept
+// per revision of ventas (store/derivados.h) and a request without dates or
+// words only sorts and builds what it shows. At most kTopeLista sales are
+// kept; Shown and Total count them all. ventasPorVenta fills the list page's
+// ListData with it and renders the template "ventastab" into VentasHtml;
+// instalarVentasAgrupadas hands it to the list page (serviciosLista).
 //
 // Locks: the caller holds the read lock of the store the rows come from for
 // as long as it uses the rows; nothing here locks or changes the document.
@@ -64,9 +66,15 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
                               const std::vector<const Row*>& rows,
                               const std::vector<std::string>& palabras,
                               const std::map<std::string, double>& devueltas);
+// The same over the sale lines of the store, in standard order, with the
+// grouping kept for their revision. The caller holds s.mu.
+VentasAgrupadas agruparVentas(const Store& s, const User& u, const FiltroVentas& f,
+                              const std::vector<std::string>& palabras,
+                              const std::map<std::string, double>& devueltas);
 
-// Fills PorVenta, Heads, Total, Shown and VentasHtml of the page.
-void ventasPorVenta(App& a, const User& u, ListData& ld, const std::vector<const Row*>& rows,
+// Fills PorVenta, Heads, Total, Shown and VentasHtml of the page from the
+// sale lines of st.
+void ventasPorVenta(App& a, const User& u, ListData& ld, const Store& st,
                     const std::vector<std::string>& palabras,
                     const std::map<std::string, double>& devueltas);
 

@@ -14,11 +14,14 @@
 #include "reports/home.h"
 #include "store/agg.h"
 #include "store/candado.h"
+#include "store/formats.h"
 #include "store/registry.h"
 #include "store/renames.h"
 #include "store/rows.h"
+#include "store/variantes.h"
 #include "tables/borrar.h"
 #include "tables/guardar.h"
+#include "tables/ventas_agrupadas.h"
 #include "tests/tables/guardar_fixture.h"
 
 namespace tarvelo::prueba {
@@ -53,6 +56,26 @@ void mismoAgg(const Agg& a, const Agg& b) {
   EXPECT_EQ(plano(a.UltVenta), plano(b.UltVenta));
 }
 
+void mismasVentas(const VentasAgrupadas& a, const VentasAgrupadas& b) {
+  EXPECT_EQ(a.Total, b.Total);
+  EXPECT_EQ(a.Shown, b.Shown);
+  ASSERT_EQ(a.Ventas.size(), b.Ventas.size());
+  for (size_t i = 0; i < a.Ventas.size(); ++i) {
+    const VentaFila &x = a.Ventas[i], &y = b.Ventas[i];
+    EXPECT_EQ(x.ID, y.ID);
+    EXPECT_EQ(x.Cant, y.Cant) << x.ID;
+    EXPECT_EQ(x.Total, y.Total) << x.ID;
+    EXPECT_EQ(x.Anulada, y.Anulada) << x.ID;
+    EXPECT_EQ(x.Dev, y.Dev) << x.ID;
+    EXPECT_EQ(x.Cliente, y.Cliente) << x.ID;
+    ASSERT_EQ(x.Items.size(), y.Items.size()) << x.ID;
+    for (size_t k = 0; k < x.Items.size(); ++k) {
+      EXPECT_EQ(x.Items[k].ID, y.Items[k].ID);
+      EXPECT_EQ(x.Items[k].Prod, y.Items[k].Prod);
+    }
+  }
+}
+
 class Derivados_ : public TiendaEnDisco {
  protected:
   SalidaGuardar guardar(const std::string& tabla, KV kv) {
@@ -76,12 +99,30 @@ class Derivados_ : public TiendaEnDisco {
       for (const Row& r : d.rows(m))
         EXPECT_EQ(inicialBloqueadoVigente(s, m, &r), inicialBloqueado(d, m, &r)) << r.get("nombre");
     }
+    for (const Row& r : d.rows("variantes"))
+      EXPECT_EQ(inicialBloqueadoVigente(s, "variantes", &r), inicialBloqueado(d, "variantes", &r))
+          << varLabel(r);
+    for (auto [p, l] :
+         {std::pair{"Remera", "L"}, {"remera", "M"}, {"Remera", "XL"}, {"Lápiz", "L"}})
+      EXPECT_EQ(usosVarianteVigentes(s, p, l), usosVariante(d, p, l)) << p << " " << l;
     for (auto [a, b] : {std::pair{kHoyG, kHoyG},
                         {"2025-06-01", "2025-06-31"},
                         {"", "9"},
                         {"1", "2"},
                         {"2025-06-15", "2025-06-14"}})
       EXPECT_EQ(ventasNetasVigentes(s, a, b), ventasNetas(d, a, b));
+    const std::vector<const Row*> lineas = sortedRows(d.rows("ventas"), *findTable("ventas"));
+    std::map<std::string, double> devueltas;
+    for (const Row* dv : devVivas(d)) devueltas[dv->get("venta_id")] += num(dv->get("cantidad"));
+    struct Consulta {
+      FiltroVentas f;
+      std::vector<std::string> palabras;
+    };
+    for (const Consulta& q : {Consulta{{}, {}}, Consulta{{"", "", "total", "desc"}, {}},
+                              Consulta{{"", "", "_estado", "asc"}, {}},
+                              Consulta{{kHoyG, kHoyG, "", ""}, {}}, Consulta{{}, {"lapicera"}}})
+      mismasVentas(agruparVentas(s, usuarioDe("admin"), q.f, q.palabras, devueltas),
+                   agruparVentas(usuarioDe("admin"), q.f, lineas, q.palabras, devueltas));
     const HomeData k = homeData(s, usuarioDe("admin"), kHoyG);
     const HomeData f = homeData(d, usuarioDe("admin"), kHoyG);
     EXPECT_EQ(k.VendidoHoy, f.VendidoHoy);
@@ -153,6 +194,17 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
        [this] {
          EscrituraGuard g(s.mu);
          s.D.rowsMut("ventas")[0].set("anulada", kHoyG);
+       }},
+      {"venta de una variante por un escritor que no dice qué tocó",
+       [this] {
+         EscrituraGuard g(s.mu);
+         s.D.rowsMut("ventas").push_back(Row({{"id", "90"},
+                                              {"fecha", kHoyG},
+                                              {"nro", "000042"},
+                                              {"producto", "Remera"},
+                                              {"variante", "M"},
+                                              {"cantidad", "1"},
+                                              {"total", "2000"}}));
        }},
       {"una venta con la fecha escrita de otra forma",
        [this] {

@@ -8,7 +8,11 @@
 
 #include <future>
 
+#include "store/agg.h"
+#include "store/candado.h"
 #include "store/json_reader.h"
+#include "store/registry.h"
+#include "store/rows.h"
 #include "tests/sales/tienda_compras.h"
 
 namespace tarvelo::prueba {
@@ -193,6 +197,25 @@ TEST_F(Compra, ExactRefusalTexts) {
   EXPECT_TRUE(err(*w).starts_with("Renglón de \"Yerba\": ")) << err(*w);
   EXPECT_NE(err(*w).find("Don Pepe"), std::string::npos) << err(*w);
   EXPECT_EQ(m.s.D.rows("proveedores").size(), 1u);
+}
+
+// A purchase names what it changed: the kept values of other tables stay, the
+// stock follows it.
+TEST_F(Compra, KeepsTheDerivedDataOfWhatItDidNotTouch) {
+  const Table& clientes = *findTable("clientes");
+  auto leer = [&] {
+    LecturaGuard g(m.s.mu);
+    ordenVigente(m.s, clientes);
+    return aggVigente(m.s);
+  };
+  const double antes = stock(*leer(), m.s.D.rows("productos")[0]);
+  const uint64_t n0 = m.s.derivados.calculados();
+  ASSERT_EQ(comprar("gerente", R"([{"n":"Yerba","q":"2","c":"4600"}])")->status(), 303);
+  const std::shared_ptr<const Agg> ag = leer();
+  EXPECT_EQ(m.s.derivados.calculados(), n0 + 1) << "only the aggregate is computed again";
+  LecturaGuard g(m.s.mu);
+  EXPECT_EQ(stock(*ag, m.s.D.rows("productos")[0]), antes + 2);
+  EXPECT_EQ(stock(*ag, m.s.D.rows("productos")[0]), stock(agg(m.s.D), m.s.D.rows("productos")[0]));
 }
 
 TEST_F(Compra, SupplierCreatedOnTheFlyAndRemovedOnALaterRefusal) {

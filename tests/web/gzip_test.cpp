@@ -2,24 +2,15 @@
 // whole body becomes on its way out.
 #include "web/gzip.h"
 
-#include <Poco/InflatingStream.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
+#include "tests/inflar.h"
 #include "web/http.h"
 
 namespace tarvelo {
 namespace {
-
-std::string inflar(const std::string& gz) {
-  std::istringstream in(gz);
-  Poco::InflatingInputStream z(in, Poco::InflatingStreamBuf::STREAM_GZIP);
-  std::ostringstream out;
-  out << z.rdbuf();
-  return out.str();
-}
 
 TEST(Gzip, AcceptEncodingValues) {
   struct Caso {

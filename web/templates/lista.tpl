@@ -14,7 +14,7 @@
 <p class="muted">Tocá el título de una columna para ordenar.</p></details>{{/Fechable}}
 {{#Categorias}}<details class="pl card" id="fcatw"{{#CatAbierta}} open{{/CatAbierta}}><summary>🔎 Filtrar por categoría</summary>
 <form method="get" action="{{Base}}" class="filtros" id="fcat" data-subcats="{{SubCats}}" data-sub="{{Sub}}"><div><label for="cat">Categoría</label><select id="cat" name="cat"><option value="">Todas</option>{{#OpCat}}<option value="{{N}}"{{#Sel}} selected{{/Sel}}>{{N}}</option>{{/OpCat}}</select></div><div><label for="sub">Subcategoría</label><select id="sub" name="sub"><option value="">Todas</option></select></div><input type="hidden" name="q" value="{{Q}}"><input type="hidden" name="ord" value="{{Ord}}"><input type="hidden" name="dir" value="{{Dir}}">{{#ConFiltro}}<input type="hidden" name="filtro" value="{{Filtro}}">{{/ConFiltro}}<button class="btn" type="submit">Filtrar</button>{{#ConCat}} <a href="{{Base}}">Quitar filtro</a>{{/ConCat}}</form></details>{{/Categorias}}
-{{#ConDL}}{{>DLS}}{{/ConDL}}
+{{#ConDL}}<script src="{{URL}}"></script>{{/ConDL}}
 {{Dialogos:none}}
 {{#PorVenta}}{{VentasHtml:none}}{{/PorVenta}}
 {{#Tabla}}<div class="card tw"><table class="lt" id="lista"><thead><tr>{{#Head}}<th class="{{Cls}}" title="{{Tip}}" data-k="{{HKey}}"><a href="{{Link}}">{{Label}}{{Flecha}}</a></th>{{/Head}}<th class="acc">Acciones</th></tr></thead>

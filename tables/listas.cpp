@@ -1,0 +1,74 @@
+#include "tables/listas.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+
+#include "store/candado.h"
+#include "store/json_writer.h"
+#include "store/registry.h"
+#include "tables/form.h"
+#include "web/gzip.h"
+
+namespace tarvelo {
+namespace {
+
+// Builds the datalists before the script element, in order.
+constexpr std::string_view kAntes =
+    "(function(L){var D=document,s=D.currentScript,f=D.createDocumentFragment();"
+    "Object.keys(L).forEach(function(k){var d=D.createElement('datalist');d.id='dl-'+k;"
+    "L[k].forEach(function(v){var o=D.createElement('option');o.value=v;d.appendChild(o);});"
+    "f.appendChild(d);});s.parentNode.insertBefore(f,s);})(";
+constexpr std::string_view kDespues = ");\n";
+
+ListasScript armar(const Data& d) {
+  ListasScript out;
+  std::string json;
+  JsonWriter w(json, /*indent=*/false);
+  w.beginObject();
+  for (const auto& [tipo, nombres] : dl(d)) w.stringList(tipo, nombres);
+  w.endObject();
+  if (!w.error().empty()) json = "{}";
+  out.js.reserve(kAntes.size() + json.size() + kDespues.size());
+  out.js.append(kAntes).append(json).append(kDespues);
+  out.etag = fmt::format("{:016x}", std::hash<std::string>{}(out.js));
+  out.gz = gzipDe(out.js);
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const ListasScript> listasVigentes(const Store& s) {
+  return s.derivados.obtener<ListasScript>(
+      s.mu, "listas",
+      {tabla::productos, tabla::variantes, tabla::clientes, tabla::proveedores, kParteConfig},
+      [&s] { return armar(s.D); });
+}
+
+std::string direccionListas(const Store& s) { return "/listas/" + listasVigentes(s)->etag + ".js"; }
+
+void listasGet(App& a, Respuesta& w, Pedido& p, const User&) {
+  std::shared_ptr<const ListasScript> l;
+  {
+    LecturaGuard g(a.s.mu);
+    l = listasVigentes(a.s);
+  }
+  const std::string etag = "\"" + l->etag + "\"";
+  w.set("ETag", etag);
+  w.set("Vary", "Accept-Encoding");
+  w.set("Cache-Control", p.params["archivo"] == l->etag + ".js"
+                             ? "private, max-age=31536000, immutable"
+                             : "private, no-cache");
+  if (p.cabecera("If-None-Match") == etag) {
+    w.texto(304, "text/javascript; charset=utf-8", "");
+    return;
+  }
+  if (w.gzipAceptado()) {
+    w.set("Content-Encoding", "gzip");
+    w.texto(200, "text/javascript; charset=utf-8", l->gz);
+    return;
+  }
+  w.texto(200, "text/javascript; charset=utf-8", l->js);
+}
+
+}  // namespace tarvelo
