@@ -21,28 +21,32 @@ constexpr std::string_view kAntes =
     "f.appendChild(d);});s.parentNode.insertBefore(f,s);})(";
 constexpr std::string_view kDespues = ");\n";
 
-ListasScript armar(const Data& d) {
-  ListasScript out;
+}  // namespace
+
+std::string scriptListas(const Data& d) {
   std::string json;
   JsonWriter w(json, /*indent=*/false);
   w.beginObject();
   for (const auto& [tipo, nombres] : dl(d)) w.stringList(tipo, nombres);
   w.endObject();
   if (!w.error().empty()) json = "{}";
-  out.js.reserve(kAntes.size() + json.size() + kDespues.size());
-  out.js.append(kAntes).append(json).append(kDespues);
-  out.etag = fmt::format("{:016x}", std::hash<std::string>{}(out.js));
-  out.gz = gzipDe(out.js);
-  return out;
+  std::string js;
+  js.reserve(kAntes.size() + json.size() + kDespues.size());
+  js.append(kAntes).append(json).append(kDespues);
+  return js;
 }
-
-}  // namespace
 
 std::shared_ptr<const ListasScript> listasVigentes(const Store& s) {
   return s.derivados.obtener<ListasScript>(
       s.mu, "listas",
       {tabla::productos, tabla::variantes, tabla::clientes, tabla::proveedores, kParteConfig},
-      [&s] { return armar(s.D); });
+      [&s] {
+        ListasScript l;
+        l.js = scriptListas(s.D);
+        l.etag = fmt::format("{:016x}", std::hash<std::string>{}(l.js));
+        l.gz = gzipDe(l.js);
+        return l;
+      });
 }
 
 std::string direccionListas(const Store& s) { return "/listas/" + listasVigentes(s)->etag + ".js"; }

@@ -30,6 +30,9 @@ struct ListasScript {
   std::string gz;  // js, gzip-compressed
 };
 
+// The script of the names of d, worked out afresh.
+std::string scriptListas(const Data& d);
+
 // The script of the names in force, kept for the revision of what it reads.
 std::shared_ptr<const ListasScript> listasVigentes(const Store& s);
 

@@ -21,6 +21,7 @@
 #include "store/variantes.h"
 #include "tables/borrar.h"
 #include "tables/guardar.h"
+#include "tables/listas.h"
 #include "tables/ventas_agrupadas.h"
 #include "tests/tables/guardar_fixture.h"
 
@@ -123,6 +124,7 @@ class Derivados_ : public TiendaEnDisco {
                               Consulta{{kHoyG, kHoyG, "", ""}, {}}, Consulta{{}, {"lapicera"}}})
       mismasVentas(agruparVentas(s, usuarioDe("admin"), q.f, q.palabras, devueltas),
                    agruparVentas(usuarioDe("admin"), q.f, lineas, q.palabras, devueltas));
+    EXPECT_EQ(listasVigentes(s)->js, scriptListas(d));
     const HomeData k = homeData(s, usuarioDe("admin"), kHoyG);
     const HomeData f = homeData(d, usuarioDe("admin"), kHoyG);
     EXPECT_EQ(k.VendidoHoy, f.VendidoHoy);
