@@ -3,7 +3,8 @@
 // loading pages back to back for 20 s each (keep-alive, gzip accepted, as a
 // browser asks). Prints per page the median and the 99th percentile of the
 // answer time, the requests per second and errors of each level, and the
-// peak memory of the server (VmHWM) beside the file size.
+// peak memory of the server during each level (VmHWM, reset before it) beside
+// the file size.
 //
 // Run from the build folder's bench/ (make bench): the server is ../tarvelo.
 // TARVELO_CARGA_SEGUNDOS shortens or lengthens each level; TARVELO_BIN names
@@ -201,11 +202,18 @@ int main(int, char** argv) {
     kill(pid, SIGTERM);
     return 1;
   }
-  std::printf("servidor en marcha, memoria tras cargar %ld MB (%.1fx el archivo)\n",
-              kbDe(pid, "VmRSS") / 1024,
-              static_cast<double>(kbDe(pid, "VmRSS")) * 1024 / static_cast<double>(tamano));
+  std::printf(
+      "servidor en marcha, memoria tras cargar %ld MB (%.1fx el archivo), pico al arrancar %ld "
+      "MB (%.1fx)\n",
+      kbDe(pid, "VmRSS") / 1024,
+      static_cast<double>(kbDe(pid, "VmRSS")) * 1024 / static_cast<double>(tamano),
+      kbDe(pid, "VmHWM") / 1024,
+      static_cast<double>(kbDe(pid, "VmHWM")) * 1024 / static_cast<double>(tamano));
 
   for (int n : {1, 8, 32}) {
+    // Each level's peak is its own: the start-up's (reading and the day's
+    // copy) is printed above.
+    { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }
     Medidas m;
     std::atomic<bool> parar{false};
     std::vector<std::thread> ts;
