@@ -38,7 +38,7 @@ std::vector<const Row*> bolsasDe(const Data& d, std::string_view suelto) {
   std::vector<const Row*> out;
   std::string_view n = recorta(suelto);
   for (const Row& p : d.rows("productos")) {
-    if (num(p.get("contenido_kg")) > 0 && val::igual(recorta(p.get("alimenta")), n))
+    if (num(p.get("contenido_kg")) > 0 && igualFold(recorta(p.get("alimenta")), n))
       out.push_back(&p);
   }
   std::sort(out.begin(), out.end(),
@@ -55,7 +55,7 @@ std::string validarSuelto(const Data& d, const Row& p, std::string_view id) {
   if (kilo && servicio) return "Un servicio no se vende por kilo: dejá 'Se vende por' en Unidad.";
   std::string_view alimenta = recorta(p.get("alimenta"));
   if (!alimenta.empty()) {
-    if (val::igual(alimenta, p.get("nombre")))
+    if (igualFold(alimenta, p.get("nombre")))
       return "Un producto no puede alimentarse a sí mismo: en 'Alimenta al suelto' elegí el "
              "producto que se vende por kilo.";
     if (kilo)

@@ -622,10 +622,10 @@ const std::vector<Referencia>& referencias(std::string_view master) {
   return none;
 }
 
-std::vector<Field> fieldsOf(const Table& t) {
+std::vector<Field> fieldsOf(const Table& t, const Config& c) {
   std::vector<Field> out;
   out.reserve(t.Fields.size());
-  const bool ri = esRI();
+  const bool ri = c.empresa.esRI();
   for (const auto& f : t.Fields) {
     if (t.Key == tabla::productos && f.Key == "iva" && !ri) continue;
     out.push_back(f);

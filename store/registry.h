@@ -12,6 +12,8 @@
 
 namespace tarvelo {
 
+struct Config;  // store/data.h
+
 // Table keys as stored: keys of Data::tables, /t/ paths and permissions.
 namespace tabla {
 inline constexpr std::string_view productos = "productos";
@@ -132,7 +134,8 @@ inline bool ajusteSumaStock(std::string_view tipo) {
 }
 
 // The fields a form, an import or an export uses, in registry order: all of
-// them, except productos.iva while the VAT-registration flag (esRI) is off.
-std::vector<Field> fieldsOf(const Table& t);
+// them, except productos.iva unless the business of the settings c is
+// registered for VAT (Empresa::esRI).
+std::vector<Field> fieldsOf(const Table& t, const Config& c);
 
 }  // namespace tarvelo

@@ -18,7 +18,7 @@ std::string reglasMaster(FilaEnCurso& f) {
   const std::string& nombre = row.get("nombre");
   for (const Row& otro : f.d.rows(k)) {
     if (otro.get("id") == f.id || !mismoNombre(otro.get("nombre"), nombre)) continue;
-    if (val::igual(otro.get("nombre"), nombre))
+    if (igualFold(otro.get("nombre"), nombre))
       return "Ya existe un " + f.t.Single + " con ese nombre.";
     return "Ya existe un " + f.t.Single + " «" + otro.get("nombre") +
            "»: es el mismo nombre, con o sin tildes. Usá ese.";

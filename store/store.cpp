@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::atomic<bool> flagRI{false};
-
 // The file in the data folder whose lock says a copy of the program has it open.
 constexpr const char* kArchivoCandado = "tarvelo.lock";
 
@@ -163,10 +161,6 @@ void migrarCarpetaAntigua(const std::string& dir) {
   copiarArbol(antigua, dir);  // whatever stops it is ignored; what was copied stays
 }
 
-void marcarIVA(Store& s) { flagRI.store(s.D.config.empresa.esRI()); }
-
-bool esRI() { return flagRI.load(); }
-
 Result<std::unique_ptr<Store>> openStore() {
   const std::string dir = dataDir();
   if (envOr("KELVO_DATA").empty()) migrarCarpetaAntigua(dir);
@@ -198,7 +192,6 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
     // Nobody else can reach the store yet; the lock is taken so that the
     // functions below find it held, as they do everywhere else.
     EscrituraGuard g(s->mu);
-    marcarIVA(*s);
     if (migrar(*s)) {
       // Without the copy of the old version the file is left as it is: the daily
       // copy below then keeps it, and the next change's save writes the new one.
@@ -215,7 +208,6 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
 
 Status save(Store& s) {
   s.mu.AssertSaveHeld();
-  if (fs::path(s.path).filename() == "datos.json") marcarIVA(s);
   // Checked first, so a document that cannot be encoded writes nothing at all.
   if (Status e = encodeError(s.D); !e.ok()) return e;
   // Streamed to the temporary file: a big document is never whole in memory twice.

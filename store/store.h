@@ -90,11 +90,6 @@ Status save(Store& s);
 // anything. The caller holds mu for writing (or runs before the server).
 bool migrar(Store& s);
 
-// The process-wide VAT-registration flag: true exactly when Empresa.IVA of the
-// open document is "Responsable inscripto". Atomic: read without the lock.
-void marcarIVA(Store& s);
-bool esRI();
-
 // The data folder: KELVO_DATA, else $ProgramData/Tarvelo, else the user's
 // configuration folder (or ".") joined with Tarvelo.
 std::string dataDir();

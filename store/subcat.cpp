@@ -8,7 +8,7 @@ namespace {
 
 const std::vector<std::string>* subcatsDeCategoria(const Config& c, std::string_view cat) {
   for (const auto& [k, subs] : c.sub_cat)
-    if (val::igual(k, cat)) return &subs;
+    if (igualFold(k, cat)) return &subs;
   return nullptr;
 }
 
@@ -21,15 +21,14 @@ std::string validarSubcat(const Data& d, Row& row, std::string_view id) {
   if (cat.empty()) return "Para elegir una subcategoría, elegí primero la categoría.";
   if (const auto* subs = subcatsDeCategoria(d.config, cat)) {
     for (const std::string& s : *subs) {
-      if (val::igual(s, sub)) {
+      if (igualFold(s, sub)) {
         row.set("subcategoria", s);
         return "";
       }
     }
   }
   if (const Row* guardado = val::porId(d, "productos", id)) {
-    if (val::igual(guardado->get("categoria"), cat) &&
-        val::igual(guardado->get("subcategoria"), sub))
+    if (igualFold(guardado->get("categoria"), cat) && igualFold(guardado->get("subcategoria"), sub))
       return "";
   }
   return "La subcategoría \"" + sub + "\" no está cargada dentro de \"" + cat +

@@ -82,7 +82,7 @@ std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& ro
     }
     if (v.empty() || f.Opts.empty()) return "";
     for (const auto& o : f.Opts)
-      if (val::igual(o, v)) return "";
+      if (igualFold(o, v)) return "";
     return f.Label + ": elegí una opción de la lista.";
   }
   if (kind == Kind::medio) {
@@ -159,7 +159,7 @@ bool campoKg(const Data& d, std::string_view tabla, std::string_view campo, cons
   if (tabla == tabla::productos) {
     if (campo == "contenido_kg") return true;
     if (campo == "stock_inicial" || campo == "stock_minimo")
-      return val::igual(recorta(row.get("unidad")), "Kilo");
+      return igualFold(recorta(row.get("unidad")), "Kilo");
     return false;
   }
   if (esTabla(tabla, {"ventas", "compras", "ajustes"}) && (campo == "cantidad" || campo == "real"))
@@ -221,7 +221,7 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
 
   // The declared fields, in order.
   for (const Field& f : t.Fields) {
-    if (k == tabla::productos && f.Key == "iva" && !esRI()) continue;
+    if (k == tabla::productos && f.Key == "iva" && !d.config.empresa.esRI()) continue;
     row.set(f.Key, std::string(recorta(row.get(f.Key))));
     if (f.Req && row.get(f.Key).empty()) return falla(f.Label + " es obligatorio.");
     if (std::string m = chequearCampo(d, t, f, row, id); !m.empty()) return falla(m);

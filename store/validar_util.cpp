@@ -4,12 +4,10 @@
 
 namespace tarvelo::val {
 
-bool igual(std::string_view a, std::string_view b) { return igualFold(a, b); }
-
 const Row* porNombre(const Data& d, std::string_view tabla, std::string_view nombre) {
   std::string_view n = recorta(nombre);
   for (const Row& r : d.rows(tabla))
-    if (igual(r.get("nombre"), n)) return &r;
+    if (igualFold(r.get("nombre"), n)) return &r;
   return nullptr;
 }
 

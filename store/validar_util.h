@@ -18,9 +18,6 @@ inline std::string recortado(const Row& r, std::string_view key) {
   return std::string(recorta(r.get(key)));
 }
 
-// Equal ignoring case (simple Unicode case folding; accents count).
-bool igual(std::string_view a, std::string_view b);
-
 // The first row of the table whose `nombre` equals the trimmed name ignoring
 // case, or nullptr. Pointers last while the table's list is not changed.
 const Row* porNombre(const Data& d, std::string_view tabla, std::string_view nombre);

@@ -79,7 +79,7 @@ std::string validarVariante(const Data& d, Row& row, std::string_view id) {
       return "\"" + nombre + "\" ya tiene la variante \"" + label + "\".";
   }
   if (const Row* guardada = val::porId(d, "variantes", id)) {
-    if (!val::igual(guardada->get("producto"), nombre) &&
+    if (!igualFold(guardada->get("producto"), nombre) &&
         usosVariante(d, guardada->get("producto"), varLabel(*guardada)) > 0)
       return "Esta variante ya tiene movimientos: no se puede pasar a otro producto.";
   }

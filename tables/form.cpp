@@ -212,7 +212,7 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
   const bool mermaContada = !nuevo && key == tabla::ajustes &&
                             (rec.get("tipo") == tipoAjuste::merma || !blanco(rec.get("real")));
 
-  for (const Field& f : fieldsOf(t)) {
+  for (const Field& f : fieldsOf(t, cfg)) {
     if (excluido(key, f, nuevo, rol)) continue;
     FormField ff;
     ff.F = f;

@@ -104,6 +104,47 @@ TEST(FoldingChars, MinusculasAndSpaces) {
   EXPECT_EQ(recorta(" \xC3"), "\xC3");  // a truncated sequence is kept, not spun on
 }
 
+// The three white-space rules side by side: what a person types is trimmed of
+// any Unicode space; a machine text only of ASCII white space, so a no-break
+// space stays content.
+TEST(FoldingChars, TrimsByWhoWroteTheText) {
+  struct {
+    const char* texto;
+    const char* recortado;
+    const char* recortadoAscii;
+    bool blanco;
+    const char* palabras;
+  } casos[] = {
+      {.texto = " \t hola \r\n",
+       .recortado = "hola",
+       .recortadoAscii = "hola",
+       .blanco = false,
+       .palabras = "hola"},
+      {.texto = "\u00a0hola\u00a0",
+       .recortado = "hola",
+       .recortadoAscii = "\u00a0hola\u00a0",
+       .blanco = false,
+       .palabras = "hola"},
+      {.texto = "\v\f", .recortado = "", .recortadoAscii = "", .blanco = true, .palabras = ""},
+      {.texto = "\u2003",
+       .recortado = "",
+       .recortadoAscii = "\u2003",
+       .blanco = true,
+       .palabras = ""},
+      {.texto = " remera \u00a0 M\t\tRoja ",
+       .recortado = "remera \u00a0 M\t\tRoja",
+       .recortadoAscii = "remera \u00a0 M\t\tRoja",
+       .blanco = false,
+       .palabras = "remera M Roja"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(recorta(c.texto), c.recortado) << c.texto;
+    EXPECT_EQ(recortaAscii(c.texto), c.recortadoAscii) << c.texto;
+    EXPECT_EQ(blanco(c.texto), c.blanco) << c.texto;
+    EXPECT_EQ(palabras(c.texto), c.palabras) << c.texto;
+  }
+}
+
 TEST(FoldingChars, IgualFold) {
   const struct {
     const char *a, *b;

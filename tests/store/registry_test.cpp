@@ -233,19 +233,16 @@ TEST(Registro, MovementTablesAndReferences) {
 TEST(Registro, FieldsOfHidesProductVatUnlessRegistered) {
   Store s;
   s.D.config.empresa.IVA = "Monotributista";
-  marcarIVA(s);
   const Table& p = *findTable("productos");
-  auto sin = fieldsOf(p);
+  auto sin = fieldsOf(p, s.D.config);
   EXPECT_EQ(sin.size(), p.Fields.size() - 1);
   EXPECT_EQ(keys(sin).find(" iva "), std::string::npos);
   // Only productos loses its iva: the customer's condition stays.
-  EXPECT_EQ(fieldsOf(*findTable("clientes")).size(), findTable("clientes")->Fields.size());
+  EXPECT_EQ(fieldsOf(*findTable("clientes"), s.D.config).size(),
+            findTable("clientes")->Fields.size());
 
   s.D.config.empresa.IVA = "Responsable inscripto";
-  marcarIVA(s);
-  EXPECT_EQ(keys(fieldsOf(p)), keys(p.Fields));
-  s.D.config.empresa.IVA = "";
-  marcarIVA(s);
+  EXPECT_EQ(keys(fieldsOf(p, s.D.config)), keys(p.Fields));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "store/registry.h"
 #include "store/store.h"
 #include "tests/carpeta_temporal.h"
 #include "tests/status_asserts.h"
@@ -158,7 +159,7 @@ TEST_F(StoreCarpeta, SecondOpenOfTheSameFolderIsRefused) {
   EXPECT_TRUE(c.ok()) << c.error();
 }
 
-TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
+TEST_F(StoreCarpeta, SaveIsStableAndKeepsTheVatCondition) {
   auto s = abrir();
   ASSERT_TRUE(s.ok());
   Store& st = **s;
@@ -169,6 +170,13 @@ TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
   ASSERT_OK(save(st));
   EXPECT_EQ(contenido(dir / "datos.json"), first);
 
+  // The saved condition, read back, decides whether products carry their VAT rate.
+  const Table& productos = *findTable("productos");
+  auto conIVA = [&](const Config& c) {
+    for (const Field& f : fieldsOf(productos, c))
+      if (f.Key == "iva") return true;
+    return false;
+  };
   struct Caso {
     const char* iva;
     bool ri;
@@ -180,22 +188,11 @@ TEST_F(StoreCarpeta, SaveIsStableAndSetsTheVatFlag) {
   for (const auto& c : casos) {
     st.D.config.empresa.IVA = c.iva;
     ASSERT_OK(save(st));
-    EXPECT_EQ(esRI(), c.ri) << c.iva;
+    Data leido;
+    ASSERT_OK(decodeDataInto(contenido(dir / "datos.json"), leido));
+    EXPECT_EQ(leido.config.empresa.esRI(), c.ri) << c.iva;
+    EXPECT_EQ(conIVA(leido.config), c.ri) << c.iva;
   }
-  // A store whose file has another name leaves the flag alone.
-  st.D.config.empresa.IVA = "Responsable inscripto";
-  ASSERT_OK(save(st));
-  ASSERT_TRUE(esRI());
-  Store other;
-  other.path = (base / "otro.json").string();
-  {
-    EscrituraGuard go(other.mu);
-    ASSERT_OK(save(other));
-  }
-  EXPECT_TRUE(esRI());
-  st.D.config.empresa.IVA = "";
-  marcarIVA(st);
-  EXPECT_FALSE(esRI());
 }
 
 TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {

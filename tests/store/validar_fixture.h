@@ -177,7 +177,6 @@ inline void correr(const Caso& c) {
   Store s;
   s.D = tienda();
   if (c.prep) c.prep(s.D);
-  marcarIVA(s);
   const Data antes = s.D;
 
   Row r = c.fila;
@@ -203,9 +202,6 @@ inline void correr(const Caso& c) {
   EXPECT_EQ(v2.Msg, v.Msg);
   EXPECT_EQ(v2.Avisos, v.Avisos);
   EXPECT_TRUE(r2 == r) << "a shared aggregate changed the outcome";
-
-  Store vacio;
-  marcarIVA(vacio);  // the VAT flag is process-wide: leave it off
 }
 
 inline void correr(const std::vector<Caso>& casos) {

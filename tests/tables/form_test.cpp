@@ -189,7 +189,6 @@ TEST_F(FormTest, ProductVatChoiceNamesTheDefaultRate) {
   Store s;
   s.D = d;
   s.D.config.empresa.IVA = "Responsable inscripto";
-  marcarIVA(s);
   struct Caso {
     const char* def;
     const char* vacio;
@@ -206,7 +205,6 @@ TEST_F(FormTest, ProductVatChoiceNamesTheDefaultRate) {
     EXPECT_TRUE(f.RI);
   }
   s.D.config.empresa.IVA = "Monotributista";
-  marcarIVA(s);
   FormData mono = formFor(s.D, T("productos"), Row{}, "", "admin");
   EXPECT_FALSE(tiene(mono, "iva"));
   EXPECT_FALSE(mono.RI);

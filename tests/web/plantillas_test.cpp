@@ -217,6 +217,18 @@ TEST(Render, ShortPasswordWarningOnlyForAdministratorsAfterTheQuerys) {
   EXPECT_EQ(pagina(m, "/x", &u).find("Tu clave de administrador es corta"), std::string::npos);
 }
 
+TEST(Render, APageWithItsOwnMessagesLeavesTheQuerysOutOfTheFrame) {
+  Marco m;
+  Pedido p = Pedido::desde("GET", "/venta?ok=Guardado&err=Mal&warn=uno");
+  Vista v;
+  v.set("Titulo", "t").set("Texto", "x");
+  Respuesta w;
+  render(*m.a, w, p, nullptr, {.tpl = "error", .title = "T", .mensajesPropios = true}, v);
+  EXPECT_EQ(w.status(), 200);
+  for (const char* m : {">Guardado<", ">Mal<", ">uno<"})
+    EXPECT_EQ(w.escrito().find(m), std::string::npos) << m;
+}
+
 TEST(Render, DialogErrorStaysOutOfTheMessageArea) {
   Marco m;
   Pedido p = Pedido::desde("GET", "/t/productos?err=Falta+el+nombre");
