@@ -8,6 +8,7 @@
 #include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_comprobante.h"
+#include "sales/rutas_devolver.h"
 #include "sales/rutas_presupuestos.h"
 #include "sales/rutas_venta.h"
 #include "setup/rutas.h"
@@ -37,6 +38,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasReportes});
   // sales: the checkout; a sale's receipt and ticket; goods coming in (purchases, bag openings)
   agregar({registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});
+  // sales: returns of goods from a sale line
+  agregar({registrarRutasDevolver});
   // sales: voids and the list's movement rights
   agregar({registrarRutasAnular});
   // sales: the quotes list, page, PDF and rejection

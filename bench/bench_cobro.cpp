@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/bigshop.h"
+#include "bench/carrito.h"
 #include "bench/medir.h"
 #include "sales/checkout.h"
 #include "sales/firma_precio.h"
@@ -15,32 +16,6 @@
 #include "store/formats.h"
 
 using namespace tarvelo;
-
-namespace {
-
-// Ten goods spread over the whole products table, each at today's price with
-// its signature, as the sale screen posts them.
-std::string items(const Data& d, size_t n) {
-  const auto& prods = d.rows("productos");
-  size_t paso = std::max<size_t>(1, prods.size() / n);
-  std::string out = "[";
-  size_t puestas = 0;
-  for (size_t i = paso - 1; i < prods.size() && puestas < n; i += paso) {
-    size_t j = i;
-    while (j < prods.size() &&
-           (esServicio(prods[j]) || esKg(prods[j]) || !prods[j].get("atr1").empty()))
-      ++j;
-    if (j == prods.size()) break;
-    const std::string& nombre = prods[j].get("nombre");
-    double p = price(d.config, prods[j]);
-    if (puestas++) out += ",";
-    out += "{\"n\":\"" + nombre + "\",\"q\":1,\"p\":" + fqty(p) + ",\"p0\":" + fqty(p) +
-           ",\"f0\":\"" + firmaPrecio(nombre, p) + "\",\"e\":\"\",\"v\":\"1\",\"vl\":\"\"}";
-  }
-  return out + "]";
-}
-
-}  // namespace
 
 int main() {
   prepararClaveFirma();
@@ -54,7 +29,7 @@ int main() {
   cajero.Activo = true;
 
   Campos f;
-  f.add("items", items(s.D, 10));
+  f.add("items", bench::itemsDeLaTienda(s.D, 10, 1));
   f.add("pagos", R"([{"medio":"Efectivo","monto":0}])");
   f.add("tok", "bench12345");
   std::printf("big shop: %zu products, %zu sale lines; a checkout of 10 lines\n",

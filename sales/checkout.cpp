@@ -12,6 +12,7 @@
 #include "sales/checkout_fila.h"
 #include "sales/crear_si_falta.h"
 #include "sales/presu_venta.h"
+#include "sales/productos_nombre.h"
 #include "store/agg.h"
 #include "store/cambios.h"
 #include "store/candado.h"
@@ -57,24 +58,6 @@ std::string unir(const std::vector<std::string>& v, std::string_view sep) {
   }
   return out;
 }
-
-// The products by the key under which igualFold compares names: the first row
-// of each name, as every look-up by name takes it.
-class Productos {
- public:
-  explicit Productos(const Data& d) {
-    const auto& filas = d.rows("productos");
-    porNombre_.reserve(filas.size());
-    for (const Row& p : filas) porNombre_.try_emplace(claveFold(p.get("nombre")), &p);
-  }
-  const Row* de(std::string_view nombre) const {
-    auto it = porNombre_.find(claveFold(nombre));
-    return it == porNombre_.end() ? nullptr : it->second;
-  }
-
- private:
-  std::unordered_map<std::string, const Row*> porNombre_;
-};
 
 // The smallest id among the sale rows that carry the token, and that row's
 // sale number; none when no row carries it.
@@ -147,7 +130,7 @@ Status fijarDescuentos(const Data& d, const PedidoVenta& p, const PresuVenta* pr
 
 // The lines whose product's price moved since the line entered the cart and
 // that the cashier has not decided about; "" when there are none.
-std::string preciosCambiados(const Data& d, const Productos& prods, const PedidoVenta& p,
+std::string preciosCambiados(const Data& d, const ProductosPorNombre& prods, const PedidoVenta& p,
                              const PresuVenta* presu, bool preciosLibres) {
   std::vector<std::string> notas;
   for (const ItemVenta& it : p.items) {
@@ -191,7 +174,7 @@ struct Renglones {
   std::vector<std::string> avisos;
   double total = 0;
 };
-Result<Renglones> armarRenglones(Data& d, const Productos& prods, const PedidoVenta& p,
+Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const PedidoVenta& p,
                                  const VentaEnCurso& v, const FechaVenta& f,
                                  const std::string& medio, const std::string& cliente,
                                  const User& u) {
@@ -272,7 +255,7 @@ double vueltoDe(const std::vector<PagoLeg>& legs) {
 
 // Takes the next sale number (after every check has passed, so refusals leave
 // no gaps) and appends the rows under it. Gives the first row's id.
-std::string asentarFilas(Data& d, std::vector<Row>& filas, const Productos& prods,
+std::string asentarFilas(Data& d, std::vector<Row>& filas, const ProductosPorNombre& prods,
                          const PedidoVenta& p, const PresuVenta* presu, const std::string& split,
                          const User& u, std::string* nro) {
   *nro = fmt::format("{:06d}", d.config.comp_sig);
@@ -373,7 +356,7 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   v.preciosLibres = u.Rol == rol::admin || u.Rol == rol::gerente || d.config.permitir_precio_venta;
   if (Status st = fijarDescuentos(d, p, presu, u.Rol, v); !st.ok()) return refusar(st);
 
-  const Productos prods(d);
+  const ProductosPorNombre prods(d);
   if (std::string m = preciosCambiados(d, prods, p, presu, v.preciosLibres); !m.empty())
     return refusar(Status::invalid(std::move(m)));
 

@@ -1,7 +1,6 @@
-// What the sale screen asks of the quote store that is not built yet: loading
-// a quote into the cart. Until it is, no quote loads, so a pending quote's
-// number leaves the cart as it is (the quote's own rows come from
-// sales/presu.h).
+// Loading a stored quote into the sale screen's cart: to edit it or copy it
+// (quote mode) or to charge it (sale mode). The quote's rows come from
+// presuRows (sales/presu.h).
 //
 // Locks: read the document under the caller's store lock (read or write).
 #pragma once
@@ -34,7 +33,13 @@ struct PresuCarga {
   bool Fijo = false;   // prices fixed while in force
 };
 
-// The quote of those rows loaded for the mode; none for now.
+// The quote of those rows (one quote, in table order) loaded for the mode;
+// none for no rows. Quote-wide values come from the first row; Desc is the
+// stored discount as form text, empty when it reads 0; Valido is left for the
+// screen. Each line takes the catalogue's current spelling of its product (the
+// stored name when the product is gone: nothing is dropped) and, in "copiar",
+// today's price instead of the quoted one. Fijo only in "venta" for a quote
+// still in force (computed "Pendiente" today): its prices are charged as quoted.
 std::optional<PresuCarga> presuCarga(const Data& d, const std::vector<const Row*>& filas,
                                      std::string_view modo);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "sales/presu.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/rows.h"
@@ -41,12 +42,37 @@ void PresuVenta::aceptar(std::string_view venta, std::string_view ventaId, const
   }
 }
 
-Result<std::optional<PresuVenta>> presuDeVenta(Data&, std::string_view nro) {
-  std::string_view n = recorta(nro);
-  if (n.empty()) return std::optional<PresuVenta>();
-  // No quote is stored yet, so every number names one that no longer exists.
-  return Status::notFound("El presupuesto " + std::string(n) +
-                          " ya no existe. Tocá Vaciar y armá la venta de nuevo.");
+Result<std::optional<PresuVenta>> presuDeVenta(Data& d, std::string_view nroDado) {
+  const std::string nro(recorta(nroDado));
+  if (nro.empty()) return std::optional<PresuVenta>();
+  const std::vector<size_t> pos = presuPosiciones(d, nro);
+  if (pos.empty())
+    return Status::notFound("El presupuesto " + nro +
+                            " ya no existe. Tocá Vaciar y armá la venta de nuevo.");
+  std::vector<Row>& tabla = d.rowsMut(kTablaPresu);
+  const Row& primera = tabla[pos.front()];
+  const std::string& estado = primera.get("estado");
+  if (estado == estadoPresu::aceptado)
+    return Status::conflict("El presupuesto " + primera.get("nro") + " ya pasó a venta (venta " +
+                            primera.get("venta") +
+                            "): un presupuesto se cobra una sola vez. Tocá Vaciar para armar otra "
+                            "venta.");
+  if (estado == estadoPresu::rechazado)
+    return Status::conflict("El presupuesto " + primera.get("nro") +
+                            " está rechazado: no se puede pasar a venta. Si el cliente cambió de "
+                            "idea, tocá Copiar en el presupuesto y armá uno nuevo.");
+  PresuVenta p;
+  p.nro = nro;
+  p.vigente = estadoCalculado(primera, today()) == estadoPresu::pendiente;
+  p.rows.reserve(pos.size());
+  for (size_t i : pos) {
+    Row& r = tabla[i];
+    p.rows.push_back(&r);
+    const std::string clave = presuClave(r.get("producto"), r.get("variante"));
+    p.precio[clave] = num(r.get("precio_unit"));
+    p.cant[clave] += num(r.get("cantidad"));
+  }
+  return std::optional<PresuVenta>(std::move(p));
 }
 
 }  // namespace tarvelo

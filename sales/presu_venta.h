@@ -3,10 +3,9 @@
 // and the two small rules the checkout shares with the quote save (the quote
 // key of a line and the comparison of a typed discount with a stored one).
 //
-// Until the quote store exists, presuDeVenta finds no quote: a non-empty
-// number is answered "El presupuesto ... ya no existe. Tocá Vaciar y armá la
-// venta de nuevo.", so no sale is ever priced from one. The checkout's rules
-// for quoted lines are still whole and are tested with records built by hand.
+// A quote is charged once: the checkout attaches an open quote ("Pendiente"
+// or "Vencido"), writes the sale and then marks the quote "Aceptado" pointing
+// to it; a void of that sale sends it back.
 //
 // Locks: presuDeVenta and aceptar run under the store's write lock held by the
 // checkout; the record points into the document and lives for that request.
@@ -49,9 +48,12 @@ struct PresuVenta {
   void aceptar(std::string_view venta, std::string_view ventaId, const User& u);
 };
 
-// The quote of the posted number: none and ok for an empty number (an
-// ordinary sale), a failed Status with the text that refuses the sale, or the
-// record.
+// The quote of the posted number (trimmed): none and ok for an empty number
+// (an ordinary sale); refused (kNotFound) "El presupuesto N ya no existe.
+// Tocá Vaciar y armá la venta de nuevo." when no row has it; refused
+// (kConflict) when its first row is stored "Aceptado" (the text names the
+// sale) or "Rechazado"; otherwise the record: vigente when it is "Pendiente"
+// today, the price of each quote key from its last row, the quantities summed.
 Result<std::optional<PresuVenta>> presuDeVenta(Data& d, std::string_view nro);
 
 }  // namespace tarvelo

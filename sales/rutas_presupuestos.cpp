@@ -1,6 +1,7 @@
 #include "sales/rutas_presupuestos.h"
 
 #include "sales/presu.h"
+#include "sales/presu_guardar.h"
 #include "sales/presu_lista.h"
 #include "sales/presu_pdf.h"
 #include "sales/presu_rechazar.h"
@@ -22,6 +23,10 @@ void instalarPresupuestos() {
 
 void registrarRutasPresupuestos(App& a, Router& r) {
   instalarPresupuestos();
+  r.manejar("GET", "/presupuesto",
+            [&a](Respuesta& w, Pedido& p, const User& u) { presuGet(a, w, p, u); });
+  r.manejar("POST", "/presupuesto/guardar",
+            [&a](Respuesta& w, Pedido& p, const User& u) { presuPost(a, w, p, u); });
   r.manejar("GET", "/presupuestos/{nro}",
             [&a](Respuesta& w, Pedido& p, const User& u) { presuVer(a, w, p, u); });
   r.manejar("GET", "/presupuestos/{nro}/pdf",

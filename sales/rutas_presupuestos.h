@@ -1,5 +1,6 @@
 // The quote pages' routes and services: registrarRutasPresupuestos binds
-// GET /presupuestos/{nro}, GET /presupuestos/{nro}/pdf and POST
+// GET /presupuesto and POST /presupuesto/guardar (the quote mode of the sale
+// screen and its save), GET /presupuestos/{nro}, GET /presupuestos/{nro}/pdf and POST
 // /presupuestos/rechazar (guarded without a page key: the handlers check the
 // table rights), and installs the quotes
 // list on the list page and the open-quote count of the section hub. Start-up

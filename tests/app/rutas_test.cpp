@@ -27,10 +27,6 @@ using Ruta = std::pair<std::string, std::string>;  // method, pattern
 // Routes of the table whose handlers are not registered yet. Each leaves this
 // list in the change that registers it; the list must end empty.
 const std::set<Ruta> kTodaviaSinLigar = {
-    // the counter's return and the quote form: being built
-    {"POST", "/ventas/devolver"},
-    {"GET", "/presupuesto"},
-    {"POST", "/presupuesto/guardar"},
     // the wizard's steps, exports and imports, variants, price rises, reports,
     // updates, settings, year close and the copy: pages of later work
     {"POST", "/asistente/empresa"},

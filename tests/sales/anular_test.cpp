@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "sales/derechos_venta.h"
+#include "store/agg.h"
 #include "store/formats.h"
 #include "store/permisos.h"
 #include "tienda_anular.h"
@@ -91,6 +92,22 @@ TEST(Anular, ASaleIsVoidedWholeFromAnyOfItsLines) {
   ASSERT_TRUE(abierto.ok()) << abierto.error();
   EXPECT_EQ((*abierto)->D.rows("ventas")[3].get("anulada"), kHoyA);
   EXPECT_EQ((*abierto)->D.rows("ventas")[1].get("anulada"), "");
+}
+
+TEST(Anular, TheSharedFiguresSeeTheStockBack) {
+  TiendaAnular t;
+  t.agregar("productos", Row({{"id", "3"}, {"nombre", "Mate"}, {"stock_inicial", "10"}}));
+  t.venta("1", "000010", "100", {{"producto", "Mate"}, {"cantidad", "4"}});
+  t.compra("2", {{"producto", "Mate"}, {"cantidad", "5"}});
+  auto stockMate = [&t] {
+    LecturaGuard g(t.s.mu);
+    return stock(*aggVigente(t.s), t.fila("productos", "3"));
+  };
+  EXPECT_EQ(stockMate(), 11);  // kept for this revision
+  t.anular("admin", "", "1");
+  EXPECT_EQ(stockMate(), 15);
+  t.anular("admin", "compras", "2");
+  EXPECT_EQ(stockMate(), 10);
 }
 
 TEST(Anular, ALineWithoutGrupoIsASaleOfItsOwn) {

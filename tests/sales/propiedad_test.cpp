@@ -1,0 +1,341 @@
+// The seeded property test of the counter: a few hundred random steps
+// (checkouts, returns, purchases, a day going by, the stock block switched)
+// over the small shop of tests/sales/propiedad.h, through the real handlers.
+// Some steps are posted twice at once, some meet a failed save. After every
+// step the stock, the balances and the money by method must equal the test's
+// own ledger, and the rows must keep their rules; a refused or failed step
+// leaves the document byte for byte; the file reopened equals memory.
+//
+// The seed is printed with any failure; TARVELO_SEMILLA=n runs that seed again.
+//
+// To add a kind of step: write a function of the Paso signature below that
+// posts its request (honouring Ronda), says whether the document changed, and
+// records in p.libro what an accepted step asked for; then add its row to
+// pasos().
+#include "tests/sales/propiedad.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+
+#include "sales/firma_precio.h"
+#include "store/formats.h"
+#include "tests/sales/tienda_ventas.h"
+
+namespace tarvelo::prueba::propiedad {
+namespace {
+
+constexpr int kPasos = 240;
+
+// How one step is run: with every save failing, and whether to post its
+// request twice at once (steps that have no such request ignore it).
+struct Ronda {
+  bool guardadoRoto = false;
+  bool dosALaVez = false;
+};
+
+// What a step did: a line for the failure messages, and whether it may have
+// changed the document (false: it must be byte for byte as before).
+struct Hecho {
+  std::string desc;
+  bool cambio = false;
+};
+
+struct Paso {
+  const char* nombre;
+  int peso;       // how often it is drawn, against the others
+  bool rompible;  // posts to a handler: may be run with every save failing
+  Hecho (*correr)(Propiedad& p, Azar& z, const Ronda& r);
+};
+
+// Answers of a post made once or twice at once.
+struct Respuestas {
+  std::vector<std::unique_ptr<Respuesta>> w;
+  int empiezan(const char* param, std::string_view inicio) const {
+    int n = 0;
+    for (const auto& x : w) n += prueba::param(*x, param).starts_with(inicio);
+    return n;
+  }
+  std::string textos() const {
+    std::string out;
+    for (const auto& x : w) out += " [ok=" + ok(*x) + " err=" + err(*x) + "]";
+    return out;
+  }
+};
+Respuestas enviar(Propiedad& p, const Ronda& r, const std::string& rol, const std::string& ruta,
+                  const Form& f) {
+  Respuestas out;
+  if (r.dosALaVez) {
+    auto [a, b] = p.dosVeces(rol, ruta, f);
+    out.w.push_back(std::move(a));
+    out.w.push_back(std::move(b));
+  } else {
+    out.w.push_back(p.post(rol, ruta, f));
+  }
+  return out;
+}
+
+// A quantity of the article: whole units, or kilos in quarters.
+double cantidad(Azar& z, const Articulo& a, int hasta) {
+  return a.kg ? z.entre(1, hasta * 4) * 0.25 : z.entre(1, hasta);
+}
+
+std::string pagosJSON(const std::vector<PagoLeg>& legs) {
+  std::string out = "[";
+  for (const PagoLeg& l : legs)
+    out += (out.size() > 1 ? "," : "") +
+           fmt::format(R"({{"medio":"{}","monto":{}}})", l.Medio, fqty(l.Monto));
+  return out + "]";
+}
+
+// ---- checkout
+
+Hecho venta(Propiedad& p, Azar& z, const Ronda& r) {
+  std::vector<size_t> arts(articulos().size());
+  for (size_t i = 0; i < arts.size(); ++i) arts[i] = i;
+  std::shuffle(arts.begin(), arts.end(), std::mt19937(static_cast<uint32_t>(z.entre(0, 1 << 30))));
+  arts.resize(static_cast<size_t>(z.entre(1, 3)));
+
+  VentaM v;
+  v.fecha = p.hoy();
+  v.cliente = z.si(0.6) ? z.uno(kClientes) : "";
+  std::vector<prueba::Linea> items;
+  bool alcanza = true;
+  for (size_t a : arts) {
+    const Articulo& ar = articulos()[a];
+    double q = cantidad(z, ar, 3);
+    if (!ar.servicio && q > p.libro.stock(a) + 1e-9) alcanza = false;
+    items.push_back({.n = ar.producto, .q = q, .p = ar.precio, .vl = ar.variante});
+    v.lineas.push_back({.art = a, .q = q});
+    v.total += centavos(ar.precio * q);
+  }
+  v.total = centavos(v.total);
+  if (z.si(0.6)) {
+    v.legs = {{.Medio = z.uno(kMedios), .Monto = v.total}};
+  } else {
+    std::vector<std::string> m = kMedios;
+    std::shuffle(m.begin(), m.end(), std::mt19937(static_cast<uint32_t>(z.entre(0, 1 << 30))));
+    double uno = centavos(v.total * z.entre(1, 9) / 10);
+    v.legs = {{.Medio = m[0], .Monto = uno}, {.Medio = m[1], .Monto = centavos(v.total - uno)}};
+  }
+  bool enCuenta = std::any_of(v.legs.begin(), v.legs.end(),
+                              [](const PagoLeg& l) { return l.Medio == kCuenta; });
+  const bool acepta =
+      !(enCuenta && v.cliente.empty()) && (alcanza || !p.bloqueando()) && !r.guardadoRoto;
+
+  const std::string rol = z.uno(std::vector<std::string>{"cajero", "vendedor", "admin"});
+  const std::string t = p.token();
+  const Form f = {{"items", itemsJSON(items)},
+                  {"pagos", pagosJSON(v.legs)},
+                  {"tok", t},
+                  {"cliente", v.cliente}};
+  const size_t antes = p.datos().rows("ventas").size();
+  const std::string nro = fmt::format("{:06d}", p.datos().config.comp_sig);
+  Respuestas res = enviar(p, r, rol, "/venta/cobrar", f);
+  Hecho h{fmt::format("venta de {} por {} ({}) a \"{}\", {}{}", items.size(), money(v.total),
+                      pagosJSON(v.legs), v.cliente, rol, res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Venta registrada");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (acepta && r.dosALaVez) {
+    EXPECT_EQ(res.empiezan("warn", "Esa venta ya estaba registrada"), 1) << h.desc;
+  }
+  if (hechas != 1) return h;
+
+  std::vector<Row> filas = p.nuevas("ventas", antes);
+  EXPECT_EQ(filas.size(), v.lineas.size()) << h.desc;
+  if (filas.size() != v.lineas.size()) return h;
+  for (size_t i = 0; i < filas.size(); ++i) {
+    v.lineas[i].id = filas[i].get("id");
+    EXPECT_EQ(filas[i].get("nro"), nro) << h.desc;
+  }
+  v.nro = nro;
+  p.libro.ventas.push_back(std::move(v));
+  return h;
+}
+
+// ---- returns
+
+// The refund of q of the line as the sale was paid: whole to its one method,
+// or shared in the proportion of the legs.
+DevM reintegro(const VentaM& v, size_t venta, size_t linea, double q) {
+  DevM d{.venta = venta, .linea = linea, .q = q};
+  const double a = articulos()[v.lineas[linea].art].precio * q;
+  if (v.legs.size() == 1) {
+    d.porMedio[v.legs[0].Medio] = centavos(a);
+  } else {
+    for (const PagoLeg& l : v.legs) d.porMedio[l.Medio] += l.Monto / v.total * a;
+    d.dividida = true;
+  }
+  return d;
+}
+
+Hecho devolucion(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  if (lb.ventas.empty()) return {"devolución sin ventas", false};
+  const size_t vi = static_cast<size_t>(z.entre(0, static_cast<int>(lb.ventas.size()) - 1));
+  const VentaM& v = lb.ventas[vi];
+  const size_t li = static_cast<size_t>(z.entre(0, static_cast<int>(v.lineas.size()) - 1));
+  const LineaM& l = v.lineas[li];
+  const Articulo& ar = articulos()[l.art];
+  const double queda = l.q - lb.devuelto(vi, li);
+
+  double q;
+  switch (z.entre(0, 9)) {
+    case 0:
+      q = 0;
+      break;
+    case 1:
+      q = queda + (ar.kg ? 0.5 : 1);
+      break;
+    case 2:
+      q = ar.kg ? 0.25 : 0.5;
+      break;
+    default:
+      if (queda < 1e-9) {
+        q = 1;
+      } else if (ar.kg) {
+        int cuartos = std::max(1, static_cast<int>(std::floor(queda / 0.25 + 1e-9)));
+        q = std::min(queda, z.entre(1, cuartos) * 0.25);
+      } else {
+        q = z.entre(1, static_cast<int>(std::lround(queda)));
+      }
+  }
+  const std::string rol = z.uno(std::vector<std::string>{"cajero", "vendedor", "gerente", "admin"});
+  const bool soloCuenta = v.legs.size() == 1 && v.legs[0].Medio == kCuenta;
+  const bool puede = rol == "admin" || rol == "gerente" || v.fecha == p.hoy() || soloCuenta;
+  // Only goods sold by the unit take whole numbers (a service may go by halves).
+  const bool entera = ar.kg || ar.servicio || std::fabs(q - std::round(q)) < 1e-9;
+  const bool valida = !v.anulada && puede && q > 0 && entera && !r.guardadoRoto;
+  // Each post takes what the one before it left.
+  std::vector<double> tomadas;
+  double resto = queda;
+  for (int i = 0; i < (r.dosALaVez ? 2 : 1); ++i) {
+    if (!valida || q > resto + 0.0005) break;
+    tomadas.push_back(std::min(q, resto));
+    resto -= tomadas.back();
+  }
+
+  const std::string cantidadTxt = numAR(q);
+  const size_t antes = p.datos().rows("devoluciones").size();
+  Respuestas res = enviar(p, r, rol, "/ventas/devolver",
+                          {{"id", l.id}, {"cantidad", cantidadTxt}, {"motivo", "prueba"}});
+  Hecho h{fmt::format("devolución de {} de la línea {} (vendida {}, quedaban {}), {}{}",
+                      cantidadTxt, l.id, qty(l.q), qty(queda), rol, res.textos()),
+          !tomadas.empty()};
+  const int hechas = res.empiezan("ok", "Devolución registrada");
+  EXPECT_EQ(hechas, static_cast<int>(tomadas.size())) << h.desc;
+  if (hechas != static_cast<int>(tomadas.size())) return h;
+  EXPECT_EQ(p.nuevas("devoluciones", antes).size(), tomadas.size()) << h.desc;
+  for (double t : tomadas) lb.devs.push_back(reintegro(v, vi, li, t));
+  return h;
+}
+
+// ---- purchases
+
+Hecho compra(Propiedad& p, Azar& z, const Ronda& r) {
+  std::vector<size_t> arts;
+  for (size_t i = 0; i < articulos().size(); ++i)
+    if (!articulos()[i].servicio) arts.push_back(i);
+  std::shuffle(arts.begin(), arts.end(), std::mt19937(static_cast<uint32_t>(z.entre(0, 1 << 30))));
+  arts.resize(static_cast<size_t>(z.entre(1, 2)));
+  const std::string medio = z.si(0.5) ? kEfectivo : kCuenta;
+  std::vector<CompraM> lineas;
+  std::string items = "[";
+  for (size_t a : arts) {
+    const Articulo& ar = articulos()[a];
+    CompraM c{.art = a, .q = cantidad(z, ar, 5), .costo = z.entre(5, 30) * 100.0, .medio = medio};
+    items +=
+        (items.size() > 1 ? "," : "") + fmt::format(R"({{"n":"{}","q":"{}","c":"{}"}})",
+                                                    ar.nombreCompra(), numAR(c.q), numAR(c.costo));
+    lineas.push_back(c);
+  }
+  items += "]";
+  const std::string rol = z.uno(std::vector<std::string>{"admin", "deposito"});
+  const size_t antes = p.datos().rows("compras").size();
+  Respuestas res = enviar(p, r, rol, "/compra/guardar",
+                          {{"items", items},
+                           {"proveedor", kProveedor},
+                           {"medio", medio},
+                           {"fecha", p.hoy()},
+                           {"tok", p.token()},
+                           {"confirmo", "1"}});
+  const bool acepta = !r.guardadoRoto;
+  Hecho h{fmt::format("compra {} en {}, {}{}", items, medio, rol, res.textos()), acepta};
+  const int hechas = res.empiezan("ok", "Compra registrada");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (hechas != 1) return h;
+  std::vector<Row> filas = p.nuevas("compras", antes);
+  EXPECT_EQ(filas.size(), lineas.size()) << h.desc;
+  if (filas.size() != lineas.size()) return h;
+  for (size_t i = 0; i < filas.size(); ++i) {
+    lineas[i].id = filas[i].get("id");
+    p.libro.compras.push_back(lineas[i]);
+  }
+  return h;
+}
+
+// ---- the shop around the counter
+
+Hecho otroDia(Propiedad& p, Azar&, const Ronda&) {
+  p.otroDia();
+  return {"pasa un día: " + p.hoy(), false};
+}
+
+Hecho bloqueo(Propiedad& p, Azar&, const Ronda&) {
+  p.bloqueo(!p.bloqueando());
+  return {p.bloqueando() ? "bloqueo de stock puesto" : "bloqueo de stock sacado", true};
+}
+
+// The steps and how often each is drawn.
+const std::vector<Paso>& pasos() {
+  static const std::vector<Paso> t = {
+      {"venta", 10, true, venta},     {"devolución", 8, true, devolucion},
+      {"compra", 4, true, compra},    {"otro día", 1, false, otroDia},
+      {"bloqueo", 1, false, bloqueo},
+  };
+  return t;
+}
+
+const Paso& sortear(Azar& z) {
+  int total = 0;
+  for (const Paso& p : pasos()) total += p.peso;
+  int x = z.entre(1, total);
+  for (const Paso& p : pasos())
+    if ((x -= p.peso) <= 0) return p;
+  return pasos().back();
+}
+
+uint32_t semilla() {
+  if (const char* s = std::getenv("TARVELO_SEMILLA")) return static_cast<uint32_t>(std::stoul(s));
+  return std::random_device{}();
+}
+
+TEST_F(Propiedad, RandomStepsKeepTheLedger) {
+  const uint32_t sem = semilla();
+  SCOPED_TRACE(fmt::format("semilla {} (TARVELO_SEMILLA={} la repite)", sem, sem));
+  Azar z(sem);
+  for (int i = 0; i < kPasos && !HasFailure(); ++i) {
+    const Paso& paso = sortear(z);
+    const Ronda r{.guardadoRoto = paso.rompible && z.si(0.08), .dosALaVez = z.si(0.15)};
+    const std::string antes = documento();
+    romperGuardado(r.guardadoRoto);
+    Hecho h = paso.correr(*this, z, r);
+    romperGuardado(false);
+    const std::string desc = fmt::format("paso {} ({}{}): {}", i, paso.nombre,
+                                         r.guardadoRoto ? ", sin guardar" : "", h.desc);
+    if (std::getenv("VERPASOS")) std::cerr << desc << "\n";
+    if (!h.cambio) {
+      EXPECT_TRUE(documento() == antes) << desc << ": the document changed";
+    }
+    comprobar(desc);
+    if (i % 50 == 49) comprobarArchivo();
+  }
+  comprobarArchivo();
+}
+
+}  // namespace
+}  // namespace tarvelo::prueba::propiedad
