@@ -12,6 +12,7 @@
 #include "store/formats.h"
 #include "store/pagos.h"
 #include "store/permisos.h"
+#include "store/registry.h"
 #include "store/rows.h"
 #include "store/validar_util.h"
 #include "web/router.h"
@@ -20,8 +21,8 @@ namespace tarvelo {
 
 namespace {
 
-constexpr std::string_view kVentas = "ventas";
-constexpr std::string_view kDevoluciones = "devoluciones";
+constexpr std::string_view kVentas = tabla::ventas;
+constexpr std::string_view kDevoluciones = tabla::devoluciones;
 constexpr std::string_view kLista = "/t/ventas";
 // What is asked for may pass what is left by this much (a scale's rounding);
 // the return is then cut to exactly what is left.

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "sales/rutas_anular.h"
 #include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_devolver.h"
@@ -105,6 +106,7 @@ struct LineaM {
 };
 struct VentaM {
   std::string nro, fecha, cliente;
+  std::string usuario;  // who sold it (logins are the roles' names)
   std::vector<LineaM> lineas;
   std::vector<PagoLeg> legs;  // one leg carries the whole total
   double total = 0;
@@ -115,13 +117,14 @@ struct DevM {
   double q = 0;
   std::map<std::string, double> porMedio;  // the refund by method
   bool dividida = false;                   // shared over several methods (a cent of play)
+  std::string cambio;                      // the exchange's sale number, for goods exchanged
   bool anulada = false;
 };
 struct CompraM {
   std::string id;
   size_t art = 0;
   double q = 0, costo = 0;
-  std::string medio;
+  std::string medio, fecha;
   bool anulada = false;
 };
 
@@ -206,6 +209,7 @@ class Propiedad : public ::testing::Test {
     registrarRutasCobro(*m.a, *m.r);
     registrarRutasCompra(*m.a, *m.r);
     registrarRutasDevolver(*m.a, *m.r);
+    registrarRutasAnular(*m.a, *m.r);
     Data& d = m.s.D;
     d.Version = Data::kVersion;
     d.config.redondeo = 1;

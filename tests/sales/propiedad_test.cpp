@@ -1,5 +1,6 @@
 // The seeded property test of the counter: a few hundred random steps
-// (checkouts, returns, purchases, a day going by, the stock block switched)
+// (checkouts, returns, purchases, voids of sales and purchase lines, a void
+// racing a return of the same sale, a day going by, the stock block switched)
 // over the small shop of tests/sales/propiedad.h, through the real handlers.
 // Some steps are posted twice at once, some meet a failed save. After every
 // step the stock, the balances and the money by method must equal the test's
@@ -127,6 +128,7 @@ Hecho venta(Propiedad& p, Azar& z, const Ronda& r) {
       !(enCuenta && v.cliente.empty()) && (alcanza || !p.bloqueando()) && !r.guardadoRoto;
 
   const std::string rol = z.uno(std::vector<std::string>{"cajero", "vendedor", "admin"});
+  v.usuario = rol;
   const std::string t = p.token();
   const Form f = {{"items", itemsJSON(items)},
                   {"pagos", pagosJSON(v.legs)},
@@ -247,7 +249,11 @@ Hecho compra(Propiedad& p, Azar& z, const Ronda& r) {
   std::string items = "[";
   for (size_t a : arts) {
     const Articulo& ar = articulos()[a];
-    CompraM c{.art = a, .q = cantidad(z, ar, 5), .costo = z.entre(5, 30) * 100.0, .medio = medio};
+    CompraM c{.art = a,
+              .q = cantidad(z, ar, 5),
+              .costo = z.entre(5, 30) * 100.0,
+              .medio = medio,
+              .fecha = p.hoy()};
     items +=
         (items.size() > 1 ? "," : "") + fmt::format(R"({{"n":"{}","q":"{}","c":"{}"}})",
                                                     ar.nombreCompra(), numAR(c.q), numAR(c.costo));
@@ -278,6 +284,108 @@ Hecho compra(Propiedad& p, Azar& z, const Ronda& r) {
   return h;
 }
 
+// ---- voids
+
+// Who may void the sale: an admin any day; on the day of the sale a manager,
+// and sellers and cashiers their own sales.
+bool puedeAnularVenta(const std::string& rol, const VentaM& v, const std::string& hoy) {
+  if (rol == "admin") return true;
+  return v.fecha == hoy && (rol == "gerente" || v.usuario == rol);
+}
+
+// A sale voided takes its live returns with it.
+void anularEnLibro(Libro& lb, size_t vi) {
+  lb.ventas[vi].anulada = true;
+  for (DevM& d : lb.devs)
+    if (d.venta == vi) d.anulada = true;
+}
+
+// A live return of goods exchanged blocks the void of their sale.
+bool conCambioVivo(const Libro& lb, size_t vi) {
+  return std::any_of(lb.devs.begin(), lb.devs.end(), [&](const DevM& d) {
+    return d.venta == vi && !d.anulada && !d.cambio.empty();
+  });
+}
+
+Hecho anulaVenta(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  if (lb.ventas.empty()) return {"anulación sin ventas", false};
+  const size_t vi = static_cast<size_t>(z.entre(0, static_cast<int>(lb.ventas.size()) - 1));
+  const VentaM& v = lb.ventas[vi];
+  // Any line of the sale voids it whole.
+  const LineaM& l = z.uno(v.lineas);
+  const std::string rol = z.uno(std::vector<std::string>{"admin", "gerente", "cajero", "vendedor"});
+  const bool acepta =
+      !v.anulada && puedeAnularVenta(rol, v, p.hoy()) && !conCambioVivo(lb, vi) && !r.guardadoRoto;
+  Respuestas res = enviar(p, r, rol, "/ventas/anular",
+                          {{"id", l.id}, {"motivo", "prueba"}, {"volver", "/t/ventas"}});
+  Hecho h{fmt::format("anulación de la venta {} (línea {}, del {} por {}), {}{}", v.nro, l.id,
+                      v.fecha, v.usuario, rol, res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Venta anulada");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (acepta && r.dosALaVez) {
+    EXPECT_EQ(res.empiezan("err", "Ya estaba anulado."), 1) << h.desc;
+  }
+  if (hechas == 1) anularEnLibro(lb, vi);
+  return h;
+}
+
+Hecho anulaCompra(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  if (lb.compras.empty()) return {"anulación sin compras", false};
+  CompraM& c = lb.compras[static_cast<size_t>(z.entre(0, static_cast<int>(lb.compras.size()) - 1))];
+  const std::string rol = z.uno(std::vector<std::string>{"admin", "gerente", "deposito"});
+  const bool puede = rol != "deposito" || c.fecha == p.hoy();
+  const bool acepta = !c.anulada && puede && !r.guardadoRoto;
+  Respuestas res =
+      enviar(p, r, rol, "/anular",
+             {{"tabla", "compras"}, {"id", c.id}, {"motivo", "prueba"}, {"volver", "/t/compras"}});
+  Hecho h{fmt::format("anulación de la compra {} del {}, {}{}", c.id, c.fecha, rol, res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Compra anulada");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (hechas == 1) c.anulada = true;
+  return h;
+}
+
+// An administrator voids a sale while another returns goods of it: whichever
+// goes first, no return may stay live on a voided line.
+Hecho anulaMientrasDevuelve(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  if (lb.ventas.empty()) return {"carrera sin ventas", false};
+  const size_t vi = static_cast<size_t>(z.entre(0, static_cast<int>(lb.ventas.size()) - 1));
+  const VentaM& v = lb.ventas[vi];
+  const size_t li = static_cast<size_t>(z.entre(0, static_cast<int>(v.lineas.size()) - 1));
+  const LineaM& l = v.lineas[li];
+  const double queda = l.q - lb.devuelto(vi, li);
+  const double q = articulos()[l.art].kg ? 0.25 : 1;
+  auto anula = std::async(std::launch::async, [&] {
+    return p.post("admin", "/ventas/anular",
+                  {{"id", l.id}, {"motivo", "carrera"}, {"volver", "/t/ventas"}});
+  });
+  auto devuelve = std::async(std::launch::async, [&] {
+    return p.post("admin", "/ventas/devolver", {{"id", l.id}, {"cantidad", numAR(q)}});
+  });
+  auto wa = anula.get(), wd = devuelve.get();
+  const bool anulo = ok(*wa).starts_with("Venta anulada");
+  const bool devolvio = ok(*wd).starts_with("Devolución registrada");
+  Hecho h{fmt::format("anulación de la venta {} y devolución de {} de la línea {} a la vez: "
+                      "[ok={} err={}] [ok={} err={}]",
+                      v.nro, numAR(q), l.id, ok(*wa), err(*wa), ok(*wd), err(*wd)),
+          anulo || devolvio};
+  const bool anulable = !v.anulada && !conCambioVivo(lb, vi) && !r.guardadoRoto;
+  EXPECT_EQ(anulo, anulable) << h.desc;
+  if (v.anulada || q > queda + 0.0005 || r.guardadoRoto) {
+    EXPECT_FALSE(devolvio) << h.desc;
+  }
+  // A return after the void would have been refused: one that went through
+  // came first, and the void took it.
+  if (devolvio) lb.devs.push_back(reintegro(v, vi, li, std::min(q, queda)));
+  if (anulo) anularEnLibro(lb, vi);
+  return h;
+}
+
 // ---- the shop around the counter
 
 Hecho otroDia(Propiedad& p, Azar&, const Ronda&) {
@@ -293,8 +401,13 @@ Hecho bloqueo(Propiedad& p, Azar&, const Ronda&) {
 // The steps and how often each is drawn.
 const std::vector<Paso>& pasos() {
   static const std::vector<Paso> t = {
-      {"venta", 10, true, venta},     {"devolución", 8, true, devolucion},
-      {"compra", 4, true, compra},    {"otro día", 1, false, otroDia},
+      {"venta", 10, true, venta},
+      {"devolución", 8, true, devolucion},
+      {"compra", 4, true, compra},
+      {"anulación de venta", 2, true, anulaVenta},
+      {"anulación de compra", 2, true, anulaCompra},
+      {"anulación y devolución a la vez", 1, true, anulaMientrasDevuelve},
+      {"otro día", 1, false, otroDia},
       {"bloqueo", 1, false, bloqueo},
   };
   return t;
