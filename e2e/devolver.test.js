@@ -7,10 +7,8 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
-const { abrir } = require('./lib/navegador');
+const { usuarioGuardado, sesionTablas, paginaSembrada, datosDe } = require('./lib/datos');
+const { abrir, sinDesbordar } = require('./lib/navegador');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -51,21 +49,9 @@ before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
 
 // A fresh server and a page signed in as login at the given width.
-async function pagina(t, login, ancho) {
-  const srv = await iniciarSembrado('tarvelo-devolver-', documento());
-  t.after(srv.parar);
-  const p = await sesionTablas(nav, srv, login, CLAVE);
-  t.after(() => p.context().close());
-  await p.setViewportSize({ width: ancho, height: 900 });
-  return { srv, p };
-}
-
-const datos = (srv) => JSON.parse(fs.readFileSync(path.join(srv.carpeta, 'datos.json'), 'utf8'));
-
-async function sinDesbordar(p) {
-  const ancho = await p.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-  assert.ok(ancho <= 1, `la página se sale ${ancho}px del ancho`);
-}
+const pagina = (t, login, ancho) =>
+  paginaSembrada(t, nav, 'tarvelo-devolver-', documento(), login, CLAVE, ancho);
+const datos = datosDe;
 
 // Opens the sale's lines on the sales list and gives its line row.
 async function lineaDe(p, srv, nro, id) {
@@ -113,17 +99,19 @@ for (const ancho of ANCHOS) {
     assert.equal(await saldo(p, srv, 'Ana López'), '$ 750');
   });
 
-  test(`${ancho}px: a seller may not give cash back for last week's sale; last week's sale on account comes back onto the account`, async (t) => {
+  test(`${ancho}px: a seller may not return goods of last week's sales, paid in cash or on account; an administrator returns the one on account onto the account`, async (t) => {
     const { srv, p } = await pagina(t, 'vera', ancho);
-    const enEfectivo = await lineaDe(p, srv, '000008', '31');
-    assert.equal(await enEfectivo.getByRole('button', { name: 'Devolver' }).count(), 0,
-      'no Devolver button for a cash sale of another day');
+    for (const [nro, id] of [['000008', '31'], ['000009', '32']]) {
+      const l = await lineaDe(p, srv, nro, id);
+      assert.equal(await l.getByRole('button', { name: 'Devolver' }).count(), 0,
+        `no Devolver button on sale ${nro} of another day`);
+    }
     // A page left open since before the rule applied posts anyway: refused.
     await Promise.all([p.waitForURL((u) => u.pathname === '/t/ventas'), p.evaluate(() => {
       const f = document.createElement('form');
       f.method = 'post';
       f.action = '/ventas/devolver';
-      for (const [k, v] of [['id', '31'], ['cantidad', '1']]) {
+      for (const [k, v] of [['id', '32'], ['cantidad', '1']]) {
         const i = document.createElement('input');
         i.name = k;
         i.value = v;
@@ -136,18 +124,21 @@ for (const ancho of ANCHOS) {
       'Solo podés devolver productos de ventas de hoy. Para una venta de otro día, pedíselo a un administrador o gerente.');
     assert.equal(datos(srv).tables.devoluciones, undefined);
 
-    assert.equal(await saldo(p, srv, 'Bar Central'), '$ 3.000');
-    const enCuenta = await lineaDe(p, srv, '000009', '32');
+    const a = await sesionTablas(nav, srv, 'admin', CLAVE);
+    t.after(() => a.context().close());
+    await a.setViewportSize({ width: ancho, height: 900 });
+    assert.equal(await saldo(a, srv, 'Bar Central'), '$ 3.000');
+    const enCuenta = await lineaDe(a, srv, '000009', '32');
     await enCuenta.getByRole('button', { name: 'Devolver' }).click();
-    const dlg = p.locator('#dlg-devolver');
+    const dlg = a.locator('#dlg-devolver');
     await dlg.locator('#dv-cant').fill('2');
     assert.equal(await dlg.locator('#dv-plata').textContent(),
       'No le das plata: $ 3.000 se descuentan de la cuenta de Bar Central.');
-    await sinDesbordar(p);
-    await Promise.all([p.waitForURL((u) => u.pathname === '/t/ventas'),
+    await sinDesbordar(a);
+    await Promise.all([a.waitForURL((u) => u.pathname === '/t/ventas'),
       dlg.getByRole('button', { name: 'Devolver', exact: true }).click()]);
-    assert.equal(await p.locator('main > .ok').textContent(),
+    assert.equal(await a.locator('main > .ok').textContent(),
       'Devolución registrada: 2 de "Yerba" por $ 3.000. No le das plata: se descontó de la cuenta de Bar Central.');
-    assert.equal(await saldo(p, srv, 'Bar Central'), '$ 0');
+    assert.equal(await saldo(a, srv, 'Bar Central'), '$ 0');
   });
 }

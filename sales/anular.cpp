@@ -138,7 +138,11 @@ Result<std::string> anularVenta(Store& s, const User& u, const VentaHallada& h,
     anuladas.insert(v.get("id"));
   }
 
-  std::vector<Row>& devs = d.rowsMut(kDevoluciones);
+  // Not rowsMut: a shop without returns must not gain an empty table, which a
+  // failed save's undo would leave behind in memory.
+  const auto itDevs = d.tables.find(kDevoluciones);
+  std::vector<Row> sinDevs;
+  std::vector<Row>& devs = itDevs == d.tables.end() ? sinDevs : itDevs->second;
   int devAnuladas = 0;
   for (const Row* dv : vivas) {
     if (!anuladas.count(dv->get("venta_id"))) continue;

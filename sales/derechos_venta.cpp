@@ -1,13 +1,11 @@
 #include "sales/derechos_venta.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "store/dias.h"
 #include "store/folding.h"
 #include "store/formats.h"
-#include "store/pagos.h"
 #include "store/permisos.h"
 #include "store/registry.h"
 #include "store/users.h"
@@ -31,24 +29,8 @@ bool puedeAnular(const User& u, std::string_view tabla, const Row& r) {
   return true;
 }
 
-namespace {
-
-// Every leg of the sale line's payment is on the current account.
-bool todoEnCuenta(const Row& linea, std::string_view cuentaCorriente) {
-  if (cuentaCorriente.empty()) return false;
-  const std::string& medio = linea.get("medio");
-  if (medio != kDividido) return igualFold(medio, cuentaCorriente);
-  std::vector<PagoLeg> legs = parsePagos(linea);
-  return !legs.empty() && std::all_of(legs.begin(), legs.end(), [&](const PagoLeg& l) {
-    return l.Monto <= 0 || igualFold(l.Medio, cuentaCorriente);
-  });
-}
-
-}  // namespace
-
-bool puedeDevolver(std::string_view rolKey, const Row& linea, std::string_view cuentaCorriente) {
-  if (rolKey == rol::admin || rolKey == rol::gerente || linea.get("fecha") == today()) return true;
-  return todoEnCuenta(linea, cuentaCorriente);
+bool puedeDevolver(std::string_view rolKey, const Row& linea) {
+  return rolKey == rol::admin || rolKey == rol::gerente || linea.get("fecha") == today();
 }
 
 int64_t diasCambio(const Config& c) { return c.cambio_dias > 0 ? c.cambio_dias : 30; }

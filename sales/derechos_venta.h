@@ -25,10 +25,8 @@ bool deHoy(const Row& r);
 bool puedeAnular(const User& u, std::string_view tabla, const Row& r);
 
 // May a user of the role return goods of this sale line? Admins and managers
-// always; the others a line of today, or of another day when no money leaves
-// the drawer: the whole sale was on the current account (cuentaCorriente: the
-// method's name; "" names none).
-bool puedeDevolver(std::string_view rol, const Row& linea, std::string_view cuentaCorriente);
+// always; the others only a line dated today, however it was paid.
+bool puedeDevolver(std::string_view rol, const Row& linea);
 
 // The exchange window in days: cambio_dias, 30 when that is 0 or less.
 int64_t diasCambio(const Config& c);

@@ -132,7 +132,7 @@ Result<std::string> anotarDevolucion(Data& d, const PedidoDevolucion& p, const U
   const Row linea = *hallada;
   if (!recorta(linea.get("anulada")).empty())
     return refusar("No se puede devolver algo de una venta anulada.");
-  if (!puedeDevolver(u.Rol, linea, d.config.cuenta_corriente))
+  if (!puedeDevolver(u.Rol, linea))
     return refusar(
         "Solo podés devolver productos de ventas de hoy. Para una venta de otro día, pedíselo a "
         "un administrador o gerente.");

@@ -144,8 +144,7 @@ struct ServiciosLista {
   // table, may the role return goods of the sale line, may the user exchange
   // goods of the sale line. Unset: no button is offered.
   std::function<bool(const User&, std::string_view tabla, const Row&)> puedeAnular;
-  std::function<bool(std::string_view rol, const Row& linea, std::string_view cuentaCorriente)>
-      puedeDevolver;
+  std::function<bool(std::string_view rol, const Row& linea)> puedeDevolver;
   std::function<bool(const User&, const Row& venta, const Config&)> puedeCambiar;
 };
 ServiciosLista& serviciosLista();

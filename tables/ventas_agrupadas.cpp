@@ -155,7 +155,6 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
                     Lector& l) {
   const VentasExtra* ex = f.extra;
   const ServiciosLista& sv = serviciosLista();
-  const std::string_view cuentaCorriente = ex ? std::string_view(ex->cfg.cuenta_corriente) : "";
   VentaFila v;
   const Row& r0 = *rows[res.primera];
   l.leer(r0);
@@ -207,7 +206,7 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
     const double cant = num(l[cCantidad]), precio = num(l[cPrecio]), desc = num(l[cDescuento]),
                  total = num(l[cTotal]);
     lr.Precio = precio * (1 - desc / 100);
-    lr.PuedeDevolver = sv.puedeDevolver && sv.puedeDevolver(u.Rol, r, cuentaCorriente);
+    lr.PuedeDevolver = sv.puedeDevolver && sv.puedeDevolver(u.Rol, r);
     if (sv.puedeAnular && sv.puedeAnular(u, "ventas", r)) v.PuedeAnular = true;
     double devuelto = 0, cambiado = 0;
     if (auto it = devueltas.find(lr.ID); it != devueltas.end()) devuelto = it->second;

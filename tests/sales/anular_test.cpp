@@ -393,6 +393,22 @@ TEST(Anular, AFailedSaveIsUndoneAndTheRetryRecordsOnce) {
   EXPECT_EQ(t.s.D.Cambios.size(), 2u);
 }
 
+// A shop that never had a return keeps no returns table after a void whose
+// save failed: the undone memory must encode as the file on disk.
+TEST(Anular, AFailedVoidInAShopWithoutReturnsAddsNoTable) {
+  TiendaAnular t;
+  t.venta("1", "000071", "100");
+  t.guardar();
+  ASSERT_FALSE(t.s.D.tables.contains("devoluciones"));
+  const Data antes = t.s.D;
+  std::filesystem::create_directory(t.dir / "datos.json.tmp");
+  auto w = t.anular("admin", "", "1");
+  EXPECT_TRUE(err(*w).starts_with("No se pudo guardar: ")) << err(*w);
+  EXPECT_FALSE(t.s.D.tables.contains("devoluciones"));
+  EXPECT_TRUE(t.s.D.tables == antes.tables);
+  std::filesystem::remove(t.dir / "datos.json.tmp");
+}
+
 TEST(Anular, TwoVoidsOfOneSaleAtOnceGiveOne) {
   for (int vuelta = 0; vuelta < 5; ++vuelta) {
     TiendaAnular t;

@@ -120,6 +120,10 @@ TEST_F(Devolver, RefusalsAddNothing) {
        .id = "204",
        .err = kSoloHoy},
       {.nombre = "yesterday's split sale with cash for a cajero", .id = "205", .err = kSoloHoy},
+      {.nombre = "yesterday's sale on account for a vendedor",
+       .rol = "vendedor",
+       .id = "207",
+       .err = kSoloHoy},
       {.nombre = "a quantity of 0", .cantidad = "0", .err = kMayorA0},
       {.nombre = "a negative quantity", .cantidad = "-1", .err = kMayorA0},
       {.nombre = "letters", .cantidad = "dos", .err = kMayorA0},
@@ -167,7 +171,12 @@ TEST_F(Devolver, RefusalsAddNothing) {
              .unidad = "kg",
              .cantidad = "1.5",
              .precio = "6000",
-             .total = "9000"}});
+             .total = "9000"},
+            {.id = "207",
+             .grupo = "000046",
+             .medio = "Cuenta corriente",
+             .cliente = "Ana López",
+             .fecha = kAyer}});
     if (c.preparar) c.preparar(m.s.D);
     const Data antes = m.s.D;
     auto w = devolver(c.rol, c.id, c.cantidad);
@@ -382,13 +391,13 @@ TEST_F(Devolver, WhatIsReturnedAndWhereTheMoneyGoes) {
        .cantidadFila = "1",
        .monto = "1500",
        .medio = "Efectivo"},
-      {.nombre = "a vendedor returns last week's sale on account: no cash leaves the drawer",
+      {.nombre = "a gerente returns last week's sale on account",
        .lineas = {{.id = "201",
                    .grupo = "000041",
                    .medio = "cuenta corriente",
                    .cliente = "Bar Central",
                    .fecha = "2025-06-08"}},
-       .rol = "vendedor",
+       .rol = "gerente",
        .cantidad = "2",
        .ok = "Devolución registrada: 2 de \"Yerba\" por $ 3.000. No le das plata: se descontó de "
              "la cuenta de Bar Central.",
@@ -529,45 +538,35 @@ TEST_F(Devolver, TwoReturnsOfTheLastUnitAtOnce) {
 }
 
 // Who may return goods of a line: admins and managers any day; sellers and
-// cashiers today's, or another day's when the whole sale went on account.
+// cashiers only today's, however the sale was paid.
 TEST_F(Devolver, WhoMayReturnWhichLine) {
-  const std::string cuentaYTarjeta =
-      R"([{"medio":"Tarjeta","monto":1000},{"medio":"Cuenta corriente","monto":2000}])";
   const std::string soloCuenta =
       R"([{"medio":"cuenta corriente","monto":3000},{"medio":"Tarjeta","monto":0}])";
   struct Caso {
     const char* nombre;
     LineaV linea;
-    std::string cc = "Cuenta corriente";
     std::vector<std::string> pueden;
   };
   const std::vector<std::string> todos = {"admin", "gerente", "vendedor", "cajero"};
   const std::vector<std::string> jefes = {"admin", "gerente"};
   const Caso casos[] = {
       {.nombre = "today's cash line", .linea = {.id = "1"}, .pueden = todos},
-      {.nombre = "yesterday's cash line", .linea = {.id = "1", .fecha = kAyer}, .pueden = jefes},
-      {.nombre = "yesterday's line on account, in another case",
-       .linea = {.id = "1", .medio = "CUENTA CORRIENTE", .fecha = kAyer},
+      {.nombre = "today's line on account",
+       .linea = {.id = "1", .medio = "Cuenta corriente"},
        .pueden = todos},
-      {.nombre = "yesterday's split line with a card leg",
-       .linea = {.id = "1", .medio = "Dividido", .split = cuentaYTarjeta, .fecha = kAyer},
+      {.nombre = "yesterday's cash line", .linea = {.id = "1", .fecha = kAyer}, .pueden = jefes},
+      {.nombre = "yesterday's line on account",
+       .linea = {.id = "1", .medio = "Cuenta corriente", .fecha = kAyer},
        .pueden = jefes},
       {.nombre = "yesterday's split line whose only paid leg is on account",
        .linea = {.id = "1", .medio = "Dividido", .split = soloCuenta, .fecha = kAyer},
-       .pueden = todos},
-      {.nombre = "yesterday's split line without legs",
-       .linea = {.id = "1", .medio = "Dividido", .fecha = kAyer},
-       .pueden = jefes},
-      {.nombre = "no current-account method configured",
-       .linea = {.id = "1", .medio = "Cuenta corriente", .fecha = kAyer},
-       .cc = "",
        .pueden = jefes},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     std::vector<std::string> pueden;
     for (const std::string& rol : todos)
-      if (puedeDevolver(rol, filaVenta(c.linea), c.cc)) pueden.push_back(rol);
+      if (puedeDevolver(rol, filaVenta(c.linea))) pueden.push_back(rol);
     EXPECT_EQ(pueden, c.pueden);
   }
 }

@@ -207,8 +207,7 @@ Hecho devolucion(Propiedad& p, Azar& z, const Ronda& r) {
       }
   }
   const std::string rol = z.uno(std::vector<std::string>{"cajero", "vendedor", "gerente", "admin"});
-  const bool soloCuenta = v.legs.size() == 1 && v.legs[0].Medio == kCuenta;
-  const bool puede = rol == "admin" || rol == "gerente" || v.fecha == p.hoy() || soloCuenta;
+  const bool puede = rol == "admin" || rol == "gerente" || v.fecha == p.hoy();
   // Only goods sold by the unit take whole numbers (a service may go by halves).
   const bool entera = ar.kg || ar.servicio || std::fabs(q - std::round(q)) < 1e-9;
   const bool valida = !v.anulada && puede && q > 0 && entera && !r.guardadoRoto;

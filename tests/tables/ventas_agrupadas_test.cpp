@@ -46,7 +46,7 @@ class Ventas : public ::testing::Test {
   Ventas() : reloj_(platform::fromLocal(2025, 6, 15, 12, 0, 0)) {
     ServiciosLista& sv = serviciosLista();
     sv.puedeAnular = [](const User&, std::string_view, const Row&) { return true; };
-    sv.puedeDevolver = [](std::string_view, const Row&, std::string_view) { return true; };
+    sv.puedeDevolver = [](std::string_view, const Row&) { return true; };
     sv.puedeCambiar = [](const User&, const Row&, const Config&) { return true; };
   }
   ~Ventas() override { serviciosLista() = antes_; }
