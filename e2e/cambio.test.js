@@ -6,6 +6,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { usuarioGuardado, archivoSembrado } = require('./lib/datos');
+const { sinDesbordar } = require('./lib/navegador');
 const { textoPDF } = require('./lib/pdf');
 
 const CLAVE = 'clave-de-prueba-1';
@@ -50,11 +51,37 @@ function documento() {
 const f = archivoSembrado('tarvelo-cambio-', documento, CLAVE);
 
 async function pagina(t, ancho) {
-  const ctx = await f.nav.newContext({ viewport: { width: ancho, height: ancho > 500 ? 800 : 844 } });
-  t.after(() => ctx.close());
-  const e = await ctx.request.post(f.srv.url + '/_prueba/tablas/entrar?usuario=caja', { maxRedirects: 0 });
-  assert.equal(e.status(), 303, 'the test build opens sessions');
-  return ctx.newPage();
+  const p = await f.sesion('caja');
+  t.after(() => p.context().close());
+  await p.setViewportSize({ width: ancho, height: ancho > 500 ? 800 : 844 });
+  return p;
+}
+
+// The hub's "Vendido hoy" figure.
+async function vendidoHoy(p) {
+  await p.goto(f.srv.url + '/s/vender');
+  return (await p.locator('.tile', { hasText: 'Vendido hoy' }).locator('.tgrande b').textContent()).trim();
+}
+
+// What the exchange page offers to take, with its stock.
+async function stocks(p, id) {
+  await p.goto(f.srv.url + '/ventas/cambiar?id=' + id);
+  return JSON.parse(await p.textContent('#cambio-prods')).map((x) => [x.n, x.s]);
+}
+
+// Voids the sale of the list row through its dialog; gives the answer's message.
+async function anular(p, id) {
+  await p.goto(f.srv.url + '/t/ventas');
+  const b = p.locator(`tr.venta[data-venta="${id}"] button[data-anular]`);
+  await b.scrollIntoViewIfNeeded();
+  await b.click();
+  const dlg = p.locator('#dlg-anular');
+  await dlg.waitFor({ state: 'visible' });
+  await p.fill('#an-motivo', 'Se equivocó de talle');
+  await Promise.all([p.waitForURL((u) => /[?&](ok|err)=/.test(u.search)),
+    dlg.getByRole('button', { name: 'Anular' }).click()]);
+  const q = new URL(p.url()).searchParams;
+  return { ok: q.get('ok') || '', err: q.get('err') || '' };
 }
 
 ANCHOS.forEach((ancho, i) => {
@@ -62,12 +89,15 @@ ANCHOS.forEach((ancho, i) => {
   test(`an exchange brings back 1, takes another size and another product, pays the difference (${ancho} px)`,
     async (t) => {
       const p = await pagina(t, ancho);
+      const hoyAntes = await vendidoHoy(p);
+      const stockAntes = await stocks(p, id);
       await p.goto(f.srv.url + '/t/ventas');
       const cambiar = p.locator(`tr.venta[data-venta="${id}"] a`, { hasText: 'Cambiar' });
       await cambiar.scrollIntoViewIfNeeded();
       await Promise.all([p.waitForURL(/\/ventas\/cambiar\?id=/), cambiar.click()]);
       assert.equal((await p.textContent('h1')).replace('?', '').trim(), `Cambio de la venta 000${123 + i}`);
 
+      await sinDesbordar(p);
       // The one line left, with exactly one unit, comes preselected.
       const trae = p.locator('#trae input');
       assert.equal(await trae.count(), 1);
@@ -114,5 +144,17 @@ ANCHOS.forEach((ancho, i) => {
       const fila = p.locator('tr.venta', { hasText: nro });
       assert.ok((await fila.textContent()).includes('CAMBIO'));
       assert.ok((await p.locator(`tr.venta[data-venta="${id}"]`).textContent()).includes('CAMBIADA'));
+      assert.notEqual(await vendidoHoy(p), hoyAntes);
+
+      // The exchanged sale cannot be voided while its exchange stands; voiding
+      // the exchange puts the stock and the day's sales back as they were.
+      const nuevo = new URL(f.srv.url + href).pathname.split('/').pop();
+      let r2 = await anular(p, id);
+      assert.equal(r2.err, `Esta venta tiene un cambio (venta ${nro}). Para anularla, anulá primero el cambio.`);
+      await p.waitForSelector(`text=Esta venta tiene un cambio (venta ${nro}).`);
+      r2 = await anular(p, nuevo);
+      assert.ok(r2.ok.startsWith('Cambio anulado:'), JSON.stringify(r2));
+      assert.equal(await vendidoHoy(p), hoyAntes);
+      assert.deepEqual(await stocks(p, id), stockAntes);
     });
 });

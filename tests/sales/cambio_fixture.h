@@ -13,6 +13,7 @@
 
 #include "sales/rutas_cambio.h"
 #include "store/agg.h"
+#include "store/candado.h"
 #include "tests/sales/tienda_ventas.h"
 
 namespace tarvelo::prueba {
@@ -74,8 +75,12 @@ class TiendaCambios : public TiendaVentas {
     base = d;
   }
 
-  // The document as SetUp left it, again (table-driven tests run one case after another).
-  void reiniciar() { m.s.D = base; }
+  // The document as SetUp left it, again (table-driven tests run one case
+  // after another). Under the write lock, which renews every derived value.
+  void reiniciar() {
+    EscrituraGuard g(m.s.mu);
+    m.s.D = base;
+  }
   Data base;
 
   // An exchange posted from the page opened through line id.

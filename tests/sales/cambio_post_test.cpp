@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 
+#include "sales/rutas_anular.h"
 #include "tests/sales/cambio_fixture.h"
 
 namespace tarvelo::prueba {
@@ -347,6 +348,14 @@ TEST_F(Cambio, WhatOneExchangeTakesOfAProductIsAddedUpForTheStockBlock) {
   EXPECT_EQ(err(*w), "");
 }
 
+TEST_F(Cambio, ALineIsFoundByTheFirstRowWithItsId) {
+  // A hand-edited file with a voided copy of line 60 at the end.
+  m.s.D.rowsMut("ventas").push_back(conCampos(m.s.D.rows("ventas")[3], {{"anulada", kHoyV}}));
+  auto w = postCambio("admin", "60", devs1("60", "1"), items1("Yerba"));
+  EXPECT_EQ(err(*w), "");
+  EXPECT_TRUE(ok(*w).starts_with("Cambio registrado")) << ok(*w);
+}
+
 TEST_F(Cambio, ARegisteredVATPayersLinesCarryTheRate) {
   m.s.D.config.empresa.IVA = "Responsable inscripto";
   auto w = postCambio("cajero", "50", devs1("50", "1"), items1("Yerba"));
@@ -384,6 +393,36 @@ TEST_F(Cambio, TwoPostsWithOneTokenAtOnceRecordOneExchange) {
   }
   EXPECT_EQ(nuevas(ventas()).size(), 2u);
   EXPECT_EQ(devoluciones().size(), 3u);
+}
+
+TEST_F(Cambio, AVoidRacingAnExchangeLeavesNoLiveReturnOnAVoidedLine) {
+  registrarRutasAnular(*m.a, *m.r);
+  for (int vuelta = 0; vuelta < 6; ++vuelta) {
+    SCOPED_TRACE(vuelta);
+    reiniciar();
+    auto cambio = std::async(std::launch::async, [&] {
+      return postCambio("admin", "50", devs1("51", "1"), items1("Remera · L"));
+    });
+    auto anula = std::async(std::launch::async, [&] {
+      return m.post(tok.at("admin"), "/ventas/anular",
+                    {{"id", "50"}, {"motivo", "se arrepintió"}, {"volver", "/t/ventas"}});
+    });
+    auto c = cambio.get(), a = anula.get();
+    const bool cambiado = ok(*c).starts_with("Cambio registrado");
+    const bool anulada = ok(*a).starts_with("Venta anulada");
+    EXPECT_NE(cambiado, anulada) << "one of them, never both: " << err(*c) << " / " << err(*a);
+    if (cambiado)
+      EXPECT_EQ(
+          err(*a),
+          "Esta venta tiene un cambio (venta 000041). Para anularla, anulá primero el cambio.");
+    else
+      EXPECT_EQ(err(*c), "Esa venta está anulada: no se puede cambiar.");
+    std::map<std::string, bool> lineaAnulada;
+    for (const Row& v : ventas()) lineaAnulada[v.get("id")] = !v.get("anulada").empty();
+    for (const Row& d : devoluciones())
+      EXPECT_FALSE(d.get("anulada").empty() && lineaAnulada[d.get("venta_id")])
+          << "a live return on voided line " << d.get("venta_id");
+  }
 }
 
 TEST_F(Cambio, AFailedSaveIsUndoneAndARetryRecordsOnce) {
