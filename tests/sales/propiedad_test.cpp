@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <random>
 
 #include "sales/firma_precio.h"
@@ -292,11 +294,13 @@ bool puedeAnularVenta(const std::string& rol, const VentaM& v, const std::string
   return v.fecha == hoy && (rol == "gerente" || v.usuario == rol);
 }
 
-// A sale voided takes its live returns with it.
+// A sale voided takes its live returns with it and sends its quote back.
 void anularEnLibro(Libro& lb, size_t vi) {
-  lb.ventas[vi].anulada = true;
+  VentaM& v = lb.ventas[vi];
+  v.anulada = true;
   for (DevM& d : lb.devs)
     if (d.venta == vi) d.anulada = true;
+  if (v.presu) lb.presus[*v.presu].venta.reset();
 }
 
 // A live return of goods exchanged blocks the void of their sale.
@@ -385,6 +389,213 @@ Hecho anulaMientrasDevuelve(Propiedad& p, Azar& z, const Ronda& r) {
   return h;
 }
 
+// ---- quotes
+
+// Distinct articles, between a and b of them, in a random order.
+std::vector<size_t> algunos(Azar& z, int a, int b) {
+  std::vector<size_t> arts(articulos().size());
+  for (size_t i = 0; i < arts.size(); ++i) arts[i] = i;
+  std::shuffle(arts.begin(), arts.end(), std::mt19937(static_cast<uint32_t>(z.entre(0, 1 << 30))));
+  arts.resize(static_cast<size_t>(z.entre(a, b)));
+  return arts;
+}
+
+// Lines of a quote: the articles at their price, as the sale screen posts them.
+std::vector<LineaM> lineasDePresu(Azar& z, std::vector<prueba::Linea>& items) {
+  std::vector<LineaM> out;
+  for (size_t a : algunos(z, 1, 3)) {
+    const Articulo& ar = articulos()[a];
+    double q = cantidad(z, ar, 4);
+    items.push_back({.n = ar.producto, .q = q, .p = ar.precio, .vl = ar.variante});
+    out.push_back({.art = a, .q = q});
+  }
+  return out;
+}
+
+std::string lineasTxt(const std::vector<LineaM>& ls) {
+  std::string out;
+  for (const LineaM& l : ls)
+    out += (out.empty() ? "" : ", ") + qty(l.q) + " " + articulos()[l.art].nombreCompra();
+  return out;
+}
+
+Hecho presupuesto(Propiedad& p, Azar& z, const Ronda& r) {
+  std::vector<prueba::Linea> items;
+  PresuM q{.lineas = lineasDePresu(z, items)};
+  const std::string cliente = z.si(0.5) ? z.uno(kClientes) : "";
+  const std::string rol = z.uno(std::vector<std::string>{"vendedor", "cajero", "admin"});
+  const size_t antes = p.datos().rows("presupuestos").size();
+  Respuestas res = enviar(p, r, rol, "/presupuesto/guardar",
+                          {{"items", itemsJSON(items)}, {"tok", p.token()}, {"cliente", cliente}});
+  const bool acepta = !r.guardadoRoto;
+  Hecho h{fmt::format("presupuesto de {} a \"{}\", {}{}", lineasTxt(q.lineas), cliente, rol,
+                      res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Presupuesto ");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (acepta && r.dosALaVez) {
+    EXPECT_EQ(res.empiezan("warn", "Ese presupuesto ya estaba guardado"), 1) << h.desc;
+  }
+  if (hechas != 1) return h;
+  std::vector<Row> filas = p.nuevas("presupuestos", antes);
+  EXPECT_EQ(filas.size(), q.lineas.size()) << h.desc;
+  if (filas.empty()) return h;
+  q.nro = filas.front().get("nro");
+  for (const Row& f : filas) EXPECT_EQ(f.get("nro"), q.nro) << h.desc;
+  for (const PresuM& otro : p.libro.presus)
+    EXPECT_NE(otro.nro, q.nro) << h.desc << ": a quote number given twice";
+  p.libro.presus.push_back(std::move(q));
+  return h;
+}
+
+// A quote of the ledger: an open one most of the time, any one otherwise.
+std::optional<size_t> unPresu(const Libro& lb, Azar& z) {
+  if (lb.presus.empty()) return std::nullopt;
+  std::vector<size_t> abiertos;
+  for (size_t i = 0; i < lb.presus.size(); ++i)
+    if (!lb.presus[i].venta) abiertos.push_back(i);
+  if (!abiertos.empty() && z.si(0.85)) return z.uno(abiertos);
+  return static_cast<size_t>(z.entre(0, static_cast<int>(lb.presus.size()) - 1));
+}
+
+Hecho editarPresu(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  std::optional<size_t> qi = unPresu(lb, z);
+  if (!qi) return {"editar sin presupuestos", false};
+  PresuM& q = lb.presus[*qi];
+  std::vector<prueba::Linea> items;
+  std::vector<LineaM> nuevas = lineasDePresu(z, items);
+  const std::string rol = z.uno(std::vector<std::string>{"vendedor", "gerente"});
+  Respuestas res = enviar(p, r, rol, "/presupuesto/guardar",
+                          {{"items", itemsJSON(items)}, {"tok", p.token()}, {"editar", q.nro}});
+  const bool abierto = !q.venta;
+  const bool acepta = abierto && !r.guardadoRoto;
+  Hecho h{fmt::format("editar el presupuesto {} ({}) a {}, {}{}", q.nro,
+                      abierto ? "abierto" : "vendido", lineasTxt(nuevas), rol, res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Presupuesto " + q.nro + " guardado");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (!abierto) {
+    EXPECT_EQ(res.empiezan("err", "El presupuesto " + q.nro +
+                                      " ya pasó a venta: ya no se puede "
+                                      "cambiar."),
+              static_cast<int>(res.w.size()))
+        << h.desc;
+  }
+  if (hechas == 1) q.lineas = std::move(nuevas);
+  return h;
+}
+
+// The article of a sale row.
+size_t articuloDe(const Row& r) {
+  for (size_t i = 0; i < articulos().size(); ++i)
+    if (articulos()[i].producto == r.get("producto") &&
+        articulos()[i].variante == r.get("variante"))
+      return i;
+  ADD_FAILURE() << "no article " << r.get("producto") << " " << r.get("variante");
+  return 0;
+}
+
+Hecho ventaPresu(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  std::optional<size_t> qi = unPresu(lb, z);
+  if (!qi) return {"venta de presupuesto sin presupuestos", false};
+  const PresuM& q = lb.presus[*qi];
+  VentaM v;
+  v.fecha = p.hoy();
+  v.cliente = z.si(0.5) ? z.uno(kClientes) : "";
+  v.presu = *qi;
+  std::vector<prueba::Linea> items;
+  bool alcanza = true;
+  for (const LineaM& l : q.lineas) {
+    const Articulo& ar = articulos()[l.art];
+    // Sometimes more than quoted: the rest goes at today's price, the same here.
+    double extra = z.si(0.3) ? cantidad(z, ar, 2) : 0;
+    double cant = l.q + extra;
+    if (!ar.servicio && cant > lb.stock(l.art) + 1e-9) alcanza = false;
+    items.push_back({.n = ar.producto, .q = cant, .p = ar.precio, .vl = ar.variante});
+    v.total += centavos(ar.precio * cant);
+  }
+  v.total = centavos(v.total);
+  v.legs = {{.Medio = z.si(0.5) ? kEfectivo : kTarjeta, .Monto = v.total}};
+  const bool abierto = !q.venta;
+  const bool acepta = abierto && (alcanza || !p.bloqueando()) && !r.guardadoRoto;
+  const std::string rol = z.uno(std::vector<std::string>{"cajero", "vendedor", "admin"});
+  v.usuario = rol;
+  const size_t antes = p.datos().rows("ventas").size();
+  const std::string nro = fmt::format("{:06d}", p.datos().config.comp_sig);
+  Respuestas res = enviar(p, r, rol, "/venta/cobrar",
+                          {{"items", itemsJSON(items)},
+                           {"pagos", pagosJSON(v.legs)},
+                           {"tok", p.token()},
+                           {"cliente", v.cliente},
+                           {"presu", q.nro}});
+  Hecho h{fmt::format("venta del presupuesto {} ({}) por {}, {}{}", q.nro,
+                      abierto ? "abierto" : "vendido", money(v.total), rol, res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Venta registrada");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (!abierto) {
+    EXPECT_EQ(res.empiezan("err", "El presupuesto " + q.nro + " ya pasó a venta (venta "),
+              static_cast<int>(res.w.size()))
+        << h.desc;
+  }
+  if (hechas != 1) return h;
+  EXPECT_EQ(res.empiezan("ok", "Venta registrada por " + money(v.total) + ". El presupuesto " +
+                                   q.nro + " quedó Aceptado."),
+            1)
+      << h.desc;
+  std::map<size_t, double> vendido;
+  for (const Row& f : p.nuevas("ventas", antes)) {
+    EXPECT_EQ(f.get("nro"), nro) << h.desc;
+    EXPECT_EQ(f.get("presupuesto"), q.nro) << h.desc;
+    v.lineas.push_back({.id = f.get("id"), .art = articuloDe(f), .q = num(f.get("cantidad"))});
+    vendido[v.lineas.back().art] += v.lineas.back().q;
+  }
+  for (const auto& it : items) {
+    size_t a = 0;
+    for (size_t i = 0; i < articulos().size(); ++i)
+      if (articulos()[i].producto == it.n && articulos()[i].variante == it.vl) a = i;
+    EXPECT_NEAR(vendido[a], it.q, 1e-9) << h.desc << ": " << it.n;
+  }
+  v.nro = nro;
+  lb.ventas.push_back(std::move(v));
+  lb.presus[*qi].venta = lb.ventas.size() - 1;
+  return h;
+}
+
+// The void of a live sale that came from a quote and had nothing returned.
+Hecho anularVentaPresu(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  std::vector<size_t> cands;
+  for (size_t i = 0; i < lb.ventas.size(); ++i) {
+    const VentaM& v = lb.ventas[i];
+    bool devuelta = false;
+    for (size_t l = 0; l < v.lineas.size(); ++l) devuelta = devuelta || lb.devuelto(i, l) > 0;
+    if (v.presu && !v.anulada && !devuelta) cands.push_back(i);
+  }
+  if (cands.empty()) return {"anular sin ventas de presupuesto", false};
+  const size_t vi = z.uno(cands);
+  VentaM& v = lb.ventas[vi];
+  const PresuM& q = lb.presus[*v.presu];
+  Respuestas res =
+      enviar(p, r, "admin", "/ventas/anular",
+             {{"id", v.lineas.front().id}, {"motivo", "prueba"}, {"volver", "/t/ventas"}});
+  const bool acepta = !r.guardadoRoto;
+  Hecho h{fmt::format("anular la venta {} del presupuesto {}{}", v.nro, q.nro, res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Venta anulada");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (hechas != 1) return h;
+  for (const auto& w : res.w)
+    if (ok(*w).starts_with("Venta anulada")) {
+      EXPECT_NE(ok(*w).find(" El presupuesto " + q.nro + " volvió a "), std::string::npos)
+          << h.desc;
+    }
+  anularEnLibro(lb, vi);
+  return h;
+}
+
 // ---- the shop around the counter
 
 Hecho otroDia(Propiedad& p, Azar&, const Ronda&) {
@@ -408,6 +619,10 @@ const std::vector<Paso>& pasos() {
       {"anulación y devolución a la vez", 1, true, anulaMientrasDevuelve},
       {"otro día", 1, false, otroDia},
       {"bloqueo", 1, false, bloqueo},
+      {"presupuesto", 4, true, presupuesto},
+      {"editar presupuesto", 2, true, editarPresu},
+      {"venta de presupuesto", 4, true, ventaPresu},
+      {"anular venta de presupuesto", 2, true, anularVentaPresu},
   };
   return t;
 }
