@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "sales/rutas_cambio.h"
 #include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_devolver.h"
@@ -206,6 +207,7 @@ class Propiedad : public ::testing::Test {
     registrarRutasCobro(*m.a, *m.r);
     registrarRutasCompra(*m.a, *m.r);
     registrarRutasDevolver(*m.a, *m.r);
+    registrarRutasCambio(*m.a, *m.r);
     Data& d = m.s.D;
     d.Version = Data::kVersion;
     d.config.redondeo = 1;
