@@ -24,16 +24,18 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/clock.h"
-#include "sales/rutas_cambio.h"
+#include "sales/rutas_anular.h"
 #include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_devolver.h"
+#include "sales/rutas_presupuestos.h"
 #include "store/agg.h"
 #include "store/candado.h"
 #include "store/data.h"
@@ -110,6 +112,13 @@ struct VentaM {
   std::vector<PagoLeg> legs;  // one leg carries the whole total
   double total = 0;
   bool anulada = false;
+  std::optional<size_t> presu;  // the quote it came from (index into presus)
+};
+// A quote: its lines (art and q) and the sale it became, if any.
+struct PresuM {
+  std::string nro;
+  std::vector<LineaM> lineas;
+  std::optional<size_t> venta;  // index into ventas while accepted
 };
 struct DevM {
   size_t venta = 0, linea = 0;
@@ -130,6 +139,7 @@ struct Libro {
   std::vector<VentaM> ventas;
   std::vector<DevM> devs;
   std::vector<CompraM> compras;
+  std::vector<PresuM> presus;
 
   double devuelto(size_t venta, size_t linea) const {
     double r = 0;
@@ -207,7 +217,8 @@ class Propiedad : public ::testing::Test {
     registrarRutasCobro(*m.a, *m.r);
     registrarRutasCompra(*m.a, *m.r);
     registrarRutasDevolver(*m.a, *m.r);
-    registrarRutasCambio(*m.a, *m.r);
+    registrarRutasPresupuestos(*m.a, *m.r);
+    registrarRutasAnular(*m.a, *m.r);
     Data& d = m.s.D;
     d.Version = Data::kVersion;
     d.config.redondeo = 1;
@@ -360,6 +371,7 @@ class Propiedad : public ::testing::Test {
       EXPECT_NEAR(reintegrado[medio], libro.reintegrado(medio), h) << medio;
     }
     comprobarFilas();
+    comprobarPresus();
   }
 
   // What the rows themselves must keep, whatever was asked.
@@ -387,6 +399,41 @@ class Propiedad : public ::testing::Test {
     }
     for (const auto& [id, q] : devuelto)
       EXPECT_LE(q, num(lineas[id]->get("cantidad")) + 1e-9) << "line " << id << " over-returned";
+  }
+
+  // Quotes: every quote of the ledger under a number of its own, with its
+  // lines, "Aceptado" exactly while the sale it names is live.
+  void comprobarPresus() {
+    const Data& d = m.s.D;
+    std::map<std::string, bool> viva;  // sale number -> a live row has it
+    for (const Row& r : d.rows("ventas")) {
+      bool& v = viva[r.get("nro")];
+      v = v || recorta(r.get("anulada")).empty();
+    }
+    std::map<std::string, std::vector<const Row*>> porNro;
+    for (const Row& r : d.rows("presupuestos")) porNro[r.get("nro")].push_back(&r);
+    EXPECT_EQ(porNro.size(), libro.presus.size()) << "quotes in the rows and in the ledger";
+    for (const PresuM& q : libro.presus) {
+      auto it = porNro.find(q.nro);
+      if (it == porNro.end()) {
+        ADD_FAILURE() << "quote " << q.nro << " is gone";
+        continue;
+      }
+      const std::vector<const Row*>& filas = it->second;
+      EXPECT_EQ(filas.size(), q.lineas.size()) << "lines of quote " << q.nro;
+      const Row& f = *filas.front();
+      const bool aceptado = f.get("estado") == "Aceptado";
+      auto v = viva.find(f.get("venta"));
+      EXPECT_EQ(aceptado, v != viva.end() && v->second)
+          << "quote " << q.nro << " is " << f.get("estado") << ", sale \"" << f.get("venta")
+          << "\"";
+      EXPECT_EQ(aceptado, q.venta.has_value()) << "quote " << q.nro << " against the ledger";
+      if (q.venta) EXPECT_EQ(f.get("venta"), libro.ventas[*q.venta].nro) << "quote " << q.nro;
+      for (const Row* r : filas) {
+        EXPECT_EQ(r->get("estado"), f.get("estado")) << "quote " << q.nro;
+        EXPECT_EQ(r->get("venta"), f.get("venta")) << "quote " << q.nro;
+      }
+    }
   }
 
   // The file, opened as the program opens it, holds what memory holds.

@@ -1,5 +1,5 @@
 // The seeded property test of the counter: a few hundred random steps
-// (checkouts, returns, exchanges, purchases, a day going by, the stock block switched)
+// (checkouts, returns, purchases, a day going by, the stock block switched)
 // over the small shop of tests/sales/propiedad.h, through the real handlers.
 // Some steps are posted twice at once, some meet a failed save. After every
 // step the stock, the balances and the money by method must equal the test's
@@ -19,10 +19,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <random>
 
 #include "sales/firma_precio.h"
-#include "store/dias.h"
 #include "store/formats.h"
 #include "tests/sales/tienda_ventas.h"
 
@@ -279,128 +280,210 @@ Hecho compra(Propiedad& p, Azar& z, const Ronda& r) {
   return h;
 }
 
-// ---- exchanges
+// ---- quotes
 
-// What goes out in an exchange: an article and its quantity.
-struct Llevado {
-  size_t art = 0;
-  double q = 0;
-};
+// Distinct articles, between a and b of them, in a random order.
+std::vector<size_t> algunos(Azar& z, int a, int b) {
+  std::vector<size_t> arts(articulos().size());
+  for (size_t i = 0; i < arts.size(); ++i) arts[i] = i;
+  std::shuffle(arts.begin(), arts.end(), std::mt19937(static_cast<uint32_t>(z.entre(0, 1 << 30))));
+  arts.resize(static_cast<size_t>(z.entre(a, b)));
+  return arts;
+}
 
-// The article of a sale row the shop wrote (its product and variant).
+// Lines of a quote: the articles at their price, as the sale screen posts them.
+std::vector<LineaM> lineasDePresu(Azar& z, std::vector<prueba::Linea>& items) {
+  std::vector<LineaM> out;
+  for (size_t a : algunos(z, 1, 3)) {
+    const Articulo& ar = articulos()[a];
+    double q = cantidad(z, ar, 4);
+    items.push_back({.n = ar.producto, .q = q, .p = ar.precio, .vl = ar.variante});
+    out.push_back({.art = a, .q = q});
+  }
+  return out;
+}
+
+std::string lineasTxt(const std::vector<LineaM>& ls) {
+  std::string out;
+  for (const LineaM& l : ls)
+    out += (out.empty() ? "" : ", ") + qty(l.q) + " " + articulos()[l.art].nombreCompra();
+  return out;
+}
+
+Hecho presupuesto(Propiedad& p, Azar& z, const Ronda& r) {
+  std::vector<prueba::Linea> items;
+  PresuM q{.lineas = lineasDePresu(z, items)};
+  const std::string cliente = z.si(0.5) ? z.uno(kClientes) : "";
+  const std::string rol = z.uno(std::vector<std::string>{"vendedor", "cajero", "admin"});
+  const size_t antes = p.datos().rows("presupuestos").size();
+  Respuestas res = enviar(p, r, rol, "/presupuesto/guardar",
+                          {{"items", itemsJSON(items)}, {"tok", p.token()}, {"cliente", cliente}});
+  const bool acepta = !r.guardadoRoto;
+  Hecho h{fmt::format("presupuesto de {} a \"{}\", {}{}", lineasTxt(q.lineas), cliente, rol,
+                      res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Presupuesto ");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (acepta && r.dosALaVez) {
+    EXPECT_EQ(res.empiezan("warn", "Ese presupuesto ya estaba guardado"), 1) << h.desc;
+  }
+  if (hechas != 1) return h;
+  std::vector<Row> filas = p.nuevas("presupuestos", antes);
+  EXPECT_EQ(filas.size(), q.lineas.size()) << h.desc;
+  if (filas.empty()) return h;
+  q.nro = filas.front().get("nro");
+  for (const Row& f : filas) EXPECT_EQ(f.get("nro"), q.nro) << h.desc;
+  for (const PresuM& otro : p.libro.presus)
+    EXPECT_NE(otro.nro, q.nro) << h.desc << ": a quote number given twice";
+  p.libro.presus.push_back(std::move(q));
+  return h;
+}
+
+// A quote of the ledger: an open one most of the time, any one otherwise.
+std::optional<size_t> unPresu(const Libro& lb, Azar& z) {
+  if (lb.presus.empty()) return std::nullopt;
+  std::vector<size_t> abiertos;
+  for (size_t i = 0; i < lb.presus.size(); ++i)
+    if (!lb.presus[i].venta) abiertos.push_back(i);
+  if (!abiertos.empty() && z.si(0.85)) return z.uno(abiertos);
+  return static_cast<size_t>(z.entre(0, static_cast<int>(lb.presus.size()) - 1));
+}
+
+Hecho editarPresu(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  std::optional<size_t> qi = unPresu(lb, z);
+  if (!qi) return {"editar sin presupuestos", false};
+  PresuM& q = lb.presus[*qi];
+  std::vector<prueba::Linea> items;
+  std::vector<LineaM> nuevas = lineasDePresu(z, items);
+  const std::string rol = z.uno(std::vector<std::string>{"vendedor", "gerente"});
+  Respuestas res = enviar(p, r, rol, "/presupuesto/guardar",
+                          {{"items", itemsJSON(items)}, {"tok", p.token()}, {"editar", q.nro}});
+  const bool abierto = !q.venta;
+  const bool acepta = abierto && !r.guardadoRoto;
+  Hecho h{fmt::format("editar el presupuesto {} ({}) a {}, {}{}", q.nro,
+                      abierto ? "abierto" : "vendido", lineasTxt(nuevas), rol, res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Presupuesto " + q.nro + " guardado");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (!abierto) {
+    EXPECT_EQ(res.empiezan("err", "El presupuesto " + q.nro +
+                                      " ya pasó a venta: ya no se puede "
+                                      "cambiar."),
+              static_cast<int>(res.w.size()))
+        << h.desc;
+  }
+  if (hechas == 1) q.lineas = std::move(nuevas);
+  return h;
+}
+
+// The article of a sale row.
 size_t articuloDe(const Row& r) {
   for (size_t i = 0; i < articulos().size(); ++i)
     if (articulos()[i].producto == r.get("producto") &&
         articulos()[i].variante == r.get("variante"))
       return i;
-  throw std::runtime_error("no article " + r.get("producto"));
+  ADD_FAILURE() << "no article " << r.get("producto") << " " << r.get("variante");
+  return 0;
 }
 
-Hecho cambio(Propiedad& p, Azar& z, const Ronda& r) {
+Hecho ventaPresu(Propiedad& p, Azar& z, const Ronda& r) {
   Libro& lb = p.libro;
-  if (lb.ventas.empty()) return {"cambio sin ventas", false};
-  const size_t vi = static_cast<size_t>(z.entre(0, static_cast<int>(lb.ventas.size()) - 1));
-  const VentaM v = lb.ventas[vi];
-  const size_t li = static_cast<size_t>(z.entre(0, static_cast<int>(v.lineas.size()) - 1));
-  const LineaM l = v.lineas[li];
-  const Articulo& ar = articulos()[l.art];
-  const double queda = l.q - lb.devuelto(vi, li);
-  double q;
-  if (z.si(0.1)) {
-    q = queda + (ar.kg ? 0.5 : 1);
-  } else if (queda < 1e-9) {
-    q = 1;
-  } else if (ar.kg) {
-    int cuartos = std::max(1, static_cast<int>(std::floor(queda / 0.25 + 1e-9)));
-    q = std::min(queda, z.entre(1, cuartos) * 0.25);
-  } else {
-    q = z.entre(1, std::max(1, static_cast<int>(std::floor(queda + 1e-9))));
-  }
-  std::vector<Llevado> lleva;
-  for (int i = z.entre(1, 2); i > 0; --i) {
-    const size_t a = static_cast<size_t>(z.entre(0, static_cast<int>(articulos().size()) - 1));
-    lleva.push_back({a, cantidad(z, articulos()[a], 2)});
-  }
-  const std::string medio = z.uno(kMedios);
-  const std::string rol = z.uno(std::vector<std::string>{"cajero", "vendedor", "gerente", "admin"});
-
-  // What the handler must decide. Prices never move and there are no
-  // discounts, so the price paid (the pools) is today's price.
-  const bool jefe = rol == "admin" || rol == "gerente";
-  const bool enVentana = jefe || v.fecha >= sumarDias(p.hoy(), -30);
-  const bool entera = ar.kg || ar.servicio || std::fabs(q - std::round(q)) < 1e-9;
-  const bool cabe = q <= queda + 0.0005;
-  const double traido = std::min(q, queda);
-  const double valor = centavos(ar.precio * traido);
-  double total = 0;
-  std::map<size_t, double> porArticulo;
-  for (const Llevado& x : lleva) {
-    total += articulos()[x.art].precio * x.q;
-    porArticulo[x.art] += x.q;
-  }
+  std::optional<size_t> qi = unPresu(lb, z);
+  if (!qi) return {"venta de presupuesto sin presupuestos", false};
+  const PresuM& q = lb.presus[*qi];
+  VentaM v;
+  v.fecha = p.hoy();
+  v.cliente = z.si(0.5) ? z.uno(kClientes) : "";
+  v.presu = *qi;
+  std::vector<prueba::Linea> items;
   bool alcanza = true;
-  for (const auto& [a, cant] : porArticulo)
-    if (!articulos()[a].servicio && cant > lb.stock(a) + (a == l.art ? traido : 0) + 1e-9)
-      alcanza = false;
-  const double dif = centavos(total - valor);
-  std::string medioFinal = medio;
-  bool medioOK = true;
-  if (std::fabs(dif) < 0.005) {
-    medioFinal = v.legs.size() == 1 ? v.legs[0].Medio : kEfectivo;
-  } else if (medio == kCuenta) {
-    medioOK = !v.cliente.empty();
-  } else if (dif < 0) {
-    medioOK = v.fecha == p.hoy() || jefe;
+  for (const LineaM& l : q.lineas) {
+    const Articulo& ar = articulos()[l.art];
+    // Sometimes more than quoted: the rest goes at today's price, the same here.
+    double extra = z.si(0.3) ? cantidad(z, ar, 2) : 0;
+    double cant = l.q + extra;
+    if (!ar.servicio && cant > lb.stock(l.art) + 1e-9) alcanza = false;
+    items.push_back({.n = ar.producto, .q = cant, .p = ar.precio, .vl = ar.variante});
+    v.total += centavos(ar.precio * cant);
   }
-  const bool acepta = !v.anulada && enVentana && cabe && entera && traido > 1e-9 &&
-                      (alcanza || !p.bloqueando()) && medioOK && !r.guardadoRoto;
-
-  std::string items = "[";
-  for (const Llevado& x : lleva)
-    items += (items.size() > 1 ? "," : "") +
-             fmt::format(R"({{"n":"{}","q":"{}"}})", articulos()[x.art].nombreCompra(), numAR(x.q));
-  items += "]";
-  const Form f = {{"id", l.id},
-                  {"devs", fmt::format(R"([{{"id":"{}","q":"{}"}}])", l.id, numAR(q))},
-                  {"items", items},
-                  {"tok", p.token()},
-                  {"medio", medio}};
-  const size_t antesV = p.datos().rows("ventas").size();
-  const size_t antesD = p.datos().rows("devoluciones").size();
+  v.total = centavos(v.total);
+  v.legs = {{.Medio = z.si(0.5) ? kEfectivo : kTarjeta, .Monto = v.total}};
+  const bool abierto = !q.venta;
+  const bool acepta = abierto && (alcanza || !p.bloqueando()) && !r.guardadoRoto;
+  const std::string rol = z.uno(std::vector<std::string>{"cajero", "vendedor", "admin"});
+  const size_t antes = p.datos().rows("ventas").size();
   const std::string nro = fmt::format("{:06d}", p.datos().config.comp_sig);
-  Respuestas res = enviar(p, r, rol, "/ventas/cambiar", f);
-  Hecho h{fmt::format("cambio de {} de la línea {} (quedaban {}) por {} en {}, {}{}", numAR(q),
-                      l.id, qty(queda), items, medio, rol, res.textos()),
+  Respuestas res = enviar(p, r, rol, "/venta/cobrar",
+                          {{"items", itemsJSON(items)},
+                           {"pagos", pagosJSON(v.legs)},
+                           {"tok", p.token()},
+                           {"cliente", v.cliente},
+                           {"presu", q.nro}});
+  Hecho h{fmt::format("venta del presupuesto {} ({}) por {}, {}{}", q.nro,
+                      abierto ? "abierto" : "vendido", money(v.total), rol, res.textos()),
           acepta};
-  const int hechos = res.empiezan("ok", "Cambio registrado (venta " + nro + ")");
-  EXPECT_EQ(hechos, acepta ? 1 : 0) << h.desc;
-  if (acepta && r.dosALaVez) {
-    EXPECT_EQ(res.empiezan("warn", "Ese cambio ya estaba registrado (venta " + nro + ")"), 1)
+  const int hechas = res.empiezan("ok", "Venta registrada");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (!abierto) {
+    EXPECT_EQ(res.empiezan("err", "El presupuesto " + q.nro + " ya pasó a venta (venta "),
+              static_cast<int>(res.w.size()))
         << h.desc;
   }
-  if (hechos != 1) return h;
-
-  const std::vector<Row> filas = p.nuevas("ventas", antesV);
-  const std::vector<Row> devs = p.nuevas("devoluciones", antesD);
-  EXPECT_EQ(devs.size(), 1u) << h.desc;
-  EXPECT_FALSE(filas.empty()) << h.desc;
-  if (devs.size() != 1 || filas.empty()) return h;
-  EXPECT_EQ(devs[0].get("medio"), medioFinal) << h.desc;
-  EXPECT_EQ(devs[0].get("cambio"), nro) << h.desc;
-  VentaM nueva{.nro = nro, .fecha = p.hoy(), .cliente = v.cliente};
-  for (const Row& fila : filas) {
-    EXPECT_EQ(fila.get("medio"), medioFinal) << h.desc;
-    EXPECT_EQ(fila.get("cambio_de"), v.nro) << h.desc;
-    nueva.lineas.push_back(
-        {.id = fila.get("id"), .art = articuloDe(fila), .q = num(fila.get("cantidad"))});
-    nueva.total += num(fila.get("total"));
+  if (hechas != 1) return h;
+  EXPECT_EQ(res.empiezan("ok", "Venta registrada por " + money(v.total) + ". El presupuesto " +
+                                   q.nro + " quedó Aceptado."),
+            1)
+      << h.desc;
+  std::map<size_t, double> vendido;
+  for (const Row& f : p.nuevas("ventas", antes)) {
+    EXPECT_EQ(f.get("nro"), nro) << h.desc;
+    EXPECT_EQ(f.get("presupuesto"), q.nro) << h.desc;
+    v.lineas.push_back({.id = f.get("id"), .art = articuloDe(f), .q = num(f.get("cantidad"))});
+    vendido[v.lineas.back().art] += v.lineas.back().q;
   }
-  EXPECT_NEAR(nueva.total, total, 0.005) << h.desc;
-  nueva.legs = {{.Medio = medioFinal, .Monto = nueva.total}};
-  DevM d{.venta = vi, .linea = li, .q = traido};
-  d.porMedio[medioFinal] = valor;
-  lb.devs.push_back(std::move(d));
-  lb.ventas.push_back(std::move(nueva));
+  for (const auto& it : items) {
+    size_t a = 0;
+    for (size_t i = 0; i < articulos().size(); ++i)
+      if (articulos()[i].producto == it.n && articulos()[i].variante == it.vl) a = i;
+    EXPECT_NEAR(vendido[a], it.q, 1e-9) << h.desc << ": " << it.n;
+  }
+  v.nro = nro;
+  lb.ventas.push_back(std::move(v));
+  lb.presus[*qi].venta = lb.ventas.size() - 1;
+  return h;
+}
+
+// The void of a live sale that came from a quote and had nothing returned.
+Hecho anularVentaPresu(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  std::vector<size_t> cands;
+  for (size_t i = 0; i < lb.ventas.size(); ++i) {
+    const VentaM& v = lb.ventas[i];
+    bool devuelta = false;
+    for (size_t l = 0; l < v.lineas.size(); ++l) devuelta = devuelta || lb.devuelto(i, l) > 0;
+    if (v.presu && !v.anulada && !devuelta) cands.push_back(i);
+  }
+  if (cands.empty()) return {"anular sin ventas de presupuesto", false};
+  const size_t vi = z.uno(cands);
+  VentaM& v = lb.ventas[vi];
+  const PresuM& q = lb.presus[*v.presu];
+  Respuestas res =
+      enviar(p, r, "admin", "/ventas/anular",
+             {{"id", v.lineas.front().id}, {"motivo", "prueba"}, {"volver", "/t/ventas"}});
+  const bool acepta = !r.guardadoRoto;
+  Hecho h{fmt::format("anular la venta {} del presupuesto {}{}", v.nro, q.nro, res.textos()),
+          acepta};
+  const int hechas = res.empiezan("ok", "Venta anulada");
+  EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
+  if (hechas != 1) return h;
+  for (const auto& w : res.w)
+    if (ok(*w).starts_with("Venta anulada")) {
+      EXPECT_NE(ok(*w).find(" El presupuesto " + q.nro + " volvió a "), std::string::npos)
+          << h.desc;
+    }
+  v.anulada = true;
+  lb.presus[*v.presu].venta.reset();
   return h;
 }
 
@@ -419,9 +502,15 @@ Hecho bloqueo(Propiedad& p, Azar&, const Ronda&) {
 // The steps and how often each is drawn.
 const std::vector<Paso>& pasos() {
   static const std::vector<Paso> t = {
-      {"venta", 10, true, venta},      {"devolución", 8, true, devolucion},
-      {"cambio", 6, true, cambio},     {"compra", 4, true, compra},
-      {"otro día", 1, false, otroDia}, {"bloqueo", 1, false, bloqueo},
+      {"venta", 10, true, venta},
+      {"devolución", 8, true, devolucion},
+      {"compra", 4, true, compra},
+      {"otro día", 1, false, otroDia},
+      {"bloqueo", 1, false, bloqueo},
+      {"presupuesto", 4, true, presupuesto},
+      {"editar presupuesto", 2, true, editarPresu},
+      {"venta de presupuesto", 4, true, ventaPresu},
+      {"anular venta de presupuesto", 2, true, anularVentaPresu},
   };
   return t;
 }
