@@ -319,9 +319,11 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
   undo.largo(d, std::string(tabla::ventas));
   const size_t desde = d.rows(tabla::devoluciones).size();
   for (const Traido& t : plan.traidos) addRow(d, tabla::devoluciones, filaDevolucion(t, u));
+  // The rows were never saved nor seen outside this lock: their ids go back
+  // too, so a refusal leaves the document as the file has it.
   auto quitarDevoluciones = [&] {
-    d.rowsMut(tabla::devoluciones).resize(desde);
     undo.declarar(s.derivados, d);
+    undo.restaurar(d);
   };
 
   Result<Validadas> val = validarLlevados(d, plan.lineas, medios.front(), cliente, u);

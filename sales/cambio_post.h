@@ -17,7 +17,7 @@
 // Locks: the form is read before any lock; cambiar takes the store's write
 // lock and holds it through every check, the writes and the save. A refusal
 // leaves the document as it was (return rows added for the stock check are
-// taken out again; their ids stay used). A failed save undoes the exchange in
+// taken out again, with the ids they drew). A failed save undoes the exchange in
 // memory (rows, sale counter, ids), so a retry records it once.
 #pragma once
 

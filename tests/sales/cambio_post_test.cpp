@@ -176,9 +176,7 @@ TEST_F(Cambio, RefusalsSayWhyAndLeaveTheDocumentAsItWas) {
       EXPECT_TRUE(err(*w).starts_with(c.err)) << err(*w);
     else
       EXPECT_EQ(err(*w), c.err);
-    Data despues = m.s.D;
-    despues.Seq = antes.Seq;  // ids drawn for the stock check stay used
-    EXPECT_TRUE(despues == antes) << "the document changed";
+    EXPECT_TRUE(m.s.D == antes) << "the document changed";
     reiniciar();
   }
 }
