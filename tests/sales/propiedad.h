@@ -32,6 +32,7 @@
 
 #include "platform/clock.h"
 #include "sales/rutas_anular.h"
+#include "sales/rutas_cambio.h"
 #include "sales/rutas_cobro.h"
 #include "sales/rutas_compra.h"
 #include "sales/rutas_devolver.h"
@@ -114,6 +115,7 @@ struct VentaM {
   double total = 0;
   bool anulada = false;
   std::optional<size_t> presu;  // the quote it came from (index into presus)
+  bool cambio = false;          // an exchange's sale: its void takes back what was brought
 };
 // A quote: its lines (art and q) and the sale it became, if any.
 struct PresuM {
@@ -219,6 +221,7 @@ class Propiedad : public ::testing::Test {
     registrarRutasCobro(*m.a, *m.r);
     registrarRutasCompra(*m.a, *m.r);
     registrarRutasDevolver(*m.a, *m.r);
+    registrarRutasCambio(*m.a, *m.r);
     registrarRutasPresupuestos(*m.a, *m.r);
     registrarRutasAnular(*m.a, *m.r);
     Data& d = m.s.D;

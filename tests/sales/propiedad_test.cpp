@@ -1,5 +1,5 @@
 // The seeded property test of the counter: a few hundred random steps
-// (checkouts, returns, purchases, voids of sales and purchase lines, a void
+// (checkouts, returns, exchanges, purchases, voids of sales and purchase lines, a void
 // racing a return of the same sale, a day going by, the stock block switched)
 // over the small shop of tests/sales/propiedad.h, through the real handlers.
 // Some steps are posted twice at once, some meet a failed save. After every
@@ -25,6 +25,7 @@
 #include <random>
 
 #include "sales/firma_precio.h"
+#include "store/dias.h"
 #include "store/formats.h"
 #include "tests/sales/tienda_ventas.h"
 
@@ -285,6 +286,134 @@ Hecho compra(Propiedad& p, Azar& z, const Ronda& r) {
   return h;
 }
 
+// The article of a sale row.
+size_t articuloDe(const Row& r) {
+  for (size_t i = 0; i < articulos().size(); ++i)
+    if (articulos()[i].producto == r.get("producto") &&
+        articulos()[i].variante == r.get("variante"))
+      return i;
+  ADD_FAILURE() << "no article " << r.get("producto") << " " << r.get("variante");
+  return 0;
+}
+
+// ---- exchanges
+
+// What goes out in an exchange: an article and its quantity.
+struct Llevado {
+  size_t art = 0;
+  double q = 0;
+};
+
+Hecho cambio(Propiedad& p, Azar& z, const Ronda& r) {
+  Libro& lb = p.libro;
+  if (lb.ventas.empty()) return {"cambio sin ventas", false};
+  const size_t vi = static_cast<size_t>(z.entre(0, static_cast<int>(lb.ventas.size()) - 1));
+  const VentaM v = lb.ventas[vi];
+  const size_t li = static_cast<size_t>(z.entre(0, static_cast<int>(v.lineas.size()) - 1));
+  const LineaM l = v.lineas[li];
+  const Articulo& ar = articulos()[l.art];
+  const double queda = l.q - lb.devuelto(vi, li);
+  double q;
+  if (z.si(0.1)) {
+    q = queda + (ar.kg ? 0.5 : 1);
+  } else if (queda < 1e-9) {
+    q = 1;
+  } else if (ar.kg) {
+    int cuartos = std::max(1, static_cast<int>(std::floor(queda / 0.25 + 1e-9)));
+    q = std::min(queda, z.entre(1, cuartos) * 0.25);
+  } else {
+    q = z.entre(1, std::max(1, static_cast<int>(std::floor(queda + 1e-9))));
+  }
+  std::vector<Llevado> lleva;
+  for (int i = z.entre(1, 2); i > 0; --i) {
+    const size_t a = static_cast<size_t>(z.entre(0, static_cast<int>(articulos().size()) - 1));
+    lleva.push_back({a, cantidad(z, articulos()[a], 2)});
+  }
+  const std::string medio = z.uno(kMedios);
+  const std::string rol = z.uno(std::vector<std::string>{"cajero", "vendedor", "gerente", "admin"});
+
+  // What the handler must decide. Prices never move and there are no
+  // discounts, so the price paid (the pools) is today's price.
+  const bool jefe = rol == "admin" || rol == "gerente";
+  const bool enVentana = jefe || v.fecha >= sumarDias(p.hoy(), -30);
+  const bool entera = ar.kg || ar.servicio || std::fabs(q - std::round(q)) < 1e-9;
+  const bool cabe = q <= queda + 0.0005;
+  const double traido = std::min(q, queda);
+  const double valor = centavos(ar.precio * traido);
+  double total = 0;
+  std::map<size_t, double> porArticulo;
+  for (const Llevado& x : lleva) {
+    total += articulos()[x.art].precio * x.q;
+    porArticulo[x.art] += x.q;
+  }
+  bool alcanza = true;
+  for (const auto& [a, cant] : porArticulo)
+    if (!articulos()[a].servicio && cant > lb.stock(a) + (a == l.art ? traido : 0) + 1e-9)
+      alcanza = false;
+  const double dif = centavos(total - valor);
+  std::string medioFinal = medio;
+  bool medioOK = true;
+  if (std::fabs(dif) < 0.005) {
+    medioFinal = v.legs.size() == 1 ? v.legs[0].Medio : kEfectivo;
+  } else if (medio == kCuenta) {
+    medioOK = !v.cliente.empty();
+  } else if (dif < 0) {
+    medioOK = v.fecha == p.hoy() || jefe;
+  }
+  const bool acepta = !v.anulada && enVentana && cabe && entera && traido > 1e-9 &&
+                      (alcanza || !p.bloqueando()) && medioOK && !r.guardadoRoto;
+
+  std::string items = "[";
+  for (const Llevado& x : lleva)
+    items += (items.size() > 1 ? "," : "") +
+             fmt::format(R"({{"n":"{}","q":"{}"}})", articulos()[x.art].nombreCompra(), numAR(x.q));
+  items += "]";
+  const Form f = {{"id", l.id},
+                  {"devs", fmt::format(R"([{{"id":"{}","q":"{}"}}])", l.id, numAR(q))},
+                  {"items", items},
+                  {"tok", p.token()},
+                  {"medio", medio}};
+  const size_t antesV = p.datos().rows("ventas").size();
+  const size_t antesD = p.datos().rows("devoluciones").size();
+  const std::string nro = fmt::format("{:06d}", p.datos().config.comp_sig);
+  Respuestas res = enviar(p, r, rol, "/ventas/cambiar", f);
+  Hecho h{fmt::format("cambio de {} de la línea {} (quedaban {}) por {} en {}, {}{}", numAR(q),
+                      l.id, qty(queda), items, medio, rol, res.textos()),
+          acepta};
+  const int hechos = res.empiezan("ok", "Cambio registrado (venta " + nro + ")");
+  EXPECT_EQ(hechos, acepta ? 1 : 0) << h.desc;
+  if (acepta && r.dosALaVez) {
+    EXPECT_EQ(res.empiezan("warn", "Ese cambio ya estaba registrado (venta " + nro + ")"), 1)
+        << h.desc;
+  }
+  if (hechos != 1) return h;
+
+  const std::vector<Row> filas = p.nuevas("ventas", antesV);
+  const std::vector<Row> devs = p.nuevas("devoluciones", antesD);
+  EXPECT_EQ(devs.size(), 1u) << h.desc;
+  EXPECT_FALSE(filas.empty()) << h.desc;
+  if (devs.size() != 1 || filas.empty()) return h;
+  EXPECT_EQ(devs[0].get("medio"), medioFinal) << h.desc;
+  EXPECT_EQ(devs[0].get("cambio"), nro) << h.desc;
+  VentaM nueva{.nro = nro, .fecha = p.hoy(), .cliente = v.cliente, .usuario = rol};
+  nueva.cambio = true;
+  for (const Row& fila : filas) {
+    EXPECT_EQ(fila.get("medio"), medioFinal) << h.desc;
+    EXPECT_EQ(fila.get("cambio_de"), v.nro) << h.desc;
+    nueva.lineas.push_back(
+        {.id = fila.get("id"), .art = articuloDe(fila), .q = num(fila.get("cantidad"))});
+    nueva.total += num(fila.get("total"));
+  }
+  EXPECT_NEAR(nueva.total, total, 0.005) << h.desc;
+  nueva.legs = {{.Medio = medioFinal, .Monto = nueva.total}};
+  DevM d{.venta = vi, .linea = li, .q = traido};
+  d.cambio = nro;
+  d.porMedio[medioFinal] = valor;
+  lb.devs.push_back(std::move(d));
+  lb.ventas.push_back(std::move(nueva));
+  return h;
+}
+
 // ---- voids
 
 // Who may void the sale: an admin any day; on the day of the sale a manager,
@@ -301,6 +430,10 @@ void anularEnLibro(Libro& lb, size_t vi) {
   for (DevM& d : lb.devs)
     if (d.venta == vi) d.anulada = true;
   if (v.presu) lb.presus[*v.presu].venta.reset();
+  // An exchange's sale takes back what was brought for it.
+  if (v.cambio)
+    for (DevM& d : lb.devs)
+      if (d.cambio == v.nro) d.anulada = true;
 }
 
 // A live return of goods exchanged blocks the void of their sale.
@@ -325,7 +458,7 @@ Hecho anulaVenta(Propiedad& p, Azar& z, const Ronda& r) {
   Hecho h{fmt::format("anulación de la venta {} (línea {}, del {} por {}), {}{}", v.nro, l.id,
                       v.fecha, v.usuario, rol, res.textos()),
           acepta};
-  const int hechas = res.empiezan("ok", "Venta anulada");
+  const int hechas = res.empiezan("ok", v.cambio ? "Cambio anulado" : "Venta anulada");
   EXPECT_EQ(hechas, acepta ? 1 : 0) << h.desc;
   if (acepta && r.dosALaVez) {
     EXPECT_EQ(res.empiezan("err", "Ya estaba anulado."), 1) << h.desc;
@@ -371,7 +504,7 @@ Hecho anulaMientrasDevuelve(Propiedad& p, Azar& z, const Ronda& r) {
     return p.post("admin", "/ventas/devolver", {{"id", l.id}, {"cantidad", numAR(q)}});
   });
   auto wa = anula.get(), wd = devuelve.get();
-  const bool anulo = ok(*wa).starts_with("Venta anulada");
+  const bool anulo = ok(*wa).starts_with(v.cambio ? "Cambio anulado" : "Venta anulada");
   const bool devolvio = ok(*wd).starts_with("Devolución registrada");
   Hecho h{fmt::format("anulación de la venta {} y devolución de {} de la línea {} a la vez: "
                       "[ok={} err={}] [ok={} err={}]",
@@ -484,16 +617,6 @@ Hecho editarPresu(Propiedad& p, Azar& z, const Ronda& r) {
   }
   if (hechas == 1) q.lineas = std::move(nuevas);
   return h;
-}
-
-// The article of a sale row.
-size_t articuloDe(const Row& r) {
-  for (size_t i = 0; i < articulos().size(); ++i)
-    if (articulos()[i].producto == r.get("producto") &&
-        articulos()[i].variante == r.get("variante"))
-      return i;
-  ADD_FAILURE() << "no article " << r.get("producto") << " " << r.get("variante");
-  return 0;
 }
 
 Hecho ventaPresu(Propiedad& p, Azar& z, const Ronda& r) {
@@ -613,6 +736,7 @@ const std::vector<Paso>& pasos() {
   static const std::vector<Paso> t = {
       {"venta", 10, true, venta},
       {"devolución", 8, true, devolucion},
+      {"cambio", 6, true, cambio},
       {"compra", 4, true, compra},
       {"anulación de venta", 2, true, anulaVenta},
       {"anulación de compra", 2, true, anulaCompra},
