@@ -13,6 +13,7 @@
 #include "sales/cambio_lineas.h"
 #include "sales/derechos_venta.h"
 #include "sales/presu_ver.h"
+#include "sales/token_pagina.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
@@ -262,7 +263,7 @@ Result<PedidoCambio> leerPedidoCambio(const Campos& f) {
   for (auto& [id, q] : *devs) p.devs.push_back(CambioDev{std::move(id), std::move(q)});
   for (auto& [n, q] : *items) p.items.push_back(CambioItem{std::move(n), std::move(q)});
   std::string tok(recorta(f.get("tok")));
-  if (tokPresuValido(tok)) p.tok = std::move(tok);
+  if (tokenValido(tok)) p.tok = std::move(tok);
   p.medio = f.get("medio");
   p.motivo = std::string(recorta(f.get("motivo")));
   return p;

@@ -1,6 +1,7 @@
 #include "sales/checkout.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include "sales/crear_si_falta.h"
 #include "sales/presu_venta.h"
 #include "sales/productos_nombre.h"
+#include "sales/token_pagina.h"
 #include "store/agg.h"
 #include "store/cambios.h"
 #include "store/candado.h"
@@ -43,21 +45,6 @@ constexpr std::string_view kPagina = "/venta";
 constexpr std::string_view kSinPermiso = "No tenés permiso para cargar ventas.";
 constexpr std::string_view kVacia = "La venta está vacía.";
 constexpr double kCantidadMinima = 1e-9;
-
-bool tokenValido(std::string_view t) {
-  if (t.size() < 8 || t.size() > 40) return false;
-  return std::all_of(t.begin(), t.end(),
-                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
-}
-
-std::string unir(const std::vector<std::string>& v, std::string_view sep) {
-  std::string out;
-  for (const auto& s : v) {
-    if (!out.empty()) out += sep;
-    out += s;
-  }
-  return out;
-}
 
 // The smallest id among the sale rows that carry the token, and that row's
 // sale number; none when no row carries it.
@@ -147,7 +134,7 @@ std::string preciosCambiados(const Data& d, const ProductosPorNombre& prods, con
   if (notas.empty()) return "";
   std::string inicio = presu ? "Desde que se armó el presupuesto " + presu->nro + ","
                              : std::string("Mientras armabas la venta");
-  return inicio + " cambió el precio de " + unir(notas, ", ") +
+  return inicio + " cambió el precio de " + fmt::format("{}", fmt::join(notas, ", ")) +
          ". Elegí con qué precio cobrar y volvé a tocar Cobrar.";
 }
 
@@ -401,7 +388,7 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   out.ok = "Venta registrada por " + money(ren->total) + ".";
   if (nuevo) out.ok += " Se creó el cliente \"" + cliente + "\".";
   if (presu) out.ok += " El presupuesto " + presu->nro + " quedó Aceptado.";
-  if (!ren->avisos.empty()) out.ok += " " + unir(ren->avisos, " ");
+  if (!ren->avisos.empty()) out.ok += " " + fmt::format("{}", fmt::join(ren->avisos, " "));
   out.url = std::string(kPagina) + "?c=" + escaparQuery(primero);
   if (!p.tok.empty()) out.url += "&hecho=" + escaparQuery(p.tok);
   double vu = vueltoDe(p.pagos);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "sales/crear_si_falta.h"
+#include "sales/token_pagina.h"
 #include "store/agg.h"
 #include "store/cambios.h"
 #include "store/candado.h"
@@ -41,13 +42,6 @@ constexpr std::string_view kMenu = "compra";
 constexpr std::string_view kTitulo = "Nueva compra";
 
 double redondeo3(double v) { return std::round(v * 1000) / 1000; }
-
-// 8 to 40 characters, each a lower-case ASCII letter or a digit.
-bool tokenValido(std::string_view t) {
-  if (t.size() < 8 || t.size() > 40) return false;
-  return std::all_of(t.begin(), t.end(),
-                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
-}
 
 // The posted items; none when the text is not a JSON list of objects whose
 // n, q and c are texts (missing ones read as "").

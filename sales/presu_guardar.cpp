@@ -13,6 +13,7 @@
 #include "sales/presu_venta.h"
 #include "sales/presu_ver.h"
 #include "sales/productos_nombre.h"
+#include "sales/token_pagina.h"
 #include "store/agg.h"
 #include "store/cambios.h"
 #include "store/candado.h"
@@ -225,7 +226,7 @@ Result<PedidoPresu> leerPedidoPresu(const Campos& f) {
     return Status::invalid("El presupuesto está vacío: agregá al menos un producto.");
   p.items = std::move(*items);
   std::string tok(recorta(f.get("tok")));
-  if (tokPresuValido(tok)) p.tok = std::move(tok);
+  if (tokenValido(tok)) p.tok = std::move(tok);
   p.editar = std::string(recorta(f.get("editar")));
   p.cliente = std::string(recorta(f.get("cliente")));
   p.descuento = std::string(recorta(f.get("descuento")));

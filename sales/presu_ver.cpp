@@ -1,6 +1,7 @@
 #include "sales/presu_ver.h"
 
 #include "sales/presu_texto.h"
+#include "sales/token_pagina.h"
 #include "store/candado.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -11,13 +12,6 @@
 #include "web/whatsapp.h"
 
 namespace tarvelo {
-
-bool tokPresuValido(std::string_view t) {
-  if (t.size() < 8 || t.size() > 40) return false;
-  for (char c : t)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  return true;
-}
 
 namespace {
 
@@ -51,7 +45,7 @@ PresuVerData armarPresuVer(const Store& s, const User& u, const std::vector<cons
   WALink wa = waLink(telefonoCliente(s.D, d.F.Cliente), d.Texto);
   d.WA = std::move(wa.URL);
   d.HasWA = wa.conNumero;
-  if (tokPresuValido(hecho)) d.Hecho = std::string(hecho);
+  if (tokenValido(hecho)) d.Hecho = std::string(hecho);
   d.Usuario = u.Usuario;
   return d;
 }

@@ -44,7 +44,4 @@ void vistaPresuVer(const PresuVerData& d, Vista& v);
 // number with no rows.
 void presuVer(App& a, Respuesta& w, Pedido& r, const User& u);
 
-// The save token rule: 8 to 40 characters, each a lower-case ASCII letter or a digit.
-bool tokPresuValido(std::string_view t);
-
 }  // namespace tarvelo

@@ -8,6 +8,7 @@
 #include "catalogue/fotos.h"
 #include "sales/firma_precio.h"
 #include "sales/presu.h"
+#include "sales/token_pagina.h"
 #include "store/candado.h"
 #include "store/descuentos.h"
 #include "store/dias.h"
@@ -32,17 +33,6 @@ double seisDecimales(double v) {
   return std::round(v * 1e6) / 1e6;  // std::round: half away from zero
 }
 
-// A one-time token: 8 to 40 lower-case ASCII letters or digits.
-bool esToken(std::string_view t) {
-  if (t.size() < 8 || t.size() > 40) return false;
-  return std::all_of(t.begin(), t.end(),
-                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
-}
-
-bool sinCostos(std::string_view r) {
-  return r == rol::vendedor || r == rol::cajero || r == rol::deposito;
-}
-
 void llenarAjustes(VentaData& v, const Config& c, const User& u, const ConsultaVenta& q) {
   const std::string& r = u.Rol;
   v.CanProd = can(r, "productos", accion::add);
@@ -59,7 +49,7 @@ void llenarAjustes(VentaData& v, const Config& c, const User& u, const ConsultaV
   v.CanAbrir = can(r, "aperturas", accion::add);
   v.Usuario = u.Usuario;
   v.CanCrearCli = can(r, "clientes", accion::add);
-  if (esToken(q.hecho)) v.Hecho = q.hecho;
+  if (tokenValido(q.hecho)) v.Hecho = q.hecho;
   v.Billetes = c.billetes.empty() ? std::vector<double>{1000, 2000, 10000, 20000} : c.billetes;
   v.Msg = q.ok.value_or("");
   v.Err = q.err;
@@ -251,7 +241,7 @@ VentaData armarVenta(const Data& d, const Agg& a, const User& u, const ConsultaV
   for (const TopP& t : masVendidos(d, sumarDias(v.Hoy, -kDiasVendidos), kTopVendidos))
     v.Top.push_back(t.N);
 
-  const bool conCosto = !sinCostos(u.Rol);
+  const bool conCosto = !rolSinCostos(u.Rol);
   const auto& productos = d.rows("productos");
   v.Prods.reserve(productos.size());
   std::unordered_set<std::string> cats;
