@@ -152,7 +152,8 @@ ServiciosLista& serviciosLista();
 // Builds the page data. bar: the closed year, or nullptr for the live data.
 ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, const Store& st,
                     const BarraCierre* bar);
-// Fills the model of the template "lista".
+// Fills the model of the template "lista". v shows ld.VentasHtml without a
+// copy: ld must outlive v's use.
 void vistaLista(const ListData& ld, Vista& v);
 // Builds and renders the page.
 void listar(App& a, Respuesta& w, Pedido& r, const User& u, const Table& t, const Store& st,

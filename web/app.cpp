@@ -26,7 +26,10 @@ std::unique_ptr<App> newApp(Store& s, std::string port) {
 }
 
 void vistaLayout(const Page& p, Vista& v) {
-  v.set("Title", p.Title).set("Negocio", p.Negocio).set("Version", p.Version).set("Body", p.Body);
+  v.set("Title", p.Title)
+      .set("Negocio", p.Negocio)
+      .set("Version", p.Version)
+      .setSinCopia("Body", p.Body);
   v.set("Active", p.Active).set("SecKey", p.SecKey);
   if (!p.Banner.empty()) v.fila("Banner").set("Banner", p.Banner);
   if (!p.Msg.empty()) v.fila("Msg").set("Msg", p.Msg);

@@ -150,7 +150,8 @@ struct PageOptions {
 void render(App& a, Respuesta& w, const Pedido& r, const User* u, const PageOptions& o,
             const Vista& data);
 
-// The model of the layout for a Page (also used by the template test).
+// The model of the layout for a Page (also used by the template test). v
+// shows p.Body without a copy: p must outlive v's use.
 void vistaLayout(const Page& p, Vista& v);
 
 }  // namespace tarvelo

@@ -67,12 +67,12 @@ class ModJson : public ctemplate::TemplateModifier {
   void Modify(const char* in, size_t inlen, const ctemplate::PerExpandData* datos,
               ctemplate::ExpandEmitter* out, const std::string&) const override {
     std::string_view texto(in, inlen);
-    const auto* validos = datos ? static_cast<const std::vector<const std::string*>*>(
+    const auto* validos = datos ? static_cast<const std::vector<std::string_view>*>(
                                       datos->LookupForModifiers(kValoresJson))
                                 : nullptr;
     if (validos)
-      for (const std::string* v : *validos)
-        if (*v == texto) {
+      for (std::string_view v : *validos)
+        if (v == texto) {
           out->Emit(in, inlen);
           return;
         }

@@ -21,7 +21,7 @@
 namespace tarvelo {
 
 // The key under which expandir hands x-json the values of Vista::setJson
-// (a const std::vector<const std::string*>*).
+// (a const std::vector<std::string_view>*).
 inline constexpr const char* kValoresJson = "tarvelo-json";
 
 // Registers the modifiers with ctemplate; done once by cargarPlantillas.

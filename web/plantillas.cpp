@@ -8,9 +8,11 @@
 #include <ctemplate/template_cache.h>
 #include <ctemplate/template_dictionary.h>
 
+#include <deque>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "web/embebido.h"
 #include "web/formato_web.h"
@@ -46,7 +48,47 @@ const Conjunto& conjunto() {
   return c;
 }
 
+// Every name the templates refer to, as engine keys whose ids are computed
+// once: a key the engine has to look up for each value takes its global lock.
+struct Claves {
+  std::deque<std::string> nombres;  // the keys' bytes; a deque never moves them
+  std::unordered_map<std::string_view, ctemplate::StaticTemplateString> por;
+
+  void agregar(const std::string& n) {
+    if (por.count(n)) return;
+    const std::string& guardado = nombres.emplace_back(n);
+    auto& sts = por[guardado];
+    sts.do_not_use_directly_.ptr_ = guardado.data();
+    sts.do_not_use_directly_.length_ = guardado.size();
+    sts.do_not_use_directly_.id_ = ctemplate::kIllegalTemplateId;
+    ctemplate::StaticTemplateStringInitializer calcular(&sts);
+  }
+  void agregar(const Esquema& e) {
+    for (const auto& v : e.vars) agregar(v);
+    for (const auto& [nombre, sub] : e.secciones) {
+      agregar(nombre);
+      agregar(sub);
+    }
+    for (const auto& i : e.includes) agregar(i);
+  }
+};
+
+const Claves& claves() {
+  static const Claves* c = [] {
+    auto* c = new Claves;  // never freed: keys stay in the engine's map
+    for (const auto& [nombre, e] : conjunto().esquemas) c->agregar(e);
+    return c;
+  }();
+  return *c;
+}
+
 }  // namespace
+
+const ctemplate::StaticTemplateString* clavePlantilla(std::string_view nombre) {
+  const auto& por = claves().por;
+  auto it = por.find(nombre);
+  return it == por.end() ? nullptr : &it->second;
+}
 
 void cargarPlantillas() {
   static std::once_flag una;
@@ -103,9 +145,14 @@ bool expandir(std::string_view tpl, const Vista& v, std::string& out, std::strin
     err = "la plantilla usa un campo que la página no tiene: " + f.front();
     return false;
   }
+  // Room for the page at once, when it is mostly texts of the model (a page
+  // around its body): growing by doubling would hold up to twice a large
+  // page, and copy it on each step. The markup around the texts is the margin.
+  const size_t textos = v.bytesDeTextos() + textoPlantilla(tpl)->size();
+  out.reserve(out.size() + textos + textos / 4);
   ctemplate::TemplateDictionary d("pagina");
   v.volcar(tpl, d);
-  std::vector<const std::string*> jsons;
+  std::vector<std::string_view> jsons;
   v.valoresJson(jsons);
   ctemplate::PerExpandData datos;
   datos.InsertForModifiers(kValoresJson, &jsons);

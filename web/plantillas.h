@@ -13,6 +13,10 @@
 
 #include "web/vista.h"
 
+namespace ctemplate {
+struct StaticTemplateString;
+}
+
 namespace tarvelo {
 
 // Loads the set; throws std::runtime_error when a template does not parse
@@ -25,6 +29,11 @@ std::vector<std::string> nombresPlantillas();
 const std::string* textoPlantilla(std::string_view nombre);
 // The parsed markers of an embedded template, or nullptr.
 const Esquema* esquemaPlantilla(std::string_view nombre);
+
+// The engine's key for a name some embedded template refers to (a variable,
+// a section or an include marker), or nullptr when no template refers to it.
+// Thread-safe; the keys live as long as the process.
+const ctemplate::StaticTemplateString* clavePlantilla(std::string_view nombre);
 
 // Expands tpl with v into out. On failure gives false and the reason in err
 // (unknown template, or a value the model does not set).

@@ -711,6 +711,8 @@ int puertoDe(const Servidor& s) { return s.puerto; }
 
 void cortarServidor(Servidor& s) { s.detener(); }
 
-bool pararServidorTrasPedidos(Servidor& s, std::chrono::milliseconds espera) { return s.parar(espera); }
+bool pararServidorTrasPedidos(Servidor& s, std::chrono::milliseconds espera) {
+  return s.parar(espera);
+}
 
 }  // namespace tarvelo

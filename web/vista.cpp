@@ -26,11 +26,86 @@ bool esGlobal(std::string_view k) {
   return k == "Contacto" || k == "Sitio" || k.starts_with("BI_");
 }
 
+// The element of a vector sorted by a string member whose key is k, or where
+// it would go.
+template <class V, class M>
+auto lugar(V& v, std::string_view k, M miembro) {
+  return std::lower_bound(v.begin(), v.end(), k,
+                          [&](const auto& e, std::string_view x) { return e.*miembro < x; });
+}
+
+template <class V, class M>
+auto hallar(const V& v, std::string_view k, M miembro) -> decltype(&*v.begin()) {
+  auto it = lugar(v, k, miembro);
+  return it != v.end() && (*it).*miembro == k ? &*it : nullptr;
+}
+
 }  // namespace
 
+Vista::Vista()
+    : propia_(std::make_unique<std::pmr::monotonic_buffer_resource>()),
+      arena_(propia_.get()),
+      vals_(arena_),
+      json_(arena_),
+      secs_(arena_),
+      incs_(arena_) {}
+
+Vista::Vista(std::pmr::memory_resource* arena)
+    : arena_(arena), vals_(arena), json_(arena), secs_(arena), incs_(arena) {}
+
+// The arena goes last, with everything in it.
+Vista::~Vista() = default;
+
+Vista* Vista::hijo() {
+  std::pmr::polymorphic_allocator<Vista> a(arena_);
+  Vista* v = a.allocate(1);
+  return new (v) Vista(arena_);
+}
+
+const Vista::Valor* Vista::buscarValor(std::string_view k) const {
+  return hallar(vals_, k, &Valor::k);
+}
+
+const Vista::Seccion* Vista::buscarSeccion(std::string_view nombre) const {
+  return hallar(secs_, nombre, &Seccion::nombre);
+}
+
+const Vista::Inc* Vista::buscarInc(std::string_view marker) const {
+  return hallar(incs_, marker, &Inc::marker);
+}
+
+std::string_view Vista::copia(std::string_view s) {
+  if (s.empty()) return {};
+  auto* p = static_cast<char*>(arena_->allocate(s.size(), 1));
+  std::memcpy(p, s.data(), s.size());
+  return {p, s.size()};
+}
+
+std::string_view Vista::nombre(std::string_view n, const Clave*& clave) {
+  clave = clavePlantilla(n);
+  if (clave) return {clave->do_not_use_directly_.ptr_, clave->do_not_use_directly_.length_};
+  return copia(n);
+}
+
+Vista::Valor& Vista::ponerValor(std::string_view k) {
+  auto it = lugar(vals_, k, &Valor::k);
+  if (it == vals_.end() || it->k != k) {
+    const Clave* clave;
+    const std::string_view guardado = nombre(k, clave);
+    it = vals_.insert(it, Valor{guardado, {}, clave});
+  }
+  if (!json_.empty()) std::erase(json_, k);
+  return *it;
+}
+
 Vista& Vista::set(std::string_view k, std::string_view v) {
-  vals_[std::string(k)] = std::string(v);
-  std::erase(json_, k);
+  Valor& x = ponerValor(k);
+  x.v = copia(v);
+  return *this;
+}
+
+Vista& Vista::setSinCopia(std::string_view k, std::string_view v) {
+  ponerValor(k).v = v;
   return *this;
 }
 
@@ -40,15 +115,15 @@ Vista& Vista::setJson(std::string_view k, const std::function<void(JsonWriter&)>
   escribir(w);
   if (!w.error().empty() || texto.empty()) texto = "null";
   set(k, texto);
-  json_.emplace_back(k);
+  json_.push_back(buscarValor(k)->k);
   return *this;
 }
 
-void Vista::valoresJson(std::vector<const std::string*>& out) const {
-  for (const auto& k : json_) out.push_back(&vals_.find(k)->second);
-  for (const auto& [nombre, hijos] : secs_)
-    for (const auto& h : hijos) h->valoresJson(out);
-  for (const auto& [marker, inc] : incs_) inc.v->valoresJson(out);
+void Vista::valoresJson(std::vector<std::string_view>& out) const {
+  for (const auto& k : json_) out.push_back(buscarValor(k)->v);
+  for (const auto& s : secs_)
+    for (const auto& h : s.hijos) h->valoresJson(out);
+  for (const auto& inc : incs_) inc.v->valoresJson(out);
 }
 
 Vista& Vista::setNum(std::string_view k, double v) {
@@ -56,7 +131,11 @@ Vista& Vista::setNum(std::string_view k, double v) {
   return set(k, fmt::format("{}", v));
 }
 
-Vista& Vista::setInt(std::string_view k, int64_t v) { return set(k, std::to_string(v)); }
+Vista& Vista::setInt(std::string_view k, int64_t v) {
+  char buf[24];
+  auto fin = fmt::format_to(buf, "{}", v);
+  return set(k, std::string_view(buf, static_cast<size_t>(fin - buf)));
+}
 
 Vista& Vista::si(std::string_view seccion, bool cond) {
   if (cond) fila(seccion);
@@ -64,54 +143,80 @@ Vista& Vista::si(std::string_view seccion, bool cond) {
 }
 
 Vista& Vista::fila(std::string_view seccion) {
-  auto& lista = secs_[std::string(seccion)];
-  lista.push_back(std::make_unique<Vista>());
-  return *lista.back();
+  auto it = lugar(secs_, seccion, &Seccion::nombre);
+  if (it == secs_.end() || it->nombre != seccion) {
+    const Clave* clave;
+    const std::string_view guardado = nombre(seccion, clave);
+    it = secs_.insert(it, Seccion{guardado, clave, std::pmr::vector<Vista*>(arena_)});
+  }
+  it->hijos.push_back(hijo());
+  return *it->hijos.back();
 }
 
 Vista& Vista::incluir(std::string_view marker, std::string_view tpl) {
-  auto& inc = incs_[std::string(marker)];
-  inc.tpl = std::string(tpl);
-  inc.v = std::make_unique<Vista>();
-  return *inc.v;
+  auto it = lugar(incs_, marker, &Inc::marker);
+  if (it == incs_.end() || it->marker != marker) {
+    const Clave* clave;
+    const std::string_view guardado = nombre(marker, clave);
+    it = incs_.insert(it, Inc{guardado, {}, clave, nullptr});
+  }
+  it->tpl = copia(tpl);
+  it->v = hijo();
+  return *it->v;
+}
+
+size_t Vista::bytesDeTextos() const {
+  size_t n = 0;
+  for (const auto& x : vals_) n += x.v.size();
+  for (const auto& s : secs_)
+    for (const Vista* h : s.hijos) n += h->bytesDeTextos();
+  for (const auto& inc : incs_) n += inc.v->bytesDeTextos();
+  return n;
 }
 
 std::string Vista::valor(std::string_view k) const {
-  auto it = vals_.find(k);
-  return it == vals_.end() ? std::string() : it->second;
+  auto* v = buscarValor(k);
+  return v ? std::string(v->v) : std::string();
 }
 
 size_t Vista::filas(std::string_view seccion) const {
-  auto it = secs_.find(seccion);
-  return it == secs_.end() ? 0 : it->second.size();
+  auto* s = buscarSeccion(seccion);
+  return s ? s->hijos.size() : 0;
 }
 
 // Walks a model and its template's markers together.
 struct Chequeo {
   std::vector<std::string>& out;
 
+  // Names no template refers to are left out: nothing could print them, and
+  // each name the engine has not seen costs it a global lock. Values are not
+  // copied: the model outlives the dictionary (see web/plantillas.h).
   static void volcarEn(const Vista& v, const Esquema* e, ctemplate::TemplateDictionary& d) {
-    for (const auto& [k, val] : v.vals_) d.SetValue(k, val);
-    for (const auto& [nombre, hijos] : v.secs_) {
+    for (const auto& val : v.vals_)
+      if (val.clave)
+        d.SetValueWithoutCopy(*val.clave, ctemplate::TemplateString(val.v.data(), val.v.size()));
+    for (const auto& [nombre, clave, hijos] : v.secs_) {
+      if (!clave) continue;
       const Esquema* sub = nullptr;
       if (e) {
         auto it = e->secciones.find(nombre);
         if (it != e->secciones.end()) sub = &it->second;
       }
-      for (const auto& h : hijos) volcarEn(*h, sub, *d.AddSectionDictionary(nombre));
+      for (const auto& h : hijos) volcarEn(*h, sub, *d.AddSectionDictionary(*clave));
     }
-    for (const auto& [marker, inc] : v.incs_) {
-      auto* id = d.AddIncludeDictionary(marker);
-      id->SetFilename(inc.tpl);
+    for (const auto& inc : v.incs_) {
+      if (!inc.clave) continue;
+      auto* id = d.AddIncludeDictionary(*inc.clave);
+      id->SetFilename(ctemplate::TemplateString(inc.tpl.data(), inc.tpl.size()));
       volcarEn(*inc.v, esquemaPlantilla(inc.tpl), *id);
     }
     if (!e) return;
     static const Vista vacia;
     for (const auto& marker : e->includes) {
-      if (v.incs_.count(marker)) continue;
+      if (v.buscarInc(marker)) continue;
       std::string tpl = minusculasAscii(marker);
       if (!esquemaPlantilla(tpl)) continue;
-      auto* id = d.AddIncludeDictionary(marker);
+      auto* id = d.AddIncludeDictionary(*clavePlantilla(marker));
       id->SetFilename(tpl);
       volcarEn(vacia, esquemaPlantilla(tpl), *id);
     }
@@ -127,15 +232,15 @@ struct Chequeo {
       if (!hay) out.push_back(tpl + ": " + var);
     }
     for (const auto& [nombre, sub] : e.secciones) {
-      auto it = v.secs_.find(nombre);
-      if (it == v.secs_.end()) continue;
-      for (const auto& h : it->second) mirar(tpl, sub, *h, pila);
+      auto* s = v.buscarSeccion(nombre);
+      if (!s) continue;
+      for (const auto& h : s->hijos) mirar(tpl, sub, *h, pila);
     }
     for (const auto& marker : e.includes) {
-      auto it = v.incs_.find(marker);
+      auto* inc = v.buscarInc(marker);
       static const Vista vacia;
-      std::string nombre = it != v.incs_.end() ? it->second.tpl : minusculasAscii(marker);
-      const Vista& iv = it != v.incs_.end() ? *it->second.v : vacia;
+      std::string nombre = inc ? std::string(inc->tpl) : minusculasAscii(marker);
+      const Vista& iv = inc ? *inc->v : vacia;
       plantilla(nombre, iv, tpl + " > ");
     }
     pila.pop_back();

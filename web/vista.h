@@ -10,13 +10,17 @@
 //
 // An include marker {{>NAME}} with no explicit incluir() includes the
 // template named like the marker in lower case, with an empty model.
-// A Vista belongs to one request; it is not shared between threads.
+// A Vista belongs to one request; it is not shared between threads. A tree
+// lives in one arena its root owns: a page builds thousands of small models,
+// and an allocation each was most of a page's work and what the server's
+// threads contended for.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,18 +29,23 @@
 
 namespace ctemplate {
 class TemplateDictionary;
-}
+struct StaticTemplateString;
+}  // namespace ctemplate
 
 namespace tarvelo {
 
 class Vista {
  public:
-  Vista() = default;
+  Vista();
+  ~Vista();
   Vista(const Vista&) = delete;
   Vista& operator=(const Vista&) = delete;
 
   Vista& set(std::string_view k, std::string_view v);
   Vista& set(std::string_view k, const char* v) { return set(k, std::string_view(v)); }
+  // The same without a copy of v, for a large text already built (a page's
+  // body): the caller keeps v alive and unchanged while this Vista is used.
+  Vista& setSinCopia(std::string_view k, std::string_view v);
   // A machine number (shortest round-trip form), for the number modifiers.
   Vista& setNum(std::string_view k, double v);
   Vista& setInt(std::string_view k, int64_t v);
@@ -49,7 +58,7 @@ class Vista {
   // be written (a number that is not finite) is null too.
   Vista& setJson(std::string_view k, const std::function<void(JsonWriter&)>& escribir);
   // The values setJson put in this tree, for the x-json modifier.
-  void valoresJson(std::vector<const std::string*>& out) const;
+  void valoresJson(std::vector<std::string_view>& out) const;
 
   // Shows the section once, with no values of its own, when cond holds.
   Vista& si(std::string_view seccion, bool cond = true);
@@ -58,30 +67,64 @@ class Vista {
   // Includes the template tpl at {{>marker}}; fill its model through the reference.
   Vista& incluir(std::string_view marker, std::string_view tpl);
 
-  bool tiene(std::string_view k) const { return vals_.count(std::string(k)) > 0; }
+  // The bytes of every text in the tree: about the least a page of it prints.
+  size_t bytesDeTextos() const;
+
+  bool tiene(std::string_view k) const { return buscarValor(k) != nullptr; }
   std::string valor(std::string_view k) const;
   size_t filas(std::string_view seccion) const;
 
-  // Fills a ctemplate dictionary for the template named tpl.
+  // Fills a ctemplate dictionary for the template named tpl. The dictionary
+  // points at this model's texts: it must not outlive the model, nor be
+  // expanded after the model changed.
   void volcar(std::string_view tpl, ctemplate::TemplateDictionary& d) const;
 
  private:
   friend struct Chequeo;
-  std::map<std::string, std::string, std::less<>> vals_;
-  std::vector<std::string> json_;  // keys of vals_ set by setJson
-  std::map<std::string, std::vector<std::unique_ptr<Vista>>, std::less<>> secs_;
-  struct Inc {
-    std::string tpl;
-    std::unique_ptr<Vista> v;
+  using Clave = ctemplate::StaticTemplateString;
+  // Texts are views: of a template's own key, of a copy in the arena, or of
+  // the caller's text (setSinCopia). clave is the template key of the name,
+  // or nullptr when no template prints it.
+  struct Valor {
+    std::string_view k, v;
+    const Clave* clave;
   };
-  std::map<std::string, Inc, std::less<>> incs_;
+  // Children live in the root's arena and are never deleted one by one: all
+  // they hold is in that arena too.
+  struct Seccion {
+    std::string_view nombre;
+    const Clave* clave;
+    std::pmr::vector<Vista*> hijos;
+  };
+  struct Inc {
+    std::string_view marker, tpl;
+    const Clave* clave;
+    Vista* v;
+  };
+  explicit Vista(std::pmr::memory_resource* arena);
+  Vista* hijo();
+  // A name as kept: the template's own key when there is one, else a copy.
+  std::string_view nombre(std::string_view n, const Clave*& clave);
+  std::string_view copia(std::string_view s);
+  const Valor* buscarValor(std::string_view k) const;
+  Valor& ponerValor(std::string_view k);
+  const Seccion* buscarSeccion(std::string_view nombre) const;
+  const Inc* buscarInc(std::string_view marker) const;
+
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> propia_;  // the root's arena
+  std::pmr::memory_resource* arena_;
+  // Sorted flat vectors rather than maps: fewer and smaller allocations.
+  std::pmr::vector<Valor> vals_;             // by k
+  std::pmr::vector<std::string_view> json_;  // keys of vals_ set by setJson
+  std::pmr::vector<Seccion> secs_;           // by nombre
+  std::pmr::vector<Inc> incs_;               // by marker
 };
 
 // What a template refers to, scope by scope.
 struct Esquema {
-  std::vector<std::string> vars;             // variables printed in this scope
-  std::map<std::string, Esquema> secciones;  // sections opened in this scope
-  std::vector<std::string> includes;         // include markers in this scope
+  std::vector<std::string> vars;                          // variables printed in this scope
+  std::map<std::string, Esquema, std::less<>> secciones;  // sections opened in this scope
+  std::vector<std::string> includes;                      // include markers in this scope
 };
 
 // Parses a template text's markers. An unbalanced section gives an error text.

@@ -18,7 +18,7 @@ using prueba::Marco;
 // check below looks into all of their markers.
 void modelo(const std::string& tpl, Vista& v) {
   if (tpl == "layout") {
-    Page p;
+    static Page p;  // the model shows its body without a copy
     p.Title = "Productos";
     p.Negocio = "Almacén";
     p.Active = "productos";
@@ -113,6 +113,50 @@ TEST(Plantillas, JsonForAScriptIsPrintedOnceAndOnlyFromSetJson) {
   otra.setJson("Datos", [](JsonWriter& w) { w.integer(1); }).set("Datos", "alert(1)");
   ASSERT_TRUE(expandir("prueba", otra, out = "", err)) << err;
   EXPECT_NE(out.find("id=\"prueba-datos\">null</script>"), std::string::npos) << out;
+}
+
+// The model keeps names sorted in flat arrays of its own arena and hands the
+// engine views of its texts: what a page prints must not depend on the order
+// values were set in, on a value set twice, or on whether the text was copied.
+TEST(Plantillas, AModelPrintsTheSameHoweverItWasFilled) {
+  Vista v;
+  v.set("Sub", "s").set("Label", "primero").set("Icon", "i").set("Label", "<b>l</b>");
+  v.set("NingunaPlantillaLoImprime", "z");
+  std::string prestado = "resumen & ventas";
+  v.setSinCopia("Sub", prestado);
+  for (int i = 0; i < 40; ++i) {
+    Vista& f = v.fila("Items");
+    f.set("Desc", "d" + std::to_string(i)).set("URL", "/x" + std::to_string(i));
+    if (i % 2) f.set("Label", "fila " + std::to_string(i));  // else the parent's Label shows
+  }
+  EXPECT_EQ(v.valor("Label"), "<b>l</b>");
+  EXPECT_EQ(v.valor("NingunaPlantillaLoImprime"), "z");
+  EXPECT_EQ(v.valor("Sub"), prestado);
+  EXPECT_EQ(v.filas("Items"), 40u);
+
+  std::string out, err;
+  ASSERT_TRUE(expandir("hub", v, out, err)) << err;
+  EXPECT_NE(out.find("<h1>i &lt;b&gt;l&lt;/b&gt;</h1><p class=\"sub\">resumen &amp; ventas</p>"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("primero"), std::string::npos);
+  EXPECT_EQ(out.find(">z<"), std::string::npos);
+  std::string esperado;
+  for (int i = 0; i < 40; ++i)
+    esperado += "<a class=\"hub\" href=\"/x" + std::to_string(i) +
+                "\"><span class=\"ic\">i</span><b>" +
+                (i % 2 ? "fila " + std::to_string(i) : std::string("&lt;b&gt;l&lt;/b&gt;")) +
+                "</b><small>d" + std::to_string(i) + "</small></a>";
+  EXPECT_NE(out.find("<div class=\"hubs\">" + esperado + "</div>"), std::string::npos) << out;
+
+  // Rows filled before their parent's values.
+  Vista otro;
+  otro.fila("Items").set("URL", "/u").set("Desc", "d");
+  otro.set("Label", "l").set("Icon", "i").set("Sub", "s");
+  ASSERT_TRUE(expandir("hub", otro, out = "", err)) << err;
+  EXPECT_NE(out.find("href=\"/u\"><span class=\"ic\">i</span><b>l</b><small>d</small>"),
+            std::string::npos)
+      << out;
 }
 
 TEST(Plantillas, CheckFindsAValueTheModelNeverSets) {
