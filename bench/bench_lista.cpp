@@ -11,6 +11,7 @@
 
 #include "bench/bigshop.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "store/agg.h"
 #include "store/registry.h"
 #include "store/rows.h"
@@ -31,12 +32,7 @@ int main() {
   std::printf("documento generado en %.0f ms; ventas %zu, productos %zu\n", gen,
               s.D.rows("ventas").size(), s.D.rows("productos").size());
   auto app = newApp(s, "0");
-  User admin;
-  admin.ID = 1;
-  admin.Usuario = "admin";
-  admin.Nombre = "Admin";
-  admin.Rol = "admin";
-  admin.Activo = true;
+  const User admin = bench::administrador();
 
   const int veces = 5;
   double tAgg = mejorDe(veces, [&] { sumidero = agg(s.D).Ventas.size(); });

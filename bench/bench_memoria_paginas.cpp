@@ -16,13 +16,11 @@
 #include <string>
 
 #include "bench/medir.h"
-#include "reports/home.h"
+#include "bench/paginas.h"
 #include "store/store.h"
 #include "tables/dialogo.h"
-#include "tables/lista.h"
 #include "tables/ventas_agrupadas.h"
 #include "web/app.h"
-#include "web/http.h"
 
 namespace {
 
@@ -70,43 +68,12 @@ int main() {
   auto app = newApp(s, "0");
   instalarVentasAgrupadas();
   instalarDialogos();
-  User admin;
-  admin.ID = 1;
-  admin.Usuario = "admin";
-  admin.Nombre = "Admin";
-  admin.Rol = "admin";
-  admin.Activo = true;
-
-  struct Pagina {
-    const char* nombre;
-    const char* destino;
-    const char* tabla;  // nullptr: the home page
-  };
-  const Pagina paginas[] = {
-      {"inicio", "/", nullptr},
-      {"lista de ventas (agrupada)", "/t/ventas", "ventas"},
-      {"productos, busqueda 'alamos'", "/t/productos?q=alamos", "productos"},
-      {"productos", "/t/productos", "productos"},
-      {"clientes", "/t/clientes", "clientes"},
-  };
+  const User admin = bench::administrador();
   std::printf("%-30s %12s %12s %10s %10s\n", "pagina", "pico KB", "pedido KB", "pedidos",
               "salida KB");
-  for (const Pagina& pg : paginas) {
+  for (const bench::Pagina& pg : bench::kPaginas) {
     size_t salida = 0;
-    auto pedir = [&] {
-      Pedido p = Pedido::desde("GET", pg.destino);
-      p.cabeceras.emplace_back("Accept-Encoding", "gzip");
-      Respuesta w;
-      w.aceptarGzip(true);
-      if (pg.tabla) {
-        p.params["table"] = pg.tabla;
-        list(*app, w, p, admin);
-      } else {
-        home(*app, w, p, admin);
-      }
-      if (w.status() != 200) std::fprintf(stderr, "%s: estado %d\n", pg.destino, w.status());
-      salida = w.escrito().size();
-    };
+    auto pedir = [&] { salida = bench::pedirPagina(*app, pg, admin, /*gzip=*/true); };
     pedir();  // the revision's derived data, kept
     const long long base = vivos.load();
     pico = base;

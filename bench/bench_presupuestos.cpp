@@ -9,6 +9,7 @@
 
 #include "bench/bigshop.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "sales/presu.h"
 #include "sales/presu_export.h"
 #include "sales/presu_pdf.h"
@@ -30,12 +31,7 @@ int main() {
   std::printf("documento generado en %.0f ms; %zu renglones de presupuesto\n", gen,
               s.D.rows("presupuestos").size());
   auto app = newApp(s, "0");
-  User admin;
-  admin.ID = 1;
-  admin.Usuario = "admin";
-  admin.Nombre = "Admin";
-  admin.Rol = "admin";
-  admin.Activo = true;
+  const User admin = bench::administrador();
   const Table& t = *findTable("presupuestos");
   instalarPresupuestos();
 

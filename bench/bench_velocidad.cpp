@@ -20,6 +20,7 @@
 
 #include "bench/bigshop.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "platform/files.h"
 #include "reports/home.h"
 #include "store/candado.h"
@@ -44,16 +45,6 @@ namespace {
 
 volatile double sumaPasada;
 
-User administrador() {
-  User u;
-  u.ID = 1;
-  u.Usuario = "admin";
-  u.Nombre = "Admin";
-  u.Rol = "admin";
-  u.Activo = true;
-  return u;
-}
-
 // A change of the document that names nothing: every kept value goes.
 void cambiar(Store& s) { EscrituraGuard g(s.mu); }
 
@@ -77,7 +68,7 @@ int main() {
   auto app = newApp(s, "0");
   instalarVentasAgrupadas();
   instalarDialogos();
-  const User admin = administrador();
+  const User admin = bench::administrador();
   const int veces = 5;
 
   const double pasada = mejorDe(veces, [&] {
@@ -88,31 +79,10 @@ int main() {
   });
   std::printf("pasada simple (num de cantidad):            %8.2f ms\n", pasada);
 
-  struct Pagina {
-    const char* nombre;
-    const char* destino;
-    const char* tabla;  // nullptr: the home page
-  };
-  const Pagina paginas[] = {
-      {"inicio", "/", nullptr},
-      {"lista de ventas (agrupada)", "/t/ventas", "ventas"},
-      {"productos, busqueda 'alamos'", "/t/productos?q=alamos", "productos"},
-      {"productos", "/t/productos", "productos"},
-      {"clientes", "/t/clientes", "clientes"},
-  };
+  using bench::Pagina;
+  const auto& paginas = bench::kPaginas;
   size_t bytes = 0;
-  auto pedir = [&](const Pagina& pg) {
-    Pedido p = Pedido::desde("GET", pg.destino);
-    Respuesta w;
-    if (pg.tabla) {
-      p.params["table"] = pg.tabla;
-      list(*app, w, p, admin);
-    } else {
-      home(*app, w, p, admin);
-    }
-    if (w.status() != 200) std::fprintf(stderr, "%s: estado %d\n", pg.destino, w.status());
-    bytes = w.escrito().size();
-  };
+  auto pedir = [&](const Pagina& pg) { bytes = bench::pedirPagina(*app, pg, admin); };
   std::printf("%-36s %10s %10s %8s %8s %8s\n", "pagina", "1a tras", "siguientes", "x pasada",
               "x pasada", "KB");
   std::printf("%-36s %10s %10s %8s %8s\n", "", "cambio", "", "(1a)", "(sig.)");
