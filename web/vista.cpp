@@ -137,20 +137,32 @@ Vista& Vista::setInt(std::string_view k, int64_t v) {
   return set(k, std::string_view(buf, static_cast<size_t>(fin - buf)));
 }
 
-Vista& Vista::si(std::string_view seccion, bool cond) {
-  if (cond) fila(seccion);
+Vista::Seccion& Vista::seccion(std::string_view n) {
+  auto it = lugar(secs_, n, &Seccion::nombre);
+  if (it == secs_.end() || it->nombre != n) {
+    const Clave* clave;
+    const std::string_view guardado = nombre(n, clave);
+    it = secs_.insert(it, Seccion{guardado, clave, std::pmr::vector<Vista*>(arena_)});
+  }
+  return *it;
+}
+
+// Every section shown once with nothing of its own shows this one model; no
+// one is ever handed it to fill.
+Vista& Vista::vacia() {
+  static Vista v;
+  return v;
+}
+
+Vista& Vista::si(std::string_view n, bool cond) {
+  if (cond) seccion(n).hijos.push_back(&vacia());
   return *this;
 }
 
-Vista& Vista::fila(std::string_view seccion) {
-  auto it = lugar(secs_, seccion, &Seccion::nombre);
-  if (it == secs_.end() || it->nombre != seccion) {
-    const Clave* clave;
-    const std::string_view guardado = nombre(seccion, clave);
-    it = secs_.insert(it, Seccion{guardado, clave, std::pmr::vector<Vista*>(arena_)});
-  }
-  it->hijos.push_back(hijo());
-  return *it->hijos.back();
+Vista& Vista::fila(std::string_view n) {
+  Seccion& s = seccion(n);
+  s.hijos.push_back(hijo());
+  return *s.hijos.back();
 }
 
 Vista& Vista::incluir(std::string_view marker, std::string_view tpl) {

@@ -103,6 +103,8 @@ class Vista {
   };
   explicit Vista(std::pmr::memory_resource* arena);
   Vista* hijo();
+  static Vista& vacia();
+  Seccion& seccion(std::string_view n);
   // A name as kept: the template's own key when there is one, else a copy.
   std::string_view nombre(std::string_view n, const Clave*& clave);
   std::string_view copia(std::string_view s);

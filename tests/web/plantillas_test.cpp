@@ -149,6 +149,19 @@ TEST(Plantillas, AModelPrintsTheSameHoweverItWasFilled) {
                 "</b><small>d" + std::to_string(i) + "</small></a>";
   EXPECT_NE(out.find("<div class=\"hubs\">" + esperado + "</div>"), std::string::npos) << out;
 
+  // Sections shown with nothing of their own, beside one filled in between.
+  Vista marcas;
+  marcas.set("Label", "l").set("Icon", "i").set("Sub", "s").si("ConDatos");
+  marcas.fila("ConDatos").fila("Datos").set("Label", "hoy").set("Valor", "$ 1").set("Tip", "");
+  marcas.si("ConDatos").si("ConDatos", false);
+  ASSERT_TRUE(expandir("hub", marcas, out = "", err)) << err;
+  EXPECT_NE(out.find("<div class=\"tiles\"></div><div class=\"tiles\"><div class=\"tile\">"
+                     "<div class=\"lbl\">hoy </div><div class=\"tgrande\"><b>$ 1</b></div></div>"
+                     "</div><div class=\"tiles\"></div>\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(marcas.filas("ConDatos"), 3u);
+
   // Rows filled before their parent's values.
   Vista otro;
   otro.fila("Items").set("URL", "/u").set("Desc", "d");
