@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include "platform/notificar.h"
 #include "store/backup.h"
 #include "store/candado.h"
+#include "store/folding.h"
 #include "store/store.h"
 #include "web/equipo.h"
 #include "web/flags.h"
@@ -50,8 +50,7 @@ namespace {
 std::string cuerpoDe(const std::string& resp) {
   auto fin = resp.find("\r\n\r\n");
   if (fin == std::string::npos || !resp.starts_with("HTTP/1.")) return {};
-  std::string cab = resp.substr(0, fin);
-  for (auto& c : cab) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string cab = minusculasAscii(std::string_view(resp).substr(0, fin));
   std::string cuerpo = resp.substr(fin + 4);
   if (cab.find("\ntransfer-encoding: chunked") != std::string::npos) {
     auto eol = cuerpo.find("\r\n");

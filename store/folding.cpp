@@ -297,6 +297,33 @@ std::string_view recortaAscii(std::string_view text) {
   return text.substr(b, e - b);
 }
 
+std::string_view recortaEspacioYTab(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+namespace {
+char minusculaAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+std::string minusculasAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = minusculaAscii(c);
+  return out;
+}
+
+bool igualSinCasoAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return minusculaAscii(x) == minusculaAscii(y);
+         });
+}
+
+bool empiezaSinCasoAscii(std::string_view text, std::string_view prefijo) {
+  return text.size() >= prefijo.size() &&
+         igualSinCasoAscii(text.substr(0, prefijo.size()), prefijo);
+}
+
 std::string claveFold(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -92,6 +92,13 @@ std::string palabras(std::string_view text);
 // for machine texts (template output, codes, a file's contents), where a
 // no-break space is content.
 std::string_view recortaAscii(std::string_view text);
+// The text without HTTP's optional white space (space and tab) at either end.
+std::string_view recortaEspacioYTab(std::string_view text);
+// Case rules of machine texts (HTTP names, template markers, interface
+// names): only A-Z and a-z meet; every other byte is itself.
+std::string minusculasAscii(std::string_view text);
+bool igualSinCasoAscii(std::string_view a, std::string_view b);
+bool empiezaSinCasoAscii(std::string_view text, std::string_view prefijo);
 // Equal ignoring case under simple case folding (each character's lower- or
 // upper-case forms meet): "EFECTIVO" == "efectivo", "ſ" == "s"; accents count.
 bool igualFold(std::string_view a, std::string_view b);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "catalogue/fotos.h"
+#include "store/folding.h"
 #include "store/permisos.h"
 #include "store/registry.h"
 #include "tables/borrador.h"
@@ -15,13 +16,6 @@ namespace tarvelo {
 namespace {
 
 constexpr const char* kFotoPesadaForm = "La foto es muy pesada (máximo 15 MB). No se guardó nada.";
-
-bool empiezaSinCaso(std::string_view s, std::string_view pre) {
-  if (s.size() < pre.size()) return false;
-  for (size_t i = 0; i < pre.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != pre[i]) return false;
-  return true;
-}
 
 // The declared length is over the limit (an unreadable one is not).
 bool largoDeclaradoExcede(const Pedido& r, std::size_t limite) {
@@ -57,7 +51,7 @@ void guardarPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!t) return redir(w, r, "/", "", "Sección inexistente.");
   const std::string lista = "/t/" + t->Key;
 
-  const bool multipart = empiezaSinCaso(r.cabecera("Content-Type"), "multipart/");
+  const bool multipart = empiezaSinCasoAscii(r.cabecera("Content-Type"), "multipart/");
   if (multipart && largoDeclaradoExcede(r, kLimiteFormFoto))
     return redir(w, r, lista, "", kFotoPesadaForm);
   const Campos& form = r.form();

@@ -2,34 +2,14 @@
 
 #include <Poco/DeflatingStream.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
+#include "store/folding.h"
 #include "web/http.h"
 
 namespace tarvelo {
 namespace {
-
-// The optional white space of an HTTP header (space and tab only).
-std::string_view recortaEspacioYTab(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-bool igualSinCaso(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-bool comienzaSinCaso(std::string_view s, std::string_view pre) {
-  return s.size() >= pre.size() && igualSinCaso(s.substr(0, pre.size()), pre);
-}
 
 // The weight of one coding of the list: 1 when none is written, 0 for q=0.
 double peso(std::string_view params) {
@@ -49,8 +29,9 @@ double peso(std::string_view params) {
 
 // Text that compresses: pages, scripts, styles, JSON, CSV and SVG.
 bool compresible(std::string_view tipo) {
-  return comienzaSinCaso(tipo, "text/") || comienzaSinCaso(tipo, "application/json") ||
-         comienzaSinCaso(tipo, "application/javascript") || comienzaSinCaso(tipo, "image/svg+xml");
+  return empiezaSinCasoAscii(tipo, "text/") || empiezaSinCasoAscii(tipo, "application/json") ||
+         empiezaSinCasoAscii(tipo, "application/javascript") ||
+         empiezaSinCasoAscii(tipo, "image/svg+xml");
 }
 
 }  // namespace
@@ -65,7 +46,7 @@ bool aceptaGzip(std::string_view acceptEncoding) {
     size_t sc = item.find(';');
     std::string_view nombre = recortaEspacioYTab(item.substr(0, sc));
     double q = peso(sc == std::string_view::npos ? std::string_view() : item.substr(sc + 1));
-    if (igualSinCaso(nombre, "gzip") || igualSinCaso(nombre, "x-gzip"))
+    if (igualSinCasoAscii(nombre, "gzip") || igualSinCasoAscii(nombre, "x-gzip"))
       gzip = std::max(gzip, q);
     else if (nombre == "*")
       todo = q;

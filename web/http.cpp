@@ -18,13 +18,6 @@
 namespace tarvelo {
 namespace {
 
-bool igualSinCaso(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 int hexVal(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -102,10 +95,6 @@ class LimiteBuf : public std::streambuf {
   bool cierreVisto_ = false;
   char buf_[16384];
 };
-
-bool empiezaSinCaso(std::string_view s, std::string_view pre) {
-  return s.size() >= pre.size() && igualSinCaso(s.substr(0, pre.size()), pre);
-}
 
 // The boundary parameter of a multipart Content-Type, "" when absent.
 std::string limiteMultipart(std::string_view contentType) {
@@ -231,13 +220,13 @@ Pedido Pedido::desde(std::string metodo, std::string destino) {
 
 std::string Pedido::cabecera(std::string_view nombre) const {
   for (const auto& [n, v] : cabeceras)
-    if (igualSinCaso(n, nombre)) return v;
+    if (igualSinCasoAscii(n, nombre)) return v;
   return {};
 }
 
 std::optional<std::string> Pedido::cookie(std::string_view nombre) const {
   for (const auto& [n, v] : cabeceras) {
-    if (!igualSinCaso(n, "Cookie")) continue;
+    if (!igualSinCasoAscii(n, "Cookie")) continue;
     std::string_view s = v;
     while (!s.empty()) {
       auto sc = s.find(';');
@@ -297,12 +286,12 @@ void Pedido::setCuerpo(std::string cuerpoUrl) {
 }
 
 std::size_t limiteCuerpo(std::string_view contentType) {
-  return empiezaSinCaso(contentType, "multipart/") ? kLimiteCuerpo : kLimiteCuerpoChico;
+  return empiezaSinCasoAscii(contentType, "multipart/") ? kLimiteCuerpo : kLimiteCuerpoChico;
 }
 
 void leerCuerpo(std::istream& in, std::string_view contentType, std::optional<std::size_t> largo,
                 Campos& form, std::vector<Archivo>& archivos, EstadoCuerpo& estado) {
-  const bool multipart = empiezaSinCaso(contentType, "multipart/");
+  const bool multipart = empiezaSinCasoAscii(contentType, "multipart/");
   const std::string limite = multipart ? limiteMultipart(contentType) : std::string();
   const std::size_t tope = limiteCuerpo(contentType);
   LimiteBuf buf(in, tope, limite.empty() ? std::string() : "--" + limite + "--");
@@ -334,7 +323,7 @@ void leerCuerpo(std::istream& in, std::string_view contentType, std::optional<st
 
 void Respuesta::set(std::string_view nombre, std::string valor) {
   for (auto& [n, v] : cab_) {
-    if (igualSinCaso(n, nombre)) {
+    if (igualSinCasoAscii(n, nombre)) {
       v = std::move(valor);
       return;
     }
@@ -348,7 +337,7 @@ void Respuesta::add(std::string_view nombre, std::string valor) {
 
 std::string Respuesta::get(std::string_view nombre) const {
   for (const auto& [n, v] : cab_)
-    if (igualSinCaso(n, nombre)) return v;
+    if (igualSinCasoAscii(n, nombre)) return v;
   return {};
 }
 
@@ -369,11 +358,11 @@ std::ostream& Respuesta::cuerpo() {
   poco_->setStatusAndReason(st, Poco::Net::HTTPResponse::getReasonForStatus(st));
   if (get("Connection") == "close") poco_->setKeepAlive(false);
   for (const auto& [n, v] : cab_) {
-    if (igualSinCaso(n, "Content-Type"))
+    if (igualSinCasoAscii(n, "Content-Type"))
       poco_->setContentType(v);
-    else if (igualSinCaso(n, "Content-Length"))
+    else if (igualSinCasoAscii(n, "Content-Length"))
       poco_->setContentLength64(std::stoll(v));
-    else if (!igualSinCaso(n, "Connection"))
+    else if (!igualSinCasoAscii(n, "Connection"))
       poco_->add(n, v);
   }
   if (get("Content-Length").empty()) poco_->setChunkedTransferEncoding(true);

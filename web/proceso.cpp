@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
+
+#include "store/folding.h"
 
 namespace tarvelo {
 
@@ -23,8 +24,7 @@ std::vector<std::string> lanURLsDe(const std::vector<platform::InterfazRed>& ifs
   std::vector<std::string> primeras, segundas;
   for (const auto& i : ifs) {
     if (!i.arriba || i.loopback) continue;
-    std::string nombre = i.nombre;
-    for (auto& c : nombre) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string nombre = minusculasAscii(i.nombre);
     bool virtual_ = false;
     for (const char* v : virtuales)
       if (nombre.starts_with(v)) virtual_ = true;

@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 
 #include "store/candado.h"
+#include "store/folding.h"
 #include "store/limites.h"
 #include "store/permisos.h"
 #include "store/users.h"
@@ -37,12 +37,6 @@ std::vector<std::string> partir(std::string_view ruta) {
     if (j == std::string_view::npos) break;
     i = j + 1;
   }
-  return out;
-}
-
-std::string minusculas(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -390,7 +384,7 @@ std::string rutaLimpia(std::string_view ruta) {
 }
 
 bool hostEn(std::string_view host, const std::vector<std::string>& nombres) {
-  std::string h = minusculas(host);
+  std::string h = minusculasAscii(host);
   if (!h.empty() && h.front() == '[') {
     auto c = h.find(']');
     if (c == std::string::npos) return false;
@@ -415,7 +409,7 @@ std::vector<std::string> nombresDeEstaComputadora() {
   std::vector<std::string> n = {"localhost", "127.0.0.1", "::1"};
   char buf[256] = {};
   if (gethostname(buf, sizeof buf - 1) == 0 && buf[0]) {
-    std::string h = minusculas(buf);
+    std::string h = minusculasAscii(buf);
     n.push_back(h);
     n.push_back(h + ".local");
     if (auto p = h.find('.'); p != std::string::npos) n.push_back(h.substr(0, p));
@@ -423,7 +417,8 @@ std::vector<std::string> nombresDeEstaComputadora() {
   try {
     for (const auto& ni : Poco::Net::NetworkInterface::list(false, false)) {
       for (const auto& addr : ni.addressList()) {
-        std::string s = minusculas(addr.get<Poco::Net::NetworkInterface::IP_ADDRESS>().toString());
+        std::string s =
+            minusculasAscii(addr.get<Poco::Net::NetworkInterface::IP_ADDRESS>().toString());
         if (auto pct = s.find('%'); pct != std::string::npos) s = s.substr(0, pct);
         n.push_back(s);
       }

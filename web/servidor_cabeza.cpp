@@ -6,19 +6,13 @@
 #include <cctype>
 #include <sstream>
 
+#include "store/folding.h"
+
 namespace tarvelo {
 namespace {
 
-bool igualSinCaso(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::optional<std::size_t> numero(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  s = recortaEspacioYTab(s);
   if (s.empty() || s.size() > 18) return std::nullopt;
   std::size_t n = 0;
   for (char c : s) {
@@ -54,17 +48,17 @@ Result<Cabeza> leerCabeza(std::string_view texto) {
     return Result<Cabeza>::fail("Pedido mal formado.");
   for (const auto& [n, v] : req) {
     c.cabeceras.emplace_back(n, v);
-    if (igualSinCaso(n, "Content-Length")) {
+    if (igualSinCasoAscii(n, "Content-Length")) {
       auto l = numero(v);
       if (!l || (c.largo && *c.largo != *l)) return Result<Cabeza>::fail("Pedido mal formado.");
       c.largo = l;
-    } else if (igualSinCaso(n, "Transfer-Encoding")) {
-      if (!igualSinCaso(v, "chunked")) return Result<Cabeza>::fail("Pedido mal formado.");
+    } else if (igualSinCasoAscii(n, "Transfer-Encoding")) {
+      if (!igualSinCasoAscii(v, "chunked")) return Result<Cabeza>::fail("Pedido mal formado.");
       c.chunked = true;
-    } else if (igualSinCaso(n, "Content-Type")) {
+    } else if (igualSinCasoAscii(n, "Content-Type")) {
       c.tipo = v;
-    } else if (igualSinCaso(n, "Expect")) {
-      c.esperaContinuar = igualSinCaso(v, "100-continue");
+    } else if (igualSinCasoAscii(n, "Expect")) {
+      c.esperaContinuar = igualSinCasoAscii(v, "100-continue");
     }
   }
   // Both framings at once is how requests are smuggled past a proxy.

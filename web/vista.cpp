@@ -16,12 +16,6 @@
 namespace tarvelo {
 namespace {
 
-std::string minusculasAscii(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool esGlobal(std::string_view k) {
   return k == "Contacto" || k == "Sitio" || k.starts_with("BI_");
 }
