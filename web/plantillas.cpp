@@ -145,13 +145,12 @@ bool expandir(std::string_view tpl, const Vista& v, std::string& out, std::strin
     err = "la plantilla usa un campo que la página no tiene: " + f.front();
     return false;
   }
+  ctemplate::TemplateDictionary d("pagina");
   // Room for the page at once, when it is mostly texts of the model (a page
   // around its body): growing by doubling would hold up to twice a large
   // page, and copy it on each step. The markup around the texts is the margin.
-  const size_t textos = v.bytesDeTextos() + textoPlantilla(tpl)->size();
+  const size_t textos = v.volcar(tpl, d) + textoPlantilla(tpl)->size();
   out.reserve(out.size() + textos + textos / 4);
-  ctemplate::TemplateDictionary d("pagina");
-  v.volcar(tpl, d);
   std::vector<std::string_view> jsons;
   v.valoresJson(jsons);
   ctemplate::PerExpandData datos;

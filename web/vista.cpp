@@ -171,15 +171,6 @@ Vista& Vista::incluir(std::string_view marker, std::string_view tpl) {
   return *it->v;
 }
 
-size_t Vista::bytesDeTextos() const {
-  size_t n = 0;
-  for (const auto& x : vals_) n += x.v.size();
-  for (const auto& s : secs_)
-    for (const Vista* h : s.hijos) n += h->bytesDeTextos();
-  for (const auto& inc : incs_) n += inc.v->bytesDeTextos();
-  return n;
-}
-
 std::string Vista::valor(std::string_view k) const {
   auto* v = buscarValor(k);
   return v ? std::string(v->v) : std::string();
@@ -197,10 +188,13 @@ struct Chequeo {
   // Names no template refers to are left out: nothing could print them, and
   // each name the engine has not seen costs it a global lock. Values are not
   // copied: the model outlives the dictionary (see web/plantillas.h).
-  static void volcarEn(const Vista& v, const Esquema* e, ctemplate::TemplateDictionary& d) {
+  static size_t volcarEn(const Vista& v, const Esquema* e, ctemplate::TemplateDictionary& d) {
+    size_t bytes = 0;
     for (const auto& val : v.vals_)
-      if (val.clave)
+      if (val.clave) {
         d.SetValueWithoutCopy(*val.clave, ctemplate::TemplateString(val.v.data(), val.v.size()));
+        bytes += val.v.size();
+      }
     for (const auto& [nombre, clave, hijos] : v.secs_) {
       if (!clave) continue;
       const Esquema* sub = nullptr;
@@ -208,15 +202,15 @@ struct Chequeo {
         auto it = e->secciones.find(nombre);
         if (it != e->secciones.end()) sub = &it->second;
       }
-      for (const auto& h : hijos) volcarEn(*h, sub, *d.AddSectionDictionary(*clave));
+      for (const auto& h : hijos) bytes += volcarEn(*h, sub, *d.AddSectionDictionary(*clave));
     }
     for (const auto& inc : v.incs_) {
       if (!inc.clave) continue;
       auto* id = d.AddIncludeDictionary(*inc.clave);
       id->SetFilename(ctemplate::TemplateString(inc.tpl.data(), inc.tpl.size()));
-      volcarEn(*inc.v, esquemaPlantilla(inc.tpl), *id);
+      bytes += volcarEn(*inc.v, esquemaPlantilla(inc.tpl), *id);
     }
-    if (!e) return;
+    if (!e) return bytes;
     static const Vista vacia;
     for (const auto& marker : e->includes) {
       if (v.buscarInc(marker)) continue;
@@ -226,6 +220,7 @@ struct Chequeo {
       id->SetFilename(tpl);
       volcarEn(vacia, esquemaPlantilla(tpl), *id);
     }
+    return bytes;
   }
 
   void mirar(const std::string& tpl, const Esquema& e, const Vista& v,
@@ -263,8 +258,8 @@ struct Chequeo {
   }
 };
 
-void Vista::volcar(std::string_view tpl, ctemplate::TemplateDictionary& d) const {
-  Chequeo::volcarEn(*this, esquemaPlantilla(tpl), d);
+size_t Vista::volcar(std::string_view tpl, ctemplate::TemplateDictionary& d) const {
+  return Chequeo::volcarEn(*this, esquemaPlantilla(tpl), d);
 }
 
 std::string leerEsquema(std::string_view texto, Esquema& raiz) {

@@ -67,17 +67,15 @@ class Vista {
   // Includes the template tpl at {{>marker}}; fill its model through the reference.
   Vista& incluir(std::string_view marker, std::string_view tpl);
 
-  // The bytes of every text in the tree: about the least a page of it prints.
-  size_t bytesDeTextos() const;
-
   bool tiene(std::string_view k) const { return buscarValor(k) != nullptr; }
   std::string valor(std::string_view k) const;
   size_t filas(std::string_view seccion) const;
 
-  // Fills a ctemplate dictionary for the template named tpl. The dictionary
-  // points at this model's texts: it must not outlive the model, nor be
-  // expanded after the model changed.
-  void volcar(std::string_view tpl, ctemplate::TemplateDictionary& d) const;
+  // Fills a ctemplate dictionary for the template named tpl; gives the bytes
+  // of the texts it was given, about the least a page of them prints. The
+  // dictionary points at this model's texts: it must not outlive the model,
+  // nor be expanded after the model changed.
+  size_t volcar(std::string_view tpl, ctemplate::TemplateDictionary& d) const;
 
  private:
   friend struct Chequeo;
