@@ -9,6 +9,7 @@
 
 #include "bench/bigshop.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "sales/anular.h"
 #include "store/agg.h"
 #include "store/candado.h"
@@ -34,9 +35,7 @@ std::string primeraViva(const Data& d, std::string_view tabla, F&& f) {
 int main() {
   Store s;
   bench::generarTienda(s.D);
-  User u;
-  u.Usuario = "ana";
-  u.Rol = std::string(rol::admin);
+  const User u = bench::usuario("ana", rol::admin);
   // A sale of several lines, taken from the latest ones.
   std::string venta;
   {

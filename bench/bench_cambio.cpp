@@ -10,6 +10,7 @@
 
 #include "bench/bigshop_variantes.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "sales/cambio_lineas.h"
 #include "sales/cambio_pagina.h"
 #include "sales/cambio_post.h"
@@ -41,8 +42,7 @@ int main() {
   Store s;
   const double gen = bench::generarTienda(s.D);
   bench::agregarVariantesYBolsas(s.D);
-  s.dir = "/nonexistent-tarvelo-bench";
-  s.path = s.dir + "/datos.json";
+  bench::sinDisco(s);
   const Data& d = s.D;
   cargarPlantillas();
   std::printf(
@@ -55,10 +55,7 @@ int main() {
     std::printf("no hay una venta para cambiar\n");
     return 1;
   }
-  User u;
-  u.Usuario = u.Nombre = "bench";
-  u.Rol = "admin";
-  u.Activo = true;
+  const User u = bench::usuario("bench", rol::admin);
 
   // Back one unit; out two of the same product (one from the pool, one at
   // today's price) and a variant of another product.

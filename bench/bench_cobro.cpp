@@ -9,6 +9,7 @@
 #include "bench/bigshop.h"
 #include "bench/carrito.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "sales/checkout.h"
 #include "sales/firma_precio.h"
 #include "store/agg.h"
@@ -21,12 +22,8 @@ int main() {
   prepararClaveFirma();
   Store s;
   s.D = bench::bigShop();
-  s.dir = "/nonexistent-tarvelo-bench";
-  s.path = s.dir + "/datos.json";
-  User cajero;
-  cajero.Usuario = cajero.Nombre = "caja";
-  cajero.Rol = "cajero";
-  cajero.Activo = true;
+  bench::sinDisco(s);
+  const User cajero = bench::usuario("caja", rol::cajero);
 
   Campos f;
   f.add("items", bench::itemsDeLaTienda(s.D, 10, 1));

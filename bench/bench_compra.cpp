@@ -9,6 +9,7 @@
 #include "bench/bigshop.h"
 #include "bench/bigshop_variantes.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "sales/bolsa.h"
 #include "sales/compra.h"
 #include "store/agg.h"
@@ -30,9 +31,7 @@ int main() {
   for (const Row& p : s.D.rows("productos"))
     if (!p.get("alimenta").empty() && bolsas++ == 0) bolsa = p.get("nombre");
   cargarPlantillas();
-  User u;
-  u.Usuario = "ana";
-  u.Rol = std::string(rol::gerente);
+  const User u = bench::usuario("ana", rol::gerente);
   std::printf("big shop: %zu products (%zu bags), %zu variants, %zu sale lines\n",
               s.D.rows("productos").size(), bolsas, s.D.rows("variantes").size(),
               s.D.rows("ventas").size());

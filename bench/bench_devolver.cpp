@@ -8,6 +8,7 @@
 
 #include "bench/bigshop.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "sales/devolver.h"
 #include "store/agg.h"
 #include "store/formats.h"
@@ -40,9 +41,7 @@ std::string lineaADevolver(const Data& d) {
 int main() {
   Store s;
   bench::generarTienda(s.D);
-  User u;
-  u.Usuario = "ana";
-  u.Rol = std::string(rol::admin);
+  const User u = bench::usuario("ana", rol::admin);
   const std::string id = lineaADevolver(s.D);
   if (id.empty()) {
     std::printf("the big shop has no split line to return\n");

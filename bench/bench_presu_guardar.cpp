@@ -12,6 +12,7 @@
 #include "bench/bigshop.h"
 #include "bench/carrito.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "sales/firma_precio.h"
 #include "sales/presu_guardar.h"
 #include "store/agg.h"
@@ -23,12 +24,8 @@ int main() {
   prepararClaveFirma();
   Store s;
   s.D = bench::bigShop();
-  s.dir = "/nonexistent-tarvelo-bench";
-  s.path = s.dir + "/datos.json";
-  User vendedor;
-  vendedor.Usuario = vendedor.Nombre = "vero";
-  vendedor.Rol = "vendedor";
-  vendedor.Activo = true;
+  bench::sinDisco(s);
+  const User vendedor = bench::usuario("vero", rol::vendedor);
 
   Campos f;
   f.add("items", bench::itemsDeLaTienda(s.D, 30, 2));

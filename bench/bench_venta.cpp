@@ -6,6 +6,7 @@
 
 #include "bench/bigshop_variantes.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "sales/venta_pantalla.h"
 #include "store/agg.h"
 #include "web/plantillas.h"
@@ -22,9 +23,7 @@ int main() {
   cargarPlantillas();
   const int veces = 7;
   for (const char* rol : {"admin", "cajero"}) {
-    User u;
-    u.Usuario = "bench";
-    u.Rol = rol;
+    const User u = bench::usuario("bench", rol);
     const double pasada = mejorDe(veces, [&] { bench::sumidero = agg(d).Ventas.size(); });
     std::string html;
     size_t entradas = 0;

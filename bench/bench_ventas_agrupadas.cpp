@@ -13,6 +13,7 @@
 
 #include "bench/bigshop.h"
 #include "bench/medir.h"
+#include "bench/paginas.h"
 #include "store/agg.h"
 #include "store/busca.h"
 #include "store/candado.h"
@@ -33,9 +34,7 @@ int main() {
   std::printf("documento generado en %.0f ms; ventas: %zu líneas\n", gen,
               s.D.rows("ventas").size());
   auto app = newApp(s, "8080");
-  User u;
-  u.Usuario = "admin";
-  u.Rol = "admin";
+  const User u = bench::usuario("admin", rol::admin);
   const Table& t = *findTable("ventas");
 
   struct Consulta {

@@ -8,14 +8,24 @@
 
 namespace tarvelo::bench {
 
-User administrador() {
+User usuario(std::string_view nombre, std::string_view rol) {
   User u;
-  u.ID = 1;
-  u.Usuario = "admin";
-  u.Nombre = "Admin";
-  u.Rol = "admin";
+  u.Usuario = u.Nombre = std::string(nombre);
+  u.Rol = std::string(rol);
   u.Activo = true;
   return u;
+}
+
+User administrador() {
+  User u = usuario("admin", rol::admin);
+  u.ID = 1;
+  u.Nombre = "Admin";
+  return u;
+}
+
+void sinDisco(Store& s) {
+  s.dir = "/nonexistent-tarvelo-bench";
+  s.path = s.dir + "/datos.json";
 }
 
 size_t pedirPagina(App& app, const Pagina& pg, const User& u, bool gzip) {

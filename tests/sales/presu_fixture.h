@@ -13,6 +13,7 @@
 #include "sales/rutas_presupuestos.h"
 #include "store/rows.h"
 #include "tables/rutas.h"
+#include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
 namespace tarvelo::prueba {
@@ -44,16 +45,9 @@ struct TiendaPresu : MarcoEnCarpeta {
   TiendaPresu() : MarcoEnCarpeta("tarvelo-presu-") {
     registrarRutasTablas(*a, *r);
     registrarRutasPresupuestos(*a, *r);
-    // Sessions are opened directly, so the users need no password hash.
     for (auto [login, rol] : {std::pair{"admin", "admin"}, std::pair{"vero", "vendedor"},
-                              std::pair{"mira", "consulta"}, std::pair{"depo", "deposito"}}) {
-      User u;
-      u.ID = int64_t(s.D.Users.size()) + 1;
-      u.Usuario = u.Nombre = login;
-      u.Rol = rol;
-      u.Activo = true;
-      s.D.Users.push_back(u);
-    }
+                              std::pair{"mira", "consulta"}, std::pair{"depo", "deposito"}})
+      prueba::agregarUsuario(s.D, login, rol);
     admin = sesion("admin");
     vendedor = sesion("vero");
     consulta = sesion("mira");

@@ -46,6 +46,7 @@
 #include "store/row.h"
 #include "store/store.h"
 #include "store/variantes.h"
+#include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
 namespace tarvelo::prueba::propiedad {
@@ -272,14 +273,8 @@ class Propiedad : public ::testing::Test {
     d.rowsMut("proveedores").push_back(Row({{"id", "22"}, {"_rev", "1"}, {"nombre", kProveedor}}));
     d.Seq = 100;
     d.config.comp_sig = 1;
-    for (const char* r : {"admin", "gerente", "vendedor", "cajero", "deposito"}) {
-      User u;
-      u.ID = static_cast<int64_t>(d.Users.size()) + 1;
-      u.Usuario = u.Nombre = r;
-      u.Rol = r;
-      u.Activo = true;
-      d.Users.push_back(u);
-    }
+    for (const char* r : {"admin", "gerente", "vendedor", "cajero", "deposito"})
+      prueba::agregarUsuario(d, r, r);
     abrirSesiones();
     EscrituraGuard g(m.s.mu);
     ASSERT_TRUE(save(m.s).ok());

@@ -15,6 +15,7 @@
 #include "store/candado.h"
 #include "store/rows.h"
 #include "tests/status_asserts.h"
+#include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
 namespace tarvelo::prueba {
@@ -32,17 +33,11 @@ struct TiendaAnular : MarcoEnCarpeta {
   TiendaAnular() : MarcoEnCarpeta("tarvelo-anular-") {
     registrarRutasAnular(*a, *r);
     s.D.Version = Data::kVersion;
-    int64_t id = 1;
     for (auto [nombre, rol] :
          {std::pair{"ana", "admin"}, std::pair{"gero", "gerente"}, std::pair{"vero", "vendedor"},
           std::pair{"caro", "cajero"}, std::pair{"depo", "deposito"}, std::pair{"coni", "contador"},
           std::pair{"mira", "consulta"}}) {
-      User u;
-      u.ID = id++;
-      u.Usuario = u.Nombre = nombre;
-      u.Rol = rol;
-      u.Activo = true;
-      s.D.Users.push_back(u);
+      prueba::agregarUsuario(s.D, nombre, rol);
       login[rol] = nombre;
     }
     for (const auto& [rol, nombre] : login) tok[rol] = sesion(nombre);
@@ -50,11 +45,7 @@ struct TiendaAnular : MarcoEnCarpeta {
     agregar("productos", Row({{"id", "2"}, {"nombre", "Maní"}, {"unidad", "Kilo"}}));
   }
 
-  const User& user(std::string_view rol) const {
-    for (const User& u : s.D.Users)
-      if (u.Rol == rol) return u;
-    throw std::runtime_error("no such role");
-  }
+  const User& user(std::string_view rol) const { return prueba::usuarioDeRol(s.D, rol); }
   // Stored as given: ids and revisions are the test's.
   Row& agregar(std::string_view tabla, Row r) {
     auto& rows = s.D.rowsMut(tabla);

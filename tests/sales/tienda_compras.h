@@ -18,6 +18,7 @@
 #include "sales/rutas_compra.h"
 #include "store/data.h"
 #include "store/row.h"
+#include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
 namespace tarvelo::prueba {
@@ -82,13 +83,7 @@ class TiendaCompras : public ::testing::Test {
     for (const char* r :
          {"admin", "gerente", "vendedor", "cajero", "deposito", "contador", "consulta"}) {
       std::string nombre = r == std::string("admin") ? "ana" : r;
-      // Without a password hash: these tests never log in through the page.
-      User u;
-      u.ID = static_cast<int64_t>(d.Users.size()) + 1;
-      u.Usuario = u.Nombre = nombre;
-      u.Rol = r;
-      u.Activo = true;
-      d.Users.push_back(u);
+      prueba::agregarUsuario(d, nombre, r);
       tok[r] = m.sesion(nombre);
     }
   }

@@ -23,6 +23,7 @@
 #include "store/data.h"
 #include "store/formats.h"
 #include "store/row.h"
+#include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
 namespace tarvelo::prueba {
@@ -117,22 +118,12 @@ class TiendaVentas : public ::testing::Test {
     for (const char* r :
          {"admin", "gerente", "vendedor", "cajero", "deposito", "contador", "consulta"}) {
       std::string nombre = r == std::string("admin") ? "ana" : r;
-      // Without a password hash: these tests never log in through the page.
-      User u;
-      u.ID = static_cast<int64_t>(d.Users.size()) + 1;
-      u.Usuario = u.Nombre = nombre;
-      u.Rol = r;
-      u.Activo = true;
-      d.Users.push_back(u);
+      prueba::agregarUsuario(d, nombre, r);
       tok[r] = m.sesion(nombre);
     }
   }
 
-  const User& usuario(const std::string& rol) const {
-    for (const User& u : m.s.D.Users)
-      if (u.Rol == rol) return u;
-    throw std::runtime_error("no such role");
-  }
+  const User& usuario(const std::string& rol) const { return prueba::usuarioDeRol(m.s.D, rol); }
 
   // Makes every later save fail (the temporary file's name is taken by a folder).
   void romperGuardado() { std::filesystem::create_directory(m.dir / "datos.json.tmp"); }
