@@ -18,8 +18,8 @@
 #include "web/cuenta.h"
 #include "web/hubs.h"
 #include "web/login.h"
+#include "web/primer_admin.h"
 #include "web/recuperar.h"
-#include "web/setup.h"
 #include "web/usuarios.h"
 
 namespace tarvelo {
@@ -28,13 +28,14 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   std::vector<RegistrarRutas> r;
   auto agregar = [&r](std::initializer_list<RegistrarRutas> l) { r.insert(r.end(), l); };
   // web: sign-in, first use, account, users, hubs, recovery, help and news
-  agregar({registrarRutasLogin, registrarRutasSetup, registrarRutasCuenta, registrarRutasUsuarios,
-           registrarRutasHubs, registrarRutasRecuperar, registrarRutasInfo});
+  agregar({registrarRutasLogin, registrarRutasPrimerAdmin, registrarRutasCuenta,
+           registrarRutasUsuarios, registrarRutasHubs, registrarRutasRecuperar,
+           registrarRutasInfo});
   // tables: lists, the record dialog, save and delete
   agregar({registrarRutasTablas, registrarRutasGuardar});
   // catalogue: photos and images
   agregar({registrarRutasCatalogo});
-  // reports: the home page
+  // reports: the home page, the daily cash
   agregar({registrarRutasReportes});
   // sales: the checkout; a sale's receipt and ticket; goods coming in (purchases, bag openings)
   agregar({registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});
