@@ -1,4 +1,4 @@
-#include "setup/marca.h"
+#include "exchange/marca.h"
 
 #include <gtest/gtest.h>
 
