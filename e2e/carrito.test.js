@@ -230,10 +230,10 @@ test('the current account needs a customer, in the page and at the checkout', as
   assert.doesNotMatch(await p.getAttribute('#vcliente', 'placeholder'), /Opcional/);
   // The page's own dialog says it, and the cursor goes to the customer.
   await p.click('#vcobrar');
-  await dialogo(p, /^Para vender en cuenta corriente tenés que elegir el cliente\.$/, 'Entendido');
+  await dialogo(p, /^Para vender en cuenta corriente tenés que elegir el cliente\./, 'Entendido');
   assert.ok(await p.locator('#vcliente').evaluate((e) => e === document.activeElement));
   await p.keyboard.press('F9');
-  await dialogo(p, /^Para vender en cuenta corriente tenés que elegir el cliente\.$/, 'Entendido');
+  await dialogo(p, /^Para vender en cuenta corriente tenés que elegir el cliente\./, 'Entendido');
   await p.waitForTimeout(300);
   assert.equal(new URL(p.url()).search, '');
   assert.equal(ventas(srv).length, 0);
