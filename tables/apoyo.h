@@ -22,9 +22,6 @@ namespace tarvelo::apoyolista {
 // is missing from them (trimmed, ignoring case), in product order.
 std::vector<std::string> catsProd(const Data& d);
 
-// The import right of a role on a table.
-bool puedeImportar(std::string_view rol, std::string_view tabla);
-
 // Names of the products in stock (not services) whose vence falls on or
 // before today + dias, expired ones included, earliest first.
 std::vector<std::string> porVencerNombres(const Data& d, const Agg& a, int dias,
