@@ -20,14 +20,6 @@
 
 namespace tarvelo::apoyo {
 
-const std::vector<std::string>* subcatsDe(const Config& c, std::string_view categoria) {
-  std::string_view cat = recorta(categoria);
-  if (cat.empty()) return nullptr;
-  for (const auto& [k, v] : c.sub_cat)
-    if (igualFold(k, cat)) return &v;
-  return nullptr;
-}
-
 std::string guardarMovs(const std::vector<Mov>& movs) {
   if (movs.empty()) return "";
   std::string out = "[";

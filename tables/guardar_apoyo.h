@@ -16,10 +16,6 @@
 
 namespace tarvelo::apoyo {
 
-// The subcategories configured under the category (the sub_cat key equal to
-// the trimmed category ignoring case); nullptr when none.
-const std::vector<std::string>* subcatsDe(const Config& c, std::string_view categoria);
-
 // One carried-balance movement.
 struct Mov {
   std::string fecha;  // YYYY-MM-DD
