@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/fotos.h"
+#include "exchange/marca.h"
 #include "store/candado.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -10,7 +11,6 @@
 #include "store/rows.h"
 #include "store/subcat.h"
 #include "store/variantes.h"
-#include "web/formato_web.h"
 #include "web/whatsapp.h"
 
 namespace tarvelo {
@@ -54,16 +54,6 @@ bool elegida(const PFilter& f, const Row& p) {
 }
 
 }  // namespace
-
-// TODO(casa): empresaLines(c).front() once the brand sits in exchange/.
-std::string primeraLineaEmpresa(const Config& c) {
-  std::string_view n = recorta(c.negocio);
-  return std::string(n.empty() ? recorta(c.empresa.Razon) : n);
-}
-std::string lineaCreditoTmp() {
-  std::string c = contacto();
-  return c.empty() ? std::string(kProducto) : std::string(kProducto) + " · " + c;
-}
 
 std::string PFilter::qs() const {
   std::string q;
@@ -165,7 +155,7 @@ std::string listaTexto(const Data& d, const Agg& a, const VariantesPorProducto& 
                        const std::vector<const Row*>& rows, const PFilter& f,
                        std::string_view hoy) {
   const Config& c = d.config;
-  std::string t = "*" + primeraLineaEmpresa(c) + "*\n";
+  std::string t = "*" + empresaLines(c).front() + "*\n";
   t += "Lista de precios al " + fechaLarga(hoy) + "\n";
   std::vector<std::string> cats;
   cats.reserve(rows.size());

@@ -105,9 +105,6 @@ struct PrecData {
 PrecData armarPrecios(const Store& s, const PFilter& f, std::string_view hoy);
 void vistaPrecios(const PrecData& d, Vista& v);
 
-std::string primeraLineaEmpresa(const Config& c);  // TODO(casa)
-std::string lineaCreditoTmp();                     // TODO(casa)
-
 // GET /precios.
 void preciosGet(App& a, Respuesta& w, Pedido& r, const User& u);
 

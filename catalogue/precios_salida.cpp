@@ -3,6 +3,8 @@
 #include <map>
 
 #include "catalogue/fotos.h"
+#include "exchange/enviar.h"
+#include "exchange/marca.h"
 #include "exchange/nombre_archivo.h"
 #include "platform/base64.h"
 #include "store/candado.h"
@@ -106,7 +108,7 @@ expSet preciosSet(const Store& s, const PFilter& f, std::string_view hoy) {
   }
   expSet e;
   e.Archivo = "lista_de_precios";
-  e.Titulo = "Lista de precios - " + primeraLineaEmpresa(c);
+  e.Titulo = "Lista de precios - " + empresaLines(c).front();
   e.Sub = "Precios al " + dmy(hoy);
   e.Nota = f.Nota;
   auto col = [&e](std::string nombre, std::string tipo) {
@@ -163,10 +165,10 @@ std::string catalogoDatos(const Store& s, const PFilter& f, std::string_view hoy
   for (size_t i = 0; i < rows.size(); ++i) escribirItem(w, c, *a, *rows[i], listadas[i], fotos);
   w.endArray();
   w.stringList("lines", lineasCatalogo(c.empresa));
-  w.member("neg", primeraLineaEmpresa(c));
+  w.member("neg", empresaLines(c).front());
   w.member("nota", f.Nota);
   w.member("pie", c.empresa.Pie);
-  w.member("sys", lineaCreditoTmp());
+  w.member("sys", lineaCredito());
   w.member("wa", waNumber(c.empresa.WhatsApp));
   w.endObject();
   return out;
@@ -210,7 +212,7 @@ std::string archivoCatalogo(const Config& c) { return "catalogo_" + safeName(c.n
 
 void preciosOut(App& a, Respuesta& w, Pedido& r, const User& u) {
   const std::string fmt = r.param("fmt");
-  if (fmt != "pdf" && fmt != "xlsx" && fmt != "catalogo") {
+  if (fmt != "pdf" && fmt != "catalogo") {
     noEsta(a, w, r, &u);
     return;
   }
@@ -220,12 +222,12 @@ void preciosOut(App& a, Respuesta& w, Pedido& r, const User& u) {
   const std::string hoy = today();
   if (fmt == "catalogo") {
     const std::string pagina =
-        catalogoPagina(catalogoDatos(a.s, f, hoy), logoCatalogo(c), primeraLineaEmpresa(c));
+        catalogoPagina(catalogoDatos(a.s, f, hoy), logoCatalogo(c), empresaLines(c).front());
     w.set("Content-Disposition", "attachment; filename=\"" + archivoCatalogo(c) + "\"");
     w.texto(200, "text/html; charset=utf-8", pagina);
     return;
   }
-  noEsta(a, w, r, &u);  // TODO: send(a, w, fmt, preciosSet(a.s, f, hoy));
+  send(a, w, fmt, preciosSet(a.s, f, hoy));
 }
 
 }  // namespace tarvelo

@@ -23,10 +23,18 @@ TEST(SinFormula, Cases) {
   struct {
     std::string in, out;
   } casos[] = {
-      {"=1+1", "'=1+1"},       {"  =SUMA(A1)", "'  =SUMA(A1)"}, {"+Hola", "'+Hola"},
-      {"@usuario", "'@usuario"}, {"- una cosa", "'- una cosa"},   {"\r=1", "'\r=1"},
-      {"-5", "-5"},            {"-1.234,50", "-1.234,50"},       {"+10", "+10"},
-      {"   ", "   "},         {"", ""},                         {"Hola = chau", "Hola = chau"},
+      {"=1+1", "'=1+1"},
+      {"  =SUMA(A1)", "'  =SUMA(A1)"},
+      {"+Hola", "'+Hola"},
+      {"@usuario", "'@usuario"},
+      {"- una cosa", "'- una cosa"},
+      {"\r=1", "'\r=1"},
+      {"-5", "-5"},
+      {"-1.234,50", "-1.234,50"},
+      {"+10", "'+10"},
+      {"   ", "   "},
+      {"", ""},
+      {"Hola = chau", "Hola = chau"},
   };
   for (const auto& c : casos) EXPECT_EQ(sinFormula(c.in), c.out) << c.in;
 }
@@ -97,7 +105,9 @@ TEST(Send, HeadersOfEachFormat) {
   send(a, csv, "csv", e);
   EXPECT_EQ(csv.get("Content-Type"), "text/csv; charset=utf-8");
   EXPECT_EQ(csv.get("Content-Disposition"), "attachment; filename=\"Anos_cerrados_20241231.csv\"");
-  EXPECT_EQ(csv.escrito(), "\xEF\xBB\xBF" "A\r\nx\r\n");
+  EXPECT_EQ(csv.escrito(),
+            "\xEF\xBB\xBF"
+            "A\r\nx\r\n");
 }
 
 }  // namespace
