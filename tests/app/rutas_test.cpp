@@ -50,7 +50,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/contador/{fmt}"},
     {"GET", "/merma"},
     {"GET", "/merma/{fmt}"},
-    {"GET", "/caja"},
     {"GET", "/panel"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
