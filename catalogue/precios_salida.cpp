@@ -212,7 +212,7 @@ std::string archivoCatalogo(const Config& c) { return "catalogo_" + safeName(c.n
 
 void preciosOut(App& a, Respuesta& w, Pedido& r, const User& u) {
   const std::string fmt = r.param("fmt");
-  if (fmt != "pdf" && fmt != "catalogo") {
+  if (fmt != "pdf" && fmt != "xlsx" && fmt != "catalogo") {
     noEsta(a, w, r, &u);
     return;
   }

@@ -1,5 +1,5 @@
-// The downloads of the price list, GET /precios/{fmt}: the PDF of the
-// selection (an export set), and the order catalogue, one
+// The downloads of the price list, GET /precios/{fmt}: the PDF and the
+// spreadsheet of the selection (an export set), and the order catalogue, one
 // HTML file with its data and our script that a customer opens offline on a
 // phone, picks quantities and sends the order back by WhatsApp.
 //
@@ -41,7 +41,7 @@ std::string logoCatalogo(const Config& c);
 // "catalogo_" + safeName of the business name + ".html".
 std::string archivoCatalogo(const Config& c);
 
-// GET /precios/{fmt}: "pdf" and "catalogo"; anything else the 404 page.
+// GET /precios/{fmt}: "pdf", "xlsx", "catalogo"; anything else the 404 page.
 void preciosOut(App& a, Respuesta& w, Pedido& r, const User& u);
 
 }  // namespace tarvelo

@@ -4,6 +4,7 @@
 
 #include "exchange/marca.h"
 #include "exchange/nombre_archivo.h"
+#include "exchange/xlsx.h"
 #include "store/folding.h"
 #include "store/formats.h"
 
@@ -137,6 +138,10 @@ void send(App& a, Respuesta& w, std::string_view fmt, const expSet& e) {
   if (fmt == "pdf") {
     w.set("Content-Disposition", "inline; filename=\"" + archivoExport(e, "pdf", hoy) + "\"");
     w.texto(200, "application/pdf", pdfOf(a, e));
+  } else if (fmt == "xlsx") {
+    w.set("Content-Disposition", "attachment; filename=\"" + archivoExport(e, "xlsx", hoy) + "\"");
+    w.texto(200, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+            writeXLSXCon(e.Titulo, e.Preambulo, e.Cols, e.Filas, widths(e)));
   } else {
     w.set("Content-Disposition", "attachment; filename=\"" + archivoExport(e, "csv", hoy) + "\"");
     w.texto(200, "text/csv; charset=utf-8", csvDe(e));

@@ -1,6 +1,7 @@
 // Sending an export: the one place where an export set becomes a download,
-// as a PDF shown in the browser or a CSV text to save, and the two views of a
-// set the downloads need (its PDF document and its spreadsheet widths).
+// as a PDF shown in the browser, an XLSX workbook or a CSV text to save, and
+// the two views of a set the downloads need (its PDF document and its
+// spreadsheet widths).
 //
 // send writes the whole body, built in memory, and sets the headers; the
 // status stays 200. Its callers check the format and the user's right first,
@@ -48,7 +49,9 @@ std::string csvDe(const expSet& e);
 // (YYYY-MM-DD) + "." + ext.
 std::string archivoExport(const expSet& e, std::string_view ext, std::string_view hoy);
 
-// Writes the set as fmt: "pdf" inline, anything else as a CSV attachment.
+// Writes the set as fmt: "pdf" inline, "xlsx" as an attachment (the
+// workbook of writeXLSXCon with the set's widths), anything else as a CSV
+// attachment.
 void send(App& a, Respuesta& w, std::string_view fmt, const expSet& e);
 
 }  // namespace tarvelo

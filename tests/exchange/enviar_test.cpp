@@ -101,6 +101,13 @@ TEST(Send, HeadersOfEachFormat) {
   EXPECT_EQ(pdf.get("Content-Type"), "application/pdf");
   EXPECT_EQ(pdf.get("Content-Disposition"), "inline; filename=\"Anos_cerrados_20241231.pdf\"");
   EXPECT_EQ(pdf.escrito().substr(0, 5), "%PDF-");
+  Respuesta xlsx;
+  send(a, xlsx, "xlsx", e);
+  EXPECT_EQ(xlsx.get("Content-Type"),
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+  EXPECT_EQ(xlsx.get("Content-Disposition"),
+            "attachment; filename=\"Anos_cerrados_20241231.xlsx\"");
+  EXPECT_EQ(xlsx.escrito().substr(0, 2), "PK");
   Respuesta csv;
   send(a, csv, "csv", e);
   EXPECT_EQ(csv.get("Content-Type"), "text/csv; charset=utf-8");
