@@ -13,6 +13,7 @@
 
 namespace tarvelo::apoyolista {
 
+<<<<<<< HEAD
 std::vector<std::string> catsProd(const Data& d) {
   std::vector<std::string> out = d.config.cat_prod;
   auto esta = [&](std::string_view c) {
@@ -24,6 +25,13 @@ std::vector<std::string> catsProd(const Data& d) {
     if (!c.empty() && !esta(c)) out.emplace_back(c);
   }
   return out;
+=======
+bool puedeImportar(std::string_view r, std::string_view tabla) {
+  if (tabla == tabla::presupuestos) return false;
+  if (!can(r, tabla, accion::add)) return false;
+  if (canPage(r, pagina::exportar)) return true;
+  return tabla == tabla::productos && (r == rol::admin || r == rol::gerente || r == rol::contador);
+>>>>>>> main
 }
 
 namespace {
