@@ -160,6 +160,9 @@ class Importacion {
     if (t_.Master)
       for (size_t i = 0; i < filas.size(); ++i)
         porNombre_.try_emplace(claveFold(filas[i].get("nombre")), i);
+    // Sale lines check stock: one aggregate for the whole file, each line
+    // folded into it once stored, instead of a pass over every movement per line.
+    if (t_.Key == tabla::ventas) agg_ = agg(d_);
     if (t_.Key == tabla::variantes || t_.Key == tabla::ventas || t_.Key == tabla::compras) {
       const auto& prods = d_.rows(tabla::productos);
       for (size_t i = 0; i < prods.size(); ++i)
@@ -200,7 +203,8 @@ class Importacion {
     if (esTablaMovConFecha(t_.Key) && row.get("fecha") < today() && blanco(row.get("motivo_fecha")))
       row.set("motivo_fecha", "Importado de " + nombre_);
 
-    Validacion v = validateAgg(s_, t_, row, pos ? guardada.get("id") : "", propios, nullptr, u_.Rol);
+    Validacion v = validateAgg(s_, t_, row, pos ? guardada.get("id") : "", propios,
+                               agg_ ? &*agg_ : nullptr, u_.Rol);
     if (!v.ok()) {
       if (res.Errores.size() < kMaxLineasError)
         res.Errores.push_back(fmt::format("Fila {}: {}", numero, v.Msg));
@@ -238,8 +242,8 @@ class Importacion {
     Row etiqueta;
     etiqueta.set("valor1", palabras(row.get("valor1")));
     etiqueta.set("valor2", palabras(row.get("valor2")));
-    const Row* v = findVar(d_, d_.rows(tabla::productos)[it->second].get("nombre"),
-                           varLabel(etiqueta));
+    const Row* v =
+        findVar(d_, d_.rows(tabla::productos)[it->second].get("nombre"), varLabel(etiqueta));
     if (!v) return std::nullopt;
     return static_cast<size_t>(v - d_.rows(tabla::variantes).data());
   }
@@ -249,8 +253,7 @@ class Importacion {
     for (const Field& f : fields_) {
       bool conColumna = std::any_of(c.campos.begin(), c.campos.end(),
                                     [&](const auto& fc) { return fc.first.Key == f.Key; });
-      if (!conColumna || blanco(row.get(f.Key)))
-        row.set(f.Key, valorForm(guardada.get(f.Key), f));
+      if (!conColumna || blanco(row.get(f.Key))) row.set(f.Key, valorForm(guardada.get(f.Key), f));
     }
     std::string_view inicial = campoInicial(t_.Key);
     if (!inicial.empty() && inicialBloqueado(d_, t_.Key, &guardada))
@@ -286,7 +289,8 @@ class Importacion {
       reiniciarSaldoInicial(row, nullptr, false);
     const bool pasado = !blanco(row.get("motivo_fecha"));
     const std::string clave = t_.Master ? claveFold(row.get("nombre")) : "";
-    addRow(s_, t_.Key, std::move(row));
+    const Row& guardada = addRow(s_, t_.Key, std::move(row));
+    if (agg_) sumarVenta(*agg_, guardada);
     if (t_.Master) porNombre_.try_emplace(clave, d_.rows(t_.Key).size() - 1);
     if (pasado) pasados_++;
     res.Nuevos++;
@@ -317,6 +321,7 @@ class Importacion {
   std::vector<Field> fields_;
   std::unordered_map<std::string, size_t> porNombre_;  // master rows by folded name
   std::unordered_map<std::string, size_t> productos_;  // products by folded name
+  std::optional<Agg> agg_;                             // the shared aggregate of a sales import
   int pasados_ = 0;
 };
 
@@ -338,22 +343,38 @@ std::string norm(std::string_view heading) {
   for (size_t i = 0; i < bajo.size();) {
     char32_t cp = leeCp(bajo, i);
     switch (cp) {
-      case U'á': cp = U'a'; break;
-      case U'é': cp = U'e'; break;
-      case U'í': cp = U'i'; break;
-      case U'ó': cp = U'o'; break;
+      case U'á':
+        cp = U'a';
+        break;
+      case U'é':
+        cp = U'e';
+        break;
+      case U'í':
+        cp = U'i';
+        break;
+      case U'ó':
+        cp = U'o';
+        break;
       case U'ú':
-      case U'ü': cp = U'u'; break;
-      case U'ñ': cp = U'n'; break;
+      case U'ü':
+        cp = U'u';
+        break;
+      case U'ñ':
+        cp = U'n';
+        break;
       case U'_':
       case U'/':
-      case U'-': cp = U' '; break;
+      case U'-':
+        cp = U' ';
+        break;
       case U'.':
       case U'(':
       case U')':
       case U'$':
-      case U'%': continue;
-      default: break;
+      case U'%':
+        continue;
+      default:
+        break;
     }
     ponCp(out, cp);
   }

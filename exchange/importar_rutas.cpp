@@ -99,7 +99,8 @@ void importPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   const Table* t = impOK(w, r, u);
   if (!t) return;
   const Campos& form = r.form();
-  if (r.cuerpoExcedido() || r.cuerpoCortado()) return redir(w, r, paginaImport(*t), "", kImportGrande);
+  if (r.cuerpoExcedido() || r.cuerpoCortado())
+    return redir(w, r, paginaImport(*t), "", kImportGrande);
   OpcionesImport o{.actualizar = form.get("actualizar") == "1"};
   std::string bytes, nombre;
   if (std::string pend = form.get("pend"); !pend.empty()) {
@@ -140,9 +141,8 @@ void plantillaGet(App& a, Respuesta& w, Pedido& r, const User& u, const Table& t
 void registrarRutasImportar(App& a, Router& r) {
   r.manejar("GET", "/t/{table}/importar",
             [&a](Respuesta& w, Pedido& p, const User& u) { importGet(a, w, p, u); });
-  r.manejar(
-      "POST", "/t/{table}/importar",
-      [&a](Respuesta& w, Pedido& p, const User& u) { importPost(a, w, p, u); });
+  r.manejar("POST", "/t/{table}/importar",
+            [&a](Respuesta& w, Pedido& p, const User& u) { importPost(a, w, p, u); });
 }
 
 }  // namespace tarvelo

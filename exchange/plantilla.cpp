@@ -7,19 +7,27 @@
 namespace tarvelo {
 
 std::string exampleFor(const Field& f) {
-  const bool conEjemploOpcional = f.Kind == Kind::sel || f.Kind == Kind::cuit || f.Kind == Kind::tel;
+  const bool conEjemploOpcional =
+      f.Kind == Kind::sel || f.Kind == Kind::cuit || f.Kind == Kind::tel;
   if (!f.Req && !conEjemploOpcional) return "";
   switch (f.Kind) {
     case Kind::sel:
       if (!f.Opts.empty()) return f.Opts.front();
       break;
-    case Kind::tel: return std::string(kTelEjemplo);
-    case Kind::num: return "10";
-    case Kind::pct: return "40";
-    case Kind::cuit: return std::string(kCuitEjemplo);
-    case Kind::date: return dmy(today());
-    case Kind::money: return "1500";
-    default: break;
+    case Kind::tel:
+      return std::string(kTelEjemplo);
+    case Kind::num:
+      return "10";
+    case Kind::pct:
+      return "40";
+    case Kind::cuit:
+      return std::string(kCuitEjemplo);
+    case Kind::date:
+      return dmy(today());
+    case Kind::money:
+      return "1500";
+    default:
+      break;
   }
   return f.Key == "nombre" ? std::string(kMarcaEjemplo) : "";
 }

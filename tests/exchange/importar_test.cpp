@@ -16,7 +16,9 @@
 #include "store/formats.h"
 #include "store/json_writer.h"
 #include "store/movs.h"
+#include "store/rows.h"
 #include "store/store.h"
+#include "store/validar.h"
 #include "tests/carpeta_temporal.h"
 #include "tests/usuarios_prueba.h"
 
@@ -27,12 +29,18 @@ namespace fs = std::filesystem;
 
 TEST(ImportarNorm, HeadingsMeetInOneForm) {
   const std::pair<std::string, std::string> casos[] = {
-      {"Costo ($)", "costo"},         {"COSTO", "costo"},
-      {"costo", "costo"},             {"Stock mínimo", "stock minimo"},
-      {"stock_minimo", "stock minimo"}, {"Stock-Mínimo", "stock minimo"},
-      {"Nombre *", "nombre"},         {"  Año / Mes  ", "ano mes"},
-      {"Margen %", "margen"},         {"Ñandú", "nandu"},
-      {"Ü.(x)", "ux"},                {"a  *  *", "a *"},
+      {"Costo ($)", "costo"},
+      {"COSTO", "costo"},
+      {"costo", "costo"},
+      {"Stock mínimo", "stock minimo"},
+      {"stock_minimo", "stock minimo"},
+      {"Stock-Mínimo", "stock minimo"},
+      {"Nombre *", "nombre"},
+      {"  Año / Mes  ", "ano mes"},
+      {"Margen %", "margen"},
+      {"Ñandú", "nandu"},
+      {"Ü.(x)", "ux"},
+      {"a  *  *", "a *"},
   };
   for (const auto& [texto, forma] : casos) EXPECT_EQ(norm(texto), forma) << texto;
 }
@@ -90,18 +98,38 @@ struct Tienda {
     prueba::agregarUsuario(s.D, "ana", "admin");
     prueba::agregarUsuario(s.D, "vero", "vendedor");
     s.D.rowsMut("productos") = {
-        Row{{"id", "1"}, {"_rev", "3"}, {"codigo", "P-0001"}, {"nombre", "Yerba"},
-            {"tipo", "Producto"}, {"unidad", "Unidad"}, {"costo", "100"}, {"stock_inicial", "10"},
+        Row{{"id", "1"},
+            {"_rev", "3"},
+            {"codigo", "P-0001"},
+            {"nombre", "Yerba"},
+            {"tipo", "Producto"},
+            {"unidad", "Unidad"},
+            {"costo", "100"},
+            {"stock_inicial", "10"},
             {"_foto", "00112233445566778899"}},
-        Row{{"id", "2"}, {"_rev", "1"}, {"codigo", "P-0002"}, {"nombre", "Remera"},
-            {"tipo", "Producto"}, {"unidad", "Unidad"}, {"costo", "1000"}, {"atr1", "Talle"},
+        Row{{"id", "2"},
+            {"_rev", "1"},
+            {"codigo", "P-0002"},
+            {"nombre", "Remera"},
+            {"tipo", "Producto"},
+            {"unidad", "Unidad"},
+            {"costo", "1000"},
+            {"atr1", "Talle"},
             {"atr2", "Color"}},
     };
-    s.D.rowsMut("variantes") = {Row{{"id", "3"}, {"_rev", "1"}, {"producto", "Remera"},
-                                    {"valor1", "M"}, {"valor2", "Rojo"}, {"codigo", "R-M"}}};
+    s.D.rowsMut("variantes") = {Row{{"id", "3"},
+                                    {"_rev", "1"},
+                                    {"producto", "Remera"},
+                                    {"valor1", "M"},
+                                    {"valor2", "Rojo"},
+                                    {"codigo", "R-M"}}};
     // Yerba is in use, so its opening stock is locked.
-    s.D.rowsMut("ventas") = {Row{{"id", "4"}, {"fecha", "2024-01-02"}, {"producto", "Yerba"},
-                                 {"cantidad", "1"}, {"precio_unit", "150"}, {"total", "150"},
+    s.D.rowsMut("ventas") = {Row{{"id", "4"},
+                                 {"fecha", "2024-01-02"},
+                                 {"producto", "Yerba"},
+                                 {"cantidad", "1"},
+                                 {"precio_unit", "150"},
+                                 {"total", "150"},
                                  {"medio", "Efectivo"}}};
     s.D.Seq = 4;
     s.D.config.cod_sig = 3;
@@ -115,9 +143,8 @@ struct Tienda {
       if (r.get("nombre") == nombre) return &r;
     return nullptr;
   }
-  Result<ImpRes> importar(std::string_view tabla, std::string_view archivo,
-                          std::string_view bytes, OpcionesImport o = {},
-                          const User* u = nullptr) {
+  Result<ImpRes> importar(std::string_view tabla, std::string_view archivo, std::string_view bytes,
+                          OpcionesImport o = {}, const User* u = nullptr) {
     return importarArchivoConf(s, *findTable(tabla), bytes, archivo, o, u ? *u : admin());
   }
   std::vector<Cambio> cambiosDesde(size_t n) {
@@ -163,7 +190,8 @@ std::vector<CasoImport> casos() {
        .bytes =
            [] {
              return csv(
-                 "Producto,Costo ($)\nEjemplo (borrá esta fila),1500\n,\n\nArroz,mucho\nFideos,50\n");
+                 "Producto,Costo ($)\nEjemplo (borrá esta "
+                 "fila),1500\n,\n\nArroz,mucho\nFideos,50\n");
            },
        .nuevos = 1,
        .errores = {"Fila 4: Costo ($): \"mucho\" no es un número. Escribilo con coma para los "
@@ -197,7 +225,10 @@ std::vector<CasoImport> casos() {
       {.nombre = "variants are found by product and label",
        .tabla = "variantes",
        .archivo = "v.csv",
-       .bytes = [] { return csv("producto,valor1,valor2,codigo\nremera, M ,Rojo,R-M2\nRemera,L,Rojo,\n"); },
+       .bytes =
+           [] {
+             return csv("producto,valor1,valor2,codigo\nremera, M ,Rojo,R-M2\nRemera,L,Rojo,\n");
+           },
        .o = {.actualizar = true},
        .nuevos = 1,
        .actualizados = 1,
@@ -214,10 +245,10 @@ std::vector<CasoImport> casos() {
        .archivo = "v.csv",
        .bytes =
            [] {
-             return csv("Fecha;Producto;Cantidad;Medio de pago;Precio unitario (opcional, para "
-                        "historial)\n" +
-                        dmy(today()) + ";Yerba;2;Efectivo;250\n" + dmy(today()) +
-                        ";Yerba;1;Efectivo;\n");
+             return csv(
+                 "Fecha;Producto;Cantidad;Medio de pago;Precio unitario (opcional, para "
+                 "historial)\n" +
+                 dmy(today()) + ";Yerba;2;Efectivo;250\n" + dmy(today()) + ";Yerba;1;Efectivo;\n");
            },
        .o = {.actualizar = true},
        .nuevos = 2,
@@ -252,23 +283,31 @@ std::vector<CasoImport> casos() {
       {.nombre = "the same past-dated sale by a seller is refused with the validator's text",
        .tabla = "ventas",
        .archivo = "viejas.csv",
-       .bytes = [] { return csv("Fecha;Producto;Cantidad;Medio de pago\n" + dmy(ayer()) +
-                                ";Yerba;1;Efectivo\n"); },
+       .bytes =
+           [] {
+             return csv("Fecha;Producto;Cantidad;Medio de pago\n" + dmy(ayer()) +
+                        ";Yerba;1;Efectivo\n");
+           },
        .vendedor = true,
        .errores = {"Fila 2: Solo la administradora puede cargar esto con fecha de otro día."}},
       {.nombre = "a registered business stamps the product's VAT rate",
        .tabla = "ventas",
        .archivo = "v.csv",
-       .bytes = [] { return csv("Fecha;Producto;Cantidad;Medio de pago\n" + dmy(today()) +
-                                ";yerba;1;Efectivo\n"); },
+       .bytes =
+           [] {
+             return csv("Fecha;Producto;Cantidad;Medio de pago\n" + dmy(today()) +
+                        ";yerba;1;Efectivo\n");
+           },
        .antes =
            [](Tienda& t) {
              t.s.D.config.empresa.IVA = std::string(kResponsableInscripto);
              t.s.D.rowsMut("productos")[0].set("iva", "10,5 %");
            },
        .nuevos = 1,
-       .despues = [](Tienda& t,
-                     const ImpRes&) { EXPECT_EQ(t.s.D.rows("ventas").back().get("_iva"), "10.5"); }},
+       .despues =
+           [](Tienda& t, const ImpRes&) {
+             EXPECT_EQ(t.s.D.rows("ventas").back().get("_iva"), "10.5");
+           }},
       {.nombre = "250 refused rows give 200 lines and one more",
        .tabla = "productos",
        .archivo = "p.csv",
@@ -288,7 +327,11 @@ std::vector<CasoImport> casos() {
       {.nombre = "new product categories join the settings once, logged once",
        .tabla = "productos",
        .archivo = "p.csv",
-       .bytes = [] { return csv("Producto;Categoría;Costo ($)\nTaza;Bazar;1\nPlato; bazar ;1\nYerba2;Almacén;1\n"); },
+       .bytes =
+           [] {
+             return csv(
+                 "Producto;Categoría;Costo ($)\nTaza;Bazar;1\nPlato; bazar ;1\nYerba2;Almacén;1\n");
+           },
        .antes = [](Tienda& t) { t.s.D.config.cat_prod = {"Almacén"}; },
        .nuevos = 3,
        .despues =
@@ -334,11 +377,11 @@ std::vector<CasoImport> casos() {
        .archivo = "p.xlsx",
        .bytes =
            [] {
-             return writeXLSXCon("P", {}, {"Producto", "Costo ($)", "Margen %", "Vence"},
-                                 {{std::string("Arroz"), 1500.5, std::string("12,5"), 45000.0},
-                                  {std::string("Fideos"), std::string("1.500,50"), 30.0,
-                                   std::string("15/03/23")}},
-                                 {});
+             return writeXLSXCon(
+                 "P", {}, {"Producto", "Costo ($)", "Margen %", "Vence"},
+                 {{std::string("Arroz"), 1500.5, std::string("12,5"), 45000.0},
+                  {std::string("Fideos"), std::string("1.500,50"), 30.0, std::string("15/03/23")}},
+                 {});
            },
        .nuevos = 2,
        .despues =
@@ -414,8 +457,9 @@ TEST(ImportarPasos, AFailedSaveUndoesTheWholeImport) {
   Tienda t;
   const Data antes = t.s.D;
   fs::create_directory(t.carpeta / "datos.json.tmp");
-  auto r = t.importar("productos", "p.csv", "Producto;Costo ($);Categoría\nArroz;10;Bazar\nyerba;20;\n",
-                      {.actualizar = true, .confirmado = true});
+  auto r =
+      t.importar("productos", "p.csv", "Producto;Costo ($);Categoría\nArroz;10;Bazar\nyerba;20;\n",
+                 {.actualizar = true, .confirmado = true});
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().rfind("No se pudo guardar: ", 0), 0u) << r.error();
   EXPECT_TRUE(t.s.D == antes) << "settings, counters, log and rows as before";
@@ -453,6 +497,43 @@ TEST(ImportarPasos, BigProductChangesAreAskedFirstAndUndoneUntilConfirmed) {
   EXPECT_TRUE(c->Grandes.empty());
   EXPECT_EQ(t.s.D.rows("productos")[0].get("costo"), "250");
   EXPECT_EQ(t.s.D.config.cod_sig, 4);
+}
+
+// A sales import validates every line against one aggregate that takes in each
+// stored line: the same answers as a fresh aggregate for each line.
+TEST(ImportarPasos, SalesAgainstOneSharedAggregateAnswerAsAFreshOnePerLine) {
+  Tienda t;
+  t.s.D.config.bloquear_sin_stock = true;  // Yerba has 9: 10 in, 1 sold
+  const std::string hoy = dmy(today());
+  std::string archivo = "Fecha;Producto;Cantidad;Medio de pago\n";
+  for (const char* linea : {"4", "3", "5", "2", "1", "x"})
+    archivo += hoy + ";Yerba;" + linea + ";Efectivo\n";
+  archivo += hoy + ";Nada;1;Efectivo\n";
+
+  // The reference: each line validated alone, with its own pass, then stored.
+  Data d = t.s.D;
+  std::vector<std::string> esperados;
+  int nuevos = 0;
+  auto filas = readCSVBytes(archivo);
+  ASSERT_TRUE(filas.ok());
+  const Table& ventas = *findTable("ventas");
+  for (size_t i = 1; i < filas->size(); ++i) {
+    const auto& c = (*filas)[i];
+    Row r{{"fecha", today()}, {"producto", c[1]}, {"cantidad", c[2]}, {"medio", c[3]}};
+    Validacion v = validateAgg(d, ventas, r, "", false, nullptr, "admin");
+    if (!v.ok()) {
+      esperados.push_back("Fila " + std::to_string(i + 1) + ": " + v.Msg);
+    } else {
+      addRow(d, "ventas", r);
+      ++nuevos;
+    }
+  }
+  ASSERT_GE(esperados.size(), 3u) << "the file reaches the stock limit";
+
+  auto r = t.importar("ventas", "v.csv", archivo);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r->Errores, esperados);
+  EXPECT_EQ(r->Nuevos, nuevos);
 }
 
 TEST(ImportarPasos, TheConfirmationDraftBelongsToTheUploader) {
