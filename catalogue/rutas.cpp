@@ -1,7 +1,8 @@
 #include "catalogue/rutas.h"
 
-#include "catalogue/fotos.h"
+#include "catalogue/imagen.h"
 #include "store/candado.h"
+#include "store/fotos.h"
 
 namespace tarvelo {
 
@@ -20,6 +21,7 @@ void fotoGet(App& a, Respuesta& w, Pedido& r, const User&) {
 }
 
 void registrarRutasCatalogo(App& a, Router& r) {
+  instalarProcesadorFoto(procesarFoto);
   r.manejar("GET", "/foto/{id}",
             [&a](Respuesta& w, Pedido& p, const User& u) { fotoGet(a, w, p, u); });
 }

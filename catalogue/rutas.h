@@ -1,5 +1,6 @@
 // The catalogue's routes: registrarRutasCatalogo binds them on the router
-// (start-up calls it with the other subsystems' registrations).
+// (start-up calls it with the other subsystems' registrations) and installs
+// the image pipeline as the photo store's processor (store/fotos.h).
 //
 // GET /foto/{id} (a valid session, no page key): the photo's large file, or
 // the thumbnail with ?m=1, read under the store's read lock.

@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "catalogue/fotos.h"
 #include "sales/firma_precio.h"
 #include "sales/presu.h"
 #include "sales/token_pagina.h"
@@ -14,6 +13,7 @@
 #include "store/dias.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/fotos.h"
 #include "store/mas_vendidos.h"
 #include "store/permisos.h"
 #include "store/users.h"

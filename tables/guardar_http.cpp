@@ -2,8 +2,8 @@
 // before the lock, the drafts after it, the redirects.
 #include <cstdlib>
 
-#include "catalogue/fotos.h"
 #include "store/folding.h"
+#include "store/fotos.h"
 #include "store/permisos.h"
 #include "store/registry.h"
 #include "tables/borrador.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/fotos.h"
 #include "platform/base64.h"
+#include "store/fotos.h"
 #include "store/store.h"
 #include "tests/carpeta_temporal.h"
 #include "tests/sales/presu_fixture.h"

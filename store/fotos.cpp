@@ -1,5 +1,5 @@
 // Photo ids, paths, reads and addresses, and the photo route's answer.
-#include "catalogue/fotos.h"
+#include "store/fotos.h"
 
 #include <sys/stat.h>
 
