@@ -14,6 +14,7 @@
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/costos.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
@@ -269,15 +270,7 @@ Result<std::string> anularMovimiento(Store& s, const User& u, std::string_view t
   Deshacer undo(s.D, s.D.config);
   Result<std::string> r = anularEnMemoria(s, u, tabla, id, motivo, undo);
   if (!r.ok()) return r;
-  undo.declarar(s.derivados, s.D);
-  // The change is in place: readers may see it while the file is written; a
-  // failed write takes the lock back before putting the document back.
-  s.mu.guardar();
-  if (Status e = save(s); !e.ok()) {
-    s.mu.retomar();
-    undo.restaurar(s.D);
-    return e.withPrefix("No se pudo guardar: ");
-  }
+  if (Status e = escribirCambio(s, undo); !e.ok()) return e;
   return r;
 }
 

@@ -19,6 +19,7 @@
 #include "store/candado.h"
 #include "store/descuentos.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
@@ -366,11 +367,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     if (primero.empty()) primero = puesta.get("id");
   }
 
-  undo.declarar(s.derivados, d);
-  if (Status e = save(s); !e.ok()) {
-    undo.restaurar(d);
-    return volver("No se pudo guardar: " + e.message());
-  }
+  if (Status e = escribirCambio(s, undo); !e.ok()) return volver(e.message());
   out.url = "/venta?c=" + escaparQuery(primero);
   out.ok = "Cambio registrado (venta " + nro + "). " +
            cambioPlataTxt(*medio, cfg.cuenta_corriente, cliente, dif);

@@ -21,6 +21,7 @@
 #include "store/descuentos.h"
 #include "store/deshacer.h"
 #include "store/dias.h"
+#include "store/escribir.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -164,11 +165,11 @@ struct Renglones {
 Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const PedidoVenta& p,
                                  const VentaEnCurso& v, const FechaVenta& f,
                                  const std::string& medio, const std::string& cliente,
-                                 const User& u) {
+                                 const User& u, Agg ag) {
   const Table& t = *findTable(kVentas);
-  // One aggregate for the sale; each validated row is counted in it before
-  // the next is checked, so parts of one product add up against its stock.
-  Agg ag = agg(d);
+  // The aggregate of the revision the lock found, copied for the sale; each
+  // validated row is counted in it before the next is checked, so parts of
+  // one product add up against its stock.
   std::map<std::string, double> queda;
   if (v.presu) queda = v.presu->cant;
   Renglones out;
@@ -325,6 +326,8 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   Data& d = s.D;
   CobroHecho out;
   out.url = kPagina;
+  // Taken before anything changes: the document as the write lock found it.
+  const std::shared_ptr<const Agg> aggLock = aggVigente(s);
   auto refusar = [&out](const Status& st) {
     out.err = st.message();
     return out;
@@ -362,11 +365,12 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   }
 
   const std::string medio = p.pagos.size() == 1 ? p.pagos.front().Medio : std::string(kDividido);
-  Result<Renglones> ren = armarRenglones(d, prods, p, v, *fecha, medio, cliente, u);
+  Result<Renglones> ren = armarRenglones(d, prods, p, v, *fecha, medio, cliente, u, *aggLock);
   if (!ren.ok()) return refusar(ren.status());
   if (Status st = cerrarPagos(p.pagos, ren->total); !st.ok()) return refusar(st);
 
   Deshacer undo = deshacerVenta(d, presu);
+  if (creado.creado()) undo.creada(d, std::string(kClientes));
   std::string nro;
   const std::string primero =
       asentarFilas(d, ren->filas, prods, p, presu, splitDe(p.pagos), u, &nro);
@@ -376,10 +380,9 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
               "Fecha de otro día", "cargado el " + dmy(today()),
               dmy(fecha->fecha) + ": " + fecha->motivo);
 
-  if (Status e = save(s); !e.ok()) {
-    undo.restaurar(d);
-    creado.quitar();
-    out.err = "No se pudo guardar: " + e.message();
+  if (Status e = escribirCambio(s, undo); !e.ok()) {
+    creado.quitar();  // already gone with the rest; the guard lets it be
+    out.err = e.message();
     return out;
   }
   const bool nuevo = creado.creado();

@@ -16,6 +16,7 @@
 #include "store/candado.h"
 #include "store/costos.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
@@ -378,12 +379,9 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
     if (!nota.empty()) notas.push_back(std::move(nota));
   }
 
-  // The kept values of the parts this purchase did not touch stay.
-  undo.declarar(s.derivados, d);
-  if (Status e = save(s); !e.ok()) {
-    undo.restaurar(d);  // the created supplier goes with the rest
-    creado.quitar();
-    out.err = e.withPrefix("No se pudo guardar: ").message();
+  if (Status e = escribirCambio(s, undo); !e.ok()) {
+    creado.quitar();  // already gone with the rest; the guard lets it be
+    out.err = e.message();
     return out;
   }
   const bool nuevo = creado.creado();

@@ -8,6 +8,7 @@
 #include "store/bolsas.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/pagos.h"
@@ -159,15 +160,7 @@ Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, con
   Result<std::string> msg = anotarDevolucion(d, p, u);
   if (!msg.ok()) return msg;
 
-  undo.declarar(s.derivados, d);
-  // Readers may see the return while the file is written; a failed write
-  // takes the lock back before the row goes again.
-  s.mu.guardar();
-  if (Status e = save(s); !e.ok()) {
-    s.mu.retomar();
-    undo.restaurar(d);
-    return e.withPrefix("No se pudo guardar: ");
-  }
+  if (Status e = escribirCambio(s, undo); !e.ok()) return e;
   return msg;
 }
 

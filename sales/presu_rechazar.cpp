@@ -4,6 +4,7 @@
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
@@ -39,11 +40,7 @@ Status rechazarPresu(Store& s, const User& u, std::string_view nroDado,
   const std::string despues = motivo.empty() ? std::string(estadoPresu::rechazado)
                                              : std::string(estadoPresu::rechazado) + ": " + motivo;
   logCambio(d, u, "Presupuestos", "Presupuesto " + nro, "Estado", antes, despues);
-  if (Status e = save(s); !e.ok()) {
-    undo.restaurar(d);
-    return e.withPrefix("No se pudo guardar: ");
-  }
-  return Status::Ok();
+  return escribirCambio(s, undo);
 }
 
 void presuRechazar(App& a, Respuesta& w, Pedido& r, const User& u) {

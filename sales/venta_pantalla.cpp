@@ -378,7 +378,7 @@ void vistaVenta(const VentaData& v, Vista& out) {
 void pantallaVenta(App& a, Respuesta& w, const Pedido& r, const User& u, bool presu) {
   LecturaGuard g(a.s.mu);
   const Data& d = a.s.D;
-  VentaData v = armarVenta(d, agg(d), u, consultaVenta(r), presu);
+  VentaData v = armarVenta(d, *aggVigente(a.s), u, consultaVenta(r), presu);
   Vista vista;
   vistaVenta(v, vista);
   if (presu)
