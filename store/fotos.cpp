@@ -18,6 +18,10 @@ bool fotoIdValido(std::string_view id) {
 
 std::string fotosDir(const Store& s) { return s.dir + "/fotos"; }
 
+std::string fotoCorta(std::string_view id) {
+  return id.size() >= 6 ? "foto " + std::string(id.substr(0, 6)) : "";
+}
+
 // Ids are valid in either case and files are named in lower case: the same
 // photo whatever case a row carries (as on a case-blind disk).
 std::string fotoClave(std::string_view id) {

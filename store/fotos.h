@@ -80,6 +80,10 @@ bool fotoExiste(const Store& s, std::string_view id);
 // Deletes the photo's two files, ignoring errors; nothing for an invalid id.
 void borrarFoto(const Store& s, std::string_view id);
 
+// A photo as the change log shows it: "foto " + the id's first 6 characters,
+// "" for a shorter text (no photo).
+std::string fotoCorta(std::string_view id);
+
 // "/foto/" + id, with "?m=1" for the thumbnail; "" for an invalid id.
 std::string fotoURL(std::string_view id, bool miniatura);
 // "data:image/jpeg;base64," + the thumbnail's bytes; "" when there are none.
