@@ -13,7 +13,7 @@
 #include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
-#include "tables/apoyo.h"
+#include "store/subcat.h"
 #include "web/app.h"
 #include "web/router.h"
 
@@ -77,8 +77,7 @@ void aumentoGet(App& a, Respuesta& w, Pedido& r, const User& u) {
                             [](const AumentoItem& it) { return !it.Fuera; });
     }
     v.setNum("Redondeo", a.s.D.config.redondeo);
-    vistaAumento(leido.p, r.query.get("valor"), apoyolista::catsProd(a.s.D), ver ? &items : nullptr,
-                 v);
+    vistaAumento(leido.p, r.query.get("valor"), catsProd(a.s.D), ver ? &items : nullptr, v);
   }
   render(a, w, r, &u, {.tpl = "aumento", .title = "Aumentar precios", .active = "aumento"}, v);
 }

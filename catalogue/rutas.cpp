@@ -1,6 +1,8 @@
 #include "catalogue/rutas.h"
 
 #include "catalogue/imagen.h"
+#include "catalogue/precios.h"
+#include "catalogue/precios_salida.h"
 #include "store/candado.h"
 #include "store/fotos.h"
 
@@ -24,6 +26,10 @@ void registrarRutasCatalogo(App& a, Router& r) {
   instalarProcesadorFoto(procesarFoto);
   r.manejar("GET", "/foto/{id}",
             [&a](Respuesta& w, Pedido& p, const User& u) { fotoGet(a, w, p, u); });
+  r.manejar("GET", "/precios",
+            [&a](Respuesta& w, Pedido& p, const User& u) { preciosGet(a, w, p, u); });
+  r.manejar("GET", "/precios/{fmt}",
+            [&a](Respuesta& w, Pedido& p, const User& u) { preciosOut(a, w, p, u); });
 }
 
 }  // namespace tarvelo
