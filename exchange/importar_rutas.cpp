@@ -90,7 +90,7 @@ void importGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (t) pagina(a, w, r, u, *t, nullptr);
 }
 
-[[maybe_unused]] void demasiadoGrandeImport(Respuesta& w, Pedido& r, const User& u) {
+void demasiadoGrandeImport(Respuesta& w, Pedido& r, const User& u) {
   const Table* t = impOK(w, r, u);
   if (t) redir(w, r, paginaImport(*t), "", kImportGrande);
 }
@@ -141,8 +141,10 @@ void plantillaGet(App& a, Respuesta& w, Pedido& r, const User& u, const Table& t
 void registrarRutasImportar(App& a, Router& r) {
   r.manejar("GET", "/t/{table}/importar",
             [&a](Respuesta& w, Pedido& p, const User& u) { importGet(a, w, p, u); });
-  r.manejar("POST", "/t/{table}/importar",
-            [&a](Respuesta& w, Pedido& p, const User& u) { importPost(a, w, p, u); });
+  r.manejar(
+      "POST", "/t/{table}/importar",
+      [&a](Respuesta& w, Pedido& p, const User& u) { importPost(a, w, p, u); },
+      LimiteCuerpo{.bytes = kLimiteImport, .excedido = demasiadoGrandeImport});
 }
 
 }  // namespace tarvelo

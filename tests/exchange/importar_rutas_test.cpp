@@ -116,6 +116,29 @@ TEST_F(Importar, AnUploadThatCannotRunGoesBackWithItsReason) {
             "formato.");
 }
 
+TEST_F(Importar, AFileOverEightMegabytesIsRefusedBeforeItIsRead) {
+  const std::string grande =
+      "/t/productos/importar?err=El+archivo+es+demasiado+grande+%28m%C3%A1ximo+8+MB%29.";
+  // Declared: the body is never read.
+  Pedido p = Pedido::desde("POST", "/t/productos/importar");
+  p.cabeceras = {{"Host", "127.0.0.1:8080"},
+                 {"Cookie", "zqx=" + ana},
+                 {"Content-Type", "multipart/form-data; boundary=x"},
+                 {"Content-Length", std::to_string(9'000'000)}};
+  p.remoto = "127.0.0.1:5000";
+  bool leido = false;
+  p.setLector([&](Campos&, std::vector<Archivo>&, EstadoCuerpo&) { leido = true; });
+  Respuesta w;
+  m.r->servir(w, p);
+  EXPECT_EQ(w.get("Location"), grande);
+  EXPECT_FALSE(leido);
+  // Undeclared: refused once read.
+  auto l = subir(ana, "productos", {},
+                 {{"archivo", "p.csv", "text/csv", "Producto\n" + std::string(9'000'000, 'x')}});
+  EXPECT_EQ(l->get("Location"), grande);
+  EXPECT_EQ(m.s.D.rows("productos").size(), 1u);
+}
+
 TEST_F(Importar, TheResultShowsWhatTheFileBroughtAsText) {
   auto w = subirCsv(ana, "Producto;Costo ($)\n<img src=x onerror=alert(1)>;10\nyerba;20\nMal;x\n");
   ASSERT_EQ(w->status(), 200);
