@@ -9,6 +9,7 @@
 
 #include "sales/derechos_venta.h"
 #include "sales/presu_vuelve.h"
+#include "sales/textos_posteados.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/cambios.h"
@@ -285,6 +286,10 @@ void anular(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (volver.empty()) volver = "/t/" + tabla;
   if (!can(u.Rol, tabla, accion::add)) {
     redir(w, r, volver, "", "No tenés permiso para anular esto.");
+    return;
+  }
+  if (std::string m = textoLargo({{motivoAnulacion(), f.get("motivo")}}); !m.empty()) {
+    redir(w, r, volver, "", m);
     return;
   }
   const std::string motivo(recorta(f.get("motivo")));

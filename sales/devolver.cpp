@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sales/derechos_venta.h"
+#include "sales/textos_posteados.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
@@ -193,6 +194,9 @@ std::string devolucionTxt(const Row& dev, std::string_view cuentaCorriente) {
 }
 
 void devolver(App& a, Respuesta& w, Pedido& r, const User& u) {
+  if (std::string m = textoLargo({{campoDe(kDevoluciones, "motivo"), r.form().get("motivo")}});
+      !m.empty())
+    return redir(w, r, kLista, "", m);
   Result<std::string> hecho = registrarDevolucion(a.s, leerPedidoDevolucion(r.form()), u);
   if (!hecho.ok()) return redir(w, r, kLista, "", hecho.error());
   redir(w, r, kLista, *hecho, "");

@@ -1,6 +1,7 @@
 #include "sales/presu_rechazar.h"
 
 #include "sales/presu.h"
+#include "sales/textos_posteados.h"
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
@@ -49,6 +50,11 @@ void presuRechazar(App& a, Respuesta& w, Pedido& r, const User& u) {
   const std::string volver = "/presupuestos/" + escaparPorciento(nro);
   if (!can(u.Rol, kTablaPresu, accion::edit)) {
     redir(w, r, volver, "", "No tenés permiso para cambiar presupuestos.");
+    return;
+  }
+  if (std::string m = textoLargo({{campoDe(kTablaPresu, "motivo_rechazo"), f.get("motivo")}});
+      !m.empty()) {
+    redir(w, r, volver, "", m);
     return;
   }
   Status st;

@@ -7,6 +7,7 @@
 
 #include "catalogue/fotos.h"
 #include "sales/firma_precio.h"
+#include "sales/paga_con.h"
 #include "sales/presu.h"
 #include "sales/token_pagina.h"
 #include "store/candado.h"
@@ -50,7 +51,7 @@ void llenarAjustes(VentaData& v, const Config& c, const User& u, const ConsultaV
   v.Usuario = u.Usuario;
   v.CanCrearCli = can(r, "clientes", accion::add);
   if (tokenValido(q.hecho)) v.Hecho = q.hecho;
-  v.Billetes = c.billetes.empty() ? std::vector<double>{1000, 2000, 10000, 20000} : c.billetes;
+  v.Billetes = billetesVuelto(c);
   v.Msg = q.ok.value_or("");
   v.Err = q.err;
   v.Avisos = q.warn;

@@ -142,7 +142,8 @@ Status encodeData(const Data& d, const std::function<bool(std::string_view)>& em
 // The same bytes, with the first rows of some tables copied (reuso).
 Status encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
                   const ReusoTablas& reuso, const EscrituraParalela& par = {});
-// Why d cannot be encoded (a number that is not finite), or ok.
+// Why d cannot be encoded (a number that is not finite, or d is a view of a
+// closed year, which borrows its lists), or ok.
 Status encodeError(const Data& d);
 
 }  // namespace tarvelo
