@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "catalogue/fotos.h"
 #include "sales/firma_precio.h"
 #include "sales/paga_con.h"
 #include "sales/presu.h"
@@ -15,6 +14,7 @@
 #include "store/dias.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/fotos.h"
 #include "store/mas_vendidos.h"
 #include "store/permisos.h"
 #include "store/users.h"
