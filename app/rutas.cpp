@@ -18,8 +18,8 @@
 #include "web/cuenta.h"
 #include "web/hubs.h"
 #include "web/login.h"
+#include "web/primer_admin.h"
 #include "web/recuperar.h"
-#include "web/setup.h"
 #include "web/usuarios.h"
 
 namespace tarvelo {
@@ -28,8 +28,9 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   std::vector<RegistrarRutas> r;
   auto agregar = [&r](std::initializer_list<RegistrarRutas> l) { r.insert(r.end(), l); };
   // web: sign-in, first use, account, users, hubs, recovery, help and news
-  agregar({registrarRutasLogin, registrarRutasSetup, registrarRutasCuenta, registrarRutasUsuarios,
-           registrarRutasHubs, registrarRutasRecuperar, registrarRutasInfo});
+  agregar({registrarRutasLogin, registrarRutasPrimerAdmin, registrarRutasCuenta,
+           registrarRutasUsuarios, registrarRutasHubs, registrarRutasRecuperar,
+           registrarRutasInfo});
   // tables: lists, the record dialog, save and delete
   agregar({registrarRutasTablas, registrarRutasGuardar});
   // catalogue: photos and images

@@ -20,7 +20,7 @@
 
 namespace tarvelo {
 
-// The document record. Callers fill the table part; brand (setup/marca.h)
+// The document record. Callers fill the table part; brand (exchange/marca.h)
 // fills the company part (Encabezado, the footers and the logo).
 struct pdfDoc {
   std::string Titulo;             // printed on the first page

@@ -1,11 +1,11 @@
 // The PDF receipt of a sale, built from its rows.
 #include "sales/comprobante.h"
 
+#include "exchange/marca.h"
 #include "exchange/nombre_archivo.h"
 #include "sales/cambio_resumen.h"
 #include "sales/documento_venta.h"
 #include "sales/venta_lineas.h"
-#include "setup/marca.h"
 #include "store/bolsas.h"
 #include "store/formats.h"
 #include "store/permisos.h"

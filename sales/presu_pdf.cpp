@@ -1,9 +1,9 @@
 #include "sales/presu_pdf.h"
 
+#include "exchange/marca.h"
 #include "exchange/nombre_archivo.h"
 #include "sales/documento_venta.h"
 #include "sales/presu.h"
-#include "setup/marca.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
 #include "store/formats.h"

@@ -1,10 +1,10 @@
 // The ticket page of a sale, written in one piece.
 #include "sales/ticket.h"
 
+#include "exchange/marca.h"
 #include "platform/base64.h"
 #include "sales/comprobante.h"
 #include "sales/documento_venta.h"
-#include "setup/marca.h"
 #include "store/bolsas.h"
 #include "store/folding.h"
 #include "store/formats.h"

@@ -1,6 +1,6 @@
 // The routes of the setup subsystem; start-up calls registrarRutasSetupAsistente
-// before serving. (The first-run administrator setup, /setup, is the frame's:
-// web/setup.h.)
+// before serving. (The first-run administrator, /setup, is the frame's:
+// web/primer_admin.h.)
 #pragma once
 
 #include "web/app.h"

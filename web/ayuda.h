@@ -1,5 +1,5 @@
 // The help page: the short manuals of every part of the system, built into
-// the program, and which of them a role sees.
+// the program (web/templates/manual.tpl), and which of them a role sees.
 //
 // The manual table is made on first use and only read afterwards; the page
 // takes no store lock (the manual does not depend on the data).

@@ -48,6 +48,7 @@ struct Router::Ruta {
   std::vector<Seg> segs;
   bool guardada = false;
   std::string pagina;
+  Descarga descarga = Descarga::no;
   Guardado h;
   Publico p;
   bool ligada = false;  // a handler was bound; else the not-found placeholder answers
@@ -88,6 +89,7 @@ Router::Router(App& a) : a_(a) {
     Ruta& r = agregar(d.metodo, d.patron);
     r.guardada = true;
     r.pagina = d.pagina;
+    r.descarga = d.descarga;
     r.h = [&a](Respuesta& w, Pedido& p, const User& u) { noEsta(a, w, p, &u); };
   }
   // Public routes answer the not-found page (without a user) until bound, and
@@ -137,10 +139,11 @@ void Router::manejar(std::string_view metodo, std::string_view patron, Guardado 
 }
 
 void Router::guardada(std::string_view metodo, std::string_view patron, std::string_view pagina,
-                      Guardado h) {
+                      Guardado h, Descarga descarga) {
   Ruta& r = agregar(metodo, patron);
   r.guardada = true;
   r.pagina = std::string(pagina);
+  r.descarga = descarga;
   r.h = std::move(h);
   r.p = nullptr;
   r.ligada = true;
@@ -219,7 +222,7 @@ void Router::servir(Respuesta& w, Pedido& r) {
   }
   ruta->coincide(r, segs, &r.params);
   if (ruta->guardada) {
-    guard(a_, ruta->pagina, ruta->h)(w, r);
+    guard(a_, ruta->pagina, ruta->h, ruta->descarga)(w, r);
     return;
   }
   // Public POSTs pass the same origin test as the guarded ones.
@@ -247,8 +250,8 @@ bool cuerpoRechazado(App& a, Respuesta& w, Pedido& r, const User* u, bool multip
   return true;
 }
 
-Publico guard(App& a, std::string pagina, Guardado h) {
-  return [&a, pagina = std::move(pagina), h = std::move(h)](Respuesta& w, Pedido& r) {
+Publico guard(App& a, std::string pagina, Guardado h, Descarga descarga) {
+  return [&a, pagina = std::move(pagina), h = std::move(h), descarga](Respuesta& w, Pedido& r) {
     size_t usuarios;
     {
       LecturaGuard g(a.s.mu);
@@ -279,7 +282,7 @@ Publico guard(App& a, std::string pagina, Guardado h) {
       w.redirigir(303, "/?err=" + escaparQuery("No tenés permiso para entrar ahí."));
       return;
     }
-    if (u->Rol == rol::consulta && esDescarga(r)) {
+    if (u->Rol == rol::consulta && esDescarga(descarga, r)) {
       sinPermiso(a, w, r, &*u);
       return;
     }
@@ -309,20 +312,17 @@ bool sameOrigin(const Pedido& r) {
   return host == r.cabecera("Host");
 }
 
-bool esDescarga(const Pedido& r) {
+bool esDescarga(Descarga descarga, const Pedido& r) {
   // HEAD runs the GET handler too.
   if (r.metodo != "GET" && r.metodo != "HEAD") return false;
-  // Routes match decoded segments, so the test reads the decoded path: "/%63aja/xlsx"
-  // reaches the same export as "/caja/xlsx".
-  std::string decodificada = decodificarRuta(r.ruta);
-  std::string_view p = decodificada;
-  for (std::string_view pre :
-       {"/caja/", "/precios/", "/comprobante/", "/ticket/", "/merma/", "/contador/", "/backup"})
-    if (p.starts_with(pre)) return true;
-  if (p.starts_with("/presupuestos/") && p.ends_with("/pdf")) return true;
-  if (p == "/clientes/cuenta" && !r.query.get("pdf").empty()) return true;
-  if (p.starts_with("/t/") && std::count(p.begin(), p.end(), '/') == 3 && !p.ends_with("/importar"))
-    return true;
+  switch (descarga) {
+    case Descarga::no:
+      return false;
+    case Descarga::si:
+      return true;
+    case Descarga::conPdf:
+      return !r.query.get("pdf").empty();
+  }
   return false;
 }
 

@@ -9,8 +9,8 @@
 // A known path with a method it has no route for goes to the catch-all (the
 // not-found page behind the guard), never 405.
 //
-// Every guarded route of the system is listed with its page key in
-// rutasGuardadas(); until a subsystem binds its handler (manejar), the route
+// Every guarded route of the system is listed with its page key and whether it
+// is a download in rutasGuardadas(); until a subsystem binds its handler (manejar), the route
 // answers the not-found page. Subsystems expose
 //   void registrarRutas(App&, Router&);
 // and start-up calls each one before serving. The table is built before the
@@ -32,12 +32,18 @@ namespace tarvelo {
 using Publico = std::function<void(Respuesta&, Pedido&)>;
 using Guardado = std::function<void(Respuesta&, Pedido&, const User&)>;
 
+// Whether a route's GET sends a file (an export, a receipt, a PDF, the data
+// file), which the "consulta" role may not take. conPdf: only when the query
+// asks for the PDF ("pdf" not empty), the page itself being a page.
+enum class Descarga { no, si, conPdf };
+
 // One row of the route table.
 struct RutaDef {
   std::string metodo;  // "GET", "POST" or "" (any)
   std::string patron;
   std::string pagina;   // page key for canPage; "" lets every logged-in user in
   std::string handler;  // the handler's name, for reading the table
+  Descarga descarga = Descarga::no;
 };
 // The guarded routes with their page keys, in table order, the catch-all last.
 const std::vector<RutaDef>& rutasGuardadas();
@@ -51,12 +57,14 @@ class Router {
   Router(const Router&) = delete;
   Router& operator=(const Router&) = delete;
 
-  // Binds the handler of a guarded route of the table; its page key comes from
-  // the table. Throws std::logic_error for a method and pattern not in it.
+  // Binds the handler of a guarded route of the table; its page key and its
+  // download flag come from the table. Throws std::logic_error for a method and
+  // pattern not in it.
   void manejar(std::string_view metodo, std::string_view patron, Guardado h);
-  // Adds a guarded route that the table does not list, with its page key.
+  // Adds a guarded route that the table does not list, with its page key and
+  // whether it is a download.
   void guardada(std::string_view metodo, std::string_view patron, std::string_view pagina,
-                Guardado h);
+                Guardado h, Descarga descarga = Descarga::no);
   // Binds or adds a public route (no guard).
   void publica(std::string_view metodo, std::string_view patron, Publico h);
 
@@ -85,8 +93,9 @@ std::unique_ptr<Router> routes(App& a);
 
 // Wraps a guarded handler in the checks: no users -> /setup; no session ->
 // /login (with a closed session's notice); cross-origin POST -> 403; page key
-// refused -> "/?err=..."; downloads for "consulta" -> 403.
-Publico guard(App& a, std::string pagina, Guardado h);
+// refused -> "/?err=..."; a download (as the route's flag says) for
+// "consulta" -> 403.
+Publico guard(App& a, std::string pagina, Guardado h, Descarga descarga = Descarga::no);
 
 // Answers a POST whose body was over its cap (413) or cut (400, a Spanish
 // page) and gives true; false when the body is sound. With multipartAlHandler
@@ -96,8 +105,8 @@ bool cuerpoRechazado(App& a, Respuesta& w, Pedido& r, const User* u, bool multip
 // The Origin header is absent (and the fetch is not cross-site) or names the
 // request's Host exactly.
 bool sameOrigin(const Pedido& r);
-// The request is a download (exports, receipts, tickets, PDFs, the data file).
-bool esDescarga(const Pedido& r);
+// The request, on a route with that flag, takes a file.
+bool esDescarga(Descarga descarga, const Pedido& r);
 
 // 303 to url with ok / err added to its query (keys sorted, empty ones left out).
 void redir(Respuesta& w, const Pedido& r, std::string_view url, std::string_view ok,

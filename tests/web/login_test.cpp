@@ -8,7 +8,7 @@
 
 #include "fixture_web.h"
 #include "store/candado.h"
-#include "web/setup.h"
+#include "web/primer_admin.h"
 
 namespace tarvelo {
 namespace {
@@ -24,7 +24,7 @@ struct Login : prueba::MarcoEnCarpeta {
   platform::ScopedClock reloj{[this] { return ahora; }};
   Login() : MarcoEnCarpeta("tarvelo-login-") {
     registrarRutasLogin(*a, *r);
-    registrarRutasSetup(*a, *r);
+    registrarRutasPrimerAdmin(*a, *r);
     fijarEsperaClaveMala(0ms);
   }
   ~Login() { fijarEsperaClaveMala(700ms); }

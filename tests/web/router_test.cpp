@@ -158,6 +158,18 @@ TEST(Guard, PageKeysAndDownloadsFollowTheRole) {
   EXPECT_EQ(w->get("Location"), "/?err=No+ten%C3%A9s+permiso+para+entrar+ah%C3%AD.");
 }
 
+TEST(Guard, ARouteAddedOutsideTheTableCarriesItsDownloadFlag) {
+  Marco m;
+  m.usuario("c", "consulta");
+  std::string tok = m.sesion("c");
+  auto texto = [](Respuesta& w, Pedido&, const User&) { w.texto(200, "text/plain", "x"); };
+  m.r->guardada("GET", "/listado/{fmt}", "", texto, Descarga::si);
+  m.r->guardada("GET", "/listado", "", texto);
+  auto pedir = [&](const std::string& d) { return m.pedir("GET", d, {{"Cookie", "zqx=" + tok}}); };
+  EXPECT_EQ(pedir("/listado/xlsx")->status(), 403);
+  EXPECT_EQ(pedir("/listado")->escrito(), "x");
+}
+
 TEST(Guard, DownloadsStayRefusedWhenThePathIsPercentEncodedOrAskedByHead) {
   Marco m;
   m.usuario("c", "consulta");

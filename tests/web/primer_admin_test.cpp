@@ -1,4 +1,4 @@
-#include "web/setup.h"
+#include "web/primer_admin.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 struct PrimerUso : prueba::MarcoEnCarpeta {
   PrimerUso() : MarcoEnCarpeta("tarvelo-setup-") {
     s.D.config = defaultConfig();
-    registrarRutasSetup(*a, *r);
+    registrarRutasPrimerAdmin(*a, *r);
   }
   ~PrimerUso() { fijarCargaEjemplo(nullptr); }
   std::unique_ptr<Respuesta> post(const std::string& cuerpo) {

@@ -1,5 +1,5 @@
 // The brand of printed documents, from the company data of the settings.
-#include "setup/marca.h"
+#include "exchange/marca.h"
 
 #include "platform/base64.h"
 #include "store/folding.h"

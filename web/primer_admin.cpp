@@ -1,4 +1,4 @@
-#include "web/setup.h"
+#include "web/primer_admin.h"
 
 #include <fmt/format.h>
 
@@ -146,7 +146,7 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
              aviso);
 }
 
-void registrarRutasSetup(App& a, Router& r) {
+void registrarRutasPrimerAdmin(App& a, Router& r) {
   r.publica("GET", "/setup", [&a](Respuesta& w, Pedido& p) { setupGet(a, w, p); });
   r.publica("POST", "/setup", [&a](Respuesta& w, Pedido& p) { setupPost(a, w, p); });
 }

@@ -1,10 +1,10 @@
-#include "setup/marca.h"
+#include "exchange/marca.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/base64.h"
-#include "web/wa_numero.h"
 #include "web/formato_web.h"
+#include "web/wa_numero.h"
 
 namespace tarvelo {
 namespace {

@@ -1,5 +1,6 @@
-// First-run setup: GET/POST /setup create the first administrator of a data
-// document without users, then open its session and send it to the wizard.
+// The first administrator: GET/POST /setup create the first administrator of a
+// data document without users, then open its session and send it to the
+// first-run wizard (the setup/ subsystem's, /asistente).
 //
 // Both are public routes; once a user exists they answer 303 to /login. The
 // test for existing users and the creation happen under one hold of the
@@ -38,6 +39,6 @@ void setupGet(App& a, Respuesta& w, Pedido& r);
 void setupPost(App& a, Respuesta& w, Pedido& r);
 
 // Binds GET and POST /setup.
-void registrarRutasSetup(App& a, Router& r);
+void registrarRutasPrimerAdmin(App& a, Router& r);
 
 }  // namespace tarvelo
