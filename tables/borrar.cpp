@@ -7,6 +7,8 @@
 #include "store/bolsas.h"
 #include "store/cambios.h"
 #include "store/candado.h"
+#include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -152,30 +154,18 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
   }
 
   // The change: the log entry and the removal, both undone if the file write fails.
-  const int64_t seqAntes = d.Seq;
-  const std::vector<Cambio> cambiosAntes = d.Cambios;
+  Deshacer undo(d, d.config);
   if (logOtroDia)
     logCambio(d, u, t->Title, registro, "Borrado de otro día", fechaDMY(fecha),
               "borrado: " + motivo);
   else if (logHoy)
     logCambio(d, u, t->Title, registro, "Borrado",
               "del " + fechaDMY(fecha) + " (" + stored.get("medio") + ")", "borrado");
+  undo.quitada(d, t->Key, idx);
   auto& mut = d.rowsMut(t->Key);
   mut.erase(mut.begin() + static_cast<long>(idx));
-
-  s.derivados.declarar(t->Key);
-  s.derivados.declarar(kParteSeq);
-  s.derivados.declarar(kParteCambios);
-  // Readers may read the change while the file is written; a failed write
-  // takes the lock back before the row goes back in.
-  s.mu.guardar();
-  if (Status e = save(s); !e.ok()) {
-    s.mu.retomar();
-    mut.insert(mut.begin() + static_cast<long>(idx), stored);
-    d.Seq = seqAntes;
-    d.Cambios = cambiosAntes;
-    return volver(ret, e.withPrefix("No se pudo guardar el archivo de datos: ").message());
-  }
+  if (Status e = escribirCambio(s, undo, kNoSePudoGuardarArchivo); !e.ok())
+    return volver(ret, e.message());
   out.url = ret;
   out.ok = "Borrado.";
   return out;

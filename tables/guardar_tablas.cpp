@@ -11,12 +11,13 @@
 #include "store/formats.h"
 #include "store/iva.h"
 #include "store/limites.h"
+#include "store/movs.h"
 #include "store/permisos.h"
 #include "store/renames.h"
+#include "store/subcat.h"
 #include "store/users.h"
 #include "store/variantes.h"
 #include "store/variantes_cambios.h"
-#include "tables/guardar_apoyo.h"
 #include "tables/guardar_pasos.h"
 
 namespace tarvelo {
@@ -73,9 +74,9 @@ std::string limitarProducto(GuardadoEnCurso& g) {
   std::string sub(recorta(row.get("subcategoria")));
   if (cat.empty() || sub.empty()) return "";
   Config& c = g.d.config;
-  const auto* subs = apoyo::subcatsDe(c, cat);
-  bool hay = subs && std::any_of(subs->begin(), subs->end(),
-                                 [&](const std::string& x) { return igualFold(x, sub); });
+  const auto& subs = subcatsDe(c, cat);
+  bool hay = std::any_of(subs.begin(), subs.end(),
+                         [&](const std::string& x) { return igualFold(x, sub); });
   if (hay) return "";
   std::string clave = findFold(c.cat_prod, cat);
   if (clave.empty()) clave = cat;
@@ -158,11 +159,11 @@ void saldoInicial(GuardadoEnCurso& g, Deshacer&) {
   bool reset = !g.editando || (!inicialBloqueadoVigente(g.s, g.t.Key, &g.stored) &&
                                num(g.stored.get("saldo_inicial")) != num(row.get("saldo_inicial")));
   if (!reset) return;
-  row.erase("_saldo_movs");
+  row.erase(kSaldoMovs);
   row.erase("_saldo_fecha");
   double K = num(row.get("saldo_inicial"));
   if (K != 0) row.set("_saldo_fecha", today());
-  if (K > 0) row.set("_saldo_movs", apoyo::guardarMovs({{today(), K}}));
+  if (K > 0) row.set(kSaldoMovs, guardarMovs({{today(), K}}));
 }
 
 PasosGuardado personas() {
@@ -366,7 +367,7 @@ PasosGuardado aperturas() {
 
 PasosGuardado presupuestos() {
   PasosGuardado p;
-  p.rechazo = "Los presupuestos se arman con \"＋ Nuevo presupuesto\".";
+  p.rechazo = "Los presupuestos se arman con \"+ Nuevo presupuesto\".";
   return p;
 }
 

@@ -38,7 +38,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/t/{table}/{fmt}"},
     {"GET", "/t/{table}/importar"},
     {"POST", "/t/{table}/importar"},
-    {"GET", "/precios/{fmt}"},
     {"GET", "/caja/{fmt}"},
     {"GET", "/variantes/producto"},
     {"POST", "/variantes/generar"},
@@ -51,9 +50,7 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/contador/{fmt}"},
     {"GET", "/merma"},
     {"GET", "/merma/{fmt}"},
-    {"GET", "/caja"},
     {"GET", "/panel"},
-    {"GET", "/precios"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
@@ -100,6 +97,8 @@ struct Programa : prueba::MarcoEnCarpeta {
 std::string destino(std::string patron) {
   if (patron == "/foto/{id}") return std::string("/foto/") + kFoto;
   if (patron == "/ventas/cambiar") return patron + "?id=1";
+  // The price list has no CSV: its downloads are the PDF, the workbook and the catalogue.
+  if (patron == "/precios/{fmt}") return "/precios/catalogo";
   static const std::map<std::string, std::string> valores = {
       {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},
