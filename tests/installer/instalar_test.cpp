@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "installer/registro.h"
+#include "installer/textos.h"
 #include "platform/clock.h"
+#include "platform/procesos.h"
 #include "tests/installer/fixture.h"
 
 namespace tarvelo::instalador::prueba {
@@ -347,6 +349,46 @@ TEST(ModoAutomatico, OnlyAsTheFirstArgumentByteForByte) {
   for (const auto& c : casos)
     EXPECT_EQ(modoAutomatico(static_cast<int>(c.argv.size()), c.argv.data()), c.automatico)
         << c.argv.size();
+}
+
+}  // namespace
+}  // namespace tarvelo::instalador::prueba
+
+namespace tarvelo::instalador::prueba {
+namespace {
+
+TEST_F(InstaladorPrueba, TheUninstallerStopsEverythingAndLeavesTheData) {
+  ASSERT_FALSE(instalarCon().fallo);
+  escribirArchivo(D / "datos.json", "{}");
+  olvidarLlamadas();
+  std::string salida;
+  ASSERT_TRUE(platform::ejecutarYEsperar(
+                  "sh",
+                  {"-c", "printf '\\n' | sh \"$1\" 2>&1", "sh", (P / "desinstalar.sh").string()},
+                  {.salida = &salida})
+                  .ok())
+      << salida;
+  EXPECT_NE(salida.find("Se va a desinstalar Tarvelo.\nTus datos NO se borran. Quedan en: " +
+                        D.string() + "\n"),
+            std::string::npos)
+      << salida;
+  EXPECT_EQ(llamadas(), (std::vector<std::string>{"systemctl --user stop tarvelo.service",
+                                                  "systemctl --user disable tarvelo.service",
+                                                  "systemctl --user daemon-reload"}));
+  EXPECT_FALSE(fs::exists(P));
+  for (const auto& f : {unidad, menu, escritorio}) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_EQ(contenido(D / "datos.json"), "{}");
+
+  // A program folder that is not one of ours is never removed.
+  Lugares l;
+  l.P = (base / "mis cosas").string();
+  l.D = D.string();
+  l.E = l.P + "/tarvelo";
+  fs::create_directories(l.P);
+  const std::string guion = base.escribir("otro.sh", textoDesinstalador(l, ""));
+  Status s = platform::ejecutarYEsperar("sh", {"-c", "printf '\\n' | sh \"$1\"", "sh", guion});
+  EXPECT_EQ(s.message(), "exit status 1");
+  EXPECT_TRUE(fs::exists(l.P));
 }
 
 }  // namespace
