@@ -295,6 +295,28 @@ test('without a WhatsApp number the catalogue copies the order, or shows it to c
   assert.deepEqual(otra.dialogos, [['prompt', 'Copiá el pedido:', pedido]]);
 });
 
+test('the category bar shows from 31 items in two or more categories', async (t) => {
+  const nav = await navegador(t);
+  const srv = await tienda(t, '', false);
+  const original = fs.readFileSync(await bajarCatalogo(t, nav, srv), 'utf8');
+  // The same page with a record of n items in the given categories.
+  const conItems = (n, cats) => {
+    const marca = '<script type="application/json" id="datos">';
+    const inicio = original.indexOf(marca) + marca.length;
+    const fin = original.indexOf('</script>', inicio);
+    const d = JSON.parse(original.slice(inicio, fin));
+    d.items = Array.from({ length: n }, (_, i) => ({ N: 'P' + i, C: '', K: cats[i % cats.length], S: '', P: 10, U: '' }));
+    const archivo = path.join(srv.carpeta, `cat-${n}-${cats.length}.html`);
+    fs.writeFileSync(archivo, original.slice(0, inicio) + JSON.stringify(d) + original.slice(fin));
+    return archivo;
+  };
+  for (const [n, cats, bar] of [[31, ['A', 'B'], true], [30, ['A', 'B'], false], [40, ['A'], false]]) {
+    const { p } = await abrirEnCelular(t, nav, conItems(n, cats));
+    assert.equal(await p.locator('.item').count(), n);
+    assert.equal(await p.isVisible('#barracats'), bar, `${n} items in ${cats.length}`);
+  }
+});
+
 test('a read-only user may see the list but not download it', async (t) => {
   const nav = await navegador(t);
   const srv = await tienda(t, '', false);

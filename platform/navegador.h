@@ -1,14 +1,14 @@
 // Opening an address in the user's browser.
 //
 // The default opener starts xdg-open (found on PATH) with the address as its
-// one argument, through posix_spawn: no shell ever sees the address. It does
-// not wait for the browser or look at its result. Without xdg-open the
-// address is printed on the standard output for the user to open. Tests put
-// a recording double in its place (process-wide).
+// one argument, detached through the system's one starter (platform/procesos.h):
+// no shell ever sees the address, and the browser inherits no socket of ours.
+// It does not wait for the browser or look at its result. Without xdg-open
+// the address is printed on the standard output for the user to open. Tests
+// put a recording double in its place (process-wide).
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace tarvelo::platform {
 
@@ -21,9 +21,6 @@ class Navegador {
 // The opener in use: xdg-open, unless replaced.
 Navegador& navegador();
 void openBrowser(const std::string& url);
-
-// The full path of a program on PATH (as the environment gives it), or "".
-std::string buscarEnPath(std::string_view programa);
 
 class ScopedNavegador {
  public:

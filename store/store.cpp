@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 
+#include "platform/arbol.h"
+#include "platform/bitacora.h"
 #include "platform/files.h"
 #include "store/backup.h"
 #include "store/medios.h"
@@ -45,60 +47,6 @@ std::string join(const std::vector<std::string>& v) {
     out += v[i];
   }
   return out;
-}
-
-// Copies one regular file into a new file; false when it cannot (dst exists included).
-bool copiarNuevo(const fs::path& src, const fs::path& dst, fs::perms bits) {
-  std::string bytes;
-  if (!platform::leerArchivo(src.string(), bytes).ok()) return false;
-  const mode_t mode = static_cast<mode_t>(bits) | 0666;
-  int fd = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return false;
-  ::fchmod(fd, mode);
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  return ok;
-}
-
-// The former folder's tree into dst, in name order; false stops the whole copy.
-bool copiarArbol(const fs::path& src, const fs::path& dst) {
-  std::error_code ec;
-  std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator it(src, ec), end; !ec && it != end; it.increment(ec)) {
-    entries.push_back(*it);
-  }
-  if (ec) return false;
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return a.path().filename().string() < b.path().filename().string();
-  });
-  for (const auto& e : entries) {
-    const fs::path to = dst / e.path().filename();
-    auto st = e.symlink_status(ec);
-    if (ec) return false;
-    if (fs::is_directory(st)) {
-      fs::create_directories(to, ec);
-      if (ec) return false;
-      if (!copiarArbol(e.path(), to)) return false;
-    } else if (fs::is_regular_file(st)) {
-      if (!copiarNuevo(e.path(), to, st.permissions())) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 Status mkdirAll(const std::string& dir) {
@@ -162,19 +110,38 @@ std::string carpetaAntigua() {
   return (fs::path(base.empty() ? "." : base) / "SistemaKelvo").string();
 }
 
-void migrarCarpetaAntigua(const std::string& dir) {
+MigracionAntigua migrarCarpetaAntigua(const std::string& dir) {
+  MigracionAntigua m;
   const std::string antigua = carpetaAntigua();
-  if (antigua == dir) return;
+  if (antigua == dir) return m;
   std::error_code ec;
-  if (fs::exists(fs::path(dir) / "datos.json", ec) || ec) return;
-  if (!fs::exists(fs::path(antigua) / "datos.json", ec) || ec) return;
-  if (!mkdirAll(dir).ok()) return;
-  copiarArbol(antigua, dir);  // whatever stops it is ignored; what was copied stays
+  if (fs::exists(fs::path(dir) / "datos.json", ec) || ec) return m;
+  if (!fs::exists(fs::path(antigua) / "datos.json", ec) || ec) return m;
+  fs::path d = fs::path(dir).lexically_normal();
+  if (!d.has_filename()) d = d.parent_path();
+  const std::string etapa = d.string() + ".migrando";
+  platform::CopiaPorEtapa c = platform::copiarPorEtapa(antigua, etapa, dir, "datos.json");
+  m.copiado = c.movido;
+  if (!c.error.empty()) {
+    m.falta = "No pude traer todos los datos de la instalación anterior (" + antigua +
+              "): " + c.error + ". Se vuelve a intentar la próxima vez.";
+  } else if (!c.apartados.empty()) {
+    std::string nombres;
+    for (const auto& n : c.apartados) nombres += (nombres.empty() ? "" : ", ") + n;
+    m.falta =
+        "Algunos archivos de la instalación anterior no se copiaron porque ya había otros "
+        "con el mismo nombre (" +
+        nombres + "); quedaron en " + etapa + ".";
+  }
+  return m;
 }
 
 Result<std::unique_ptr<Store>> openStore() {
   const std::string dir = dataDir();
-  if (envOr("KELVO_DATA").empty()) migrarCarpetaAntigua(dir);
+  if (envOr("KELVO_DATA").empty()) {
+    if (MigracionAntigua m = migrarCarpetaAntigua(dir); !m.falta.empty())
+      platform::logLinea(m.falta);
+  }
   return openStoreEn(dir);
 }
 

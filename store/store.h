@@ -107,7 +107,15 @@ bool migrar(Store& s);
 std::string dataDir();
 // The former program's data folder.
 std::string carpetaAntigua();
-// Copies the former folder into dir when dir has no datos.json and the former one has.
-void migrarCarpetaAntigua(const std::string& dir);
+// What bringing the former folder over did.
+struct MigracionAntigua {
+  bool copiado = false;  // the former data (datos.json with the rest) are now in dir
+  // What was left out and why, for the user (Spanish); "" when nothing was.
+  std::string falta;
+};
+// Copies the former folder into dir when dir has no datos.json and the former
+// one has, through a staging folder beside dir (platform/arbol.h): a copy cut
+// short leaves dir without datos.json and is tried again next time.
+MigracionAntigua migrarCarpetaAntigua(const std::string& dir);
 
 }  // namespace tarvelo

@@ -311,15 +311,21 @@ TEST_F(StoreCarpeta, FormerFolderIsCopiedInNameOrderWithoutOverwriting) {
   EXPECT_EQ(contenido(dir / "datos.json"), "mío");
   EXPECT_FALSE(fs::exists(dir / "nuevo.txt"));
 
-  // A file already present stops the copy there: earlier names are copied, later ones not.
+  // A different file already present is kept, the former's version waits in the
+  // staging folder beside the data folder, and the rest still comes over (the copy
+  // used to stop at the clash, and every later start met it again, silently).
   const fs::path otro = base / "otro";
   escribirArchivo(otro / "fotos" / "1.jpg", "mío");
-  migrarCarpetaAntigua(otro.string());
+  MigracionAntigua m = migrarCarpetaAntigua(otro.string());
+  EXPECT_TRUE(m.copiado);
   EXPECT_EQ(contenido(otro / "fotos" / "1.jpg"), "mío");
+  EXPECT_EQ(contenido(base / "otro.migrando" / "fotos" / "1.jpg"), "jpg");
+  EXPECT_NE(m.falta.find("fotos/1.jpg"), std::string::npos) << m.falta;
   EXPECT_TRUE(fs::exists(otro / "backups" / "datos-20230101.json"));
   EXPECT_TRUE(fs::exists(otro / "datos.json"));
-  EXPECT_FALSE(fs::exists(otro / "nuevo.txt"));
-  EXPECT_FALSE(fs::exists(otro / "programa.log"));
+  EXPECT_EQ(contenido(otro / "nuevo.txt"), "x");
+  EXPECT_EQ(contenido(otro / "programa.log"), "log");
+  EXPECT_FALSE(fs::exists(base / "otro.migrando" / "datos.json"));
 }
 
 TEST_F(StoreCarpeta, OpenStoreMovesTheFormerFolderOnlyWithoutKelvoData) {
