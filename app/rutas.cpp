@@ -2,6 +2,7 @@
 
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
+#include "exchange/rutas_exportar.h"
 #include "reports/rutas.h"
 #include "sales/rutas_anular.h"
 #include "sales/rutas_cambio.h"
@@ -33,6 +34,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
            registrarRutasInfo});
   // tables: lists, the record dialog, save and delete
   agregar({registrarRutasTablas, registrarRutasGuardar});
+  // exchange: the downloads of tables
+  agregar({registrarRutasExportar});
   // catalogue: photos and images
   agregar({registrarRutasCatalogo});
   // reports: the home page, the daily cash

@@ -35,11 +35,9 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/asistente/copia"},
     {"POST", "/asistente/saltar"},
     {"POST", "/restaurar"},
-    {"GET", "/t/{table}/{fmt}"},
     {"GET", "/t/{table}/importar"},
     {"POST", "/t/{table}/importar"},
     {"GET", "/precios/{fmt}"},
-    {"GET", "/caja/{fmt}"},
     {"GET", "/variantes/producto"},
     {"POST", "/variantes/generar"},
     {"POST", "/variantes/foto"},
@@ -100,7 +98,7 @@ std::string destino(std::string patron) {
   if (patron == "/foto/{id}") return std::string("/foto/") + kFoto;
   if (patron == "/ventas/cambiar") return patron + "?id=1";
   static const std::map<std::string, std::string> valores = {
-      {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
+      {"{table}", "productos"}, {"{fmt}", "xlsx"},  {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},
   };
   for (const auto& [comodin, valor] : valores)
