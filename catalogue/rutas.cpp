@@ -1,6 +1,8 @@
 #include "catalogue/rutas.h"
 
 #include "catalogue/fotos.h"
+#include "catalogue/precios.h"
+#include "catalogue/precios_salida.h"
 #include "store/candado.h"
 
 namespace tarvelo {
@@ -22,6 +24,10 @@ void fotoGet(App& a, Respuesta& w, Pedido& r, const User&) {
 void registrarRutasCatalogo(App& a, Router& r) {
   r.manejar("GET", "/foto/{id}",
             [&a](Respuesta& w, Pedido& p, const User& u) { fotoGet(a, w, p, u); });
+  r.manejar("GET", "/precios",
+            [&a](Respuesta& w, Pedido& p, const User& u) { preciosGet(a, w, p, u); });
+  r.manejar("GET", "/precios/{fmt}",
+            [&a](Respuesta& w, Pedido& p, const User& u) { preciosOut(a, w, p, u); });
 }
 
 }  // namespace tarvelo

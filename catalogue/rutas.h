@@ -3,6 +3,9 @@
 //
 // GET /foto/{id} (a valid session, no page key): the photo's large file, or
 // the thumbnail with ?m=1, read under the store's read lock.
+// GET /precios (page key "precios"): the price list (catalogue/precios.h).
+// GET /precios/{fmt} (page key "precios"; the guard refuses downloads to the
+// role consulta): its downloads (catalogue/precios_salida.h).
 #pragma once
 
 #include "store/data.h"

@@ -1,22 +1,33 @@
 #include "exchange/enviar.h"
 
-#include <fmt/format.h>
+#include <algorithm>
 
 #include "exchange/marca.h"
 #include "exchange/nombre_archivo.h"
-#include "exchange/pdf.h"
 #include "exchange/xlsx.h"
-#include "platform/clock.h"
+#include "store/folding.h"
 #include "store/formats.h"
 
 namespace tarvelo {
 
 namespace {
 
-std::string conComa(std::string t) {
-  for (char& c : t)
-    if (c == '.') c = ',';
-  return t;
+size_t caracteres(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++n) leeCp(s, i);
+  return n;
+}
+
+const std::string& tipoDe(const expSet& e, size_t i) {
+  static const std::string kTexto = "text";
+  return i < e.Tipos.size() ? e.Tipos[i] : kTexto;
+}
+
+// A machine number with a decimal comma: fstr's two decimals at most.
+std::string comaDecimal(double v) {
+  std::string s = fstr(v);
+  std::replace(s.begin(), s.end(), '.', ',');
+  return s;
 }
 
 void campoCSV(std::string& out, std::string_view f) {
@@ -34,93 +45,107 @@ void campoCSV(std::string& out, std::string_view f) {
 
 }  // namespace
 
-std::string pdfOf(App& a, const expSet& x) {
-  pdfDoc d;
-  d.Titulo = x.Titulo;
-  d.Sub = x.Sub;
-  d.Cols = x.Cols;
-  d.Nota = x.Nota;
-  brand(a, d);
-  d.Der.reserve(x.Tipos.size());
-  for (const std::string& k : x.Tipos) d.Der.push_back(k != "text");
-  d.Filas.reserve(x.Filas.size());
-  for (const auto& fila : x.Filas) {
-    std::vector<std::string> t;
-    t.reserve(fila.size());
-    for (size_t i = 0; i < fila.size(); ++i) {
-      if (const auto* s = std::get_if<std::string>(&fila[i])) {
-        t.push_back(*s);
-      } else if (const auto* v = std::get_if<double>(&fila[i])) {
-        const std::string_view k = i < x.Tipos.size() ? std::string_view(x.Tipos[i]) : "";
-        if (k == "pct")
-          t.push_back(qty(*v) + " %");
-        else if (k == "money")
-          t.push_back(money(*v));
-        else
-          t.push_back(qty(*v));
-      } else {
-        t.emplace_back();
-      }
-    }
-    d.Filas.push_back(std::move(t));
+std::vector<int> widths(const expSet& e) {
+  std::vector<int> w;
+  w.reserve(e.Cols.size());
+  for (const std::string& c : e.Cols) w.push_back(static_cast<int>(caracteres(c)) + 4);
+  for (const auto& fila : e.Filas)
+    for (size_t j = 0; j < fila.size() && j < w.size(); ++j)
+      if (const auto* t = std::get_if<std::string>(&fila[j]))
+        w[j] = std::max(w[j], static_cast<int>(caracteres(*t)) + 3);
+  for (size_t i = 0; i < w.size(); ++i) {
+    w[i] = std::clamp(w[i], 12, 50);
+    if (tipoDe(e, i) != "text") w[i] = std::max(w[i], 14);
   }
-  return makePDF(d);
+  return w;
 }
 
+pdfDoc pdfDocDe(const Config& c, const expSet& e) {
+  pdfDoc d;
+  d.Titulo = e.Titulo;
+  d.Sub = e.Sub;
+  d.Cols = e.Cols;
+  d.Nota = e.Nota;
+  brand(c, d);
+  for (size_t i = 0; i < e.Cols.size(); ++i) d.Der.push_back(tipoDe(e, i) != "text");
+  d.Filas.reserve(e.Filas.size());
+  for (const auto& fila : e.Filas) {
+    std::vector<std::string> f;
+    f.reserve(fila.size());
+    for (size_t j = 0; j < fila.size(); ++j) {
+      if (const auto* t = std::get_if<std::string>(&fila[j])) {
+        f.push_back(*t);
+      } else if (const auto* n = std::get_if<double>(&fila[j])) {
+        const std::string& k = tipoDe(e, j);
+        f.push_back(k == "money" ? money(*n) : k == "pct" ? qty(*n) + " %" : qty(*n));
+      } else {
+        f.emplace_back();
+      }
+    }
+    d.Filas.push_back(std::move(f));
+  }
+  return d;
+}
+
+std::string pdfOf(App& a, const expSet& e) { return makePDF(pdfDocDe(a.s.D.config, e)); }
+
 std::string sinFormula(std::string_view text) {
-  const size_t p = text.find_first_not_of(" \t");
-  if (p == std::string_view::npos) return std::string(text);
-  const char c = text[p];
+  std::string_view t = text;
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  if (t.empty()) return std::string(text);
+  const char c = t.front();
   if (c != '=' && c != '+' && c != '-' && c != '@' && c != '\t' && c != '\r')
     return std::string(text);
-  if (leerNum(text.substr(p))) return std::string(text);
+  if (leerNum(t).ok) return std::string(text);
   return "'" + std::string(text);
 }
 
-std::string csvDe(const expSet& x) {
+std::string csvDe(const expSet& e) {
   std::string out = "\xEF\xBB\xBF";
-  auto linea = [&out](auto&& campos, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
+  auto linea = [&out](const std::vector<std::string>& campos) {
+    for (size_t i = 0; i < campos.size(); ++i) {
       if (i) out += ';';
-      campoCSV(out, campos(i));
+      campoCSV(out, campos[i]);
     }
     out += "\r\n";
   };
-  linea([&](size_t i) -> std::string { return x.Cols[i]; }, x.Cols.size());
-  for (const auto& fila : x.Filas)
-    linea(
-        [&](size_t i) -> std::string {
-          if (const auto* s = std::get_if<std::string>(&fila[i])) return sinFormula(*s);
-          if (const auto* v = std::get_if<double>(&fila[i])) {
-            if (i < x.Tipos.size() && x.Tipos[i] == "num") return qty(*v);
-            return conComa(fstr(*v));
-          }
-          return {};
-        },
-        fila.size());
+  linea(e.Cols);
+  for (const auto& fila : e.Filas) {
+    std::vector<std::string> campos;
+    campos.reserve(fila.size());
+    for (size_t j = 0; j < fila.size(); ++j) {
+      if (const auto* t = std::get_if<std::string>(&fila[j]))
+        campos.push_back(sinFormula(*t));
+      else if (const auto* n = std::get_if<double>(&fila[j]))
+        campos.push_back(tipoDe(e, j) == "num" ? qty(*n) : comaDecimal(*n));
+      else
+        campos.emplace_back();
+    }
+    linea(campos);
+  }
   return out;
 }
 
-std::string nombreDescarga(const expSet& x, std::string_view ext) {
-  const platform::LocalTime t = platform::toLocal(platform::now());
-  return fmt::format("{}_{:04}{:02}{:02}.{}", safeName(x.Archivo), t.year, t.month, t.day, ext);
+std::string archivoExport(const expSet& e, std::string_view ext, std::string_view hoy) {
+  std::string fecha;
+  for (char c : hoy)
+    if (c != '-') fecha += c;
+  return safeName(e.Archivo) + "_" + fecha + "." + std::string(ext);
 }
 
-void send(App& a, Respuesta& w, std::string_view fmt, const expSet& x) {
-  std::string cuerpo;
-  std::string_view tipo, ext, disp = "attachment";
+void send(App& a, Respuesta& w, std::string_view fmt, const expSet& e) {
+  const std::string hoy = today();
   if (fmt == "pdf") {
-    cuerpo = pdfOf(a, x);
-    tipo = kTipoPDF, ext = "pdf", disp = "inline";
+    w.set("Content-Disposition", "inline; filename=\"" + archivoExport(e, "pdf", hoy) + "\"");
+    w.texto(200, "application/pdf", pdfOf(a, e));
   } else if (fmt == "xlsx") {
-    cuerpo = writeXLSXCon(x.Titulo, x.Preambulo, x.Cols, x.Filas, widths(x));
-    tipo = kTipoXLSX, ext = "xlsx";
+    w.set("Content-Disposition", "attachment; filename=\"" + archivoExport(e, "xlsx", hoy) + "\"");
+    w.texto(200, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+            writeXLSXCon(e.Titulo, e.Preambulo, e.Cols, e.Filas, widths(e)));
   } else {
-    cuerpo = csvDe(x);
-    tipo = kTipoCSV, ext = "csv";
+    w.set("Content-Disposition", "attachment; filename=\"" + archivoExport(e, "csv", hoy) + "\"");
+    w.texto(200, "text/csv; charset=utf-8", csvDe(e));
   }
-  w.set("Content-Disposition", std::string(disp) + "; filename=\"" + nombreDescarga(x, ext) + "\"");
-  w.texto(200, tipo, cuerpo);
 }
 
 }  // namespace tarvelo

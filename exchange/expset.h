@@ -36,9 +36,4 @@ struct expSet {
 // any other kind the text as stored.
 Celda cell(std::string_view kind, std::string_view stored);
 
-// The spreadsheet width of each heading's column, in characters: the
-// heading + 4 and every text cell + 3 (numbers and empty cells do not widen),
-// clamped to 12..50, then at least 14 for a kind other than "text".
-std::vector<int> widths(const expSet& x);
-
 }  // namespace tarvelo

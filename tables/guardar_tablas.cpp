@@ -14,10 +14,10 @@
 #include "store/movs.h"
 #include "store/permisos.h"
 #include "store/renames.h"
+#include "store/subcat.h"
 #include "store/users.h"
 #include "store/variantes.h"
 #include "store/variantes_cambios.h"
-#include "tables/guardar_apoyo.h"
 #include "tables/guardar_pasos.h"
 
 namespace tarvelo {
@@ -74,9 +74,9 @@ std::string limitarProducto(GuardadoEnCurso& g) {
   std::string sub(recorta(row.get("subcategoria")));
   if (cat.empty() || sub.empty()) return "";
   Config& c = g.d.config;
-  const auto* subs = apoyo::subcatsDe(c, cat);
-  bool hay = subs && std::any_of(subs->begin(), subs->end(),
-                                 [&](const std::string& x) { return igualFold(x, sub); });
+  const auto& subs = subcatsDe(c, cat);
+  bool hay = std::any_of(subs.begin(), subs.end(),
+                         [&](const std::string& x) { return igualFold(x, sub); });
   if (hay) return "";
   std::string clave = findFold(c.cat_prod, cat);
   if (clave.empty()) clave = cat;

@@ -37,7 +37,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/restaurar"},
     {"GET", "/t/{table}/importar"},
     {"POST", "/t/{table}/importar"},
-    {"GET", "/precios/{fmt}"},
     {"GET", "/variantes/producto"},
     {"POST", "/variantes/generar"},
     {"POST", "/variantes/foto"},
@@ -50,7 +49,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/merma"},
     {"GET", "/merma/{fmt}"},
     {"GET", "/panel"},
-    {"GET", "/precios"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
@@ -97,8 +95,12 @@ struct Programa : prueba::MarcoEnCarpeta {
 std::string destino(std::string patron) {
   if (patron == "/foto/{id}") return std::string("/foto/") + kFoto;
   if (patron == "/ventas/cambiar") return patron + "?id=1";
+  // The price list has no CSV: its downloads are the PDF, the workbook and the catalogue.
+  if (patron == "/precios/{fmt}") return "/precios/catalogo";
+  // The cash report has no CSV either: a workbook or a PDF.
+  if (patron == "/caja/{fmt}") return "/caja/xlsx";
   static const std::map<std::string, std::string> valores = {
-      {"{table}", "productos"}, {"{fmt}", "xlsx"},  {"{nro}", "1"}, {"{id}", "1"},
+      {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},
   };
   for (const auto& [comodin, valor] : valores)
