@@ -2,6 +2,7 @@
 
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
+#include "exchange/importar_rutas.h"
 #include "exchange/rutas_exportar.h"
 #include "reports/rutas.h"
 #include "sales/rutas_anular.h"
@@ -52,6 +53,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasVenta});
   // sales: exchanges of goods
   agregar({registrarRutasCambio});
+  // exchange: imports and their template
+  agregar({registrarRutasImportar});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only

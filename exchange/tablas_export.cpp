@@ -5,6 +5,7 @@
 #include <array>
 
 #include "exchange/enviar.h"
+#include "exchange/importar_rutas.h"
 #include "platform/clock.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
@@ -191,20 +192,20 @@ expSet tableFmt(const Store& s, const Table& t, std::string_view fmt) {
 void tableOut(App& a, Respuesta& w, Pedido& r, const User& u) {
   const Table* t = findTable(r.param("table"));
   const std::string fmt = r.param("fmt");
-  const bool plantilla = fmt == "plantilla";
+  const bool plantilla = fmt == kFormatoPlantilla;
   if (!t || !(fmt == "xlsx" || fmt == "pdf" || fmt == "csv" || plantilla) ||
       (plantilla && t->Key == tabla::presupuestos)) {
     noEsta(a, w, r, &u);
     return;
   }
-  const bool ver = can(u.Rol, t->Key, "view");
-  const bool exportar = ver && canPage(u.Rol, "export");
+  // The import template checks its own right (export, or the import right)
+  // and takes the read lock itself.
   if (plantilla) {
-    // The import template belongs to the import pages (right: exportar, or
-    // the import right); until they bind it the address is not known.
-    noEsta(a, w, r, &u);
+    plantillaGet(a, w, r, u, *t);
     return;
   }
+  const bool ver = can(u.Rol, t->Key, "view");
+  const bool exportar = ver && canPage(u.Rol, "export");
   if (!exportar) {
     if (ver)
       sinExportar(a, w, r, &u);

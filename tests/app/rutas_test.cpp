@@ -35,8 +35,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/asistente/copia"},
     {"POST", "/asistente/saltar"},
     {"POST", "/restaurar"},
-    {"GET", "/t/{table}/importar"},
-    {"POST", "/t/{table}/importar"},
     {"GET", "/clientes/deudores"},
     {"GET", "/contador"},
     {"GET", "/contador/{fmt}"},

@@ -187,6 +187,7 @@ TEST(TableOut, RightsAndUnknownAddresses) {
       {"admin", "/t/nada/csv", 404, "No encontramos eso"},
       {"admin", "/t/productos/json", 404, "No encontramos eso"},
       {"admin", "/t/presupuestos/plantilla", 404, "No encontramos eso"},
+      {"admin", "/t/productos/plantilla", 200, "PK"},
   };
   for (const Caso& c : casos) {
     auto w = t.get(t.sesion(c.usuario), c.ruta);
