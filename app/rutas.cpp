@@ -3,6 +3,7 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "exchange/importar_rutas.h"
+#include "exchange/rutas_exportar.h"
 #include "reports/rutas.h"
 #include "sales/rutas_anular.h"
 #include "sales/rutas_cambio.h"
@@ -34,6 +35,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
            registrarRutasInfo});
   // tables: lists, the record dialog, save and delete
   agregar({registrarRutasTablas, registrarRutasGuardar});
+  // exchange: the downloads of tables
+  agregar({registrarRutasExportar});
   // catalogue: photos and images; a product's variants and photos; the bulk price increase
   agregar({registrarRutasCatalogo, registrarRutasVariantes, registrarRutasAumento});
   // reports: the home page, the daily cash

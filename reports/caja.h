@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/expset.h"
 #include "store/store.h"
 #include "web/app.h"
 #include "web/http.h"
@@ -71,5 +72,11 @@ void vistaCaja(const CajaData& c, Vista& v);
 
 // GET /caja: the page "Caja", page key "caja".
 void caja(App& a, Respuesta& w, Pedido& r, const User& u);
+
+// The cash report as a download (GET /caja/{fmt}, "xlsx" or "pdf"; any other
+// format is 404): the methods table and the count block of cajaData, built
+// and written under the read lock.
+expSet cajaSet(const Config& c, const CajaData& d);
+void cajaOut(App& a, Respuesta& w, Pedido& r, const User& u);
 
 }  // namespace tarvelo

@@ -8,6 +8,8 @@ namespace tarvelo {
 void registrarRutasReportes(App& a, Router& r) {
   r.manejar("GET", "/{$}", [&a](Respuesta& w, Pedido& p, const User& u) { home(a, w, p, u); });
   r.manejar("GET", "/caja", [&a](Respuesta& w, Pedido& p, const User& u) { caja(a, w, p, u); });
+  r.manejar("GET", "/caja/{fmt}",
+            [&a](Respuesta& w, Pedido& p, const User& u) { cajaOut(a, w, p, u); });
 }
 
 }  // namespace tarvelo

@@ -1,6 +1,8 @@
 #include "sales/rutas_presupuestos.h"
 
+#include "exchange/tablas_export.h"
 #include "sales/presu.h"
+#include "sales/presu_export.h"
 #include "sales/presu_guardar.h"
 #include "sales/presu_lista.h"
 #include "sales/presu_pdf.h"
@@ -13,6 +15,7 @@ namespace tarvelo {
 
 void instalarPresupuestos() {
   serviciosLista().presupuestos = presuLista;
+  fijarPresuSet([](const Store& s, const Table& t, bool pdf) { return presuSet(s, t, pdf); });
   fijarPresupuestosAbiertos([](const Data& d, std::string_view hoy) {
     size_t n = 0;
     for (const PresuFila& f : presuFilas(d.rows(kTablaPresu), hoy))

@@ -35,8 +35,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/asistente/copia"},
     {"POST", "/asistente/saltar"},
     {"POST", "/restaurar"},
-    {"GET", "/t/{table}/{fmt}"},
-    {"GET", "/caja/{fmt}"},
     {"GET", "/clientes/deudores"},
     {"GET", "/contador"},
     {"GET", "/contador/{fmt}"},
@@ -91,6 +89,8 @@ std::string destino(std::string patron) {
   if (patron == "/ventas/cambiar") return patron + "?id=1";
   // The price list has no CSV: its downloads are the PDF, the workbook and the catalogue.
   if (patron == "/precios/{fmt}") return "/precios/catalogo";
+  // The cash report has no CSV either: a workbook or a PDF.
+  if (patron == "/caja/{fmt}") return "/caja/xlsx";
   static const std::map<std::string, std::string> valores = {
       {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "platform/clock.h"
 
 namespace tarvelo {
@@ -115,6 +118,38 @@ TEST(Send, HeadersOfEachFormat) {
   EXPECT_EQ(csv.escrito(),
             "\xEF\xBB\xBF"
             "A\r\nx\r\n");
+}
+
+std::string leer(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The whole CSV against a file written by hand (tests/exchange/testdata/README.md).
+expSet conjuntoCSV() {
+  expSet x;
+  x.Archivo = "x";
+  x.Titulo = "no va";
+  x.Sub = "tampoco";
+  x.Preambulo = {"nada"};
+  x.Cols = {"Producto", "=Suma", "Cantidad", "Precio", "Pct"};
+  x.Tipos = {"text", "text", "num", "money", "pct"};
+  x.Filas = {
+      {"Yerba; \"La Buena\"", "=1+1", 2.25, 1234.5, 10.0},
+      {"Línea\nDos", std::monostate{}, 1234.5678, -0.125, 12.5},
+      {"-5", "+A", std::monostate{}, 1500.0},
+      {"cr\rin"},
+      {},
+  };
+  return x;
+}
+
+TEST(CSV, ByteForByteAgainstTheGoldenFile) {
+  const std::string golden = leer(TARVELO_SOURCE_DIR "/tests/exchange/testdata/export.csv");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(csvDe(conjuntoCSV()), golden);
 }
 
 }  // namespace

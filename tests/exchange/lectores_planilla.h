@@ -31,17 +31,20 @@ inline Salida conOpenpyxl(const CarpetaTemporal& c, const std::string& programa,
 
 // Converts every file with one LibreOffice run to the filter (e.g.
 // "csv:Text - txt - csv (StarCalc):59,34,76,1"), into c/salida; gives the
-// outputs' paths, each named as its input with the extension.
+// outputs' paths, each named as its input with the extension. infiltro, when
+// given, is the import filter of the inputs (e.g. "CSV:59,34,76,1,,11274").
 inline std::vector<std::string> convertirConLibreOffice(const CarpetaTemporal& c,
                                                         const std::vector<std::string>& archivos,
                                                         const std::string& filtro,
-                                                        const std::string& extension) {
+                                                        const std::string& extension,
+                                                        const std::string& infiltro = "") {
   namespace fs = std::filesystem;
   const fs::path salida = fs::absolute(c / "salida");
   const fs::path perfil = fs::absolute(c / "perfil");
   std::string cmd = "soffice --headless --norestore -env:UserInstallation=file://" +
                     perfil.string() + " --convert-to '" + filtro + "' --outdir '" +
                     salida.string() + "'";
+  if (!infiltro.empty()) cmd += " --infilter='" + infiltro + "'";
   for (const auto& a : archivos) cmd += " '" + fs::absolute(a).string() + "'";
   Salida s = correr(cmd);
   EXPECT_EQ(s.rc, 0) << cmd << "\n" << s.texto;
