@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "catalogue/fotos.h"
 #include "exchange/marca.h"
 #include "store/candado.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/fotos.h"
 #include "store/json_writer.h"
 #include "store/rows.h"
 #include "store/subcat.h"

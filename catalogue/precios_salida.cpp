@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "catalogue/fotos.h"
 #include "exchange/enviar.h"
 #include "exchange/marca.h"
 #include "exchange/nombre_archivo.h"
@@ -10,6 +9,7 @@
 #include "store/candado.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/fotos.h"
 #include "store/json_writer.h"
 #include "store/variantes.h"
 #include "web/errores.h"

@@ -9,6 +9,7 @@
 #include "store/descuentos.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/fotos.h"
 #include "store/iva.h"
 #include "store/limites.h"
 #include "store/movs.h"
@@ -22,10 +23,6 @@
 
 namespace tarvelo {
 namespace {
-
-std::string fotoCorta(std::string_view id) {
-  return id.size() >= 6 ? "foto " + std::string(id.substr(0, 6)) : "";
-}
 
 const Row* productoPorNombre(const Data& d, std::string_view nombre) {
   for (const Row& p : d.rows("productos"))

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/fotos.h"
 #include "platform/base64.h"
+#include "store/fotos.h"
 #include "store/store.h"
 #include "tests/carpeta_temporal.h"
 #include "tests/sales/presu_fixture.h"
@@ -27,7 +27,7 @@ using Ruta = std::pair<std::string, std::string>;  // method, pattern
 // Routes of the table whose handlers are not registered yet. Each leaves this
 // list in the change that registers it; the list must end empty.
 const std::set<Ruta> kTodaviaSinLigar = {
-    // the wizard's steps, exports and imports, variants, price rises, reports,
+    // the wizard's steps, exports and imports, reports,
     // updates, settings, year close and the copy: pages of later work
     {"POST", "/asistente/empresa"},
     {"POST", "/asistente/productos"},
@@ -39,12 +39,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/t/{table}/importar"},
     {"POST", "/t/{table}/importar"},
     {"GET", "/caja/{fmt}"},
-    {"GET", "/variantes/producto"},
-    {"POST", "/variantes/generar"},
-    {"POST", "/variantes/foto"},
-    {"POST", "/variantes/asignar"},
-    {"GET", "/productos/aumentar"},
-    {"POST", "/productos/aumentar"},
     {"GET", "/contador"},
     {"GET", "/contador/{fmt}"},
     {"GET", "/merma"},

@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/fotos.h"
 #include "catalogue/rutas.h"
 #include "platform/clock.h"
+#include "store/fotos.h"
 #include "store/rows.h"
 #include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
