@@ -39,7 +39,7 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasExportar});
   // catalogue: photos and images; a product's variants and photos; the bulk price increase
   agregar({registrarRutasCatalogo, registrarRutasVariantes, registrarRutasAumento});
-  // reports: the home page, the daily cash
+  // reports: the home page, the daily cash, the accounts and debtors
   agregar({registrarRutasReportes});
   // sales: the checkout; a sale's receipt and ticket; goods coming in (purchases, bag openings)
   agregar({registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});

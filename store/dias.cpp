@@ -50,4 +50,11 @@ std::string sumarDias(std::string_view fecha, int64_t dias) {
   return buf;
 }
 
+int diasEntre(std::string_view desde, std::string_view hasta) {
+  using namespace std::chrono;
+  year_month_day a, b;
+  if (!leerFecha(desde, a) || !leerFecha(hasta, b)) return 0;
+  return int((sys_days{b} - sys_days{a}).count());
+}
+
 }  // namespace tarvelo

@@ -21,4 +21,8 @@ int diasDelMes(int anio, int mes);
 // window of any stored length still compares as a date text.
 std::string sumarDias(std::string_view fecha, int64_t dias);
 
+// Whole days from desde to hasta (positive when hasta is later); 0 when
+// either is not a real YYYY-MM-DD date.
+int diasEntre(std::string_view desde, std::string_view hasta);
+
 }  // namespace tarvelo

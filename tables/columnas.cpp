@@ -10,7 +10,6 @@
 #include "store/rows.h"
 #include "store/users.h"
 #include "store/variantes.h"
-#include "tables/apoyo.h"
 #include "web/whatsapp.h"
 
 namespace tarvelo {

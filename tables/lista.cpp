@@ -9,6 +9,7 @@
 #include "store/bolsas.h"
 #include "store/busca.h"
 #include "store/candado.h"
+#include "store/deudas.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -17,7 +18,6 @@
 #include "store/rows.h"
 #include "store/subcat.h"
 #include "store/variantes.h"
-#include "tables/apoyo.h"
 #include "tables/borrador.h"
 #include "tables/busqueda.h"
 #include "tables/guardar.h"
@@ -86,7 +86,11 @@ FiltroNombrado filtroDe(const ListData& ld, std::string_view tabla, std::string_
   } else if (tabla == tabla::productos && f == "vencen") {
     out.texto = fmt::format(
         "Productos con stock que vencen en los próximos {} días (o ya vencieron).", ld.VenceDias);
-    nombres(apoyolista::porVencerNombres(d, ag, int(ld.VenceDias), hoy));
+    {
+      std::vector<std::string> l;
+      for (const VenceItem& v : porVencer(d, ag, int(ld.VenceDias), hoy)) l.push_back(v.Nombre);
+      nombres(l);
+    }
   } else {
     return out;
   }
