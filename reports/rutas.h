@@ -7,7 +7,9 @@
 
 namespace tarvelo {
 
-// Binds GET / (the home page) and GET /caja (the daily cash).
+// Binds GET / (the home page), GET /caja (the daily cash) and GET /contador
+// with its downloads (the accountant's report), GET /merma with its downloads
+// (the shrinkage audit).
 void registrarRutasReportes(App& a, Router& r);
 
 }  // namespace tarvelo

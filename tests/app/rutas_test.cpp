@@ -40,10 +40,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/t/{table}/importar"},
     {"GET", "/caja/{fmt}"},
     {"GET", "/clientes/deudores"},
-    {"GET", "/contador"},
-    {"GET", "/contador/{fmt}"},
-    {"GET", "/merma"},
-    {"GET", "/merma/{fmt}"},
     {"GET", "/panel"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
@@ -93,6 +89,9 @@ std::string destino(std::string patron) {
   if (patron == "/ventas/cambiar") return patron + "?id=1";
   // The price list has no CSV: its downloads are the PDF, the workbook and the catalogue.
   if (patron == "/precios/{fmt}") return "/precios/catalogo";
+  // The accountant's report and the shrinkage audit have no CSV either.
+  if (patron == "/contador/{fmt}" || patron == "/merma/{fmt}")
+    return patron.substr(0, patron.find("{fmt}")) + "xlsx";
   static const std::map<std::string, std::string> valores = {
       {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},
