@@ -4,6 +4,7 @@
 #include "reports/contador.h"
 #include "reports/home.h"
 #include "reports/merma.h"
+#include "reports/panel.h"
 
 namespace tarvelo {
 
@@ -17,6 +18,7 @@ void registrarRutasReportes(App& a, Router& r) {
   r.manejar("GET", "/merma", [&a](Respuesta& w, Pedido& p, const User& u) { merma(a, w, p, u); });
   r.manejar("GET", "/merma/{fmt}",
             [&a](Respuesta& w, Pedido& p, const User& u) { mermaOut(a, w, p, u); });
+  r.manejar("GET", "/panel", [&a](Respuesta& w, Pedido& p, const User& u) { panel(a, w, p, u); });
 }
 
 }  // namespace tarvelo

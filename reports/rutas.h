@@ -9,7 +9,7 @@ namespace tarvelo {
 
 // Binds GET / (the home page), GET /caja (the daily cash) and GET /contador
 // with its downloads (the accountant's report), GET /merma with its downloads
-// (the shrinkage audit).
+// (the shrinkage audit) and GET /panel (the monthly dashboard).
 void registrarRutasReportes(App& a, Router& r);
 
 }  // namespace tarvelo

@@ -40,7 +40,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/t/{table}/importar"},
     {"GET", "/caja/{fmt}"},
     {"GET", "/clientes/deudores"},
-    {"GET", "/panel"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
