@@ -205,12 +205,33 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
   p.PorMedio = porMonto(porMedio);
   p.PorCat = porMonto(porCat);
 
+  // Chart months of a closed year: each year's archive is read once and all
+  // of its months are summed in that one pass.
+  std::map<const Cierre*, std::vector<std::string>> porCierre;
+  for (const std::string& m : p.Meses) {
+    const Cierre* c = nullptr;
+    const std::string desde = m + "-01";
+    for (const Cierre& x : vivo.Cierres)
+      if (x.Hasta >= desde && (!c || x.Hasta < c->Hasta)) c = &x;
+    if (c) porCierre[c].push_back(m);
+  }
+  for (const auto& [c, meses] : porCierre) {
+    FuenteMes fc = fuenteMes(s, meses.front());
+    avisar(p, fc);
+    if (!fc.archivada()) continue;
+    std::unordered_map<std::string, double> suma;
+    for (const std::string& m : meses) suma[m] = 0;
+    for (const Row* v : vivas(fc.datos()))
+      if (auto it = suma.find(v->get("fecha").substr(0, 7)); it != suma.end())
+        it->second += num(v->get("total"));
+    for (const Row* dv : devVivas(fc.datos()))
+      if (auto it = suma.find(dv->get("fecha").substr(0, 7)); it != suma.end())
+        it->second -= num(dv->get("monto"));
+    for (const auto& [m, v] : suma) grafico[m] = v;
+  }
   double max = 0;
   for (auto it = p.Meses.rbegin(); it != p.Meses.rend(); ++it) {
     double v = grafico.count(*it) ? grafico[*it] : 0;
-    FuenteMes fm = fuenteMes(s, *it);
-    avisar(p, fm);
-    if (fm.archivada()) v = ventasMes(fm.datos(), *it).Neto;
     max = std::max(max, v);
     p.Bars.push_back({mesLabel(*it).substr(0, 3), v, 0, *it});
   }

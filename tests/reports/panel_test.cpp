@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "exchange/archivo.h"
 #include "platform/clock.h"
 #include "reports/rutas.h"
+#include "store/archivo_cierre.h"
 #include "store/candado.h"
 #include "store/registry.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/web/marco.h"
 
 namespace tarvelo {
@@ -160,6 +164,47 @@ TEST(PanelData, AnEmptyMonthAndANegativeOne) {
   p = panelData(s, "2025-04", "admin");
   EXPECT_EQ(p.Bars[11].H, -50);
   EXPECT_EQ(p.Bars[10].H, 100);
+}
+
+// The chart's months of a closed year come from its archive; the others, and
+// a year whose archive is gone, from the live store, with a warning.
+TEST(PanelData, ChartMonthsOfAClosedYearComeFromTheArchive) {
+  platform::ScopedClock reloj{platform::fromLocal(2025, 4, 20, 12)};
+  prueba::CarpetaTemporal dir;
+  Store s;
+  s.dir = dir.str();
+  ArchivoCierre a;
+  a.cierre = {.Anio = 2024,
+              .Hasta = "2024-12-31",
+              .Archivo = "cierre-2024.json",
+              .Cuando = "2025-01-02 09:00:00"};
+  a.tables["ventas"] = {Row{{"id", "1"}, {"fecha", "2024-06-01"}, {"total", "250"}},
+                        Row{{"id", "2"}, {"fecha", "2024-12-01"}, {"total", "500"}}};
+  a.tables["devoluciones"] = {Row{{"id", "3"}, {"fecha", "2024-12-02"}, {"monto", "100"}}};
+  dir.escribir("cierre-2024.json", encodeArchivo(a));
+  s.D.Cierres = {a.cierre};
+  s.D.tables["ventas"] = {Row{{"id", "9"}, {"fecha", "2024-06-01"}, {"total", "999"}},
+                          Row{{"id", "8"}, {"fecha", "2025-02-01"}, {"total", "800"}}};
+  LecturaGuard g(s.mu);
+  auto barra = [](const PanelData& p, const char* mes) {
+    for (const Bar& b : p.Bars)
+      if (b.Mes == mes) return b;
+    return Bar{};
+  };
+  PanelData p = panelData(s, "2025-04", "admin");
+  EXPECT_DOUBLE_EQ(barra(p, "2024-06").V, 250);
+  EXPECT_DOUBLE_EQ(barra(p, "2024-12").V, 400);
+  EXPECT_DOUBLE_EQ(barra(p, "2025-02").V, 800);
+  EXPECT_EQ(barra(p, "2025-02").H, 100);
+  EXPECT_EQ(barra(p, "2024-12").H, 50);
+  EXPECT_TRUE(p.Avisos.empty());
+
+  olvidarArchivos(s);
+  std::filesystem::remove(dir / "cierre-2024.json");
+  p = panelData(s, "2025-04", "admin");
+  EXPECT_DOUBLE_EQ(barra(p, "2024-06").V, 999);
+  ASSERT_EQ(p.Avisos.size(), 1u);
+  EXPECT_NE(p.Avisos[0].find("2024"), std::string::npos) << p.Avisos[0];
 }
 
 TEST(PanelPagina, TilesChartAndRights) {
