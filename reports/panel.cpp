@@ -79,11 +79,19 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
   };
 
   // Chart sums over the live store.
-  std::unordered_map<std::string, double> grafico;
+  // Only the chart's twelve months are kept; keys are views into p.Meses.
+  std::unordered_map<std::string_view, double> grafico;
+  for (const std::string& m : p.Meses) grafico[m] = 0;
+  auto enGrafico = [&](const Row& r) -> double* {
+    std::string_view f = r.get("fecha");
+    if (f.size() <= 6) return nullptr;
+    auto it = grafico.find(f.substr(0, 7));
+    return it == grafico.end() ? nullptr : &it->second;
+  };
   for (const Row* v : vivas(vivo))
-    if (v->get("fecha").size() > 6) grafico[v->get("fecha").substr(0, 7)] += num(v->get("total"));
+    if (double* x = enGrafico(*v)) *x += num(v->get("total"));
   for (const Row* d : devVivas(vivo))
-    if (d->get("fecha").size() > 6) grafico[d->get("fecha").substr(0, 7)] -= num(d->get("monto"));
+    if (double* x = enGrafico(*d)) *x -= num(d->get("monto"));
 
   FuenteMes f = fuenteMes(s, p.Mes);
   avisar(p, f);
@@ -207,7 +215,7 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
 
   // Chart months of a closed year: each year's archive is read once and all
   // of its months are summed in that one pass.
-  std::map<const Cierre*, std::vector<std::string>> porCierre;
+  std::map<const Cierre*, std::vector<std::string_view>> porCierre;
   for (const std::string& m : p.Meses) {
     const Cierre* c = nullptr;
     const std::string desde = m + "-01";
@@ -216,22 +224,22 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
     if (c) porCierre[c].push_back(m);
   }
   for (const auto& [c, meses] : porCierre) {
-    FuenteMes fc = fuenteMes(s, meses.front());
+    FuenteMes fc = fuenteMes(s, std::string(meses.front()));
     avisar(p, fc);
     if (!fc.archivada()) continue;
-    std::unordered_map<std::string, double> suma;
-    for (const std::string& m : meses) suma[m] = 0;
+    std::unordered_map<std::string_view, double> suma;
+    for (std::string_view m : meses) suma[m] = 0;
+    auto mesDeFila = [](const Row& r) { return std::string_view(r.get("fecha")).substr(0, 7); };
     for (const Row* v : vivas(fc.datos()))
-      if (auto it = suma.find(v->get("fecha").substr(0, 7)); it != suma.end())
-        it->second += num(v->get("total"));
+      if (auto it = suma.find(mesDeFila(*v)); it != suma.end()) it->second += num(v->get("total"));
     for (const Row* dv : devVivas(fc.datos()))
-      if (auto it = suma.find(dv->get("fecha").substr(0, 7)); it != suma.end())
+      if (auto it = suma.find(mesDeFila(*dv)); it != suma.end())
         it->second -= num(dv->get("monto"));
     for (const auto& [m, v] : suma) grafico[m] = v;
   }
   double max = 0;
   for (auto it = p.Meses.rbegin(); it != p.Meses.rend(); ++it) {
-    double v = grafico.count(*it) ? grafico[*it] : 0;
+    double v = grafico[*it];
     max = std::max(max, v);
     p.Bars.push_back({mesLabel(*it).substr(0, 3), v, 0, *it});
   }
