@@ -2,6 +2,7 @@
 
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
+#include "exchange/importar_rutas.h"
 #include "reports/rutas.h"
 #include "sales/rutas_anular.h"
 #include "sales/rutas_cambio.h"
@@ -49,6 +50,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasVenta});
   // sales: exchanges of goods
   agregar({registrarRutasCambio});
+  // exchange: imports and their template
+  agregar({registrarRutasImportar});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only

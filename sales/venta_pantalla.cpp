@@ -231,15 +231,17 @@ ConsultaVenta consultaVenta(const Pedido& r) {
   return q;
 }
 
-VentaData armarVenta(const Data& d, const Agg& a, const User& u, const ConsultaVenta& q,
-                     bool presu) {
+VentaData armarVenta(const Data& d, const Agg& a, const User& u, const ConsultaVenta& q, bool presu,
+                     const Store* s) {
   VentaData v;
   llenarAjustes(v, d.config, u, q);
   if (presu)
     modoPresupuesto(v, d, q);
   else
     presuAVenta(v, d, q);
-  for (const TopP& t : masVendidos(d, sumarDias(v.Hoy, -kDiasVendidos), kTopVendidos))
+  const std::string desde = sumarDias(v.Hoy, -kDiasVendidos);
+  for (const TopP& t :
+       s ? masVendidos(*s, desde, kTopVendidos) : masVendidos(d, desde, kTopVendidos))
     v.Top.push_back(t.N);
 
   const bool conCosto = !rolSinCostos(u.Rol);
@@ -379,7 +381,7 @@ void vistaVenta(const VentaData& v, Vista& out) {
 void pantallaVenta(App& a, Respuesta& w, const Pedido& r, const User& u, bool presu) {
   LecturaGuard g(a.s.mu);
   const Data& d = a.s.D;
-  VentaData v = armarVenta(d, *aggVigente(a.s), u, consultaVenta(r), presu);
+  VentaData v = armarVenta(d, *aggVigente(a.s), u, consultaVenta(r), presu, &a.s);
   Vista vista;
   vistaVenta(v, vista);
   if (presu)

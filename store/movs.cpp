@@ -82,4 +82,15 @@ std::map<std::string, std::vector<mov>> movsDeudaProv(const Data& d) {
   return out;
 }
 
+void reiniciarSaldoInicial(Row& row, const Row* guardada, bool bloqueado) {
+  bool reset = !guardada ||
+               (!bloqueado && num(guardada->get("saldo_inicial")) != num(row.get("saldo_inicial")));
+  if (!reset) return;
+  row.erase(kSaldoMovs);
+  row.erase("_saldo_fecha");
+  double K = num(row.get("saldo_inicial"));
+  if (K != 0) row.set("_saldo_fecha", today());
+  if (K > 0) row.set(kSaldoMovs, guardarMovs({{today(), K}}));
+}
+
 }  // namespace tarvelo

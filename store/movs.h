@@ -39,6 +39,14 @@ std::string guardarMovs(const std::vector<mov>& movs);
 // wrong type, reads as an empty date or a 0 amount.
 std::vector<mov> movsGuardados(const Row& r);
 
+// The opening-balance rule of a customer or supplier being saved (the record
+// save and the import): a new row, or one whose saldo_inicial changed while
+// not locked (bloqueado: store/agg.h inicialBloqueado of the stored row),
+// starts its carried movements again today: `_saldo_fecha` today when the
+// balance is not 0, one movement today when it is owed. guardada: the stored
+// row, nullptr for a new one.
+void reiniciarSaldoInicial(Row& row, const Row* guardada, bool bloqueado);
+
 // Lower-cased customer name -> debt movements: the current-account legs of
 // the live sales (split payments by leg), in table order, then the carried
 // movements of the customer rows, in stored order.

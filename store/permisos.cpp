@@ -78,4 +78,10 @@ bool canPage(std::string_view r, std::string_view p) {
   return r == rol::admin;
 }
 
+bool puedeImportar(std::string_view r, std::string_view t) {
+  if (t == tabla::presupuestos) return false;
+  if (!can(r, t, accion::add)) return false;
+  return canPage(r, pagina::exportar);
+}
+
 }  // namespace tarvelo

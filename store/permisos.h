@@ -42,4 +42,9 @@ bool can(std::string_view rol, std::string_view tabla, std::string_view accion);
 // True when the role may open the page. An unknown page key is for admin only.
 bool canPage(std::string_view rol, std::string_view pagina);
 
+// True when the role may import rows into the table from a spreadsheet: never
+// presupuestos; otherwise the right to add rows to the table and the export
+// page's right.
+bool puedeImportar(std::string_view rol, std::string_view tabla);
+
 }  // namespace tarvelo

@@ -13,13 +13,6 @@
 
 namespace tarvelo::apoyolista {
 
-bool puedeImportar(std::string_view r, std::string_view tabla) {
-  if (tabla == tabla::presupuestos) return false;
-  if (!can(r, tabla, accion::add)) return false;
-  if (canPage(r, pagina::exportar)) return true;
-  return tabla == tabla::productos && (r == rol::admin || r == rol::gerente || r == rol::contador);
-}
-
 namespace {
 
 bool leerFecha(std::string_view f, std::chrono::year_month_day& out) {

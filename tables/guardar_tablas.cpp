@@ -152,15 +152,8 @@ std::string limitarPersona(GuardadoEnCurso& g) {
 
 // A new or changed opening balance starts its carried movements again today.
 void saldoInicial(GuardadoEnCurso& g, Deshacer&) {
-  Row& row = g.row;
-  bool reset = !g.editando || (!inicialBloqueadoVigente(g.s, g.t.Key, &g.stored) &&
-                               num(g.stored.get("saldo_inicial")) != num(row.get("saldo_inicial")));
-  if (!reset) return;
-  row.erase(kSaldoMovs);
-  row.erase("_saldo_fecha");
-  double K = num(row.get("saldo_inicial"));
-  if (K != 0) row.set("_saldo_fecha", today());
-  if (K > 0) row.set(kSaldoMovs, guardarMovs({{today(), K}}));
+  reiniciarSaldoInicial(g.row, g.editando ? &g.stored : nullptr,
+                        g.editando && inicialBloqueadoVigente(g.s, g.t.Key, &g.stored));
 }
 
 PasosGuardado personas() {

@@ -147,7 +147,7 @@ void fijarDerechos(ListData& ld, const ContextoLista& c, const BarraCierre* bar)
       (c.t.Master || en(key, {"variantes", "ajustes", "gastos"})) && can(rol, key, accion::edit);
   ld.CanDel = can(rol, key, accion::del);
   ld.CanCSV = canPage(rol, pagina::exportar);
-  ld.CanImp = apoyolista::puedeImportar(rol, key) && key != tabla::aperturas;
+  ld.CanImp = puedeImportar(rol, key) && key != tabla::aperturas;
   ld.CanAnul = ld.CanDevolver =
       key == tabla::ventas && (can(rol, "ventas", accion::add) || can(rol, "ventas", accion::del));
   ld.CanAnulOtro = en(key, {"compras", "cobros", "pagos"}) && can(rol, key, accion::add);

@@ -36,8 +36,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/asistente/saltar"},
     {"POST", "/restaurar"},
     {"GET", "/t/{table}/{fmt}"},
-    {"GET", "/t/{table}/importar"},
-    {"POST", "/t/{table}/importar"},
     {"GET", "/caja/{fmt}"},
     {"GET", "/clientes/deudores"},
     {"GET", "/actualizar"},
