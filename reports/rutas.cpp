@@ -1,9 +1,12 @@
 #include "reports/rutas.h"
 
 #include "reports/caja.h"
+#include "reports/contador.h"
 #include "reports/cuenta.h"
 #include "reports/deudores.h"
 #include "reports/home.h"
+#include "reports/merma.h"
+#include "reports/panel.h"
 #include "store/deudas.h"
 #include "tables/lista.h"
 
@@ -36,6 +39,14 @@ void registrarRutasReportes(App& a, Router& r) {
             [&a](Respuesta& w, Pedido& p, const User& u) { cuentaCliente(a, w, p, u); });
   r.manejar("GET", "/clientes/deudores",
             [&a](Respuesta& w, Pedido& p, const User& u) { deudores(a, w, p, u); });
+  r.manejar("GET", "/contador",
+            [&a](Respuesta& w, Pedido& p, const User& u) { contador(a, w, p, u); });
+  r.manejar("GET", "/contador/{fmt}",
+            [&a](Respuesta& w, Pedido& p, const User& u) { contadorOut(a, w, p, u); });
+  r.manejar("GET", "/merma", [&a](Respuesta& w, Pedido& p, const User& u) { merma(a, w, p, u); });
+  r.manejar("GET", "/merma/{fmt}",
+            [&a](Respuesta& w, Pedido& p, const User& u) { mermaOut(a, w, p, u); });
+  r.manejar("GET", "/panel", [&a](Respuesta& w, Pedido& p, const User& u) { panel(a, w, p, u); });
 }
 
 }  // namespace tarvelo

@@ -82,4 +82,29 @@ Validacion prepararAjuste(const Store& s, Row& row, const Agg* agg, const Row* g
   return prepararAjuste(s.D, row, agg, guardado);
 }
 
+bool esPerdida(std::string_view tipo) {
+  return tipo == tipoAjuste::merma || tipo == tipoAjuste::rotura || tipo == tipoAjuste::falta;
+}
+
+double valorPerdido(const Data& d, const Row& a) {
+  double costo = 0;
+  if (!blanco(a.get("costo_unit"))) {
+    costo = num(a.get("costo_unit"));
+  } else if (const Row* p = val::producto(d, a.get("producto"))) {
+    costo = num(p->get("costo"));
+  }
+  return num(a.get("cantidad")) * costo;
+}
+
+double mermaEntre(const Data& d, std::string_view desde, std::string_view hasta) {
+  double total = 0;
+  for (const Row& a : d.rows("ajustes")) {
+    if (!esPerdida(a.get("tipo"))) continue;
+    const std::string& f = a.get("fecha");
+    if (f < desde || f > hasta) continue;
+    total += valorPerdido(d, a);
+  }
+  return total;
+}
+
 }  // namespace tarvelo

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "store/agg.h"
+#include "store/ajustes.h"
 #include "store/candado.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -18,34 +19,6 @@ namespace {
 // Roles that never see costs.
 bool sinCostos(std::string_view rolKey) {
   return rolKey == rol::vendedor || rolKey == rol::cajero || rolKey == rol::deposito;
-}
-
-// The value of goods lost between two dates, both included: the loss
-// adjustments at their recorded unit cost, or at the product's present cost
-// when the row has none. (The shrinkage audit's own figure; kept here until
-// the reports unit offers it to the frame.)
-double mermaEntre(const Data& d, std::string_view desde, std::string_view hasta) {
-  static const std::set<std::string, std::less<>> tipos = {std::string(tipoAjuste::merma),
-                                                           std::string(tipoAjuste::rotura),
-                                                           std::string(tipoAjuste::falta)};
-  double total = 0;
-  for (const Row& a : d.rows("ajustes")) {
-    if (!tipos.count(a.get("tipo"))) continue;
-    const std::string& f = a.get("fecha");
-    if (f < desde || f > hasta) continue;
-    double costo = 0;
-    if (!blanco(a.get("costo_unit"))) {
-      costo = num(a.get("costo_unit"));
-    } else {
-      for (const Row& p : d.rows("productos"))
-        if (igualFold(p.get("nombre"), a.get("producto"))) {
-          costo = num(p.get("costo"));
-          break;
-        }
-    }
-    total += num(a.get("cantidad")) * costo;
-  }
-  return total;
 }
 
 ContarPresupuestos& contarPresupuestos() {

@@ -35,11 +35,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/asistente/copia"},
     {"POST", "/asistente/saltar"},
     {"POST", "/restaurar"},
-    {"GET", "/contador"},
-    {"GET", "/contador/{fmt}"},
-    {"GET", "/merma"},
-    {"GET", "/merma/{fmt}"},
-    {"GET", "/panel"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
@@ -89,6 +84,9 @@ std::string destino(std::string patron) {
   if (patron == "/precios/{fmt}") return "/precios/catalogo";
   // The cash report has no CSV either: a workbook or a PDF.
   if (patron == "/caja/{fmt}") return "/caja/xlsx";
+  // The accountant's report and the shrinkage audit have no CSV either.
+  if (patron == "/contador/{fmt}" || patron == "/merma/{fmt}")
+    return patron.substr(0, patron.find("{fmt}")) + "xlsx";
   static const std::map<std::string, std::string> valores = {
       {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},
