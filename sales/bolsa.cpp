@@ -15,6 +15,7 @@
 #include "store/rows.h"
 #include "store/users.h"
 #include "store/validar.h"
+#include "store/validar_util.h"
 #include "tables/form.h"
 
 namespace tarvelo {
@@ -29,12 +30,6 @@ AbrirResp rechazo(std::string err) {
   AbrirResp r;
   r.err = std::move(err);
   return r;
-}
-
-const Row* productoLlamado(const Data& d, std::string_view nombre) {
-  for (const Row& p : d.rows("productos"))
-    if (igualFold(p.get("nombre"), nombre)) return &p;
-  return nullptr;
 }
 
 // undo: where to record what the opening changes, or nullptr.
@@ -65,14 +60,14 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, Deshacer* undo)
   addRow(d, kTablaAperturas, std::move(row));
 
   const Agg despues = agg(d);
-  if (const Row* p = productoLlamado(d, nombreSuelto)) {
+  if (const Row* p = val::producto(d, nombreSuelto)) {
     r.suelto = p->get("nombre");
     r.s = stock(despues, *p);
     r.p = price(d.config, *p);
     r.v = p->get("_rev");
     r.fi = firmaPrecio(r.suelto, r.p);
   }
-  if (const Row* b = productoLlamado(d, nombreBolsa)) {
+  if (const Row* b = val::producto(d, nombreBolsa)) {
     r.bolsa = b->get("nombre");
     r.bs = stock(despues, *b);
   }

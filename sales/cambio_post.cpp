@@ -41,9 +41,6 @@ namespace {
 constexpr std::string_view kLista = "/t/ventas";
 constexpr std::string_view kIlegible =
     "No se pudo leer el cambio: recargá la página y volvé a intentar.";
-constexpr double kCasiCero = 1e-9;
-
-double aCentavos(double v) { return std::round(v * 100) / 100; }
 
 std::string paginaCambio(std::string_view id) { return "/ventas/cambiar?id=" + escaparQuery(id); }
 
@@ -106,7 +103,7 @@ Status leerTraidos(const Data& d, const std::vector<const Row*>& lineas,
   for (const CambioDev& dv : devs) {
     if (!vistos.insert(dv.id).second) continue;
     auto it = porId.find(dv.id);
-    if (it == porId.end() || !recorta(it->second->get("anulada")).empty())
+    if (it == porId.end() || !vigente(*it->second))
       return Status::invalid(
           "Uno de los productos que trae ya no está en esa venta. Volvé a elegir.");
     const Row& l = *it->second;
@@ -133,7 +130,7 @@ Status leerTraidos(const Data& d, const std::vector<const Row*>& lineas,
     // What rounds into the tolerance above on a line with nothing left is not a return.
     if (cant <= kCasiCero) continue;
     const double pu = num(l.get("precio_unit")), ds = num(l.get("descuento"));
-    const double monto = aCentavos((1 - ds / 100) * (pu * cant));
+    const double monto = centavos((1 - ds / 100) * (pu * cant));
     plan.traidos.push_back(Traido{&l, cant, monto, pu, ds});
     plan.valorTraido += monto;
   }
@@ -284,13 +281,11 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     return out;
   };
 
-  if (!p.tok.empty())
-    for (const Row& r : d.rows(tabla::ventas))
-      if (r.get("_tok") == p.tok) {
-        out.url = kLista;
-        out.warn = "Ese cambio ya estaba registrado (venta " + r.get("nro") + ").";
-        return out;
-      }
+  if (const Row* r = filaConToken(d, tabla::ventas, p.tok)) {
+    out.url = kLista;
+    out.warn = "Ese cambio ya estaba registrado (venta " + r->get("nro") + ").";
+    return out;
+  }
 
   const Row* abierta = ventaPorId(d, p.id);
   if (!abierta) return aLista("Esa venta ya no existe: puede que otra persona la haya borrado.");
@@ -332,7 +327,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     quitarDevoluciones();
     return volver(val.error());
   }
-  double dif = aCentavos(aCentavos(val->total) - plan.valorTraido);
+  double dif = centavos(centavos(val->total) - plan.valorTraido);
   if (std::fabs(dif) < 0.005) dif = 0;
   Result<std::string> medio = medioDiferencia(cfg, medios, venta, p.medio, dif, u);
   if (!medio.ok()) {
@@ -340,8 +335,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     return volver(medio.error());
   }
 
-  const std::string nro = fmt::format("{:06d}", d.config.comp_sig);
-  d.config.comp_sig++;
+  const std::string nro = tomarNroVenta(d);
   auto& devs = d.rowsMut(tabla::devoluciones);
   for (size_t i = desde; i < devs.size(); ++i) {
     devs[i].set("medio", *medio);
@@ -350,7 +344,6 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     if (!p.motivo.empty() && p.motivo != "Cambio") motivo += ": " + p.motivo;
     devs[i].set("motivo", std::move(motivo));
   }
-  const bool ri = cfg.empresa.esRI();
   std::string primero;
   for (Row& row : plan.lineas) {
     row.set("medio", *medio);
@@ -360,7 +353,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     row.set("cambio_id", venta.get("id"));
     row.set("nota", p.motivo.empty() ? std::string("Cambio") : "Cambio: " + p.motivo);
     if (!p.tok.empty()) row.set("_tok", p.tok);
-    if (ri) row.set("_iva", fstr(ivaProd(d, val::producto(d, row.get("producto")))));
+    sellarIva(d, row);
     stampMov(row, u);
     const Row& puesta = addRow(d, tabla::ventas, std::move(row));
     if (primero.empty()) primero = puesta.get("id");

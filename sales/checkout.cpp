@@ -12,6 +12,7 @@
 
 #include "sales/checkout_fila.h"
 #include "sales/crear_si_falta.h"
+#include "sales/precios_movidos.h"
 #include "sales/presu_venta.h"
 #include "sales/productos_nombre.h"
 #include "sales/token_pagina.h"
@@ -44,7 +45,6 @@ constexpr std::string_view kPresupuestos = "presupuestos";
 constexpr std::string_view kPagina = "/venta";
 constexpr std::string_view kSinPermiso = "No tenés permiso para cargar ventas.";
 constexpr std::string_view kVacia = "La venta está vacía.";
-constexpr double kCantidadMinima = 1e-9;
 
 // The smallest id among the sale rows that carry the token, and that row's
 // sale number; none when no row carries it.
@@ -52,21 +52,9 @@ struct Registrada {
   std::string id, nro;
 };
 std::optional<Registrada> ventaConToken(const Data& d, const std::string& tok) {
-  if (tok.empty()) return std::nullopt;
-  std::optional<Registrada> out;
-  int64_t menor = 0;
-  for (const Row& r : d.rows(kVentas)) {
-    if (r.get("_tok") != tok) continue;
-    const std::string& id = r.get("id");
-    int64_t n = 0;
-    auto [p, ec] = std::from_chars(id.data(), id.data() + id.size(), n);
-    bool numero = ec == std::errc() && p == id.data() + id.size();
-    if (!out || (numero && n < menor)) {
-      out = Registrada{id, r.get("nro")};
-      menor = numero ? n : INT64_MAX;
-    }
-  }
-  return out;
+  const Row* r = filaConToken(d, kVentas, tok);
+  if (!r) return std::nullopt;
+  return Registrada{r->get("id"), r->get("nro")};
 }
 
 // The legs' methods in their offered spelling, the card legs without cash
@@ -115,27 +103,20 @@ Status fijarDescuentos(const Data& d, const PedidoVenta& p, const PresuVenta* pr
   return Status::Ok();
 }
 
-// The lines whose product's price moved since the line entered the cart and
-// that the cashier has not decided about; "" when there are none.
-std::string preciosCambiados(const Data& d, const ProductosPorNombre& prods, const PedidoVenta& p,
-                             const PresuVenta* presu, bool preciosLibres) {
-  std::vector<std::string> notas;
-  for (const ItemVenta& it : p.items) {
-    const Row* prod = prods.de(it.N);
-    if (!prod || it.P0 <= 0 || it.E == "a") continue;
-    if (presu && presu->vigente && presu->precio.count(presuClave(it.N, it.VL))) continue;
-    bool editable = preciosLibres || esServicio(*prod);
-    if (editable && std::fabs(it.P - it.P0) > 0.004) continue;
-    double hoy = price(d.config, *prod);
-    if (std::fabs(hoy - it.P0) > 0.004)
-      notas.push_back("\"" + prod->get("nombre") + "\" (antes " + money(it.P0) + ", ahora " +
-                      money(hoy) + ")");
-  }
-  if (notas.empty()) return "";
+// Refused when a line's price moved and the cashier has not chosen which to
+// charge; a quote's price in force is kept.
+Status preciosCambiados(const Data& d, const ProductosPorNombre& prods, const PedidoVenta& p,
+                        const PresuVenta* presu, std::string_view rol) {
+  std::vector<std::string> notas =
+      preciosMovidos(d, prods, p.items, rol, [presu](const ItemVenta& it) {
+        return presu && presu->vigente && presu->precio.count(presuClave(it.N, it.VL));
+      });
+  if (notas.empty()) return Status::Ok();
   std::string inicio = presu ? "Desde que se armó el presupuesto " + presu->nro + ","
                              : std::string("Mientras armabas la venta");
-  return inicio + " cambió el precio de " + fmt::format("{}", fmt::join(notas, ", ")) +
-         ". Elegí con qué precio cobrar y volvé a tocar Cobrar.";
+  return Status::invalid(inicio + " cambió el precio de " +
+                         fmt::format("{}", fmt::join(notas, ", ")) +
+                         ". Elegí con qué precio cobrar y volvé a tocar Cobrar.");
 }
 
 // The sale's date and its reason: today without one, or an administrator's
@@ -174,15 +155,15 @@ Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const
   Renglones out;
   for (const ItemVenta& it : p.items) {
     // Checked before the split: a line of nothing would otherwise vanish in it.
-    if (!(it.Q > kCantidadMinima)) return Status::invalid("La cantidad tiene que ser mayor a 0.");
+    if (!(it.Q > kCasiCero)) return Status::invalid("La cantidad tiene que ser mayor a 0.");
     std::vector<ParteVenta> partes;
     std::string clave = presuClave(it.N, it.VL);
     if (v.presu && v.presu->precio.count(clave)) {
       double& resto = queda[clave];
       double cubierta = std::max(0.0, std::min(it.Q, resto));
       resto -= cubierta;
-      if (cubierta > kCantidadMinima) partes.push_back({.q = cubierta, .presupuestada = true});
-      if (it.Q - cubierta > kCantidadMinima) partes.push_back({.q = it.Q - cubierta});
+      if (cubierta > kCasiCero) partes.push_back({.q = cubierta, .presupuestada = true});
+      if (it.Q - cubierta > kCasiCero) partes.push_back({.q = it.Q - cubierta});
     } else {
       partes.push_back({.q = it.Q});
     }
@@ -218,7 +199,7 @@ Status cerrarPagos(std::vector<PagoLeg>& legs, double total) {
     return Status::invalid("La suma de los pagos (" + money(suma) +
                            ") no coincide con el total de la venta (" + money(total) + ").");
   for (const PagoLeg& l : legs)
-    if (l.PagaCon > 0 && l.Monto - 1e-9 > l.PagaCon + 0.01)
+    if (l.PagaCon > 0 && l.Monto - kCasiCero > l.PagaCon + 0.01)
       return Status::invalid("Pagó con " + money(l.PagaCon) + ", pero esa parte del cobro es de " +
                              money(l.Monto) + ": no puede pagar con menos.");
   for (PagoLeg& l : legs)
@@ -245,9 +226,7 @@ double vueltoDe(const std::vector<PagoLeg>& legs) {
 std::string asentarFilas(Data& d, std::vector<Row>& filas, const ProductosPorNombre& prods,
                          const PedidoVenta& p, const PresuVenta* presu, const std::string& split,
                          const User& u, std::string* nro) {
-  *nro = fmt::format("{:06d}", d.config.comp_sig);
-  d.config.comp_sig++;
-  const bool ri = d.config.empresa.esRI();
+  *nro = tomarNroVenta(d);
   std::string primero;
   for (Row& row : filas) {
     row.set("nro", *nro);
@@ -255,7 +234,7 @@ std::string asentarFilas(Data& d, std::vector<Row>& filas, const ProductosPorNom
     if (presu) row.set("presupuesto", presu->nro);
     if (!split.empty()) row.set("_split", split);
     if (!p.tok.empty()) row.set("_tok", p.tok);
-    if (ri) row.set("_iva", fstr(ivaProd(d, prods.de(row.get("producto")))));
+    sellarIva(d, row, prods.de(row.get("producto")));
     stampMov(row, u);
     const Row& puesta = addRow(d, kVentas, std::move(row));
     if (primero.empty()) primero = puesta.get("id");
@@ -340,12 +319,12 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
 
   VentaEnCurso v;
   v.presu = presu;
-  v.preciosLibres = u.Rol == rol::admin || u.Rol == rol::gerente || d.config.permitir_precio_venta;
+  v.preciosLibres = preciosLibres(d.config, u.Rol);
   if (Status st = fijarDescuentos(d, p, presu, u.Rol, v); !st.ok()) return refusar(st);
 
   const ProductosPorNombre prods(d);
-  if (std::string m = preciosCambiados(d, prods, p, presu, v.preciosLibres); !m.empty())
-    return refusar(Status::invalid(std::move(m)));
+  if (Status movidos = preciosCambiados(d, prods, p, presu, u.Rol); !movidos.ok())
+    return refusar(movidos);
 
   // Removes the customer again on every refusal below, unless the sale keeps it.
   Result<CreadoAlVuelo> alVuelo =
@@ -392,7 +371,7 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   out.url = std::string(kPagina) + "?c=" + escaparQuery(primero);
   if (!p.tok.empty()) out.url += "&hecho=" + escaparQuery(p.tok);
   double vu = vueltoDe(p.pagos);
-  if (vu > 0.004) out.url += "&vu=" + fstr(vu);
+  if (vu > kTolPlata) out.url += "&vu=" + fstr(vu);
   return out;
 }
 

@@ -24,7 +24,7 @@ std::string presuClave(std::string_view producto, std::string_view variante) {
 }
 
 bool mismoNum(std::string_view tipeado, std::string_view guardado) {
-  return std::fabs(leido(tipeado) - leido(campoAR(recorta(guardado)))) < 1e-9;
+  return std::fabs(leido(tipeado) - leido(campoAR(recorta(guardado)))) < kCasiCero;
 }
 
 const std::string& PresuVenta::descuento() const {

@@ -7,6 +7,7 @@
 #include "store/agg.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/rows.h"
 #include "store/store.h"
 
 namespace tarvelo {
@@ -15,7 +16,7 @@ std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limi
   std::unordered_map<std::string_view, double> netos;  // views into the rows
   auto sumar = [&](const std::vector<Row>& filas, double signo) {
     for (const Row& r : filas) {
-      if (!recorta(r.get("anulada")).empty() || r.get("fecha") < desde) continue;
+      if (!vigente(r) || r.get("fecha") < desde) continue;
       netos[r.get("producto")] += signo * num(r.get("cantidad"));
     }
   };
@@ -27,7 +28,8 @@ std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limi
 
   std::vector<TopP> out;
   for (const auto& [n, u] : netos)
-    if (u > 1e-9 && productos.count(claveFold(n))) out.push_back(TopP{.N = std::string(n), .U = u});
+    if (u > kCasiCero && productos.count(claveFold(n)))
+      out.push_back(TopP{.N = std::string(n), .U = u});
   std::sort(out.begin(), out.end(), [](const TopP& a, const TopP& b) {
     if (a.U != b.U) return a.U > b.U;
     return antes(a.N, b.N);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "store/agg.h"
 #include "store/registry.h"
 #include "store/users.h"
 
@@ -76,6 +77,14 @@ bool canPage(std::string_view r, std::string_view p) {
   if (p == pagina::aumento) return hay({rol::admin, rol::gerente}, r);
   if (p == pagina::contador) return hay({rol::admin, rol::contador}, r);
   return r == rol::admin;
+}
+
+bool preciosLibres(const Config& c, std::string_view rol) {
+  return rol == rol::admin || rol == rol::gerente || c.permitir_precio_venta;
+}
+
+bool precioLibre(const Config& c, std::string_view rol, const Row& producto) {
+  return preciosLibres(c, rol) || esServicio(producto);
 }
 
 }  // namespace tarvelo

@@ -7,6 +7,9 @@
 
 #include <string_view>
 
+#include "store/data.h"
+#include "store/row.h"
+
 namespace tarvelo {
 
 // Actions of `can`.
@@ -41,5 +44,11 @@ bool can(std::string_view rol, std::string_view tabla, std::string_view accion);
 
 // True when the role may open the page. An unknown page key is for admin only.
 bool canPage(std::string_view rol, std::string_view pagina);
+
+// True when the role may type its own sale price at the counter and in quotes:
+// administrators and managers, everyone when the settings allow it.
+bool preciosLibres(const Config& c, std::string_view rol);
+// The same for one product: a service's price is always typed.
+bool precioLibre(const Config& c, std::string_view rol, const Row& producto);
 
 }  // namespace tarvelo

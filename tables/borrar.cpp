@@ -38,12 +38,6 @@ const std::vector<Bloqueo>& bloqueos(std::string_view master) {
   return nada;
 }
 
-// DD/MM/YYYY for a YYYY-MM-DD date; anything else as stored.
-std::string fechaDMY(const std::string& f) {
-  if (f.size() == 10 && f[4] == '-') return dmy(f);
-  return f;
-}
-
 }  // namespace
 
 SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, const Campos& form) {
@@ -114,7 +108,7 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
                                      "cargados.",
                                      lab, n));
     double st = num(stored.get("stock_inicial"));
-    if (std::fabs(st) > 1e-9)
+    if (std::fabs(st) > kCasiCero)
       return volver(ret, fmt::format("No se puede borrar la variante \"{}\": tiene stock inicial "
                                      "({}). Ponelo en 0 primero.",
                                      lab, qty(st)));
@@ -131,7 +125,7 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
     }
     if (t->Key == tabla::clientes || t->Key == tabla::proveedores) {
       double saldo = num(stored.get("saldo_inicial"));
-      if (std::fabs(saldo) > 0.004)
+      if (std::fabs(saldo) > kTolPlata)
         return volver(lista, "No se puede borrar: \"" + nombre + "\" tiene un saldo inicial de " +
                                  money(saldo) +
                                  " (deuda que arrastra). Primero dejalo en cero con un cobro o "
@@ -155,11 +149,10 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
   const int64_t seqAntes = d.Seq;
   const std::vector<Cambio> cambiosAntes = d.Cambios;
   if (logOtroDia)
-    logCambio(d, u, t->Title, registro, "Borrado de otro día", fechaDMY(fecha),
-              "borrado: " + motivo);
+    logCambio(d, u, t->Title, registro, "Borrado de otro día", dmy(fecha), "borrado: " + motivo);
   else if (logHoy)
     logCambio(d, u, t->Title, registro, "Borrado",
-              "del " + fechaDMY(fecha) + " (" + stored.get("medio") + ")", "borrado");
+              "del " + dmy(fecha) + " (" + stored.get("medio") + ")", "borrado");
   auto& mut = d.rowsMut(t->Key);
   mut.erase(mut.begin() + static_cast<long>(idx));
 

@@ -232,6 +232,28 @@ TEST_F(Cambio, AnotherSizeKeepsThePricePaidAndTheRestGoesAtTodaysPrice) {
   EXPECT_EQ(m.s.D.config.comp_sig, 42);
 }
 
+// The price paid is a pool of as many units as were brought back: once the
+// first line takes them all, the next line of the same product pays today's
+// price without the old discount.
+TEST_F(Cambio, ThePricePaidRunsOutAfterTheUnitsBroughtBack) {
+  auto w = postCambio("cajero", "50", devs1("51", "2"),
+                      R"([{"n":"Remera · L","q":"2"},{"n":"Remera · M","q":"1"}])",
+                      {{"medio", "tarjeta"}});
+  ASSERT_EQ(err(*w), "");
+  auto hechas = nuevas(ventas());
+  ASSERT_EQ(hechas.size(), 2u);
+  EXPECT_EQ(hechas[0].get("variante"), "L");
+  EXPECT_EQ(hechas[0].get("cantidad"), "2");
+  EXPECT_EQ(hechas[0].get("precio_unit"), "1000");
+  EXPECT_EQ(hechas[0].get("descuento"), "10");
+  EXPECT_EQ(hechas[0].get("total"), "1800");
+  EXPECT_EQ(hechas[1].get("variante"), "M");
+  EXPECT_EQ(hechas[1].get("cantidad"), "1");
+  EXPECT_EQ(hechas[1].get("precio_unit"), "3000");
+  EXPECT_EQ(hechas[1].get("descuento"), "");
+  EXPECT_EQ(hechas[1].get("total"), "3000");
+}
+
 TEST_F(Cambio, ThreeTakenOfTwoBroughtGiveTwoLinesAndOtherProductsTodaysPrice) {
   // Brought back: 2 Yerba at 1500; taken: 3 Yerba and a Café.
   m.s.D.rowsMut("ventas")[0].set("descuento", "10");
