@@ -1,5 +1,6 @@
 #include "store/deshacer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tarvelo {
@@ -17,6 +18,11 @@ void Deshacer::largo(const Data& d, const std::string& tabla) {
   largos_.emplace_back(tabla, d.rows(tabla).size(), d.tables.count(tabla) > 0);
 }
 
+void Deshacer::quitada(const Data& d, const std::string& tabla, size_t i) {
+  if (enteras_.count(tabla)) return;
+  quitadas_.emplace_back(tabla, i, d.rows(tabla)[i]);
+}
+
 void Deshacer::tabla(const Data& d, const std::string& tabla) {
   if (enteras_.count(tabla)) return;
   auto it = d.tables.find(tabla);
@@ -31,6 +37,7 @@ void Deshacer::usuarios(const Data& d) {
 void Deshacer::declarar(Derivados& dv, const Data& d) const {
   for (const auto& [t, i, r] : filas_) dv.declarar(t);
   for (const auto& [t, n, existia] : largos_) dv.declarar(t);
+  for (const auto& [t, i, r] : quitadas_) dv.declarar(t);
   for (const auto& [t, v] : enteras_) dv.declarar(t);
   if (!(d.config == config_)) dv.declarar(kParteConfig);
   if (d.Seq != seq_) dv.declarar(kParteSeq);
@@ -49,6 +56,12 @@ void Deshacer::restaurar(Data& d) {
     }
     auto& v = d.rowsMut(t);
     if (v.size() > n) v.resize(n);
+  }
+  // Removed rows go back to their places, the last removed first.
+  for (auto it = quitadas_.rbegin(); it != quitadas_.rend(); ++it) {
+    auto& [t, i, r] = *it;
+    auto& v = d.rowsMut(t);
+    v.insert(v.begin() + static_cast<long>(std::min(i, v.size())), std::move(r));
   }
   for (auto it = filas_.rbegin(); it != filas_.rend(); ++it) {
     auto& [t, i, r] = *it;

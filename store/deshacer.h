@@ -4,8 +4,9 @@
 // touch; when save() fails it calls restaurar() and the document is again what
 // datos.json holds. The settings, Seq and the change log are kept whole (they
 // are small), the users when asked; for the tables it keeps the rows changed in place, the length
-// before an append, or, for changes that reach many rows (a rename), the whole
-// table. A table recorded whole ignores later row and length records.
+// before an append, a removed row with its place, or, for changes that reach
+// many rows (a rename), the whole table. A table recorded whole ignores later row and length
+// records.
 //
 // Typical use, under the store's write lock:
 //   Deshacer undo(s.D, s.D.config);
@@ -39,6 +40,8 @@ class Deshacer {
   void fila(const Data& d, const std::string& tabla, size_t i);
   // Rows are about to be appended to the table (which may not exist yet).
   void largo(const Data& d, const std::string& tabla);
+  // Row i of the table is about to be removed.
+  void quitada(const Data& d, const std::string& tabla, size_t i);
   // The table is about to change anywhere (or to be created or removed).
   void tabla(const Data& d, const std::string& tabla);
   // The users are about to change.
@@ -58,6 +61,7 @@ class Deshacer {
   std::vector<Cambio> cambios_;
   std::vector<std::tuple<std::string, size_t, Row>> filas_;
   std::vector<std::tuple<std::string, size_t, bool>> largos_;
+  std::vector<std::tuple<std::string, size_t, Row>> quitadas_;
   std::map<std::string, std::optional<std::vector<Row>>> enteras_;
   std::optional<std::vector<User>> usuarios_;
 };
