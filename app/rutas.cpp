@@ -35,7 +35,7 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasTablas, registrarRutasGuardar});
   // catalogue: photos and images
   agregar({registrarRutasCatalogo});
-  // reports: the home page
+  // reports: the home page, the daily cash
   agregar({registrarRutasReportes});
   // sales: the checkout; a sale's receipt and ticket; goods coming in (purchases, bag openings)
   agregar({registrarRutasCobro, registrarRutasComprobante, registrarRutasCompra});

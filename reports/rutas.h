@@ -7,7 +7,7 @@
 
 namespace tarvelo {
 
-// Binds GET / (the home page).
+// Binds GET / (the home page) and GET /caja (the daily cash).
 void registrarRutasReportes(App& a, Router& r);
 
 }  // namespace tarvelo

@@ -25,7 +25,19 @@ int* lecturasDe(const candado* c) {
   return nullptr;
 }
 
+// Whether this thread holds the year-archive cache's mutex (Store::cmu), which
+// comes after the store lock in the lock order.
+thread_local int cacheTomada = 0;
+
+void ordenConCache() {
+#ifndef NDEBUG
+  if (cacheTomada > 0) programmingError("candado: pedido con la caché de archivos tomada");
+#endif
+}
+
 }  // namespace
+
+void marcarCacheArchivos(bool tomada) { cacheTomada += tomada ? 1 : -1; }
 
 bool candado::leyendoEsteHilo() const {
   const int* n = lecturasDe(this);
@@ -38,6 +50,7 @@ bool candado::escribiendo() const {
 }
 
 void candado::RLock() {
+  ordenConCache();
   int* mias = lecturasDe(this);
   std::unique_lock<std::mutex> g(mu_);
   if (!mias || *mias == 0) {
@@ -68,6 +81,7 @@ void candado::RUnlock() {
 }
 
 void candado::Lock() {
+  ordenConCache();
   std::unique_lock<std::mutex> g(mu_);
   aviso_.wait(g, [this] { return !turno_; });
   turno_ = true;

@@ -95,6 +95,11 @@ class candado {
   std::atomic<std::thread::id> escritor_{};
 };
 
+// Kept by the guard of the year-archive cache (store/archivo_cierre.h): while
+// a thread holds it, RLock and Lock from that thread are a programming error
+// in debug builds ("candado: pedido con la caché de archivos tomada").
+void marcarCacheArchivos(bool tomada);
+
 // Scoped holds, released on every way out.
 class LecturaGuard {
  public:

@@ -53,6 +53,10 @@ Config defaultConfig() {
 
 const std::vector<Row>& Data::rows(std::string_view table) const {
   static const std::vector<Row> none;
+  if (!prestadas.empty()) {
+    auto p = prestadas.find(table);
+    if (p != prestadas.end()) return *p->second;
+  }
   auto it = tables.find(table);
   return it == tables.end() ? none : it->second;
 }

@@ -126,6 +126,11 @@ struct Data {
   std::vector<Cierre> Cierres;           // omitted when empty
   std::vector<std::string> Desbloqueos;  // omitted when empty
 
+  // Tables a view of a closed year borrows (the live master lists, a cached
+  // archive's lists), read by rows() before `tables`; never written or saved.
+  // Empty in the live document. The lenders outlive the view.
+  std::map<std::string, const std::vector<Row>*, std::less<>> prestadas;
+
   // The rows of a table; an absent table reads as empty.
   const std::vector<Row>& rows(std::string_view table) const;
   // The rows of a table, creating the list when absent.

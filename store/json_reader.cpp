@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "store/archivo_cierre.h"
+
 namespace tarvelo {
 namespace {
 
@@ -101,6 +103,15 @@ class Lector {
   }
 
   Status leer(Data& d) {
+    return leerRaiz([&] { return leerData(d); });
+  }
+  Status leer(ArchivoCierre& a) {
+    return leerRaiz([&] { return leerArchivo(a); });
+  }
+
+  // The text must be exactly one object, read by objeto().
+  template <class F>
+  Status leerRaiz(F&& objeto) {
     blancos();
     if (fin()) {
       Status e = errorLectura();
@@ -110,7 +121,7 @@ class Lector {
       if (!valorSuelto()) return descripcion();
       return Status::invalid("no es un objeto JSON");
     }
-    if (!leerData(d)) return descripcion();
+    if (!objeto()) return descripcion();
     blancos();
     if (!fin()) {
       fallo("hay texto de más después del documento");
@@ -773,16 +784,58 @@ class Lector {
 
   bool leerCierre(Cierre& c) {
     return registro([&](const std::string& k, bool& conocido) {
-      if (k == "anio") return leerInt(c.Anio);
-      if (k == "hasta") return leerTexto(c.Hasta);
-      if (k == "archivo") return leerTexto(c.Archivo);
-      if (k == "cuando") return leerTexto(c.Cuando);
-      if (k == "usuario") return leerTexto(c.Usuario);
-      if (k == "nombre") return leerTexto(c.Nombre);
-      if (k == "registros") return leerInt(c.Registros);
-      if (k == "por_tabla") return leerMapa(c.PorTabla, [&](int64_t& v) { return leerInt(v); });
-      if (k == "cambios") return leerInt(c.Cambios);
-      if (k == "medios") return leerMapa(c.Medios, [&](std::string& v) { return leerTexto(v); });
+      bool ok = true;
+      conocido = campoCierre(c, k, ok);
+      return ok;
+    });
+  }
+
+  // One field of a close (the data file's list and the archive's top share
+  // them); false when k is none of them. ok: how its reading went.
+  bool campoCierre(Cierre& c, const std::string& k, bool& ok) {
+    if (k == "anio") return ok = leerInt(c.Anio), true;
+    if (k == "hasta") return ok = leerTexto(c.Hasta), true;
+    if (k == "archivo") return ok = leerTexto(c.Archivo), true;
+    if (k == "cuando") return ok = leerTexto(c.Cuando), true;
+    if (k == "usuario") return ok = leerTexto(c.Usuario), true;
+    if (k == "nombre") return ok = leerTexto(c.Nombre), true;
+    if (k == "registros") return ok = leerInt(c.Registros), true;
+    if (k == "por_tabla") {
+      ok = leerMapa(c.PorTabla, [&](int64_t& v) { return leerInt(v); });
+      return true;
+    }
+    if (k == "cambios") return ok = leerInt(c.Cambios), true;
+    if (k == "medios") {
+      ok = leerMapa(c.Medios, [&](std::string& v) { return leerTexto(v); });
+      return true;
+    }
+    return false;
+  }
+
+  // The archive: the close's fields at the top, then its lists.
+  bool leerArchivo(ArchivoCierre& a) {
+    bool cierre = true;
+    return registro([&](const std::string& k, bool& conocido) {
+      if (campoCierre(a.cierre, k, cierre)) return cierre;
+      if (k == "tables") return leerTablas(a.tables);
+      if (k == "cambios_archivados") {
+        return leerLista(a.cambiosArchivados, [&](Cambio& c) { return leerCambio(c); });
+      }
+      if (k == "arrastre") return leerArrastre(a.arrastre);
+      conocido = false;
+      return true;
+    });
+  }
+
+  bool leerArrastre(Arrastre& a) {
+    auto mapa = [&](std::map<std::string, std::string>& m) {
+      return leerMapa(m, [&](std::string& v) { return leerTexto(v); });
+    };
+    return registro([&](const std::string& k, bool& conocido) {
+      if (k == "clientes") return mapa(a.clientes);
+      if (k == "productos") return mapa(a.productos);
+      if (k == "proveedores") return mapa(a.proveedores);
+      if (k == "variantes") return mapa(a.variantes);
       conocido = false;
       return true;
     });
@@ -983,7 +1036,12 @@ Status decodeDataInto(std::string_view text, Data& d) { return Lector(text).leer
 constexpr int kRellenoCarga = 16 << 20;
 constexpr int kRellenoComun = 128 << 10;
 
-Status decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& op) {
+namespace {
+
+// Reads one document (a Data or an archive) from an open file, on several
+// threads for a big regular file.
+template <class Doc>
+Status decodeFile(std::FILE* f, Doc& d, const LecturaParalela& op) {
   const int fd = ::fileno(f);
   struct stat st {};
   const off_t origen = fd >= 0 ? ::ftello(f) : -1;
@@ -1049,6 +1107,18 @@ Status decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& op) {
   // The reader that jumped ahead lost count of lines: one plain reading describes the fault.
   if (!e.ok()) return Lector(fd, origen).leer(d);
   return Status::Ok();
+}
+
+}  // namespace
+
+Status decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& op) {
+  return decodeFile(f, d, op);
+}
+
+Status decodeArchivoInto(std::string_view text, ArchivoCierre& a) { return Lector(text).leer(a); }
+
+Status decodeArchivoFile(std::FILE* f, ArchivoCierre& a, const LecturaParalela& op) {
+  return decodeFile(f, a, op);
 }
 
 Result<Data> decodeData(std::string_view text) {

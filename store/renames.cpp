@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "store/archivo_cierre.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/medios.h"
@@ -121,10 +122,7 @@ int renombrarMedios(Store& s, const RenombresMedios& r) {
   int count = cambiarMedios(s.D.tables, f);
   renombrarMediosCierres(s.D.Cierres, r);
   // Closed years are loaded again, now with these renames.
-  {
-    std::lock_guard<std::mutex> g(s.cmu);
-    s.archivos.clear();
-  }
+  olvidarArchivos(s);
   return count;
 }
 

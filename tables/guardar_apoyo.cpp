@@ -28,15 +28,4 @@ const std::vector<std::string>* subcatsDe(const Config& c, std::string_view cate
   return nullptr;
 }
 
-std::string guardarMovs(const std::vector<Mov>& movs) {
-  if (movs.empty()) return "";
-  std::string out = "[";
-  for (size_t i = 0; i < movs.size(); ++i) {
-    if (i) out += ',';
-    // Dates are YYYY-MM-DD: nothing in them needs escaping.
-    out += "{\"f\":\"" + movs[i].fecha + "\",\"m\":" + fqty(movs[i].monto) + "}";
-  }
-  return out + "]";
-}
-
 }  // namespace tarvelo::apoyo

@@ -1,5 +1,5 @@
 // Helpers of the record save and the sales list that belong to other units
-// not written yet (bag openings, carried balances). Kept in their own namespace so
+// not written yet (bag openings). Kept in their own namespace so
 // the owners' versions can replace them one by one without clashing.
 //
 // Locks: the functions taking Data read (or, where they say so, change) the
@@ -19,14 +19,5 @@ namespace tarvelo::apoyo {
 // The subcategories configured under the category (the sub_cat key equal to
 // the trimmed category ignoring case); nullptr when none.
 const std::vector<std::string>* subcatsDe(const Config& c, std::string_view categoria);
-
-// One carried-balance movement.
-struct Mov {
-  std::string fecha;  // YYYY-MM-DD
-  double monto = 0;
-};
-// The `_saldo_movs` text: [{"f":date,"m":amount}] with amounts rounded to 9
-// decimals; "" for no movements.
-std::string guardarMovs(const std::vector<Mov>& movs);
 
 }  // namespace tarvelo::apoyo

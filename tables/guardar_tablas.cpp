@@ -11,6 +11,7 @@
 #include "store/formats.h"
 #include "store/iva.h"
 #include "store/limites.h"
+#include "store/movs.h"
 #include "store/permisos.h"
 #include "store/renames.h"
 #include "store/rows.h"
@@ -154,11 +155,11 @@ void saldoInicial(GuardadoEnCurso& g, Deshacer&) {
   bool reset = !g.editando || (!inicialBloqueadoVigente(g.s, g.t.Key, &g.stored) &&
                                num(g.stored.get("saldo_inicial")) != num(row.get("saldo_inicial")));
   if (!reset) return;
-  row.erase("_saldo_movs");
+  row.erase(kSaldoMovs);
   row.erase("_saldo_fecha");
   double K = num(row.get("saldo_inicial"));
   if (K != 0) row.set("_saldo_fecha", today());
-  if (K > 0) row.set("_saldo_movs", apoyo::guardarMovs({{today(), K}}));
+  if (K > 0) row.set(kSaldoMovs, guardarMovs({{today(), K}}));
 }
 
 PasosGuardado personas() {

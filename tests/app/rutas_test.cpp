@@ -51,7 +51,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/contador/{fmt}"},
     {"GET", "/merma"},
     {"GET", "/merma/{fmt}"},
-    {"GET", "/caja"},
     {"GET", "/panel"},
     {"GET", "/precios"},
     {"GET", "/actualizar"},

@@ -1,0 +1,85 @@
+#include "store/movs.h"
+
+#include <nlohmann/json.hpp>
+
+#include "store/agg.h"
+#include "store/folding.h"
+#include "store/formats.h"
+#include "store/json_writer.h"
+
+namespace tarvelo {
+
+std::string guardarMovs(const std::vector<mov>& movs) {
+  if (movs.empty()) return "";
+  std::string out = "[";
+  for (size_t i = 0; i < movs.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"f\":";
+    appendJsonString(out, movs[i].fecha);
+    // fqty: rounded to 9 decimals, halves away from zero, shortest text.
+    out += ",\"m\":" + fqty(movs[i].monto) + "}";
+  }
+  return out + "]";
+}
+
+std::vector<mov> movsGuardados(const Row& r) {
+  std::vector<mov> out;
+  const std::string& txt = r.get(kSaldoMovs);
+  if (blanco(txt)) return out;
+  nlohmann::json j = nlohmann::json::parse(txt, nullptr, /*allow_exceptions=*/false);
+  if (!j.is_array()) return out;
+  out.reserve(j.size());
+  for (const auto& e : j) {
+    mov m;
+    if (e.is_object()) {
+      auto f = e.find("f");
+      if (f != e.end() && f->is_string()) m.fecha = f->get<std::string>();
+      auto v = e.find("m");
+      if (v != e.end() && v->is_number()) m.monto = v->get<double>();
+    }
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
+namespace {
+
+void agregarGuardados(const Data& d, std::string_view tabla,
+                      std::map<std::string, std::vector<mov>>& out) {
+  for (const Row& r : d.rows(tabla)) {
+    if (blanco(r.get(kSaldoMovs))) continue;
+    std::vector<mov> ms = movsGuardados(r);
+    if (ms.empty()) continue;
+    auto& lista = out[aggKey(r.get("nombre"))];
+    lista.insert(lista.end(), ms.begin(), ms.end());
+  }
+}
+
+}  // namespace
+
+std::map<std::string, std::vector<mov>> movsDeudaCli(const Data& d) {
+  std::map<std::string, std::vector<mov>> out;
+  const std::string& cc = d.config.cuenta_corriente;
+  PagoLineas lineas = pagoLineas(vivas(d));
+  for (const Row* l : lineas.filas) {
+    const std::string& cli = l->get("cliente");
+    if (cli.empty() || !igualFold(l->get("medio"), cc)) continue;
+    out[aggKey(cli)].push_back({l->get("fecha"), num(l->get("total"))});
+  }
+  agregarGuardados(d, "clientes", out);
+  return out;
+}
+
+std::map<std::string, std::vector<mov>> movsDeudaProv(const Data& d) {
+  std::map<std::string, std::vector<mov>> out;
+  const std::string& cc = d.config.cuenta_corriente;
+  for (const Row& c : d.rows("compras")) {
+    if (!blanco(c.get("anulada")) || !igualFold(c.get("medio"), cc)) continue;
+    out[aggKey(c.get("proveedor"))].push_back(
+        {c.get("fecha"), num(c.get("cantidad")) * num(c.get("costo_unit"))});
+  }
+  agregarGuardados(d, "proveedores", out);
+  return out;
+}
+
+}  // namespace tarvelo
