@@ -123,7 +123,7 @@ Result<std::string> anularVenta(Store& s, const User& u, const VentaHallada& h,
   const std::vector<const Row*> vivas = devVivas(d);
   for (const Row* dv : vivas)
     if (ids.count(dv->get("venta_id")) && !blanca(*dv, "cambio"))
-      return Result<std::string>::fail("Esta venta tiene un cambio (venta " + dv->get("cambio") +
+      return Result<std::string>::Fail("Esta venta tiene un cambio (venta " + dv->get("cambio") +
                                        "). Para anularla, anulá primero el cambio.");
 
   int lineasAnuladas = 0;
@@ -256,10 +256,10 @@ Result<std::string> anularEnMemoria(Store& s, const User& u, std::string_view ta
     while (i < rows.size() && rows[i].get("id") != id) ++i;
   }
   if (id.empty() || i == rows.size())
-    return Result<std::string>::fail("Eso ya no existe: puede que otra persona lo haya borrado.");
-  if (!vigente(rows[i])) return Result<std::string>::fail("Ya estaba anulado.");
+    return Result<std::string>::Fail("Eso ya no existe: puede que otra persona lo haya borrado.");
+  if (!vigente(rows[i])) return Result<std::string>::Fail("Ya estaba anulado.");
   if (!puedeAnular(u, tabla, rows[i]))
-    return Result<std::string>::fail(sinDerecho(u, tabla, rows[i]));
+    return Result<std::string>::Fail(sinDerecho(u, tabla, rows[i]));
   if (tabla == kVentas) return anularVenta(s, u, venta, motivo, undo);
   return anularFila(s, u, tabla, i, motivo, undo);
 }

@@ -44,7 +44,7 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, Deshacer* undo)
   // One stock pass serves the validation and the re-costing: nothing changes
   // the document between the two.
   const Agg pasada = agg(d);
-  Validacion val = validateAgg(s, *t, row, "", false, &pasada, u.Rol);
+  Validacion val = validarFila(s.D, *t, row, {.rol = u.Rol, .agg = &pasada});
   if (!val.ok()) return rechazo(std::move(val.Msg));
 
   if (undo) {

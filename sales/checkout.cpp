@@ -67,13 +67,13 @@ Status validarPagos(const Config& cfg, std::vector<PagoLeg>& legs, bool* enCuent
   for (PagoLeg& l : legs) {
     std::string m = canonMedio(medios, l.Medio);
     if (m.empty())
-      return Status::invalid("Elegí un medio de pago válido para cada parte del cobro.");
+      return Status::Invalid("Elegí un medio de pago válido para cada parte del cobro.");
     l.Medio = std::move(m);
     if (!igualFold(l.Medio, efectivo)) l.PagaCon = 0;
     if (l.Monto < 0 || l.PagaCon < 0)
-      return Status::invalid("Los montos del cobro no pueden ser negativos.");
+      return Status::Invalid("Los montos del cobro no pueden ser negativos.");
     if (legs.size() > 1 && l.Monto <= 0)
-      return Status::invalid(
+      return Status::Invalid(
           "Cada parte del pago dividido tiene que tener un monto mayor a 0 (si sobra una, "
           "quitala).");
     if (esCuentaCorriente(cfg, l.Medio)) *enCuenta = true;
@@ -98,7 +98,7 @@ Status fijarDescuentos(const Data& d, const PedidoVenta& p, const PresuVenta* pr
     }
     return Status::Ok();
   }
-  if (!msg.empty()) return Status::invalid(std::move(msg));
+  if (!msg.empty()) return Status::Invalid(std::move(msg));
   v.descOtras = tipeado;
   return Status::Ok();
 }
@@ -114,7 +114,7 @@ Status preciosCambiados(const Data& d, const ProductosPorNombre& prods, const Pe
   if (notas.empty()) return Status::Ok();
   std::string inicio = presu ? "Desde que se armó el presupuesto " + presu->nro + ","
                              : std::string("Mientras armabas la venta");
-  return Status::invalid(inicio + " cambió el precio de " +
+  return Status::Invalid(inicio + " cambió el precio de " +
                          fmt::format("{}", fmt::join(notas, ", ")) +
                          ". Elegí con qué precio cobrar y volvé a tocar Cobrar.");
 }
@@ -128,7 +128,7 @@ Result<FechaVenta> fechaDeVenta(const Data& d, const PedidoVenta& p, const User&
   FechaVenta f{today(), ""};
   if (u.Rol != rol::admin || p.fecha.empty()) return f;
   if (!fechaReal(p.fecha) || p.fecha > f.fecha)
-    return Status::invalid("La fecha de la venta no es válida: no puede ser posterior a hoy.");
+    return Status::Invalid("La fecha de la venta no es válida: no puede ser posterior a hoy.");
   Row r{{"fecha", p.fecha}, {"motivo_fecha", p.motivo}};
   if (Status e = controlFecha(d, kVentas, r, "", u.Rol); !e.ok()) return e;
   f.fecha = p.fecha;
@@ -155,7 +155,7 @@ Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const
   Renglones out;
   for (const ItemVenta& it : p.items) {
     // Checked before the split: a line of nothing would otherwise vanish in it.
-    if (!(it.Q > kCasiCero)) return Status::invalid("La cantidad tiene que ser mayor a 0.");
+    if (!(it.Q > kCasiCero)) return Status::Invalid("La cantidad tiene que ser mayor a 0.");
     std::vector<ParteVenta> partes;
     std::string clave = presuClave(it.N, it.VL);
     if (v.presu && v.presu->precio.count(clave)) {
@@ -176,8 +176,9 @@ Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const
       if (!cliente.empty()) row.set("cliente", cliente);
       if (!f.motivo.empty()) row.set("motivo_fecha", f.motivo);
       const bool keep = row.get(kKeep) == "1";
-      Validacion val = validarFila(d, t, row, "", keep, false, &ag, u.Rol);
-      if (!val.ok()) return Status::invalid(std::move(val.Msg));
+      Validacion val =
+          validarFila(d, t, row, {.rol = u.Rol, .keepPrecios = keep, .agg = &ag, .fechas = false});
+      if (!val.ok()) return val.status();
       row.erase(kKeep);
       for (auto& a : fv.avisos) out.avisos.push_back(std::move(a));
       for (auto& a : val.Avisos) out.avisos.push_back(std::move(a));
@@ -196,11 +197,11 @@ Status cerrarPagos(std::vector<PagoLeg>& legs, double total) {
   double suma = 0;
   for (const PagoLeg& l : legs) suma += l.Monto;
   if (std::fabs(suma - total) > 0.01)
-    return Status::invalid("La suma de los pagos (" + money(suma) +
+    return Status::Invalid("La suma de los pagos (" + money(suma) +
                            ") no coincide con el total de la venta (" + money(total) + ").");
   for (const PagoLeg& l : legs)
     if (l.PagaCon > 0 && l.Monto - kCasiCero > l.PagaCon + 0.01)
-      return Status::invalid("Pagó con " + money(l.PagaCon) + ", pero esa parte del cobro es de " +
+      return Status::Invalid("Pagó con " + money(l.PagaCon) + ", pero esa parte del cobro es de " +
                              money(l.Monto) + ": no puede pagar con menos.");
   for (PagoLeg& l : legs)
     if (l.PagaCon > 0 && l.PagaCon < l.Monto) l.PagaCon = l.Monto;
@@ -255,14 +256,14 @@ Deshacer deshacerVenta(const Data& d, const PresuVenta* presu) {
 Result<PedidoVenta> leerPedidoVenta(const Campos& f) {
   PedidoVenta p;
   auto items = leerItemsVenta(f.get("items"));
-  if (!items || items->empty()) return Status::invalid(std::string(kVacia));
+  if (!items || items->empty()) return Status::Invalid(std::string(kVacia));
   p.items = std::move(*items);
   const std::string pagos = f.get("pagos");
   if (recorta(pagos).empty()) {
     p.pagos = {PagoLeg{.Medio = f.get("medio")}};
   } else {
     auto legs = leerPagosVenta(pagos);
-    if (!legs || legs->empty()) return Status::invalid("Los medios de pago no son válidos.");
+    if (!legs || legs->empty()) return Status::Invalid("Los medios de pago no son válidos.");
     p.pagos = std::move(*legs);
   }
   std::string tok(recorta(f.get("tok")));
@@ -295,12 +296,13 @@ CobroHecho cobrar(Store& s, PedidoVenta& p, const User& u) {
     return out;
   }
 
-  Result<std::optional<PresuVenta>> adjunto = presuDeVenta(d, p.presu);
+  Result<std::optional<PresuVenta>> adjunto = presuDeVenta(s, p.presu);
   if (!adjunto.ok()) return refusar(adjunto.status());
   return registrarVenta(s, p, adjunto->has_value() ? &**adjunto : nullptr, u);
 }
 
 CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const User& u) {
+  s.mu.AssertWriteHeld();
   Data& d = s.D;
   CobroHecho out;
   out.url = kPagina;
@@ -314,7 +316,7 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
 
   std::string cliente = canonico(d, kClientes, p.cliente);
   if (enCuenta && cliente.empty())
-    return refusar(Status::invalid("Para vender en cuenta corriente tenés que elegir el cliente."));
+    return refusar(Status::Invalid("Para vender en cuenta corriente tenés que elegir el cliente."));
   p.cliente = cliente;
 
   VentaEnCurso v;

@@ -111,7 +111,7 @@ Renglones validarRenglones(Store& s, const CompraPre& p, const User& u, bool sin
              {"medio", p.Medio},
              {"nota", p.Nota},
              {"motivo_fecha", p.Motivo}});
-    Validacion v = validate(s, *t, row, "", u.Rol);
+    Validacion v = validarFila(s.D, *t, row, {.rol = u.Rol});
     if (!v.ok()) {
       out.err = "Renglón de \"" + it.n + "\": " + v.Msg;
       return out;

@@ -28,7 +28,7 @@ constexpr std::string_view kLista = "/t/ventas";
 // the return is then cut to exactly what is left.
 constexpr double kHolgura = 0.0005;
 
-Status refusar(std::string_view msg) { return Status::invalid(std::string(msg)); }
+Status refusar(std::string_view msg) { return Status::Invalid(std::string(msg)); }
 
 bool esKgLinea(const Row& linea) { return linea.get("unidad") == "kg"; }
 

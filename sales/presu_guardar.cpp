@@ -56,14 +56,14 @@ Result<Editado> presuAEditar(const Data& d, const std::string& nro) {
   Editado e;
   e.pos = presuPosiciones(d, nro);
   if (e.pos.empty())
-    return Status::notFound("El presupuesto " + nro +
+    return Status::NotFound("El presupuesto " + nro +
                             " ya no existe. Tocá Vaciar y armalo de nuevo.");
   const std::vector<Row>& filas = d.rows(kTablaPresu);
   const Row& primera = filas[e.pos.front()];
   const std::string& estado = primera.get("estado");
   if (presuCerrado(estado)) {
     std::string_view cual = estado == estadoPresu::rechazado ? "está rechazado" : "ya pasó a venta";
-    return Status::conflict("El presupuesto " + nro + " " + std::string(cual) +
+    return Status::Conflict("El presupuesto " + nro + " " + std::string(cual) +
                             ": ya no se puede cambiar. Tocá Vaciar, o Copiar en el presupuesto "
                             "para armar uno nuevo a partir de él.");
   }
@@ -87,14 +87,14 @@ Status revisarDescuento(const Data& d, const PedidoPresu& p, const Editado* viej
                         const std::string& cliente, std::string_view rol) {
   std::string msg = controlDescuento(d, rol, cliente, p.descuento);
   if (msg.empty()) return Status::Ok();
-  if (!viejo || !mismoNum(p.descuento, viejo->descuento)) return Status::invalid(std::move(msg));
+  if (!viejo || !mismoNum(p.descuento, viejo->descuento)) return Status::Invalid(std::move(msg));
   std::map<std::string, double> puesto;
   for (const ItemVenta& it : p.items) puesto[presuClave(it.N, it.VL)] += it.Q;
   for (const auto& [clave, q] : puesto) {
     auto old = viejo->cant.find(clave);
     double antes = old == viejo->cant.end() ? 0 : old->second;
     if (q > antes + kCasiCero)
-      return Status::invalid("El descuento de " + campoAR(viejo->descuento) +
+      return Status::Invalid("El descuento de " + campoAR(viejo->descuento) +
                              "% de este presupuesto vale solo para lo que ya tenía. Agregaste o "
                              "subiste productos: con tu usuario el descuento puede ser hasta " +
                              numAR(topeDescuento(d.config, rol)) +
@@ -107,8 +107,8 @@ Result<std::string> validoHasta(const Config& c, const std::string& dado) {
   const std::string hoy = today();
   std::string v = dado;
   if (v.empty()) v = sumarDias(hoy, c.presu_dias < 1 ? kDiasBase : c.presu_dias);
-  if (!fechaReal(v)) return Status::invalid("\"Válido hasta\" no es una fecha válida.");
-  if (v < hoy) return Status::invalid("\"Válido hasta\" no puede ser anterior a hoy.");
+  if (!fechaReal(v)) return Status::Invalid("\"Válido hasta\" no es una fecha válida.");
+  if (v < hoy) return Status::Invalid("\"Válido hasta\" no puede ser anterior a hoy.");
   return v;
 }
 
@@ -117,7 +117,7 @@ Status preciosCambiados(const Data& d, const ProductosPorNombre& prods, const Pe
                         std::string_view rol) {
   std::vector<std::string> notas = preciosMovidos(d, prods, p.items, rol);
   if (notas.empty()) return Status::Ok();
-  return Status::invalid("Mientras armabas el presupuesto cambió el precio de " +
+  return Status::Invalid("Mientras armabas el presupuesto cambió el precio de " +
                          fmt::format("{}", fmt::join(notas, ", ")) +
                          ". Elegí qué precio usar y volvé a tocar Guardar presupuesto.");
 }
@@ -170,8 +170,10 @@ Result<Lineas> validarLineas(Data& d, const ProductosPorNombre& prods, const Ped
     std::string propio = precioPropio(d, it, prod, rol, viejo);
     const bool keep = !propio.empty();
     if (keep) v.set("precio_unit", std::move(propio));
-    Validacion val = validarFila(d, t, v, "", keep, true, &ag, rol);
-    if (!val.ok()) return Status::invalid(std::move(val.Msg));
+    Validacion val = validarFila(
+        d, t, v,
+        {.rol = rol, .keepPrecios = keep, .sinBloqueo = true, .agg = &ag, .fechas = false});
+    if (!val.ok()) return val.status();
     Row linea;
     for (std::string_view k : {"producto", "cantidad", "precio_unit", "descuento", "total"})
       linea.set(k, v.get(k));
@@ -207,7 +209,7 @@ Result<PedidoPresu> leerPedidoPresu(const Campos& f) {
   PedidoPresu p;
   auto items = leerItemsVenta(f.get("items"));
   if (!items || items->empty())
-    return Status::invalid("El presupuesto está vacío: agregá al menos un producto.");
+    return Status::Invalid("El presupuesto está vacío: agregá al menos un producto.");
   p.items = std::move(*items);
   std::string tok(recorta(f.get("tok")));
   if (tokenValido(tok)) p.tok = std::move(tok);

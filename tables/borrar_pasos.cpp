@@ -3,23 +3,17 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <map>
 
 #include "store/bolsas.h"
 #include "store/formats.h"
 #include "store/variantes.h"
+#include "tables/por_tabla.h"
 
 namespace tarvelo {
 namespace {
 
-using Registro = std::map<std::string, PasosBorrado, std::less<>>;
-
-Registro& registro() {
-  static Registro r = [] {
-    Registro propio;
-    for (auto& [tabla, pasos] : pasosBorradoPropios()) propio[tabla] = std::move(pasos);
-    return propio;
-  }();
+PasosPorTabla<PasosBorrado>& registro() {
+  static PasosPorTabla<PasosBorrado> r(pasosBorradoPropios());
   return r;
 }
 
@@ -27,11 +21,11 @@ Status variante(BorradoEnCurso& b) {
   std::string lab = varLabel(b.stored);
   int64_t n = usosVarianteVigentes(b.s, b.stored.get("producto"), lab);
   if (n > 0)
-    return Status::invalid(fmt::format(
+    return Status::Invalid(fmt::format(
         "No se puede borrar la variante \"{}\": tiene {} movimientos cargados.", lab, n));
   double st = num(b.stored.get("stock_inicial"));
   if (std::fabs(st) > kCasiCero)
-    return Status::invalid(fmt::format(
+    return Status::Invalid(fmt::format(
         "No se puede borrar la variante \"{}\": tiene stock inicial ({}). Ponelo en 0 primero.",
         lab, qty(st)));
   return Status::Ok();
@@ -41,12 +35,12 @@ Status producto(BorradoEnCurso& b) {
   const Data& d = b.s.D;
   const std::string& nombre = b.stored.get("nombre");
   if (size_t nv = variantesDe(d, nombre).size(); nv > 0)
-    return Status::invalid(fmt::format(
+    return Status::Invalid(fmt::format(
         "No se puede borrar: \"{}\" tiene {} variantes cargadas. Borralas primero desde "
         "Variantes y fotos.",
         nombre, nv));
   if (auto bolsas = bolsasDe(d, nombre); !bolsas.empty())
-    return Status::invalid("No se puede borrar: \"" + nombre + "\" es el suelto que alimenta \"" +
+    return Status::Invalid("No se puede borrar: \"" + nombre + "\" es el suelto que alimenta \"" +
                            bolsas.front()->get("nombre") + "\". Sacalo primero de esa bolsa.");
   return Status::Ok();
 }
@@ -54,7 +48,7 @@ Status producto(BorradoEnCurso& b) {
 Status saldoInicial(BorradoEnCurso& b) {
   double saldo = num(b.stored.get("saldo_inicial"));
   if (std::fabs(saldo) > kTolPlata)
-    return Status::invalid("No se puede borrar: \"" + b.stored.get("nombre") +
+    return Status::Invalid("No se puede borrar: \"" + b.stored.get("nombre") +
                            "\" tiene un saldo inicial de " + money(saldo) +
                            " (deuda que arrastra). Primero dejalo en cero con un cobro o un pago.");
   return Status::Ok();
@@ -63,15 +57,10 @@ Status saldoInicial(BorradoEnCurso& b) {
 }  // namespace
 
 void registrarBorrado(std::string_view tabla, PasosBorrado pasos) {
-  registro()[std::string(tabla)] = std::move(pasos);
+  registro().registrar(tabla, std::move(pasos));
 }
 
-const PasosBorrado& pasosBorrado(std::string_view tabla) {
-  static const PasosBorrado kNinguno;
-  const Registro& r = registro();
-  auto it = r.find(tabla);
-  return it == r.end() ? kNinguno : it->second;
-}
+const PasosBorrado& pasosBorrado(std::string_view tabla) { return registro().de(tabla); }
 
 std::vector<std::pair<std::string, PasosBorrado>> pasosBorradoPropios() {
   std::vector<std::pair<std::string, PasosBorrado>> out;

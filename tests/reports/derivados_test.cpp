@@ -106,7 +106,7 @@ class Derivados_ : public TiendaEnDisco {
     for (auto [p, l] :
          {std::pair{"Remera", "L"}, {"remera", "M"}, {"Remera", "XL"}, {"Lápiz", "L"}})
       EXPECT_EQ(usosVarianteVigentes(s, p, l), usosVariante(d, p, l)) << p << " " << l;
-    for (auto [a, b] : {std::pair{kHoyG, kHoyG},
+    for (auto [a, b] : {std::pair{kHoy, kHoy},
                         {"2025-06-01", "2025-06-31"},
                         {"", "9"},
                         {"1", "2"},
@@ -121,12 +121,12 @@ class Derivados_ : public TiendaEnDisco {
     };
     for (const Consulta& q : {Consulta{{}, {}}, Consulta{{"", "", "total", "desc"}, {}},
                               Consulta{{"", "", "_estado", "asc"}, {}},
-                              Consulta{{kHoyG, kHoyG, "", ""}, {}}, Consulta{{}, {"lapicera"}}})
+                              Consulta{{kHoy, kHoy, "", ""}, {}}, Consulta{{}, {"lapicera"}}})
       mismasVentas(agruparVentas(s, usuarioDe("admin"), q.f, q.palabras, devueltas),
                    agruparVentas(usuarioDe("admin"), q.f, lineas, q.palabras, devueltas));
     EXPECT_EQ(listasVigentes(s)->js, scriptListas(d));
-    const HomeData k = homeData(s, usuarioDe("admin"), kHoyG);
-    const HomeData f = homeData(d, usuarioDe("admin"), kHoyG);
+    const HomeData k = homeData(s, usuarioDe("admin"), kHoy);
+    const HomeData f = homeData(d, usuarioDe("admin"), kHoy);
     EXPECT_EQ(k.VendidoHoy, f.VendidoHoy);
     EXPECT_EQ(k.VendidoMes, f.VendidoMes);
     EXPECT_EQ(k.DebenClientes, f.DebenClientes);
@@ -172,7 +172,7 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
        }},
       {"venta agregada",
        [this] {
-         auto r = guardar("ventas", {{"fecha", kHoyG},
+         auto r = guardar("ventas", {{"fecha", kHoy},
                                      {"producto", "Lapicera"},
                                      {"cantidad", "3"},
                                      {"cliente", "Dora"},
@@ -183,7 +183,7 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
        [this] {
          auto r = guardar(
              "cobros",
-             {{"fecha", kHoyG}, {"cliente", "Ana Díaz"}, {"medio", "Efectivo"}, {"monto", "100"}});
+             {{"fecha", kHoy}, {"cliente", "Ana Díaz"}, {"medio", "Efectivo"}, {"monto", "100"}});
          EXPECT_TRUE(r.ok.starts_with("Guardado.")) << r.err;
        }},
       {"gasto borrado",
@@ -195,13 +195,13 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
       {"venta anulada por un escritor que no dice qué tocó",
        [this] {
          EscrituraGuard g(s.mu);
-         s.D.rowsMut("ventas")[0].set("anulada", kHoyG);
+         s.D.rowsMut("ventas")[0].set("anulada", kHoy);
        }},
       {"venta de una variante por un escritor que no dice qué tocó",
        [this] {
          EscrituraGuard g(s.mu);
          s.D.rowsMut("ventas").push_back(Row({{"id", "90"},
-                                              {"fecha", kHoyG},
+                                              {"fecha", kHoy},
                                               {"nro", "000042"},
                                               {"producto", "Remera"},
                                               {"variante", "M"},

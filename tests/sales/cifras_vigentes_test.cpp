@@ -72,7 +72,7 @@ TEST_F(CifrasVigentes, ReturnsExchangesAndPurchasesRenewWhatPagesShow) {
                        {{"items", R"([{"n":"Yerba","q":"4","c":"900"}])"},
                         {"proveedor", "Prov SA"},
                         {"medio", "Efectivo"},
-                        {"fecha", kHoyV},
+                        {"fecha", kHoy},
                         {"tok", "compra1234567"}});
        }},
   };

@@ -23,8 +23,9 @@ class BorradoDePrueba : public TiendaEnDisco {
     std::string rev;
     for (const Row& r : s.D.rows("gastos"))
       if (r.get("id") == id) rev = r.get("_rev");
-    return borrarRegistro(s, usuarioDe("admin"), "gastos",
-                          campos({{"id", id}, {"_rev", rev}, {"volver", "/variantes/producto?id=7"}}));
+    return borrarRegistro(
+        s, usuarioDe("admin"), "gastos",
+        campos({{"id", id}, {"_rev", rev}, {"volver", "/variantes/producto?id=7"}}));
   }
 
  private:
@@ -43,12 +44,12 @@ TEST_F(BorradoDePrueba, TheTablesRefusalAndBlockingRowsKeepTheRecord) {
       {"its own refusal, back where the user was",
        PasosBorrado{.impide =
                         [](BorradoEnCurso& b) {
-                          return Status::invalid("No se borra " + b.t.Key + " " +
+                          return Status::Invalid("No se borra " + b.t.Key + " " +
                                                  b.stored.get("id"));
                         }},
        "/variantes/producto?id=7", "No se borra gastos " + id},
       {"its own refusal, to the list",
-       PasosBorrado{.impide = [](BorradoEnCurso&) { return Status::invalid("No."); },
+       PasosBorrado{.impide = [](BorradoEnCurso&) { return Status::Invalid("No."); },
                     .rechazoALista = true},
        "/t/gastos", "No."},
   };
