@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "store/candado.h"
+#include "store/escribir.h"
 #include "store/formats.h"
 #include "store/users.h"
 #include "web/equipo.h"
@@ -44,11 +45,13 @@ void registrarRutasPrueba(App& a, Router& r) {
     User u = newUser(f.get("usuario"), f.get("nombre"), rolKey, f.get("clave"));
     u.Activo = f.get("activo") != "0";
     EscrituraGuard g(a.s.mu);
+    Deshacer undo(a.s.D, a.s.D.config);
+    undo.usuarios(a.s.D);
     int64_t id = 0;
     for (const auto& x : a.s.D.Users) id = std::max(id, x.ID);
     u.ID = id + 1;
     a.s.D.Users.push_back(u);
-    if (Status e = save(a.s); !e.ok()) {
+    if (Status e = escribirCambio(a.s, undo); !e.ok()) {
       w.texto(500, "text/plain; charset=utf-8", e.message());
       return;
     }

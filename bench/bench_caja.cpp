@@ -3,7 +3,7 @@
 // The document gets a busy day (600 sales of 1 to 3 lines, one in twenty split
 // between cash and Mercado Pago, a few refunds, payments and expenses) on
 // 2024-10-15, and every row of 2023 moves to cierre-2023.json as a close
-// leaves it. Prints the best of several runs of:
+// leaves it, with the change-log entries of that year. Prints the best of several runs of:
 //  - agg() of the live document (the yardstick);
 //  - cajaData of the busy day (target: within 1x agg);
 //  - cajaData of a day of 2023, first request: the archive read, decoded and
@@ -101,6 +101,11 @@ ArchivoCierre cerrar2023(Data& d) {
     a.cierre.Registros += static_cast<int64_t>(van.size());
     a.tables[t] = std::move(van);
   }
+  std::vector<Cambio> quedan;
+  for (Cambio& c : d.Cambios)
+    (c.Cuando <= "2023-12-31 23:59:59" ? a.cambiosArchivados : quedan).push_back(std::move(c));
+  d.Cambios = std::move(quedan);
+  a.cierre.Cambios = static_cast<int64_t>(a.cambiosArchivados.size());
   for (const Row& p : d.rows("productos")) a.arrastre.productos[p.get("nombre")] = "10.000000000";
   d.Cierres = {a.cierre};
   return a;
@@ -127,13 +132,15 @@ int main() {
   s.path = s.dir + "/datos.json";
   const std::string bytes = encodeArchivo(a);
   escribir(raiz / "vivo" / a.cierre.Archivo, bytes);
-  std::printf("documento generado en %.0f ms; archivo de 2023: %.1f MB, %lld filas\n", gen,
-              bytes.size() / 1e6, static_cast<long long>(a.cierre.Registros));
+  std::printf("documento generado en %.0f ms; archivo de 2023: %.1f MB, %lld filas, %zu cambios\n",
+              gen, bytes.size() / 1e6, static_cast<long long>(a.cierre.Registros),
+              a.cambiosArchivados.size());
 
   // A data file the size of the archive: its rows as a document's tables.
   {
     Data t;
     t.tables = a.tables;
+    t.Cambios = a.cambiosArchivados;
     t.Version = Data::kVersion;
     auto txt = encodeData(t);
     escribir(raiz / "tam" / "datos.json", *txt);

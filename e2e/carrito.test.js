@@ -165,7 +165,7 @@ for (const ancho of ANCHOS) {
 
   test(`${ancho}px: a kilo product sold as 1.250, as 250 g and as an amount`, async (t) => {
     const { srv, p } = await venta(t, 'caja', ancho);
-    for (const [unidad, escrito, nota] of [['kg', '1.250', '= 1250 g'], ['g', '250', '= 0,25 kg'], ['$', '1.500', 'Serví 0,25 kg (250 g)']]) {
+    for (const [unidad, escrito, nota] of [['kg', '1.250', '= 1.250 g'], ['g', '250', '= 0,25 kg'], ['$', '1.500', 'Serví 0,25 kg (250 g)']]) {
       await tile(p, 'Maní').click();
       const l = lineas(p).first();
       assert.ok(await l.locator('.vpeso').evaluate((e) => e === document.activeElement));
@@ -227,8 +227,13 @@ test('the current account needs a customer, in the page and at the checkout', as
   await tile(p, 'Yerba').click();
   await p.locator('#vpagos .vmedio').selectOption('Cuenta corriente');
   assert.equal(await p.textContent('label[for=vcliente]'), 'Cliente (obligatorio en cuenta corriente)');
+  assert.doesNotMatch(await p.getAttribute('#vcliente', 'placeholder'), /Opcional/);
+  // The page's own dialog says it, and the cursor goes to the customer.
   await p.click('#vcobrar');
+  await dialogo(p, /^Para vender en cuenta corriente tenés que elegir el cliente\./, 'Entendido');
+  assert.ok(await p.locator('#vcliente').evaluate((e) => e === document.activeElement));
   await p.keyboard.press('F9');
+  await dialogo(p, /^Para vender en cuenta corriente tenés que elegir el cliente\./, 'Entendido');
   await p.waitForTimeout(300);
   assert.equal(new URL(p.url()).search, '');
   assert.equal(ventas(srv).length, 0);
@@ -240,6 +245,7 @@ test('the current account needs a customer, in the page and at the checkout', as
   assert.equal(ventas(srv).length, 0);
   await p.locator('#vpagos .vmedio').selectOption('Efectivo');
   assert.equal(await p.textContent('label[for=vcliente]'), 'Cliente (opcional)');
+  assert.match(await p.getAttribute('#vcliente', 'placeholder'), /^Opcional/);
 });
 
 test('a new customer typed is created with the sale once the page asked', async (t) => {
@@ -261,7 +267,7 @@ test('a vendedor above the discount cap is warned while typing, then refused', a
   await tile(p, 'Yerba').click();
   assert.equal(await p.getAttribute('#vdesc', 'placeholder'), '(máx. 10)');
   await p.fill('#vdesc', '15');
-  assert.equal(await p.textContent('#vdescaviso'), 'Tu usuario puede hacer hasta 10 % de descuento. Para más, pedíselo a un administrador o gerente.');
+  assert.equal(await p.textContent('#vdescaviso'), 'Tu usuario puede hacer hasta 10% de descuento. Para uno mayor, pedíselo a un administrador o gerente.');
   assert.equal(await p.textContent('#vtotal'), '$ 1.275');
   await cobrar(p);
   await p.locator('#vmsg .err').getByText('Tu usuario puede hacer hasta 10% de descuento. Para uno mayor, pedíselo a un administrador o gerente.').waitFor();

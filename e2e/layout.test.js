@@ -148,13 +148,13 @@ test('a searchable list shows at most 150 and finds names without their accents'
   await p.click('#q');
   assert.equal(await p.$$eval('.combo .co', (e) => e.length), 150);
   await p.type('#q', 'jamon');
-  assert.deepEqual(await p.$$eval('.combo .co', (e) => e.map((x) => x.textContent)), ['Jamón Crudo', '＋ producto: «jamon»']);
+  assert.deepEqual(await p.$$eval('.combo .co', (e) => e.map((x) => x.textContent)), ['Jamón Crudo', '+ producto: «jamon»']);
   await p.keyboard.press('ArrowDown');
   await p.keyboard.press('Enter');
   assert.equal(await p.inputValue('#q'), 'Jamón Crudo');
   assert.equal(await p.$('.combo'), null);
   await p.fill('#q', '');
   await p.type('#q', 'Yerba');
-  assert.deepEqual(await p.$$eval('.combo .co', (e) => e.map((x) => x.textContent)), ['＋ producto: «Yerba»']);
+  assert.deepEqual(await p.$$eval('.combo .co', (e) => e.map((x) => x.textContent)), ['+ producto: «Yerba»']);
   await p.context().close();
 });

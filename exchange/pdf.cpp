@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kMargen = 36;
 constexpr double kFila = 17;
+constexpr double kLineaCelda = 11;  // each further line of a wrapped cell
 constexpr double kLetraTabla = 9;
 constexpr double kLogoMaxW = 150, kLogoMaxH = 46;
 constexpr double kAnchoEmpresa = 300;
@@ -116,7 +117,39 @@ struct Columnas {
   // Width units of every cell (row by row, one per column; 0 for a missing
   // cell), measured once here and reused when the cells are cut and placed.
   std::vector<int64_t> unidades;
+  // Rows with a wrapped cell: the lines of each cell (row by row, one list per
+  // column, empty for a cell on one line) and the row's number of lines.
+  // Both empty when no cell wraps.
+  std::vector<std::vector<std::string>> partidas;
+  std::vector<int> renglones;
+  double alto(size_t f) const {
+    return renglones.empty() ? kFila : kFila + (renglones[f] - 1) * kLineaCelda;
+  }
 };
+
+// The lines of the cells of the wrapping columns that do not fit their width.
+void partirCeldas(const pdfDoc& d, Columnas& c) {
+  const size_t n = d.Cols.size();
+  bool alguna = false;
+  for (size_t i = 0; i < n && i < d.Partir.size(); ++i) alguna = alguna || d.Partir[i];
+  if (!alguna) return;
+  c.partidas.assign(d.Filas.size() * n, {});
+  c.renglones.assign(d.Filas.size(), 1);
+  for (size_t f = 0; f < d.Filas.size(); ++f) {
+    const auto& fila = d.Filas[f];
+    for (size_t i = 0; i < n && i < fila.size() && i < d.Partir.size(); ++i) {
+      const double maximo = c.w[i] - 8;
+      if (!d.Partir[i] || aPuntos(c.unidades[f * n + i], kLetraTabla) <= maximo) continue;
+      std::vector<std::string> lineas;
+      // A word wider than the column still gets cut.
+      for (const std::string& l : partirTexto(fila[i], maximo, kLetraTabla))
+        lineas.push_back(fit(l, maximo, kLetraTabla));
+      if (lineas.size() < 2) continue;
+      c.renglones[f] = std::max(c.renglones[f], static_cast<int>(lineas.size()));
+      c.partidas[f * n + i] = std::move(lineas);
+    }
+  }
+}
 
 Columnas anchosColumnas(const pdfDoc& d, double U) {
   const size_t n = d.Cols.size();
@@ -211,17 +244,29 @@ class Dibujo {
       celda(o, "BT /F2 9 Tf ", d_.Cols[i], unidadesTexto(d_.Cols[i]), i, y);
     o.linea("0 g", {});
     for (size_t f = desde; f < hasta; ++f) {
-      B -= kFila;
+      const double alto = c_.alto(f);
+      B -= alto;
       if (f % 2 == 1)
-        o.linea("0.95 0.96 0.98 rg %.1f %.1f %.1f %.1f re f 0 g",
-                {kMargen, B + 3, c_.total, kFila});
+        o.linea("0.95 0.96 0.98 rg %.1f %.1f %.1f %.1f re f 0 g", {kMargen, B + 3, c_.total, alto});
       const auto& fila = d_.Filas[f];
       const size_t n = d_.Cols.size();
+      // Every cell starts on the row's top line; a wrapped one goes on below.
+      const double arriba = B + 8 + (alto - kFila);
       y.clear();
-      ponF1(y, B + 8);
-      for (size_t i = 0; i < n; ++i)
+      ponF1(y, arriba);
+      for (size_t i = 0; i < n; ++i) {
+        if (!c_.partidas.empty() && !c_.partidas[f * n + i].empty()) {
+          const auto& lineas = c_.partidas[f * n + i];
+          for (size_t k = 0; k < lineas.size(); ++k) {
+            std::string yk;
+            ponF1(yk, arriba - static_cast<double>(k) * kLineaCelda);
+            celda(o, "BT /F1 9 Tf ", lineas[k], unidadesTexto(lineas[k]), i, yk);
+          }
+          continue;
+        }
         celda(o, "BT /F1 9 Tf ", i < fila.size() ? std::string_view(fila[i]) : std::string_view(),
               c_.unidades[f * n + i], i, y);
+      }
     }
     o.linea("0.8 G %.1f %.1f m %.1f %.1f l S", {kMargen, B + 3, kMargen + c_.total, B + 3});
     if (ultima) nota(o, B);
@@ -302,13 +347,23 @@ class Dibujo {
   std::vector<std::string> xIzq_;  // where a left-aligned text of each column starts
 };
 
-// The rows of each page: [first, end) per page; at least one page.
-std::vector<std::pair<size_t, size_t>> repartir(size_t filas, int primera, int otras) {
+// The rows of each page: [first, end) per page; at least one page. A page
+// holds rows of one line each up to its count, or taller rows up to the same
+// height, and always at least one row.
+std::vector<std::pair<size_t, size_t>> repartir(const Columnas& c, size_t filas, int primera,
+                                                int otras) {
   std::vector<std::pair<size_t, size_t>> r;
   size_t desde = 0;
   size_t cupo = static_cast<size_t>(primera);
   do {
     size_t hasta = std::min(filas, desde + cupo);
+    if (!c.renglones.empty()) {
+      const double lugar = static_cast<double>(cupo) * kFila;
+      double usado = 0;
+      hasta = desde;
+      while (hasta < filas && (hasta == desde || usado + c.alto(hasta) <= lugar))
+        usado += c.alto(hasta++);
+    }
     r.emplace_back(desde, hasta);
     desde = hasta;
     cupo = static_cast<size_t>(otras);
@@ -359,12 +414,13 @@ class Archivo {
 
 std::string makePDF(const pdfDoc& d) {
   const Pagina p = formato(d.Cols.size());
-  const Columnas cols = anchosColumnas(d, p.U());
+  Columnas cols = anchosColumnas(d, p.U());
+  partirCeldas(d, cols);
   const Cabecera cab = cabecera(d);
   const int porPagina = p.filasPorPagina();
   const int filasCabecera = static_cast<int>(std::floor((40 + cab.h) / kFila));
   const auto reparto =
-      repartir(d.Filas.size(), std::max(3, porPagina - filasCabecera - 1), porPagina);
+      repartir(cols, d.Filas.size(), std::max(3, porPagina - filasCabecera - 1), porPagina);
 
   Dibujo dibujo(d, p, cols, cab);
   const int paginas = static_cast<int>(reparto.size());

@@ -28,7 +28,10 @@ struct pdfDoc {
   std::vector<std::string> Cols;  // headings; their number is the number of columns
   // Cells already formatted; missing cells print empty, extra ones are ignored.
   std::vector<std::vector<std::string>> Filas;
-  std::vector<bool> Der;                // right alignment per column; beyond the list: left
+  std::vector<bool> Der;  // right alignment per column; beyond the list: left
+  // Per column: a cell wider than its column wraps onto more lines of a taller
+  // row instead of being cut with "..."; beyond the list: cut.
+  std::vector<bool> Partir;
   std::string PieIzq;                   // left footer (the business name)
   std::string PieDer;                   // right footer (the credit line)
   std::string PieEmpresa;               // company footer (payment details)

@@ -9,11 +9,13 @@
 
 #include "sales/derechos_venta.h"
 #include "sales/presu_vuelve.h"
+#include "sales/textos_posteados.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/costos.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
@@ -270,15 +272,7 @@ Result<std::string> anularMovimiento(Store& s, const User& u, std::string_view t
   Deshacer undo(s.D, s.D.config);
   Result<std::string> r = anularEnMemoria(s, u, tabla, id, motivo, undo);
   if (!r.ok()) return r;
-  undo.declarar(s.derivados, s.D);
-  // The change is in place: readers may see it while the file is written; a
-  // failed write takes the lock back before putting the document back.
-  s.mu.guardar();
-  if (Status e = save(s); !e.ok()) {
-    s.mu.retomar();
-    undo.restaurar(s.D);
-    return e.withPrefix("No se pudo guardar: ");
-  }
+  if (Status e = escribirCambio(s, undo); !e.ok()) return e;
   return r;
 }
 
@@ -293,6 +287,10 @@ void anular(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (volver.empty()) volver = "/t/" + tabla;
   if (!can(u.Rol, tabla, accion::add)) {
     redir(w, r, volver, "", "No tenés permiso para anular esto.");
+    return;
+  }
+  if (std::string m = textoLargo({{motivoAnulacion(), f.get("motivo")}}); !m.empty()) {
+    redir(w, r, volver, "", m);
     return;
   }
   const std::string motivo(recorta(f.get("motivo")));

@@ -7,6 +7,7 @@
 #include "store/bolsas.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/json_writer.h"
@@ -114,12 +115,8 @@ void bolsaAbrir(App& a, Respuesta& w, Pedido& req, const User& u) {
     EscrituraGuard g(a.s.mu);
     Deshacer undo(a.s.D, a.s.D.config);
     r = abrir(a.s, u, bolsa, &undo);
-    if (r.ok) {
-      if (Status e = save(a.s); !e.ok()) {
-        undo.restaurar(a.s.D);
-        r = rechazo(e.withPrefix("No se pudo guardar: ").message());
-      }
-    }
+    if (r.ok)
+      if (Status e = escribirCambio(a.s, undo); !e.ok()) r = rechazo(e.message());
   }
   responder(r);
 }

@@ -13,12 +13,14 @@
 #include "sales/cambio_lineas.h"
 #include "sales/derechos_venta.h"
 #include "sales/presu_ver.h"
+#include "sales/textos_posteados.h"
 #include "sales/token_pagina.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
 #include "store/descuentos.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
@@ -360,11 +362,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     if (primero.empty()) primero = puesta.get("id");
   }
 
-  undo.declarar(s.derivados, d);
-  if (Status e = save(s); !e.ok()) {
-    undo.restaurar(d);
-    return volver("No se pudo guardar: " + e.message());
-  }
+  if (Status e = escribirCambio(s, undo); !e.ok()) return volver(e.message());
   out.url = "/venta?c=" + escaparQuery(primero);
   out.ok = "Cambio registrado (venta " + nro + "). " +
            cambioPlataTxt(*medio, cfg.cuenta_corriente, cliente, dif);
@@ -389,6 +387,10 @@ std::string cambioPlataTxt(std::string_view medio, std::string_view cuentaCorrie
 void cambioPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, tabla::ventas, accion::add))
     return redir(w, r, kLista, "", "No tenés permiso para hacer cambios.");
+  if (std::string m =
+          textoLargo({{campoDe(tabla::devoluciones, "motivo"), r.form().get("motivo")}});
+      !m.empty())
+    return redir(w, r, paginaCambio(r.form().get("id")), "", m);
   Result<PedidoCambio> p = leerPedidoCambio(r.form());
   if (!p.ok()) return redir(w, r, paginaCambio(r.form().get("id")), "", p.error());
   CambioHecho c = cambiar(a.s, *p, u);

@@ -12,9 +12,11 @@
 
 #include "sales/checkout_fila.h"
 #include "sales/crear_si_falta.h"
+#include "sales/paga_con.h"
 #include "sales/precios_movidos.h"
 #include "sales/presu_venta.h"
 #include "sales/productos_nombre.h"
+#include "sales/textos_posteados.h"
 #include "sales/token_pagina.h"
 #include "store/agg.h"
 #include "store/cambios.h"
@@ -22,6 +24,7 @@
 #include "store/descuentos.h"
 #include "store/deshacer.h"
 #include "store/dias.h"
+#include "store/escribir.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -145,11 +148,11 @@ struct Renglones {
 Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const PedidoVenta& p,
                                  const VentaEnCurso& v, const FechaVenta& f,
                                  const std::string& medio, const std::string& cliente,
-                                 const User& u) {
+                                 const User& u, Agg ag) {
   const Table& t = *findTable(kVentas);
-  // One aggregate for the sale; each validated row is counted in it before
-  // the next is checked, so parts of one product add up against its stock.
-  Agg ag = agg(d);
+  // The aggregate of the revision the lock found, copied for the sale; each
+  // validated row is counted in it before the next is checked, so parts of
+  // one product add up against its stock.
   std::map<std::string, double> queda;
   if (v.presu) queda = v.presu->cant;
   Renglones out;
@@ -191,9 +194,13 @@ Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const
 }
 
 // The legs against the sale's total: a lone leg without an amount takes it;
-// the sums must meet within a cent; cash handed over covers its leg.
-Status cerrarPagos(std::vector<PagoLeg>& legs, double total) {
+// cash handed over is no more than a real payment could be; the sums must
+// meet within a cent; cash handed over covers its leg.
+Status cerrarPagos(const Config& cfg, std::vector<PagoLeg>& legs, double total) {
   if (legs.size() == 1 && legs.front().Monto <= 0) legs.front().Monto = total;
+  for (const PagoLeg& l : legs)
+    if (std::string m = pagaConImposible(cfg, l.PagaCon, l.Monto); !m.empty())
+      return Status::invalid(std::move(m));
   double suma = 0;
   for (const PagoLeg& l : legs) suma += l.Monto;
   if (std::fabs(suma - total) > 0.01)
@@ -306,6 +313,8 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   Data& d = s.D;
   CobroHecho out;
   out.url = kPagina;
+  // Taken before anything changes: the document as the write lock found it.
+  const std::shared_ptr<const Agg> aggLock = aggVigente(s);
   auto refusar = [&out](const Status& st) {
     out.err = st.message();
     return out;
@@ -343,11 +352,12 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   }
 
   const std::string medio = p.pagos.size() == 1 ? p.pagos.front().Medio : std::string(kDividido);
-  Result<Renglones> ren = armarRenglones(d, prods, p, v, *fecha, medio, cliente, u);
+  Result<Renglones> ren = armarRenglones(d, prods, p, v, *fecha, medio, cliente, u, *aggLock);
   if (!ren.ok()) return refusar(ren.status());
-  if (Status st = cerrarPagos(p.pagos, ren->total); !st.ok()) return refusar(st);
+  if (Status st = cerrarPagos(d.config, p.pagos, ren->total); !st.ok()) return refusar(st);
 
   Deshacer undo = deshacerVenta(d, presu);
+  if (creado.creado()) undo.creada(d, std::string(kClientes));
   std::string nro;
   const std::string primero =
       asentarFilas(d, ren->filas, prods, p, presu, splitDe(p.pagos), u, &nro);
@@ -357,10 +367,9 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
               "Fecha de otro día", "cargado el " + dmy(today()),
               dmy(fecha->fecha) + ": " + fecha->motivo);
 
-  if (Status e = save(s); !e.ok()) {
-    undo.restaurar(d);
-    creado.quitar();
-    out.err = "No se pudo guardar: " + e.message();
+  if (Status e = escribirCambio(s, undo); !e.ok()) {
+    creado.quitar();  // already gone with the rest; the guard lets it be
+    out.err = e.message();
     return out;
   }
   const bool nuevo = creado.creado();
@@ -379,7 +388,13 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
 
 void ventaPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, kVentas, accion::add)) return redir(w, r, "/", "", kSinPermiso);
-  Result<PedidoVenta> p = leerPedidoVenta(r.form());
+  const Campos& f = r.form();
+  if (std::string m = textoLargo({{campoDe(kVentas, "cliente"), f.get("cliente")},
+                                  {campoDe(kClientes, "whatsapp"), f.get("cliente_wa")},
+                                  {campoDe(kVentas, "motivo_fecha"), f.get("motivo_fecha")}});
+      !m.empty())
+    return redir(w, r, kPagina, "", m);
+  Result<PedidoVenta> p = leerPedidoVenta(f);
   if (!p.ok()) return redir(w, r, kPagina, "", p.error());
   CobroHecho c = cobrar(a.s, *p, u);
   if (!c.err.empty()) return redir(w, r, c.url, "", c.err);

@@ -10,12 +10,14 @@
 #include <utility>
 
 #include "sales/crear_si_falta.h"
+#include "sales/textos_posteados.h"
 #include "sales/token_pagina.h"
 #include "store/agg.h"
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/costos.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
@@ -370,12 +372,9 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
     if (!nota.empty()) notas.push_back(std::move(nota));
   }
 
-  // The kept values of the parts this purchase did not touch stay.
-  undo.declarar(s.derivados, d);
-  if (Status e = save(s); !e.ok()) {
-    undo.restaurar(d);  // the created supplier goes with the rest
-    creado.quitar();
-    out.err = e.withPrefix("No se pudo guardar: ").message();
+  if (Status e = escribirCambio(s, undo); !e.ok()) {
+    creado.quitar();  // already gone with the rest; the guard lets it be
+    out.err = e.message();
     return out;
   }
   const bool nuevo = creado.creado();
@@ -394,8 +393,19 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
 
 void compraPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, kCompras, accion::add)) return redir(w, r, "/", "", kSinPermiso);
-  auto items = leerItems(r.form().get("items"));
+  const Campos& f = r.form();
+  if (std::string m = textoLargo({{campoDe(kCompras, "proveedor"), f.get("proveedor")},
+                                  {campoDe(kProveedores, "whatsapp"), f.get("proveedor_wa")},
+                                  {campoDe(kCompras, "nota"), f.get("nota")},
+                                  {campoDe(kCompras, "motivo_fecha"), f.get("motivo_fecha")}});
+      !m.empty())
+    return redir(w, r, kPagina, "", m);
+  auto items = leerItems(f.get("items"));
   if (!items || items->empty()) return redir(w, r, kPagina, "", kVacia);
+  // A line's product is quoted in its refusals.
+  for (const CompraItem& it : *items)
+    if (std::string m = textoLargo({{campoDe(kCompras, "producto"), it.n}}); !m.empty())
+      return redir(w, r, kPagina, "", m);
   CompraPre pre = leerPost(r, u);
   pre.Rows = std::move(*items);
   Respuesta1 res =

@@ -66,6 +66,7 @@ std::optional<Comprobante> armarComprobante(const Data& d, const Config& vivo,
   doc.Cols = {"Producto", "Cantidad", "Precio unit.", "Desc.", "Total"};
   doc.Der = {false, true, true, true, true};
   doc.Ancho = true;
+  doc.Partir = {true};
   if (dv.cambio)
     for (const Row& dev : dv.cambio->Trajo) doc.Filas.push_back(filaTrae(dev));
   for (const Row* l : v->lineas) doc.Filas.push_back(filaLinea(*l, dv.cambio.has_value()));

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "sales/derechos_venta.h"
+#include "sales/textos_posteados.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/pagos.h"
@@ -158,15 +160,7 @@ Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, con
   Result<std::string> msg = anotarDevolucion(d, p, u);
   if (!msg.ok()) return msg;
 
-  undo.declarar(s.derivados, d);
-  // Readers may see the return while the file is written; a failed write
-  // takes the lock back before the row goes again.
-  s.mu.guardar();
-  if (Status e = save(s); !e.ok()) {
-    s.mu.retomar();
-    undo.restaurar(d);
-    return e.withPrefix("No se pudo guardar: ");
-  }
+  if (Status e = escribirCambio(s, undo); !e.ok()) return e;
   return msg;
 }
 
@@ -199,6 +193,9 @@ std::string devolucionTxt(const Row& dev, std::string_view cuentaCorriente) {
 }
 
 void devolver(App& a, Respuesta& w, Pedido& r, const User& u) {
+  if (std::string m = textoLargo({{campoDe(kDevoluciones, "motivo"), r.form().get("motivo")}});
+      !m.empty())
+    return redir(w, r, kLista, "", m);
   Result<std::string> hecho = registrarDevolucion(a.s, leerPedidoDevolucion(r.form()), u);
   if (!hecho.ok()) return redir(w, r, kLista, "", hecho.error());
   redir(w, r, kLista, *hecho, "");

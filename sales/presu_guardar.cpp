@@ -20,6 +20,7 @@
 #include "store/candado.h"
 #include "store/descuentos.h"
 #include "store/dias.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
@@ -273,6 +274,7 @@ PresuArmado armarPresu(Store& s, const PedidoPresu& p, const User& u) {
   // Taken before the number: the counter is part of what a failed save puts back.
   out.undo.emplace(d, d.config);
   out.undo->tabla(d, std::string(kTablaPresu));
+  if (creado.creado()) out.undo->creada(d, std::string(tabla::clientes));
   std::string nro, fecha;
   if (ed) {
     nro = p.editar;
@@ -312,10 +314,9 @@ PresuGuardado guardarPresu(Store& s, const PedidoPresu& p, const User& u) {
   EscrituraGuard lock(s.mu);
   PresuArmado a = armarPresu(s, p, u);
   if (!a.undo) return a.hecho;
-  if (Status e = save(s); !e.ok()) {
-    a.undo->restaurar(s.D);
-    a.creado.quitar();
-    return PresuGuardado{.url = std::string(kPagina), .err = "No se pudo guardar: " + e.message()};
+  if (Status e = escribirCambio(s, *a.undo); !e.ok()) {
+    a.creado.quitar();  // already gone with the rest; the guard lets it be
+    return PresuGuardado{.url = std::string(kPagina), .err = e.message()};
   }
   a.creado.conservar();
   return a.hecho;

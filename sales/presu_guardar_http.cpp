@@ -1,5 +1,6 @@
 #include "sales/presu.h"
 #include "sales/presu_guardar.h"
+#include "sales/textos_posteados.h"
 #include "sales/venta_pantalla.h"
 #include "store/permisos.h"
 #include "web/errores.h"
@@ -15,7 +16,12 @@ void presuGet(App& a, Respuesta& w, const Pedido& r, const User& u) {
 void presuPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, kTablaPresu, accion::add))
     return redir(w, r, "/t/presupuestos", "", "No tenés permiso para armar presupuestos.");
-  Result<PedidoPresu> p = leerPedidoPresu(r.form());
+  const Campos& f = r.form();
+  if (std::string m = textoLargo({{campoDe(kTablaPresu, "cliente"), f.get("cliente")},
+                                  {campoDe(tabla::clientes, "whatsapp"), f.get("cliente_wa")}});
+      !m.empty())
+    return redir(w, r, "/presupuesto", "", m);
+  Result<PedidoPresu> p = leerPedidoPresu(f);
   if (!p.ok()) return redir(w, r, "/presupuesto", "", p.error());
   PresuGuardado g = guardarPresu(a.s, *p, u);
   if (!g.err.empty()) return redir(w, r, g.url, "", g.err);

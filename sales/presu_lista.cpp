@@ -131,7 +131,7 @@ void vistaPresuLista(const PresuListData& ld, Vista& v) {
     else if (ld.Cierre)
       txt = "En el año cerrado no quedó ningún presupuesto.";
     else
-      txt = "Todavía no hay presupuestos. Tocá \"＋ Nuevo presupuesto\" para armar el primero.";
+      txt = "Todavía no hay presupuestos. Tocá \"+ Nuevo presupuesto\" para armar el primero.";
     v.fila("SinPresus").set("Txt", txt);
   }
   v.set("Contador", contador(ld));

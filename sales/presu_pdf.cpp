@@ -54,6 +54,7 @@ pdfDoc presuDocDe(const Store& vivo, const std::vector<const Row*>& rows, std::s
   d.Cols = {"Producto", "Cantidad", "Precio unit.", "Desc.", "Total"};
   d.Der = {false, true, true, true, true};
   d.Ancho = true;
+  d.Partir = {true};
   for (const Row* r : rows) d.Filas.push_back(filaDe(*r));
   d.Filas.push_back({"TOTAL", "", "", "", money(f.Total)});
   d.Nota = notaDe(f);

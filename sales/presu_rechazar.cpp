@@ -1,9 +1,11 @@
 #include "sales/presu_rechazar.h"
 
 #include "sales/presu.h"
+#include "sales/textos_posteados.h"
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
@@ -39,11 +41,7 @@ Status rechazarPresu(Store& s, const User& u, std::string_view nroDado,
   const std::string despues = motivo.empty() ? std::string(estadoPresu::rechazado)
                                              : std::string(estadoPresu::rechazado) + ": " + motivo;
   logCambio(d, u, "Presupuestos", "Presupuesto " + nro, "Estado", antes, despues);
-  if (Status e = save(s); !e.ok()) {
-    undo.restaurar(d);
-    return e.withPrefix("No se pudo guardar: ");
-  }
-  return Status::Ok();
+  return escribirCambio(s, undo);
 }
 
 void presuRechazar(App& a, Respuesta& w, Pedido& r, const User& u) {
@@ -52,6 +50,11 @@ void presuRechazar(App& a, Respuesta& w, Pedido& r, const User& u) {
   const std::string volver = "/presupuestos/" + escaparPorciento(nro);
   if (!can(u.Rol, kTablaPresu, accion::edit)) {
     redir(w, r, volver, "", "No tenés permiso para cambiar presupuestos.");
+    return;
+  }
+  if (std::string m = textoLargo({{campoDe(kTablaPresu, "motivo_rechazo"), f.get("motivo")}});
+      !m.empty()) {
+    redir(w, r, volver, "", m);
     return;
   }
   Status st;

@@ -7,6 +7,7 @@
 
 #include "catalogue/fotos.h"
 #include "sales/firma_precio.h"
+#include "sales/paga_con.h"
 #include "sales/presu.h"
 #include "sales/token_pagina.h"
 #include "store/candado.h"
@@ -50,7 +51,7 @@ void llenarAjustes(VentaData& v, const Config& c, const User& u, const ConsultaV
   v.Usuario = u.Usuario;
   v.CanCrearCli = can(r, "clientes", accion::add);
   if (tokenValido(q.hecho)) v.Hecho = q.hecho;
-  v.Billetes = c.billetes.empty() ? std::vector<double>{1000, 2000, 10000, 20000} : c.billetes;
+  v.Billetes = billetesVuelto(c);
   v.Msg = q.ok.value_or("");
   v.Err = q.err;
   v.Avisos = q.warn;
@@ -378,7 +379,7 @@ void vistaVenta(const VentaData& v, Vista& out) {
 void pantallaVenta(App& a, Respuesta& w, const Pedido& r, const User& u, bool presu) {
   LecturaGuard g(a.s.mu);
   const Data& d = a.s.D;
-  VentaData v = armarVenta(d, agg(d), u, consultaVenta(r), presu);
+  VentaData v = armarVenta(d, *aggVigente(a.s), u, consultaVenta(r), presu);
   Vista vista;
   vistaVenta(v, vista);
   if (presu)

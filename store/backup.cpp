@@ -107,7 +107,7 @@ Status backupNow(Store& s, std::string_view prefix) {
 }
 
 CopiaExtra prepararCopiaExtra(Store& s) {
-  s.mu.AssertWriteHeld();
+  s.mu.AssertSaveHeld();
   CopiaExtra c;
   c.carpeta = std::string(recortaAscii(s.D.config.backup_extra));
   if (c.carpeta.empty()) return c;

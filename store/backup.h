@@ -101,7 +101,8 @@ void backupPeriodico(Store& s);
 // destroy data must not go on. Caller holds the write lock.
 Status backupNow(Store& s, std::string_view prefix);
 
-// Takes what the extra copy needs from the store. Caller holds the write lock.
+// Takes what the extra copy needs from the store. Caller holds the write lock
+// or its save hold (it only reads, as after escribirCambio).
 CopiaExtra prepararCopiaExtra(Store& s);
 
 // Records the outcome of a written copy in extraErr ("" after a good one).

@@ -13,6 +13,13 @@
 // writer can take the lock back for itself (retomar) to undo its change when
 // the write fails. Unlock ends the hold from either state.
 //
+// Every change of the document ends through escribirCambio (store/escribir.h),
+// the one place that moves a writer into the save hold and back: handlers take
+// the write lock, change, and call it; none calls guardar or retomar itself.
+// So every save lets readers in while the file is written (the checkout, the
+// quotes, the bag opening and the user pages used to keep them out), and a
+// failed one is undone only after the readers of the changed document left.
+//
 // A task holding the write lock or the save hold must never ask for the read or
 // the write lock again. Lock order with the application's session mutex (smu,
 // web/app.h): the store lock first, then smu; smu is never held while any mode
@@ -21,6 +28,8 @@
 //
 // revision() moves each time a write hold ends (Unlock from the write lock, or
 // guardar): derived data of the document is kept per revision (store/derivados.h).
+// A failed write moves it twice (at guardar, and at Unlock after the undo),
+// each time for the parts the change declared only.
 // alTerminarEscritura runs at that moment, still under the write lock.
 //
 // Misuse (RUnlock without RLock, Unlock without Lock) is a programming error:

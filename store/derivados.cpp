@@ -37,11 +37,29 @@ std::shared_ptr<const void> Derivados::obtenerCrudo(const candado& mu, std::stri
     g.unlock();
     return f.get();
   }
-  ++calculados_;
   if (escritor) {
+    // Computed once per hold: a second request of the same hold gets it too.
+    if (auto p = provisionales_.find(nombre);
+        p != provisionales_.end() && p->second.sello == s && p->second.tipo == tipo) {
+      std::shared_future<Valor> f = p->second.valor;
+      g.unlock();
+      return f.get();
+    }
+    ++calculados_;
     g.unlock();
-    return calcular();
+    Valor v = calcular();
+    std::promise<Valor> prom;
+    prom.set_value(v);
+    Entrada e;
+    e.tipo = tipo;
+    e.partes.assign(partes.begin(), partes.end());
+    e.sello = s;
+    e.valor = prom.get_future().share();
+    std::lock_guard<std::mutex> g2(mu_);
+    provisionales_.insert_or_assign(std::string(nombre), std::move(e));
+    return v;
   }
+  ++calculados_;
   std::promise<Valor> prom;
   Entrada e;
   e.tipo = tipo;
@@ -69,16 +87,39 @@ void Derivados::declarar(std::string_view p) {
   declaradas_.emplace(p);
 }
 
+void Derivados::declararTodo() {
+  std::lock_guard<std::mutex> g(mu_);
+  todas_ = true;
+}
+
 void Derivados::cerrarEscritura() {
   std::lock_guard<std::mutex> g(mu_);
   const uint64_t rev = ++contador_;
-  if (declaradas_.empty()) {
+  const bool todo = declaradas_.empty() || todas_;
+  if (todo) {
     revTodo_ = rev;
   } else {
     for (const auto& p : declaradas_) revParte_[p] = rev;
   }
   ultimoCambio_ = rev;
+  // What the writer computed for itself is kept when the hold changed none of
+  // the parts it reads (every change is declared, so an undeclared part kept
+  // its bytes).
+  if (!todo) {
+    for (auto& [nombre, e] : provisionales_) {
+      bool tocada = e.partes.empty();
+      for (const auto& p : e.partes) tocada = tocada || declaradas_.count(p) > 0;
+      if (tocada) continue;
+      auto it = entradas_.find(nombre);
+      if (it != entradas_.end() && it->second.sello == sello(it->second.partes)) continue;
+      e.sello = sello(e.partes);
+      e.n = 0;  // no computation of the readers waits on it
+      entradas_.insert_or_assign(nombre, std::move(e));
+    }
+  }
+  provisionales_.clear();
   declaradas_.clear();
+  todas_ = false;
   // Values of an earlier revision go now: a request that still holds one
   // keeps it alive until it ends, and memory holds one of each at most.
   for (auto it = entradas_.begin(); it != entradas_.end();)

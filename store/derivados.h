@@ -15,8 +15,10 @@
 // the read lock (or a writer's save hold) the document cannot change, so a
 // value computed there is stored for the others. Under the write lock a stored
 // value describes the document as it was when the write lock was taken: use it
-// for the checks before changing the document; a missing one is computed and
-// not stored, and after a change the writer computes what it needs afresh.
+// for the checks before changing the document; a missing one is computed,
+// served to the rest of the hold, and stored for the readers when the hold
+// ends only if the hold declared none of the parts it reads; after a change
+// the writer computes what it needs afresh.
 // declarar is called under the write lock. A value computed here may point
 // into the document: it stays valid while the parts it reads do not change,
 // that is for as long as the caller holds the lock it was obtained under.
@@ -45,6 +47,10 @@ inline constexpr std::string_view kParteConfig = "config";
 inline constexpr std::string_view kParteSeq = "seq";
 inline constexpr std::string_view kParteCambios = "cambios";
 inline constexpr std::string_view kParteUsuarios = "usuarios";
+// The settings' number counters (cod_sig, comp_sig, compra_sig, presu_sig):
+// every sale moves one, and no kept value reads them, so a change of those
+// alone is not a change of kParteConfig. A value that reads them names this.
+inline constexpr std::string_view kParteContadores = "contadores";
 
 class Derivados {
  public:
@@ -65,6 +71,9 @@ class Derivados {
   // Under the write lock: this hold changes (at least) the part p. Without
   // any declaration the hold counts as a change of the whole document.
   void declarar(std::string_view p);
+  // Under the write lock: this hold may have changed any part, whatever else
+  // it declares.
+  void declararTodo();
 
   // Run by the store lock when a write hold ends, under it.
   void cerrarEscritura();
@@ -91,11 +100,15 @@ class Derivados {
 
   mutable std::mutex mu_;  // guards everything below
   std::map<std::string, Entrada, std::less<>> entradas_;
+  // Computed by the writer of the hold now running, stamped as the hold found
+  // the document; stored by cerrarEscritura unless their parts were declared.
+  std::map<std::string, Entrada, std::less<>> provisionales_;
   std::map<std::string, uint64_t, std::less<>> revParte_;  // last change of each part
   uint64_t revTodo_ = 0;                                   // last change not declared part by part
   uint64_t ultimoCambio_ = 0;                              // last change of anything
   uint64_t contador_ = 0;
   std::set<std::string, std::less<>> declaradas_;
+  bool todas_ = false;  // declararTodo in this hold
   uint64_t calculados_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "store/deshacer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace tarvelo {
@@ -18,6 +19,12 @@ void Deshacer::largo(const Data& d, const std::string& tabla) {
   largos_.emplace_back(tabla, d.rows(tabla).size(), d.tables.count(tabla) > 0);
 }
 
+void Deshacer::creada(const Data& d, const std::string& tabla) {
+  if (enteras_.count(tabla)) return;
+  const size_t n = d.rows(tabla).size();
+  largos_.emplace_back(tabla, n > 0 ? n - 1 : 0, n > 1);
+}
+
 void Deshacer::quitada(const Data& d, const std::string& tabla, size_t i) {
   if (enteras_.count(tabla)) return;
   quitadas_.emplace_back(tabla, i, d.rows(tabla)[i]);
@@ -32,20 +39,41 @@ void Deshacer::tabla(const Data& d, const std::string& tabla) {
 
 void Deshacer::usuarios(const Data& d) {
   if (!usuarios_) usuarios_ = d.Users;
+  if (!desbloqueos_) desbloqueos_ = d.Desbloqueos;
+}
+
+void Deshacer::documento(const Data& d) {
+  if (!documento_) documento_ = d;
 }
 
 void Deshacer::declarar(Derivados& dv, const Data& d) const {
+  if (documento_) {
+    dv.declararTodo();
+    return;
+  }
   for (const auto& [t, i, r] : filas_) dv.declarar(t);
   for (const auto& [t, n, existia] : largos_) dv.declarar(t);
   for (const auto& [t, i, r] : quitadas_) dv.declarar(t);
   for (const auto& [t, v] : enteras_) dv.declarar(t);
-  if (!(d.config == config_)) dv.declarar(kParteConfig);
+  if (!(d.config == config_)) {
+    Config sinContadores = config_;
+    sinContadores.cod_sig = d.config.cod_sig;
+    sinContadores.comp_sig = d.config.comp_sig;
+    sinContadores.compra_sig = d.config.compra_sig;
+    sinContadores.presu_sig = d.config.presu_sig;
+    dv.declarar(kParteContadores);
+    if (!(d.config == sinContadores)) dv.declarar(kParteConfig);
+  }
   if (d.Seq != seq_) dv.declarar(kParteSeq);
   if (usuarios_) dv.declarar(kParteUsuarios);
   dv.declarar(kParteCambios);
 }
 
 void Deshacer::restaurar(Data& d) {
+  if (documento_) {
+    d = std::move(*documento_);
+    return;
+  }
   // Newest first: an append after an in-place change of the same table is cut
   // before the changed row goes back.
   for (auto it = largos_.rbegin(); it != largos_.rend(); ++it) {
@@ -57,11 +85,10 @@ void Deshacer::restaurar(Data& d) {
     auto& v = d.rowsMut(t);
     if (v.size() > n) v.resize(n);
   }
-  // Removed rows go back to their places, the last removed first.
   for (auto it = quitadas_.rbegin(); it != quitadas_.rend(); ++it) {
     auto& [t, i, r] = *it;
     auto& v = d.rowsMut(t);
-    v.insert(v.begin() + static_cast<long>(std::min(i, v.size())), std::move(r));
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(std::min(i, v.size())), std::move(r));
   }
   for (auto it = filas_.rbegin(); it != filas_.rend(); ++it) {
     auto& [t, i, r] = *it;
@@ -75,6 +102,7 @@ void Deshacer::restaurar(Data& d) {
       d.tables.erase(t);
   }
   if (usuarios_) d.Users = std::move(*usuarios_);
+  if (desbloqueos_) d.Desbloqueos = std::move(*desbloqueos_);
   d.config = std::move(config_);
   d.Seq = seq_;
   d.Cambios = std::move(cambios_);

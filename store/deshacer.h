@@ -1,18 +1,19 @@
-// The in-memory undo of a save whose file write failed.
+// The in-memory undo of a change whose file write failed, and the declaration
+// of what the change touched.
 //
 // A handler records, before it changes the document, what it is about to
-// touch; when save() fails it calls restaurar() and the document is again what
+// touch; escribirCambio (store/escribir.h) declares it to the derived data and,
+// when the write fails, calls restaurar(): the document is again what
 // datos.json holds. The settings, Seq and the change log are kept whole (they
 // are small), the users when asked; for the tables it keeps the rows changed in place, the length
-// before an append, a removed row with its place, or, for changes that reach
-// many rows (a rename), the whole table. A table recorded whole ignores later row and length
-// records.
+// before an append, or, for changes that reach many rows (a rename), the whole
+// table. A table recorded whole ignores later row and length records.
 //
 // Typical use, under the store's write lock:
 //   Deshacer undo(s.D, s.D.config);
 //   undo.fila(s.D, "productos", i);  s.D.rowsMut("productos")[i] = nueva;
 //   undo.largo(s.D, "ventas");       s.D.rowsMut("ventas").push_back(venta);
-//   if (Status e = save(s); !e.ok()) undo.restaurar(s.D);
+//   if (Status e = escribirCambio(s, undo); !e.ok()) return e;
 //
 // Not thread-safe: it lives inside one request, like the lock it runs under.
 #pragma once
@@ -40,12 +41,17 @@ class Deshacer {
   void fila(const Data& d, const std::string& tabla, size_t i);
   // Rows are about to be appended to the table (which may not exist yet).
   void largo(const Data& d, const std::string& tabla);
-  // Row i of the table is about to be removed.
+  // The table's last row was appended by this change before this undo was made.
+  void creada(const Data& d, const std::string& tabla);
+  // Row i of the table is about to be removed (the rows after it move up).
   void quitada(const Data& d, const std::string& tabla, size_t i);
   // The table is about to change anywhere (or to be created or removed).
   void tabla(const Data& d, const std::string& tabla);
-  // The users are about to change.
+  // The users (and the used unlock codes) are about to change.
   void usuarios(const Data& d);
+  // Anything may change (the first-run setup loading the sample shop): the
+  // whole document is kept, and the change declares every part.
+  void documento(const Data& d);
 
   // Puts back everything recorded, newest first. Use once.
   void restaurar(Data& d);
@@ -64,6 +70,8 @@ class Deshacer {
   std::vector<std::tuple<std::string, size_t, Row>> quitadas_;
   std::map<std::string, std::optional<std::vector<Row>>> enteras_;
   std::optional<std::vector<User>> usuarios_;
+  std::optional<std::vector<std::string>> desbloqueos_;
+  std::optional<Data> documento_;
 };
 
 }  // namespace tarvelo

@@ -725,6 +725,10 @@ bool finito(double v) { return std::isfinite(v); }
 }  // namespace
 
 Status encodeError(const Data& d) {
+  // A view of a closed year borrows lists it does not own: written out it
+  // would replace the document with a year's archive.
+  if (!d.prestadas.empty())
+    return Status::invalid("la vista de un año cerrado no se guarda en el archivo de datos");
   const Config& c = d.config;
   bool ok = finito(c.margen) && finito(c.redondeo) && finito(c.stock_min);
   for (const auto& [k, v] : c.desc_max) ok = ok && finito(v);

@@ -126,7 +126,8 @@ Result<std::string> encodeData(const Data& d);
 // emit is only called from the calling thread.
 Status encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
                   const EscrituraParalela& par = {});
-// Why d cannot be encoded (a number that is not finite), or ok.
+// Why d cannot be encoded (a number that is not finite, or d is a view of a
+// closed year, which borrows its lists), or ok.
 Status encodeError(const Data& d);
 
 }  // namespace tarvelo

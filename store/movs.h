@@ -18,6 +18,7 @@
 
 #include "store/data.h"
 #include "store/row.h"
+#include "store/store.h"
 
 namespace tarvelo {
 
@@ -45,5 +46,13 @@ std::map<std::string, std::vector<mov>> movsDeudaCli(const Data& d);
 // Lower-cased supplier name -> debt movements: the current-account purchases
 // not voided (quantity times unit cost), then the carried movements.
 std::map<std::string, std::vector<mov>> movsDeudaProv(const Data& d);
+inline std::map<std::string, std::vector<mov>> movsDeudaCli(const Store& s) {
+  s.mu.AssertReadHeld();
+  return movsDeudaCli(s.D);
+}
+inline std::map<std::string, std::vector<mov>> movsDeudaProv(const Store& s) {
+  s.mu.AssertReadHeld();
+  return movsDeudaProv(s.D);
+}
 
 }  // namespace tarvelo

@@ -33,9 +33,14 @@ std::string reglasMaster(FilaEnCurso& f) {
     return "El descuento especial no puede pasar de 100%.";
   if (k == tabla::proveedores && !blanco(row.get("plazo"))) {
     double dias = std::round(num(row.get("plazo")));  // halves away from zero
-    if (dias < 1 || dias > 3650)
-      return "Plazo de pago: escribí una cantidad de días entre 1 y 3650, o dejalo vacío.";
-    row.set("plazo", fstr(dias));
+    // 0 is the dialog's "Contado": no term, stored as the empty value.
+    if (dias == 0) {
+      row.set("plazo", "");
+    } else {
+      if (dias < 1 || dias > 3650)
+        return "Plazo de pago: escribí una cantidad de días entre 1 y 3650, o dejalo vacío.";
+      row.set("plazo", fstr(dias));
+    }
   }
   if (!producto) return "";
 

@@ -3,6 +3,7 @@
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -88,16 +89,8 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
               "del " + dmy(fecha) + " (" + stored.get("medio") + ")", "borrado");
   auto& mut = d.rowsMut(t->Key);
   mut.erase(mut.begin() + static_cast<long>(idx));
-
-  undo.declarar(s.derivados, d);
-  // Readers may read the change while the file is written; a failed write
-  // takes the lock back before the row goes back in.
-  s.mu.guardar();
-  if (Status e = save(s); !e.ok()) {
-    s.mu.retomar();
-    undo.restaurar(d);
-    return volver(ret, e.withPrefix("No se pudo guardar el archivo de datos: ").message());
-  }
+  if (Status e = escribirCambio(s, undo, kNoSePudoGuardarArchivo); !e.ok())
+    return volver(ret, e.message());
   out.url = ret;
   out.ok = "Borrado.";
   return out;

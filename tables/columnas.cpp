@@ -207,7 +207,9 @@ std::vector<Cell> celdasFila(const ContextoCeldas& cx, const Table& t,
   for (const auto& k : cols) {
     Cell c = cellFor(t, k, r);
     if (esNombre(k)) c.C = c.C.empty() ? "nom" : c.C + " nom";
-    if (((k == "cantidad" && kg) || k == "kg") && !c.T.empty()) c.T += " kg";
+    // A bag opening's cantidad counts bags, whatever its loose product is sold by.
+    const bool kilos = k == "kg" || (k == "cantidad" && kg && t.Key != tabla::aperturas);
+    if (kilos && !c.T.empty()) c.T += " kg";
     if (t.Key == tabla::variantes && (k == "valor1" || k == "valor2") && !c.T.empty()) {
       auto it = cx.productos.find(aggKey(r.get("producto")));
       if (it != cx.productos.end()) {

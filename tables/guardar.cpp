@@ -7,6 +7,7 @@
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
@@ -296,16 +297,9 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
   aplicarCambio(g, pasos, undo, idx);
   logFecha(d, u, t, g.editando ? &stored : nullptr, row);
 
-  undo.declarar(s.derivados, d);
-  // The change is in place: readers may read it while the file is written,
-  // and the next save waits for this one. A failed write takes the lock back
-  // for itself before putting the document back.
-  s.mu.guardar();
-  if (Status e = save(s); !e.ok()) {
-    s.mu.retomar();
-    undo.restaurar(d);
+  if (Status e = escribirCambio(s, undo, kNoSePudoGuardarArchivo); !e.ok()) {
     p.out.fotoTomada = false;
-    return p.volverCon(p.lista, e.withPrefix("No se pudo guardar el archivo de datos: ").message());
+    return p.volverCon(p.lista, e.message());
   }
   return respuestaGuardado(p, g, val);
 }

@@ -359,7 +359,7 @@ PasosGuardado aperturas() {
 
 PasosGuardado presupuestos() {
   PasosGuardado p;
-  p.rechazo = "Los presupuestos se arman con \"＋ Nuevo presupuesto\".";
+  p.rechazo = "Los presupuestos se arman con \"+ Nuevo presupuesto\".";
   return p;
 }
 

@@ -151,8 +151,13 @@ void vistaLista(const ListData& ld, Vista& v) {
         txt = "No hay nada que coincida con la búsqueda o el filtro.";
       else if (ld.Cierre)
         txt = "En el año cerrado no quedó ningún registro de este tipo.";
+      else if (t.Key == tabla::devoluciones)
+        // Returns have no button of their own: they are made from a sale.
+        txt =
+            "Todavía no hay devoluciones. Se hacen desde Ventas: abrí la venta y tocá "
+            "\"Devolver\" en el producto que trae el cliente.";
       else
-        txt = "Todavía no hay registros. Tocá \"＋ " + t.Alta() + "\" para cargar el primero.";
+        txt = "Todavía no hay registros. Tocá \"+ " + t.Alta() + "\" para cargar el primero.";
       tb.fila("SinFilas").set("SinTxt", txt).setInt("NCols", int64_t(ld.Heads.size()) + 1);
     }
   }

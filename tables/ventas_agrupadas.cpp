@@ -587,7 +587,7 @@ void vistaVentas(const ListData& ld, const VentasAgrupadas& va, bool buscando, V
     v.fila("SinVentas")
         .set("Txt", buscando  ? "No hay ventas que coincidan con la búsqueda o el filtro."
                     : cerrado ? "En el año cerrado no quedó ninguna venta."
-                              : "Todavía no hay ventas. Tocá \"＋ Nueva venta\" para cargar la "
+                              : "Todavía no hay ventas. Tocá \"+ Nueva venta\" para cargar la "
                                 "primera.");
   }
   std::string pie = "Mostrando " + std::to_string(va.Ventas.size()) + " de " +

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "store/candado.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/users.h"
 #include "web/login_turnos.h"
@@ -210,8 +211,10 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
   if (corta) {
     EscrituraGuard g(a.s.mu);
     if (User* u = findUser(a.s.D, login); u && !u->ClaveCorta) {
+      Deshacer undo(a.s.D, a.s.D.config);
+      undo.usuarios(a.s.D);
       u->ClaveCorta = true;
-      (void)save(a.s);
+      (void)escribirCambio(a.s, undo);
     }
   }
   // One step for other requests: clear the count, test for other

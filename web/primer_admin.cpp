@@ -7,6 +7,7 @@
 #include "store/backup.h"
 #include "store/candado.h"
 #include "store/carpetas.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/users.h"
 #include "web/login.h"
@@ -103,7 +104,8 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
       return;
     }
     if (d.Err.empty()) {
-      Data antes = a.s.D;
+      Deshacer undo(a.s.D, a.s.D.config);
+      undo.documento(a.s.D);
       Config& c = a.s.D.config;
       c.negocio = d.Negocio;
       c.asistente = 1;
@@ -116,10 +118,13 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
         a.s.D.config.cat_prod.clear();
       }
       if (fallo.ok() && !extra.empty()) a.s.D.config.backup_extra = extra;
-      if (fallo.ok()) fallo = save(a.s).withPrefix("No se pudo guardar: ");
-      if (!fallo.ok()) {
+      if (fallo.ok()) {
+        fallo = escribirCambio(a.s, undo);
+      } else {
         // Nothing was written: the document goes back to what the file holds.
-        a.s.D = std::move(antes);
+        undo.restaurar(a.s.D);
+      }
+      if (!fallo.ok()) {
         d.Err = fallo.message();
       } else if (!extra.empty()) {
         // Prepared after the save, so the first extra copy holds the new administrator.

@@ -5,6 +5,7 @@
 
 #include "store/cambios.h"
 #include "store/candado.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/store.h"
@@ -68,6 +69,8 @@ void olvidePost(App& a, Respuesta& w, Pedido& r) {
     std::string h = hashDesbloqueo(codigo);
     auto& usados = a.s.D.Desbloqueos;
     if (in(h, usados)) return volver(w, r, usuario, kErrUsado);
+    Deshacer undo(a.s.D, a.s.D.config);
+    undo.usuarios(a.s.D);
     setPw(*u, clave);
     nombre = u->Usuario;
     User quien = *u;
@@ -76,10 +79,9 @@ void olvidePost(App& a, Respuesta& w, Pedido& r) {
       usados.erase(usados.begin(), usados.end() - static_cast<std::ptrdiff_t>(kMaxDesbloqueos));
     logCambio(a.s, quien, "Usuarios", nombre, "Clave", "",
               "cambiada con un código de desbloqueo del fabricante");
-    errGuardar = save(a.s);
+    errGuardar = escribirCambio(a.s, undo);
   }
-  if (!errGuardar.ok())
-    return volver(w, r, usuario, errGuardar.withPrefix("No se pudo guardar: ").message());
+  if (!errGuardar.ok()) return volver(w, r, usuario, errGuardar.message());
   {
     std::lock_guard g(a.smu);
     a.fails.erase(minusculas(nombre));

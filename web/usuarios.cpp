@@ -8,6 +8,7 @@
 
 #include "store/cambios.h"
 #include "store/candado.h"
+#include "store/escribir.h"
 #include "store/folding.h"
 #include "store/users.h"
 #include "web/router.h"
@@ -122,13 +123,7 @@ Deshacer deshacerUsuarios(const Data& d) {
   return undo;
 }
 
-std::string guardarODeshacer(Store& s, Deshacer& undo) {
-  s.mu.AssertWriteHeld();
-  Status e = save(s);
-  if (e.ok()) return {};
-  undo.restaurar(s.D);
-  return e.withPrefix("No se pudo guardar: ").message();
-}
+std::string guardarODeshacer(Store& s, Deshacer& undo) { return escribirCambio(s, undo).message(); }
 
 // ---- the page ----------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "store/data.h"
 #include "store/deshacer.h"
+#include "store/escribir.h"
 #include "web/app.h"
 #include "web/http.h"
 
@@ -57,8 +58,8 @@ std::string nombreVisible(const User& u);
 // and the change log. Taken under the store's write lock.
 Deshacer deshacerUsuarios(const Data& d);
 
-// Saves the document; on failure restores what undo recorded and gives
-// "No se pudo guardar: " + the reason. The caller holds the write lock.
+// escribirCambio (store/escribir.h) with its failure as text ("" when saved).
+// The caller holds the write lock, and after a save its save hold.
 std::string guardarODeshacer(Store& s, Deshacer& undo);
 
 // Handlers (route table: page key "usuarios").

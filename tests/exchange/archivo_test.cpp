@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "store/candado.h"
+#include "store/json_writer.h"
 #include "store/renames.h"
 #include "tests/carpeta_temporal.h"
 #include "tests/status_asserts.h"
@@ -193,6 +194,8 @@ TEST(FuenteMes, TheViewBorrowsTheArchiveAndTheLiveListsAndHoldsNothingElse) {
   ASSERT_EQ(d.Cambios.size(), 1u);
   EXPECT_EQ(d.Cambios[0].Despues, "2024");
   EXPECT_EQ(f.store().dir, t.s.dir);
+  // Saved by mistake, it would put a year's archive in place of the document.
+  EXPECT_FALSE(encodeData(d).ok());
 }
 
 TEST(FuenteMes, FallsBackToTheLiveStoreWithAWarningWhenTheArchiveIsGone) {

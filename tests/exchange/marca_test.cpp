@@ -136,5 +136,27 @@ TEST(WaNumber, DigitsForTheChatLink) {
   for (const auto& c : casos) EXPECT_EQ(waNumber(c.entrada), c.salida) << c.entrada;
 }
 
+// A mobile written the local way, with its "15" after the area code: the 15
+// goes and the number gains 549; what is not so written is left alone.
+TEST(WaNumber, TheMobileFifteenAfterTheAreaCode) {
+  struct {
+    const char* entrada;
+    const char* salida;
+  } casos[] = {
+      {"11 15 5555-4444", "5491155554444"},      // Buenos Aires, two-digit area
+      {"011 15 5555-4444", "5491155554444"},     // with the trunk zero
+      {"0351 15 555-4444", "5493515554444"},     // three-digit area
+      {"351 15 555 4444", "5493515554444"},      // without the trunk zero
+      {"02944 15 55-4444", "5492944554444"},     // four-digit area
+      {"+54 11 15 5555-4444", "5491155554444"},  // country code and the 15
+      {"+54 9 11 5555-4444", "5491155554444"},   // already international
+      {"11 5555-4444", "5491155554444"},         // no 15: ten local digits
+      {"15 5555-4444", "1555554444"},            // no area code: left as typed
+      {"351 555 4444 12", "351555444412"},       // twelve digits without a 15 in place
+      {"221 15 555-4444", "5492215554444"},      // an area beginning 22, not 11
+  };
+  for (const auto& c : casos) EXPECT_EQ(waNumber(c.entrada), c.salida) << c.entrada;
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -128,5 +128,58 @@ TEST(PdfLectores, PixelsOfTheBarTheStripesAndTheTablesEnd) {
   EXPECT_EQ(img.en(120, 97), (RGB{255, 255, 255}));
 }
 
+// A wrapping column: every long name whole on its row's lines, the row's
+// other cells on its first line, rows never split over two pages.
+TEST(PdfLectores, WrappedCellsKeepTheWholeTextOnTheirRow) {
+  prueba::CarpetaTemporal c("tarvelo-pdf-");
+  pdfDoc d;
+  d.Cols = {"Producto", "Cantidad", "Precio unit.", "Desc.", "Total"};
+  d.Der = {false, true, true, true, true};
+  d.Ancho = true;
+  d.Partir = {true};
+  auto nombre = [](int i) {
+    return "Producto " + std::to_string(i) +
+           " edición Navidad 2026 (caja de cartón) 1 kg, con un nombre largo que no entra en "
+           "una sola línea de su columna lote " +
+           std::to_string(i);
+  };
+  for (int i = 0; i < 60; ++i) d.Filas.push_back({nombre(i), "1", "$ 1.500", "", "$ 1.500"});
+  d.Filas.push_back({"TOTAL", "", "", "", "$ 90.000"});
+  std::string p = c.escribir("partido.pdf", makePDF(d));
+  prueba::esperarQpdfLimpio(p);
+  std::string texto = prueba::textoDe(p);
+  EXPECT_EQ(texto.find("..."), std::string::npos) << texto;
+
+  // Pages as pdftotext separates them, and lines as it lays them out.
+  std::vector<std::vector<std::string>> paginas(1);
+  std::istringstream in(texto);
+  for (std::string l; std::getline(in, l);) {
+    for (size_t f; (f = l.find('\f')) != std::string::npos; l.erase(0, f + 1)) {
+      paginas.back().push_back(prueba::espaciosSimples(l.substr(0, f)));
+      paginas.emplace_back();
+    }
+    paginas.back().push_back(prueba::espaciosSimples(l));
+  }
+  EXPECT_GE(paginas.size(), 3u);
+  for (int i = 0; i < 60; ++i) {
+    const std::string inicio = "Producto " + std::to_string(i) + " edición";
+    const std::string fin = "lote " + std::to_string(i);
+    int pagInicio = -1, pagFin = -1;
+    std::string todo;
+    for (size_t k = 0; k < paginas.size(); ++k)
+      for (const std::string& l : paginas[k]) {
+        if (l.find(inicio) != std::string::npos) {
+          pagInicio = static_cast<int>(k);
+          EXPECT_NE(l.find("1 $ 1.500 $ 1.500"), std::string::npos) << l;
+        }
+        if (l.size() >= fin.size() && l.compare(l.size() - fin.size(), fin.size(), fin) == 0)
+          pagFin = static_cast<int>(k);
+      }
+    EXPECT_GE(pagInicio, 0) << inicio << "\n" << texto;
+    EXPECT_EQ(pagInicio, pagFin) << fin << "\n" << texto;
+  }
+  EXPECT_NE(prueba::espaciosSimples(texto).find("TOTAL $ 90.000"), std::string::npos) << texto;
+}
+
 }  // namespace
 }  // namespace tarvelo

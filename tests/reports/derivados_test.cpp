@@ -23,59 +23,13 @@
 #include "tables/guardar.h"
 #include "tables/listas.h"
 #include "tables/ventas_agrupadas.h"
+#include "tests/reports/derivados_comparar.h"
 #include "tests/tables/guardar_fixture.h"
 
 namespace tarvelo::prueba {
 namespace {
 
 using KV = std::vector<std::pair<std::string, std::string>>;
-
-template <class T>
-std::map<std::string, T> plano(const AggMap<T>& m) {
-  std::map<std::string, T> out;
-  for (const auto& [k, v] : m) out[*k] = v;
-  return out;
-}
-
-void mismoAgg(const Agg& a, const Agg& b) {
-  EXPECT_EQ(plano(a.Compras), plano(b.Compras));
-  EXPECT_EQ(plano(a.Ventas), plano(b.Ventas));
-  EXPECT_EQ(plano(a.Ajustes), plano(b.Ajustes));
-  EXPECT_EQ(plano(a.Devoluciones), plano(b.Devoluciones));
-  EXPECT_EQ(plano(a.Aperturas), plano(b.Aperturas));
-  EXPECT_EQ(plano(a.VarMov), plano(b.VarMov));
-  EXPECT_EQ(plano(a.VarIni), plano(b.VarIni));
-  EXPECT_EQ(plano(a.CliDeuda), plano(b.CliDeuda));
-  EXPECT_EQ(plano(a.CliCob), plano(b.CliCob));
-  EXPECT_EQ(plano(a.ProvDeuda), plano(b.ProvDeuda));
-  EXPECT_EQ(plano(a.ProvPag), plano(b.ProvPag));
-  EXPECT_EQ(plano(a.CompraCant), plano(b.CompraCant));
-  EXPECT_EQ(plano(a.CompraTot), plano(b.CompraTot));
-  EXPECT_EQ(plano(a.VentaCant), plano(b.VentaCant));
-  EXPECT_EQ(plano(a.VentaTot), plano(b.VentaTot));
-  EXPECT_EQ(plano(a.UltCompra), plano(b.UltCompra));
-  EXPECT_EQ(plano(a.UltVenta), plano(b.UltVenta));
-}
-
-void mismasVentas(const VentasAgrupadas& a, const VentasAgrupadas& b) {
-  EXPECT_EQ(a.Total, b.Total);
-  EXPECT_EQ(a.Shown, b.Shown);
-  ASSERT_EQ(a.Ventas.size(), b.Ventas.size());
-  for (size_t i = 0; i < a.Ventas.size(); ++i) {
-    const VentaFila &x = a.Ventas[i], &y = b.Ventas[i];
-    EXPECT_EQ(x.ID, y.ID);
-    EXPECT_EQ(x.Cant, y.Cant) << x.ID;
-    EXPECT_EQ(x.Total, y.Total) << x.ID;
-    EXPECT_EQ(x.Anulada, y.Anulada) << x.ID;
-    EXPECT_EQ(x.Dev, y.Dev) << x.ID;
-    EXPECT_EQ(x.Cliente, y.Cliente) << x.ID;
-    ASSERT_EQ(x.Items.size(), y.Items.size()) << x.ID;
-    for (size_t k = 0; k < x.Items.size(); ++k) {
-      EXPECT_EQ(x.Items[k].ID, y.Items[k].ID);
-      EXPECT_EQ(x.Items[k].Prod, y.Items[k].Prod);
-    }
-  }
-}
 
 class Derivados_ : public TiendaEnDisco {
  protected:
@@ -86,53 +40,9 @@ class Derivados_ : public TiendaEnDisco {
   // Every kept figure against a fresh one, under the read lock as a page reads.
   void comparar(const std::string& cuando) {
     SCOPED_TRACE(cuando);
-    LecturaGuard g(s.mu);
-    const Data& d = s.D;
-    mismoAgg(*aggVigente(s), agg(d));
-    for (const Table& t : tablas())
-      EXPECT_EQ(*ordenVigente(s, t), sortedRows(d.rows(t.Key), t)) << t.Key;
-    for (const char* m : {"productos", "clientes", "proveedores"}) {
-      std::vector<std::string> nombres = {"Ana Díaz", "ana díaz", "Lapicera", "Lápiz",
-                                          "Prov SA",  "Dora",     "Remera",   "Zoe"};
-      for (const Row& r : d.rows(m)) nombres.push_back(r.get("nombre"));
-      for (const auto& n : nombres)
-        EXPECT_EQ(usosVigentes(s, m, n), usos(d, m, n)) << m << " " << n;
-      for (const Row& r : d.rows(m))
-        EXPECT_EQ(inicialBloqueadoVigente(s, m, &r), inicialBloqueado(d, m, &r)) << r.get("nombre");
-    }
-    for (const Row& r : d.rows("variantes"))
-      EXPECT_EQ(inicialBloqueadoVigente(s, "variantes", &r), inicialBloqueado(d, "variantes", &r))
-          << varLabel(r);
-    for (auto [p, l] :
-         {std::pair{"Remera", "L"}, {"remera", "M"}, {"Remera", "XL"}, {"Lápiz", "L"}})
-      EXPECT_EQ(usosVarianteVigentes(s, p, l), usosVariante(d, p, l)) << p << " " << l;
-    for (auto [a, b] : {std::pair{kHoy, kHoy},
-                        {"2025-06-01", "2025-06-31"},
-                        {"", "9"},
-                        {"1", "2"},
-                        {"2025-06-15", "2025-06-14"}})
-      EXPECT_EQ(ventasNetasVigentes(s, a, b), ventasNetas(d, a, b));
-    const std::vector<const Row*> lineas = sortedRows(d.rows("ventas"), *findTable("ventas"));
-    std::map<std::string, double> devueltas;
-    for (const Row* dv : devVivas(d)) devueltas[dv->get("venta_id")] += num(dv->get("cantidad"));
-    struct Consulta {
-      FiltroVentas f;
-      std::vector<std::string> palabras;
-    };
-    for (const Consulta& q : {Consulta{{}, {}}, Consulta{{"", "", "total", "desc"}, {}},
-                              Consulta{{"", "", "_estado", "asc"}, {}},
-                              Consulta{{kHoy, kHoy, "", ""}, {}}, Consulta{{}, {"lapicera"}}})
-      mismasVentas(agruparVentas(s, usuarioDe("admin"), q.f, q.palabras, devueltas),
-                   agruparVentas(usuarioDe("admin"), q.f, lineas, q.palabras, devueltas));
-    EXPECT_EQ(listasVigentes(s)->js, scriptListas(d));
-    const HomeData k = homeData(s, usuarioDe("admin"), kHoy);
-    const HomeData f = homeData(d, usuarioDe("admin"), kHoy);
-    EXPECT_EQ(k.VendidoHoy, f.VendidoHoy);
-    EXPECT_EQ(k.VendidoMes, f.VendidoMes);
-    EXPECT_EQ(k.DebenClientes, f.DebenClientes);
-    EXPECT_EQ(k.DebesProv, f.DebesProv);
-    EXPECT_EQ(k.Reponer, f.Reponer);
-    EXPECT_EQ(k.ReponerNombres, f.ReponerNombres);
+    compararVigentes(
+        s, usuarioDe("admin"), kHoy,
+        {"Ana Díaz", "ana díaz", "Lapicera", "Lápiz", "Prov SA", "Dora", "Remera", "Zoe"});
   }
 };
 

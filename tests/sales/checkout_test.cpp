@@ -193,6 +193,25 @@ TEST_F(Cobro, RefusalsInOrderLeaveTheDocumentAsItWas) {
        .form = {{"pagos", R"([{"medio":"Efectivo","monto":1500,"paga_con":1489}])"}},
        .err = "Pagó con $ 1.489, pero esa parte del cobro es de $ 1.500: no puede pagar con "
               "menos."},
+      // No payment hands over more than the leg and 100 of the largest banknote.
+      {.nombre = "a barcode scanned into the cash handed over",
+       .form = {{"pagos", R"([{"medio":"Efectivo","monto":1500,"paga_con":7790001234567}])"}},
+       .err = "Pagó con $ 7.790.001.234.567 para cobrar $ 1.500: son más de $ 2.000.000 de "
+              "vuelto, y nadie paga así. Revisá «Paga con» (puede que se haya escaneado un "
+              "código ahí)."},
+      {.nombre = "a lone leg without its amount, a cent past the bound",
+       .form = {{"pagos", R"([{"medio":"Efectivo","monto":0,"paga_con":2001500.01}])"}},
+       .err = "Pagó con $ 2.001.500,01 para cobrar $ 1.500: son más de $ 2.000.000 de vuelto, y "
+              "nadie paga así. Revisá «Paga con» (puede que se haya escaneado un código ahí)."},
+      {.nombre = "the split cash leg against its own amount, with the shop's banknotes",
+       .form = {{"pagos", R"([{"medio":"Efectivo","monto":1000,"paga_con":101000.5},)"
+                          R"({"medio":"Tarjeta","monto":500}])"}},
+       .preparar =
+           [](Data& d) {
+             d.config.billetes = {500, 1000};
+           },
+       .err = "Pagó con $ 101.000,50 para cobrar $ 1.000: son más de $ 100.000 de vuelto, y "
+              "nadie paga así. Revisá «Paga con» (puede que se haya escaneado un código ahí)."},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -211,6 +230,7 @@ TEST_F(Cobro, RefusalsInOrderLeaveTheDocumentAsItWas) {
     }
     EXPECT_TRUE(despues == antes) << "the refusal changed the document";
     m.s.D.config.bloquear_sin_stock = false;
+    m.s.D.config.billetes.clear();
   }
   EXPECT_FALSE(std::filesystem::exists(m.dir / "datos.json")) << "a refusal saved";
 }
@@ -332,6 +352,9 @@ TEST_F(Cobro, LegsAndTheChange) {
        "Dividido",
        R"([{"medio":"Efectivo","monto":1000,"paga_con":2000},{"medio":"Tarjeta","monto":500}])",
        "1000"},
+      {"cash handed over up to the bound: the amount and 100 of the largest banknote",
+       R"([{"medio":"Efectivo","monto":0,"paga_con":2001500}])", "Efectivo",
+       R"([{"medio":"Efectivo","monto":1500,"paga_con":2001500}])", "2000000"},
       {"a card leg's negative cash handed over is dropped first",
        R"([{"medio":"Tarjeta","monto":0,"paga_con":-3}])", "Tarjeta", "", ""},
       {"legs stored as sent",

@@ -36,6 +36,10 @@ Data tienda() {
                   {{"anulada", "2025-03-05"}, {"motivo_anula", "Error de carga"}}));
   v.push_back(con(lineaVenta("50", "000125", "Remera", "1", "6000", "6000"),
                   {{"variante", "M"}, {"cambio_de", "000123"}, {"cambio_id", "11"}}));
+  v.push_back(lineaVenta("70", "000127",
+                         "Pan dulce con frutas abrillantadas y nueces edición Navidad 2026 (caja "
+                         "de cartón) 1 kg",
+                         "2", "4500", "9000"));
   d.rowsMut("devoluciones") = {Row{{"id", "60"},
                                    {"cambio", "000125"},
                                    {"producto", "Yerba"},
@@ -60,6 +64,8 @@ TEST(ComprobanteLectores, ReceiptExchangeAndVoidedOpenInTheReaders) {
        {"Cambio Nº 000125", "Cambio de la venta Nº 000123", "Trae: Yerba", "-$ 5.000",
         "Se lleva: Remera · M", "DIFERENCIA A PAGAR", "$ 1.000"}},
       {"40", {"Comprobante de venta Nº 000126", "VENTA ANULADA el 05/03/2025. Error de carga"}},
+      // A long name wraps within its column instead of losing its end.
+      {"70", {"Pan dulce con frutas abrillantadas", "cartón) 1 kg", "$ 9.000"}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.id);
@@ -74,6 +80,7 @@ TEST(ComprobanteLectores, ReceiptExchangeAndVoidedOpenInTheReaders) {
         << img.texto;
     std::string t = prueba::textoDe(p);
     for (const auto& s : c.texto) EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+    EXPECT_EQ(t.find("..."), std::string::npos) << t;
   }
 }
 

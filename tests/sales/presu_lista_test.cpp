@@ -183,7 +183,7 @@ TEST(PresuLista, ThePageThroughTheListRoute) {
             std::string::npos);
   // A vendedor may not export.
   EXPECT_EQ(h.find("⬇ Exportar"), std::string::npos);
-  EXPECT_NE(h.find("＋ Nuevo presupuesto"), std::string::npos);
+  EXPECT_NE(h.find("+ Nuevo presupuesto"), std::string::npos);
 
   const std::string todo = t.get(t.admin, "/t/presupuestos")->escrito();
   EXPECT_NE(todo.find("⬇ Exportar"), std::string::npos);
@@ -197,7 +197,7 @@ TEST(PresuLista, ThePageThroughTheListRoute) {
   TiendaPresu vacia;
   EXPECT_NE(vacia.get(vacia.admin, "/t/presupuestos")
                 ->escrito()
-                .find("Todavía no hay presupuestos. Tocá &quot;＋ Nuevo presupuesto&quot; para "
+                .find("Todavía no hay presupuestos. Tocá &quot;+ Nuevo presupuesto&quot; para "
                       "armar el primero."),
             std::string::npos);
   // Depósito may not view sales, so not quotes either.

@@ -25,7 +25,11 @@ struct PdfPresu : TiendaPresu {
     for (int i = 1; i <= 60; ++i)
       presu(lineaPresu("0004", "Producto " + std::to_string(i), "1", "10", "10"));
     presu(lineaPresu("0005", "Sal", "1", "500", "500", {{"estado", "Aceptado"}, {"venta", "9"}}));
+    presu(lineaPresu("0006", std::string(kLargo), "2", "4500", "9000"));
   }
+  // Names that tell two products apart only at their end.
+  static constexpr std::string_view kLargo =
+      "Pan dulce con frutas abrillantadas y nueces edición Navidad 2026 (caja de cartón) 1 kg";
   pdfDoc doc(std::string_view nro) {
     LecturaGuard g(s.mu);
     return presuDocDe(s, presuRows(s.D, nro), today());
@@ -107,6 +111,7 @@ TEST(PresuPDFLectores, QuotesOpenInTheReaders) {
       {"0002", {"Azúcar", "TOTAL", "PRESUPUESTO VENCIDO el", "IVA contenido"}, "1"},
       {"0003", {"Sal", "TOTAL", "PRESUPUESTO RECHAZADO."}, "1"},
       {"0004", {"Producto 1", "Producto 60", "TOTAL", "$ 600"}, "2"},
+      {"0006", {"Pan dulce con frutas abrillantadas", "cartón) 1 kg", "$ 9.000"}, "1"},
   };
   for (const Caso& c : casos) {
     auto w = t.get(t.admin, std::string("/presupuestos/") + c.nro + "/pdf");
@@ -116,6 +121,7 @@ TEST(PresuPDFLectores, QuotesOpenInTheReaders) {
     esperarQpdfLimpio(path);
     const std::string texto = espaciosSimples(textoDe(path));
     for (const auto& x : c.texto) EXPECT_NE(texto.find(x), std::string::npos) << c.nro << ": " << x;
+    EXPECT_EQ(texto.find("..."), std::string::npos) << c.nro << ": " << texto;
     Salida info = correr("pdfinfo '" + path + "'");
     EXPECT_EQ(info.rc, 0) << info.texto;
     const std::string i = espaciosSimples(info.texto);

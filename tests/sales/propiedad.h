@@ -46,6 +46,7 @@
 #include "store/row.h"
 #include "store/store.h"
 #include "store/variantes.h"
+#include "tests/reports/derivados_comparar.h"
 #include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
@@ -372,6 +373,17 @@ class Propiedad : public ::testing::Test {
     }
     comprobarFilas();
     comprobarPresus();
+    comprobarVigentes();
+  }
+
+  // What the store keeps per revision equals a fresh computation: every
+  // writer declared what it touched, a failed one too once undone.
+  void comprobarVigentes() {
+    const User* admin = nullptr;
+    for (const User& u : m.s.D.Users)
+      if (u.Rol == rol::admin) admin = &u;
+    ASSERT_NE(admin, nullptr);
+    prueba::compararVigentes(m.s, *admin, hoy(), {kClientes.begin(), kClientes.end()});
   }
 
   // What the rows themselves must keep, whatever was asked.

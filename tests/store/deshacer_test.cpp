@@ -84,6 +84,30 @@ TEST(Deshacer, PutsBackExactlyWhatWasThere) {
          u.usuarios(d);  // already the changed users: must not win
          d.Users.push_back(User{.ID = 2, .Usuario = "beto"});
        }},
+      {"a row removed, then one appended to the same table",
+       [](Deshacer& u, Data& d) {
+         u.quitada(d, "productos", 0);
+         d.rowsMut("productos").erase(d.rowsMut("productos").begin());
+         u.largo(d, "productos");
+         d.rowsMut("productos").push_back(Row{{"id", "11"}});
+       }},
+      {"a row appended before the undo was made",
+       [](Deshacer& u, Data& d) {
+         d.rowsMut("clientes").push_back(Row{{"id", "11"}, {"nombre", "Zoe"}});
+         u.creada(d, "clientes");
+       }},
+      {"the used unlock codes with the users",
+       [](Deshacer& u, Data& d) {
+         u.usuarios(d);
+         d.Desbloqueos.push_back("h");
+       }},
+      {"anything, with the whole document kept",
+       [](Deshacer& u, Data& d) {
+         u.documento(d);
+         d.tables["ajustes"] = {Row{{"id", "11"}}};
+         d.Users.clear();
+         d.Desbloqueos.push_back("h");
+       }},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);

@@ -151,6 +151,11 @@ TEST_F(Celdas, KilosMarkedOnQuantities) {
   auto c = celdas("aperturas", ap, false);
   EXPECT_EQ(c[4].T, "15 kg");
   EXPECT_EQ(c[2].T, "1");
+  // The list marks the row as by the kilo (its loose product is); the count of
+  // bags still has no unit.
+  auto deKilo = celdas("aperturas", ap, true);
+  EXPECT_EQ(deKilo[2].T, "1");
+  EXPECT_EQ(deKilo[4].T, "15 kg");
   EXPECT_EQ(celdas("aperturas", Row{}, false)[4].T, "");
 }
 

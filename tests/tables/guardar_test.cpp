@@ -50,7 +50,7 @@ std::vector<Caso> casos() {
        "presupuestos",
        {{"cliente", "Dora"}},
        "/t/presupuestos",
-       "Los presupuestos se arman con \"＋ Nuevo presupuesto\"."},
+       "Los presupuestos se arman con \"+ Nuevo presupuesto\"."},
       {"sin derecho a agregar",
        "vendedor",
        "gastos",

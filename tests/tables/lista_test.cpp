@@ -296,12 +296,19 @@ TEST_F(Lista, ClosedYearIsReadOnlyAndStaysUnderItsAddress) {
 
 TEST_F(Lista, EmptyListTexts) {
   EXPECT_NE(pagina("productos")
-                .find("Todavía no hay registros. Tocá &quot;＋ Nuevo producto&quot; "
+                .find("Todavía no hay registros. Tocá &quot;+ Nuevo producto&quot; "
                       "para cargar el primero."),
             std::string::npos);
   EXPECT_NE(pagina("gastos", "filtro=nada&desde=2025-01-01")
                 .find("No hay nada que coincida con la búsqueda o el filtro."),
             std::string::npos);
+  // Returns have no button of their own: the text sends to the sales list.
+  const std::string devs = pagina("devoluciones");
+  EXPECT_NE(devs.find("Todavía no hay devoluciones. Se hacen desde Ventas: abrí la venta y "
+                      "tocá &quot;Devolver&quot; en el producto que trae el cliente."),
+            std::string::npos)
+      << devs;
+  EXPECT_EQ(devs.find("Nuevo devolución"), std::string::npos);
 }
 
 TEST_F(Lista, DialogRecordFromTheQuery) {

@@ -24,7 +24,7 @@
 <div class="card"><h2>2. Lo que se lleva</h2>
 <div class="fgrp"><label for="cam-scan">Escanear o escribir el código</label><input id="cam-scan" placeholder="Código de barras y Enter" enterkeyhint="enter"></div>
 <div id="lleva"></div>
-<button type="button" class="btn sec" id="otro">＋ Agregar otro producto</button>
+<button type="button" class="btn sec" id="otro">+ Agregar otro producto</button>
 <p class="vale">Vale <b id="vlleva">$ 0</b></p></div>
 <div class="card" id="difc"><h2 id="diftit">Sin diferencia</h2><p id="diftxt" class="sub"></p><p><b id="difmonto"></b></p>
 <div class="fgrp" id="mediog" hidden><label for="cam-medio" id="mediolab">Cómo paga la diferencia *</label><select id="cam-medio" name="medio">{{#Medio}}<option value="{{M}}"{{#Sel}} selected{{/Sel}}>{{M}}</option>{{/Medio}}</select></div>

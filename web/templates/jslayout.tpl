@@ -105,7 +105,7 @@ function comboLlenar(){if(!cb)return;var inp=cb.inp,box=cb.box,ops=opcionesDe(in
   box.innerHTML='';cb.items=[];cb.hl=-1;var n=0,igual=false;
   for(var i=0;i<ops.length&&n<150;i++){var o=normC(ops[i]);if(o===q&&q!=='')igual=true;if(q===''||o.indexOf(q)>=0){agregarItem(ops[i],ops[i],'co');n++;}}
   if(!igual&&q!==''){for(var j=0;j<ops.length;j++)if(normC(ops[j])===q){igual=true;break;}}
-  if(nueva&&q!==''&&!igual)agregarItem(inp.value.trim(),'＋ '+nueva+': «'+inp.value.trim()+'»','co nueva');
+  if(nueva&&q!==''&&!igual)agregarItem(inp.value.trim(),'+ '+nueva+': «'+inp.value.trim()+'»','co nueva');
   if(cb.items.length===0){var v=D.createElement('div');v.className='vacio';
     v.textContent=(ops.length?'No hay ninguno con ese nombre.':'Todavía no hay nada cargado.')+(nueva?' Escribí el nombre para agregar uno nuevo.':'');box.appendChild(v);}
   comboPoner();}

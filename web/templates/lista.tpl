@@ -5,7 +5,7 @@
 {{#CanAumento}}<a class="btn sec" href="/productos/aumentar">📈 Aumentar precios</a>{{/CanAumento}}
 {{#CanCSV}}<details class="mas expo" id="expo"><summary class="btn sec">⬇ Exportar</summary><div class="masm"><a href="{{Base}}/xlsx">Excel (.xlsx)</a><a href="{{Base}}/pdf" target="_blank" rel="noopener">PDF</a><a href="{{Base}}/csv">CSV</a></div></details>{{/CanCSV}}
 {{#CanImp}}<a class="btn sec" href="/t/{{Key}}/importar">⬆ Importar</a>{{/CanImp}}
-{{#AltaVenta}}<a class="btn" href="/venta">＋ Nueva venta</a>{{/AltaVenta}}{{#AltaCompra}}<a class="btn" href="/compra">＋ Nueva compra</a>{{/AltaCompra}}{{#AltaDialogo}}<button type="button" class="btn" id="alta">＋ {{Alta}}</button>{{/AltaDialogo}}
+{{#AltaVenta}}<a class="btn" href="/venta">+ Nueva venta</a>{{/AltaVenta}}{{#AltaCompra}}<a class="btn" href="/compra">+ Nueva compra</a>{{/AltaCompra}}{{#AltaDialogo}}<button type="button" class="btn" id="alta">+ {{Alta}}</button>{{/AltaDialogo}}
 </div></div>
 {{#Mostrar}}<div class="filtros" id="mostrar"><span class="muted">Mostrar:</span>{{#Boton}} <a class="{{Cls}}" href="{{URL}}">{{Label}}</a>{{/Boton}}{{#Deudores}} <a class="btn wab" href="{{URL}}">📲 Mandar estado de cuenta a todos</a>{{/Deudores}}</div>{{/Mostrar}}
 {{#FiltroNota}}<p class="warn" id="filtronota">🔎 {{FiltroTxt}} <a href="{{Base}}">Quitar filtro</a></p>{{/FiltroNota}}

@@ -4,7 +4,7 @@
 <div class="acts">
 <form method="get" action="{{Base}}" class="inline" role="search" id="fbuscar"><input class="search" type="search" name="q" value="{{Q}}" placeholder="🔍 Buscar..." aria-label="Buscar">{{#ConEstado}}<input type="hidden" name="estado" value="{{Estado}}">{{/ConEstado}} <button class="btn sec" type="submit">Buscar</button></form>
 {{#CanCSV}}<details class="mas expo" id="expo"><summary class="btn sec">⬇ Exportar</summary><div class="masm"><a href="{{Base}}/xlsx">Excel (.xlsx)</a><a href="{{Base}}/pdf" target="_blank" rel="noopener">PDF</a><a href="{{Base}}/csv">CSV</a></div></details>{{/CanCSV}}
-{{#CanAdd}}<a class="btn" href="/presupuesto" id="nuevo">＋ Nuevo presupuesto</a>{{/CanAdd}}
+{{#CanAdd}}<a class="btn" href="/presupuesto" id="nuevo">+ Nuevo presupuesto</a>{{/CanAdd}}
 </div></div>
 <div class="filtros" id="estados"><span class="muted">Mostrar:</span>{{#EstadoLink}} <a class="{{Cls}}" href="{{URL}}"{{#Actual}} aria-current="page"{{/Actual}}>{{Label}} ({{N}})</a>{{/EstadoLink}}</div>
 <details class="pl card" id="ffecha"{{#FechaAbierta}} open{{/FechaAbierta}}><summary>🔎 Filtrar por fecha</summary>

@@ -9,6 +9,8 @@
 <div class="vpantalla">
 <section class="vcatalogo" aria-label="Productos">
 <input type="search" id="vbuscar" class="search" placeholder="Buscar por nombre o código (o escaneá)" autocomplete="off" aria-label="Buscar producto">
+<p class="warn vnoesta" id="vnoesta" role="alert" hidden></p>
+<p class="muted vteclas">F2 buscar · F9 {{#Venta}}cobrar{{/Venta}}{{#Presu}}guardar{{/Presu}}</p>
 <div class="vcats" id="vcats">{{#Cat}}<button type="button" class="bt vcat" data-cat="{{Cat}}">{{Cat}}</button>{{/Cat}}</div>
 <p class="muted" id="vtitulo"></p>
 <div class="vtiles" id="vtiles"></div>
@@ -16,11 +18,11 @@
 </section>
 <dialog id="vpicker" class="dialog" aria-labelledby="vpickertit"><h2 id="vpickertit"></h2><div id="vpickerlista" class="vtiles"></div><p class="acts"><button type="button" class="bt" data-cerrar-picker>Cerrar</button></p></dialog>
 <section class="card vcarrito" id="vcarrito" aria-label="Carrito">
-<div id="vbanner"></div>
-<div id="vlineas" class="vlineas"></div>
+<div class="vlista" id="vlista"><div id="vbanner"></div>
+<div id="vlineas" class="vlineas"></div></div>
 <p class="vtot">Total <b id="vtotal">$ 0</b></p>
 <p class="vvueltol" id="vvuelto" hidden></p>
-<form method="post" id="fventa" action="{{#Venta}}/venta/cobrar{{/Venta}}{{#Presu}}/presupuesto/guardar{{/Presu}}" autocomplete="off">
+<form method="post" id="fventa" novalidate action="{{#Venta}}/venta/cobrar{{/Venta}}{{#Presu}}/presupuesto/guardar{{/Presu}}" autocomplete="off">
 <input type="hidden" name="items" value=""><input type="hidden" name="pagos" value=""><input type="hidden" name="crear_cliente" value=""><input type="hidden" name="cliente_wa" value=""><input type="hidden" name="tok" value="">
 {{#FormVenta}}<input type="hidden" name="presu" value="">
 <div id="vpagos" class="vpagos"></div>
@@ -28,23 +30,42 @@
 {{/FormVenta}}{{#FormPresu}}<input type="hidden" name="editar" value="">
 <label class="lbl" for="vvalido">Válido hasta</label><input type="date" id="vvalido" name="valido_hasta" value="{{Valido}}">
 {{/FormPresu}}
-<label class="lbl" for="vcliente">Cliente</label><input type="text" id="vcliente" name="cliente" data-combo="cli" placeholder="Opcional (obligatorio en cuenta corriente)">
+<div class="vclidesc"><div><label class="lbl" for="vcliente">Cliente</label><input type="text" id="vcliente" name="cliente" data-combo="cli" placeholder="Opcional (obligatorio en cuenta corriente)"></div>
+<div><label class="lbl" for="vdesc">Descuento %</label><input type="text" id="vdesc" name="descuento" inputmode="decimal" placeholder="0"></div></div>
 <p class="muted" id="vclinota"></p>
-<label class="lbl" for="vdesc">Descuento %</label><input type="text" id="vdesc" name="descuento" inputmode="decimal" placeholder="0">
 <p class="muted" id="vdescnota"></p>
 {{#FormVenta}}{{#Fecha}}<details class="votrafecha"><summary>Otra fecha</summary><label class="lbl" for="vfecha">Fecha</label><input type="date" id="vfecha" name="fecha" value="{{Hoy}}"><label class="lbl" for="vmotivo">Motivo de la fecha anterior</label><input type="text" id="vmotivo" name="motivo_fecha"></details>{{/Fecha}}{{/FormVenta}}
-<p><button type="submit" class="bt btpri bigbtn" id="vcobrar">{{#Venta}}Cobrar{{/Venta}}{{#Presu}}Guardar presupuesto{{/Presu}}</button></p>
+<div class="vcobrarw"><button type="submit" class="btn bigbtn" id="vcobrar">{{#Venta}}Cobrar{{/Venta}}{{#Presu}}Guardar presupuesto{{/Presu}}</button>
+<p class="muted vteclas">F2 buscar · F9 {{#Venta}}cobrar{{/Venta}}{{#Presu}}guardar{{/Presu}}</p></div>
 </form>
 </section>
 </div>
+<div class="vbarra" id="vbarra" hidden><span id="vbcant"></span><b id="vbtotal"></b><button type="button" class="btn" id="vbcobrar">{{#Venta}}Cobrar{{/Venta}}{{#Presu}}Guardar{{/Presu}}</button></div>
 <style>
 .vmsg{position:relative}.vmsgx{position:absolute;right:4px;top:2px;background:none;border:0;font-size:18px;cursor:pointer;color:inherit}
-.vpantalla{display:grid;grid-template-columns:minmax(0,1fr) 360px;gap:14px;align-items:start}
+.vpantalla{display:grid;grid-template-columns:minmax(0,1fr) minmax(360px,30%);gap:14px;align-items:start}
 .vcats{display:flex;flex-wrap:wrap;gap:6px;margin:8px 0}.vcat[aria-pressed=true]{background:var(--pri);color:#fff}
 .vtiles{display:grid;grid-template-columns:repeat(auto-fill,minmax(150px,1fr));gap:10px}
 .vtot{font-size:20px;display:flex;justify-content:space-between}
 #vbuscar{width:100%;box-sizing:border-box}
-@media (max-width:820px){.vpantalla{grid-template-columns:minmax(0,1fr)}}
+.vcarrito{display:flex;flex-direction:column;margin:0}.vlista{min-height:0}
+.vcarrito p:empty{display:none}.vteclas{font-size:12px;margin:4px 0 0}.vnoesta{margin:6px 0 0}
+.vcobrarw{background:var(--card);padding-top:8px}
+.vclidesc{display:grid;grid-template-columns:minmax(0,1fr) 120px;gap:8px;margin-top:6px}.vclidesc input{width:100%}
+.vpagacon .bt.sm{padding:3px 7px}.vcobrarw .vteclas{text-align:center}
+.vbarra{display:none}
+/* A desktop sees the whole counter at once: each column scrolls on its own and
+   the cart's lines give way to the total, the payment and Cobrar. */
+@media (min-width:821px) and (max-height:860px){main .head .sub{display:none}}
+@media (min-width:821px){.vpantalla.vfija{align-items:stretch;overflow:hidden}
+  .vfija>.vcatalogo{overflow:auto;min-height:0;padding-right:4px}
+  .vfija>.vcarrito{overflow:auto;min-height:0}
+  .vfija .vlista{flex:1 1 auto;overflow:auto;min-height:96px}
+  .vfija .vcobrarw{position:sticky;bottom:-18px;padding-bottom:18px}}
+/* A phone: one column, and a bar at the bottom with the count, the total and Cobrar. */
+@media (max-width:820px){.vpantalla{grid-template-columns:minmax(0,1fr);padding-bottom:72px}.vteclas{display:none}
+  .vbarra{position:fixed;left:0;right:0;bottom:0;z-index:40;display:flex;align-items:center;gap:12px;padding:10px 14px;background:var(--card);border-top:1px solid var(--line);box-shadow:0 -2px 10px rgba(16,24,40,.12)}
+  .vbarra #vbtotal{font-size:18px;margin-left:auto}}
 </style>
 <script>
 (function(){
@@ -85,6 +106,9 @@ var V;try{V=JSON.parse(datosEl.textContent);}catch(e){return;}
 var P=V.Prods||[],PRESU=!!V.Presu,MED=V.Medios||[],EF=MED[0]||'',CC=V.CC||'';
 var CLAVE=(PRESU?'tvr-borrador-presu:':'tvr-borrador-venta:')+(V.Usuario||'');
 var EPS=0.000000001;
+// Cash handed over beyond the leg's amount plus 100 of the largest banknote is
+// no real payment (the checkout refuses it alike).
+var TOPEVUELTO=100*Math.max.apply(null,(V.Billetes&&V.Billetes.length?V.Billetes:[1000,2000,10000,20000]));
 function $(id){return D.getElementById(id);}
 function el(tag,cls,txt){var e=D.createElement(tag);if(cls)e.className=cls;if(txt!=null)e.textContent=String(txt);return e;}
 function boton(txt,cls,fn){var b=el('button',cls||'bt',txt);b.type='button';if(fn)b.addEventListener('click',fn);return b;}
@@ -103,7 +127,7 @@ function igualCasi(a,b){return Math.abs(a-b)<0.005;}
 var tiles=$('vtiles'),buscar=$('vbuscar'),titulo=$('vtitulo'),nota=$('vnota'),lineasEl=$('vlineas'),
   totalEl=$('vtotal'),vueltoEl=$('vvuelto'),pagosEl=$('vpagos'),cliEl=$('vcliente'),descEl=$('vdesc'),
   cliNota=$('vclinota'),descNota=$('vdescnota'),btn=$('vcobrar'),fechaEl=$('vfecha'),motivoEl=$('vmotivo'),
-  validoEl=$('vvalido'),banner=$('vbanner'),picker=$('vpicker');
+  validoEl=$('vvalido'),banner=$('vbanner'),picker=$('vpicker'),noEsta=$('vnoesta'),barra=$('vbarra');
 var restoEl=el('div','vresto');restoEl.id='vresto';restoEl.hidden=true;
 var bolsaMsg=el('div','vbolsamsg');bolsaMsg.id='vbolsamsg';bolsaMsg.hidden=true;
 lineasEl.parentNode.insertBefore(restoEl,lineasEl);lineasEl.parentNode.insertBefore(bolsaMsg,lineasEl);
@@ -225,12 +249,17 @@ function dibujarTiles(){
 Array.prototype.forEach.call(D.querySelectorAll('.vcat'),function(b){b.setAttribute('aria-pressed','false');
   b.addEventListener('click',function(){catSel=catSel===b.getAttribute('data-cat')?'':b.getAttribute('data-cat');
     Array.prototype.forEach.call(D.querySelectorAll('.vcat'),function(x){x.setAttribute('aria-pressed',String(x.getAttribute('data-cat')===catSel));});dibujarTiles();});});
-buscar.addEventListener('input',dibujarTiles);
+buscar.addEventListener('input',function(){noEsta.hidden=true;dibujarTiles();});
+// A scanner types the code and Enter. An Enter with nothing typed (a scanner's
+// second line end, a key pressed twice) adds nothing; a text that finds nothing
+// says so and stays selected, so the next scan replaces it.
 buscar.addEventListener('keydown',function(ev){if(ev.key!=='Enter')return;ev.preventDefault();
-  var t=buscar.value.trim().toLowerCase(),hallado=-1;
-  if(t)for(var i=0;i<P.length;i++){if((P[i].c||'').trim().toLowerCase()===t){hallado=i;break;}}
+  var escrito=buscar.value.trim(),t=escrito.toLowerCase(),hallado=-1;
+  if(!t)return;
+  for(var i=0;i<P.length;i++){if((P[i].c||'').trim().toLowerCase()===t){hallado=i;break;}}
   if(hallado<0){var pr=tiles.querySelector('.vtile');if(pr)hallado=+pr.getAttribute('data-i');}
-  buscar.value='';dibujarTiles();if(hallado>=0)tocar(hallado);});
+  if(hallado<0){noEsta.hidden=false;noEsta.textContent='No encontré «'+escrito+'».';buscar.select();return;}
+  buscar.value='';dibujarTiles();tocar(hallado);});
 
 /* Adding products */
 function abrirPicker(i){
@@ -245,6 +274,7 @@ function abrirPicker(i){
 var cerrarPick=D.querySelector('[data-cerrar-picker]');if(cerrarPick)cerrarPick.addEventListener('click',function(){if(picker.close)picker.close();});
 function tocar(i){
   if(W.cerrarMensajeVenta)W.cerrarMensajeVenta(true);
+  noEsta.hidden=true;
   if(P[i].nv){abrirPicker(i);return;}
   agregar(i);
 }
@@ -257,7 +287,7 @@ function agregar(i){
   if(e.k){if(!l){l={i:i,q:0,p:e.p,p0:e.p,f0:e.fi,v:e.v,o:++orden,e:'',mo:'kg',raw:''};precioInicial(i,l);L.push(l);}
     todo();var box=lineasEl.querySelector('[data-peso="'+i+'"]');if(box)box.focus();return;}
   if(l)l.q+=1;else{l={i:i,q:1,p:e.p,p0:e.p,f0:e.fi,v:e.v,o:++orden,e:'',mo:'',raw:''};precioInicial(i,l);L.push(l);}
-  todo();
+  todo();alBuscador();
 }
 function quitar(l){L=L.filter(function(x){return x!==l;});todo();}
 
@@ -290,7 +320,7 @@ function cuentas(){
 /* Painting the cart */
 function qtyTxt(l){var e=P[l.i];return cant3(qDe(l))+(e.k?' kg':'');}
 function notaKg(l){var q=qDe(l),g=Math.round(q*1000);
-  if(l.mo==='g')return q>0?'= '+cant3(q)+' kg':'';if(l.mo==='$')return q>0?'Serví '+cant3(q)+' kg ('+g+' g)':'';return q>0?'= '+g+' g':'';}
+  if(l.mo==='g')return q>0?'= '+cant3(q)+' kg':'';if(l.mo==='$')return q>0?'Serví '+cant3(q)+' kg ('+agrupar(String(g))+' g)':'';return q>0?'= '+agrupar(String(g))+' g':'';}
 function avisoStock(l,box){
   var e=P[l.i];if(PRESU||!e.k)return;var q=qDe(l);if(q<=e.s+EPS)return;
   var fig=' Hay '+cant3(e.s)+' kg y querés vender '+cant3(q)+' kg.',d=el('div','warn vstock');
@@ -322,7 +352,7 @@ function dibujarLinea(l){
       if(v<=0){quitar(l);return;}
       if(!e.sv&&Math.abs(v-Math.round(v))>EPS){avisar('"'+e.n+'" se vende por unidad: escribí un número entero.');qi.value=numAR(l.q);return;}
       l.q=v;todo();});
-    var mas=boton('＋','bt sm vmas',function(){l.q+=1;todo();});
+    var mas=boton('+','bt sm vmas',function(){l.q+=1;todo();});
     ctl.appendChild(menos);ctl.appendChild(qi);ctl.appendChild(mas);
   }
   if(V.PrecioEditable||e.sv){var pi=el('input','vprecio');pi.type='text';pi.inputMode='decimal';pi.value=plataAR(l.p);pi.setAttribute('aria-label','Precio de '+nombreDe(e));
@@ -348,7 +378,13 @@ function totales(){
   var c=cuentas();totalEl.textContent=entero(c.total);
   if(c.bruto-c.total>0.004){subEl.hidden=false;subEl.textContent='Subtotal '+entero(c.bruto)+' · descuento −'+entero(c.bruto-c.total);}else subEl.hidden=true;
   if(!PRESU)pintarPagos(c.total);
+  barraCelular(c.total);
   return c;
+}
+// The phone's bottom bar: how many products, the total, and Cobrar.
+function barraCelular(total){
+  var n=0;L.forEach(function(l){n+=P[l.i].k?1:Math.max(0,Math.round(l.q));});
+  barra.hidden=!L.length;$('vbcant').textContent=n===1?'1 producto':agrupar(String(n))+' productos';$('vbtotal').textContent=entero(total);
 }
 function todo(){dibujarLineas();totales();descNotas();guardar();}
 
@@ -378,8 +414,10 @@ function pintarPagos(total){
     verVuelto(pg,vl,monto);
     pagosEl.appendChild(fila);});
   verAsignado(total);
+  // One leg: "Dividir el pago" stands beside its method, which saves a row.
+  if(dividir){var f0=pagosEl.querySelector('.vpago');if(!varios&&f0)f0.insertBefore(dividir,f0.children[1]||null);else if(dvP)dvP.appendChild(dividir);}
   if(cliLbl)cliLbl.textContent=hayCC?'Cliente (obligatorio en cuenta corriente)':'Cliente (opcional)';
-  cliEl.required=hayCC;
+  cliEl.required=hayCC;cliEl.placeholder=hayCC?'Elegí a quién se le anota':'Opcional (obligatorio en cuenta corriente)';
   if(foco){var x=pagosEl.querySelector('[data-foco="'+foco+'"]');if(x)x.focus();}
 }
 // The change of a cash leg, under the total or on the leg's own line.
@@ -390,7 +428,7 @@ function verAsignado(total){
   if(pagos.length<2){asignEl.hidden=true;return;}
   var asig=0;pagos.forEach(function(pg){asig+=pg.monto;});var f=redondeo(total-asig,2);asignEl.hidden=false;
   asignEl.textContent=Math.abs(f)<0.01?'Asignaste '+pesos(asig)+' de '+pesos(total)+'. Listo.':f>0?'Falta cubrir '+pesos(f)+' (asignaste '+pesos(asig)+' de '+pesos(total)+').':'Asignaste '+pesos(-f)+' de más (el total es '+pesos(total)+').';}
-var dividir=$('vdividir');
+var dividir=$('vdividir'),dvP=dividir?dividir.parentNode:null;
 if(dividir){dividir.textContent='➕ Dividir el pago';dividir.addEventListener('click',function(){
   var libre=MED.filter(function(m){return !pagos.some(function(p){return p.medio===m;});})[0]||EF;pagos.push({medio:libre,monto:0,pagaCon:0});totales();guardar();});}
 
@@ -401,7 +439,7 @@ function descNotas(){
     else if(Math.abs(v-dc)<EPS)descNota.textContent='Ya tiene aplicado el '+numAR(dc)+' % de descuento del cliente.';
     else descNota.textContent='El cliente tiene '+numAR(dc)+' %, pero se usa el '+numAR(v)+' % que escribiste.';}
   var lim=Math.max(V.DescMax,dc),deQuote=!PRESU&&orig&&orig.modo==='venta'&&campo!==''&&Math.abs(v-num0(orig.desc))<EPS;
-  if(campo!==''&&v>lim+EPS&&!deQuote){descAviso.hidden=false;descAviso.textContent='Tu usuario puede hacer hasta '+numAR(lim)+' % de descuento. Para más, pedíselo a un administrador o gerente.';}
+  if(campo!==''&&v>lim+EPS&&!deQuote){descAviso.hidden=false;descAviso.textContent='Tu usuario puede hacer hasta '+numAR(lim)+'% de descuento. Para uno mayor, pedíselo a un administrador o gerente.';}
   else descAviso.hidden=true;
 }
 function cliCambio(){var dc=descCli();
@@ -451,8 +489,8 @@ if(fechaEl){fechaEl.addEventListener('input',function(){fechaAMano=true;fechaPre
 /* Posting */
 function enviar(){
   if(enviando)return;
-  // The page's own required box (a current-account sale), as the button's submission checks it.
-  if(!PRESU&&cliEl.required&&!cliEl.value.trim()){cliEl.reportValidity();return;}
+  // A current-account sale needs its customer: said in the page's own dialog.
+  if(!PRESU&&cliEl.required&&!cliEl.value.trim()){avisar('Para vender en cuenta corriente tenés que elegir el cliente.',function(){cliEl.focus();});return;}
   if(preguntarPrecios(enviar))return;
   var items=[],bajo=[];
   for(var k=0;k<L.length;k++){var l=L[k],e=P[l.i],q=qDe(l);
@@ -475,6 +513,7 @@ function enviar(){
   var total=cuentas().total,varios=pagos.length>1;
   if(varios){var asig=0;pagos.forEach(function(p){asig+=p.monto;});if(Math.abs(asig-total)>0.01){avisar('La suma de los pagos no coincide con el total de la venta.');return;}}
   for(var j=0;j<pagos.length;j++){var pg=pagos[j],m=varios?pg.monto:total;
+    if(pg.medio===EF&&pg.pagaCon>m+TOPEVUELTO){avisar('Pagó con '+pesos(pg.pagaCon)+' para cobrar '+pesos(m)+': son más de '+pesos(TOPEVUELTO)+' de vuelto, y nadie paga así. Revisá «Paga con» (puede que se haya escaneado un código ahí).',function(){var x=pagosEl.querySelector('[data-foco="p'+j+'"]');if(x){x.focus();x.select();}});return;}
     if(pg.medio===EF&&pg.pagaCon>0&&pg.pagaCon<m-0.01){avisar('En la parte de '+pg.medio+' pagó con menos de lo que corresponde.');return;}}
   if(fechaEl){var f=fechaEl.value,h=hoyLocal();
     if(fechaAMano&&f&&f<h&&!(motivoEl&&motivoEl.value.trim())){avisar('La venta va con fecha de un día anterior: escribí por qué.',function(){if(motivoEl)motivoEl.focus();});return;}
@@ -526,7 +565,40 @@ dibujarTiles();descNotas();todo();dibujarBanner();
 if(restaurado){restoEl.hidden=false;restoEl.textContent='';restoEl.appendChild(el('span',null,PRESU?'Presupuesto en curso: sigue como lo dejaste.':'Venta en curso: sigue como la dejaste.'));
   restoEl.appendChild(D.createTextNode(' '));restoEl.appendChild(boton('Vaciar','bt sm vvaciar',vaciar));}
 if(!preguntandoReemplazo)preguntarPrecios();
+ajustarAlto();alBuscador();
 }
+
+/* Where the cursor waits: the search box, so a scanner's first code counts */
+// On a touch screen the box would call up the keyboard over the tiles; there the
+// keys of a scanner reach the box through the key handler below.
+var TACTIL=!!(W.matchMedia&&matchMedia('(hover: none) and (pointer: coarse)').matches);
+function alBuscador(){if(TACTIL||dialogoAbierto()||enviando)return;try{buscar.focus({preventScroll:true});}catch(e){buscar.focus();}}
+// After a dialog closes, unless it sent the cursor to a box of its own.
+function despuesDialogo(){var a=D.activeElement;if(a&&(a.hasAttribute('data-peso')||a===motivoEl||a===cliEl||(pagosEl&&pagosEl.contains(a)&&a.tagName==='INPUT')))return;alBuscador();}
+if(W.MutationObserver)new MutationObserver(function(ms){
+  var fue=ms.some(function(m){return Array.prototype.some.call(m.removedNodes,function(n){return n.classList&&n.classList.contains('dialogw');});});
+  if(fue)setTimeout(despuesDialogo,0);}).observe(D.body,{childList:true});
+if(picker)picker.addEventListener('close',function(){setTimeout(despuesDialogo,0);});
+// A key typed while no box has the cursor (a button or the page has it) goes to the search box.
+D.addEventListener('keydown',function(ev){
+  if(ev.ctrlKey||ev.metaKey||ev.altKey||!ev.key||ev.key.length!==1||ev.key===' '||dialogoAbierto())return;
+  var a=D.activeElement;if(a&&(a.isContentEditable||/^(INPUT|SELECT|TEXTAREA)$/.test(a.tagName)))return;
+  buscar.focus();},true);
+
+/* The phone's bar opens the cart at the payments */
+$('vbcobrar').addEventListener('click',function(){var dest=pagosEl||form,nav=D.querySelector('.nav');
+  var y=dest.getBoundingClientRect().top+W.scrollY-(nav?nav.getBoundingClientRect().height:0)-12;W.scrollTo(0,Math.max(0,y));});
+
+/* A desktop window holds the whole counter: the columns take the height left under the title */
+var pantalla=D.querySelector('.vpantalla');
+function ajustarAlto(){
+  var ancho=W.matchMedia&&matchMedia('(min-width: 821px)').matches;pantalla.classList.toggle('vfija',!!ancho);
+  if(!ancho){pantalla.style.height='';return;}
+  var top=pantalla.getBoundingClientRect().top+W.scrollY,h=Math.floor(W.innerHeight-top-12);pantalla.style.height=Math.max(440,h)+'px';
+}
+W.addEventListener('resize',ajustarAlto);
+// What stands above the columns changes height when the message area closes.
+if(W.ResizeObserver){var ro=new ResizeObserver(function(){ajustarAlto();});Array.prototype.forEach.call(D.querySelectorAll('#vmsg,main .head'),function(x){ro.observe(x);});}
 if(D.readyState==='loading')D.addEventListener('DOMContentLoaded',arrancar);else arrancar();
 })();
 </script>
