@@ -33,8 +33,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
            registrarRutasInfo});
   // tables: lists, the record dialog, save and delete
   agregar({registrarRutasTablas, registrarRutasGuardar});
-  // catalogue: photos and images
-  agregar({registrarRutasCatalogo});
+  // catalogue: photos and images; a product's variants and photos; the bulk price increase
+  agregar({registrarRutasCatalogo, registrarRutasVariantes, registrarRutasAumento});
   // reports: the home page, the daily cash
   agregar({registrarRutasReportes});
   // sales: the checkout; a sale's receipt and ticket; goods coming in (purchases, bag openings)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/status.h"
+#include "store/foto_procesada.h"  // FotoProcesada, kFotoMaxima, kFotoPesada
 
 namespace tarvelo {
 
@@ -78,12 +79,6 @@ Result<Logo> processLogo(std::string_view bytes);
 // only), the thumbnail fitted into 240 x 240 from the upright picture, both
 // encoded (qualities 84 and 80), and the id: the hex of the first 10 bytes of
 // the SHA-256 of the large JPEG.
-inline constexpr std::size_t kFotoMaxima = 15u << 20;  // 15 MiB
-inline constexpr const char* kFotoPesada = "la foto es muy pesada (máximo 15 MB)";
-struct FotoProcesada {
-  std::string id, grande, miniatura;  // miniatura: the thumbnail's JPEG bytes
-  int w = 0, h = 0, mw = 0, mh = 0;   // sizes of the two pictures
-};
 Result<FotoProcesada> procesarFoto(std::string_view bytes);
 
 }  // namespace tarvelo

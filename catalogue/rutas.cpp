@@ -1,7 +1,10 @@
 #include "catalogue/rutas.h"
 
-#include "catalogue/fotos.h"
+#include "catalogue/imagen.h"
+#include "catalogue/precios.h"
+#include "catalogue/precios_salida.h"
 #include "store/candado.h"
+#include "store/fotos.h"
 
 namespace tarvelo {
 
@@ -20,8 +23,13 @@ void fotoGet(App& a, Respuesta& w, Pedido& r, const User&) {
 }
 
 void registrarRutasCatalogo(App& a, Router& r) {
+  instalarProcesadorFoto(procesarFoto);
   r.manejar("GET", "/foto/{id}",
             [&a](Respuesta& w, Pedido& p, const User& u) { fotoGet(a, w, p, u); });
+  r.manejar("GET", "/precios",
+            [&a](Respuesta& w, Pedido& p, const User& u) { preciosGet(a, w, p, u); });
+  r.manejar("GET", "/precios/{fmt}",
+            [&a](Respuesta& w, Pedido& p, const User& u) { preciosOut(a, w, p, u); });
 }
 
 }  // namespace tarvelo

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -177,6 +178,48 @@ Status leerArchivo(const std::string& path, std::string& out) {
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return Status::Ok();
+}
+
+namespace {
+IdArchivo idDe(const struct stat& st) {
+  return IdArchivo{.ino = static_cast<uint64_t>(st.st_ino),
+                   .tam = static_cast<uint64_t>(st.st_size),
+                   .cambio = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                             static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+}  // namespace
+
+IdArchivo idArchivo(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return idDe(st);
+}
+
+Status leerTramo(const std::string& path, const IdArchivo& id, uint64_t desde, uint64_t largo,
+                 const Emisor& emit) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errorArchivo("no se pudo abrir", path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !(idDe(st) == id) || desde + largo > id.tam) {
+    ::close(fd);
+    return Status::io("el archivo " + path + " cambió mientras se guardaba");
+  }
+  std::string buf(std::min<uint64_t>(largo, 1 << 20), '\0');
+  while (largo > 0) {
+    const size_t pedir = static_cast<size_t>(std::min<uint64_t>(largo, buf.size()));
+    ssize_t n = ::pread(fd, buf.data(), pedir, static_cast<off_t>(desde));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int e = n < 0 ? errno : EIO;
+      ::close(fd);
+      return motivo("no se pudo leer", path, e);
+    }
+    if (!emit(std::string_view(buf.data(), static_cast<size_t>(n)))) break;
+    desde += static_cast<uint64_t>(n);
+    largo -= static_cast<uint64_t>(n);
   }
   ::close(fd);
   return Status::Ok();

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,22 @@ Status escribirDurablePorPartes(const std::string& path,
 
 // Reads the whole file into out. A missing file fails with isNotFound().
 Status leerArchivo(const std::string& path, std::string& out);
+
+// What tells one version of a file from another: its inode, size and last
+// change (a durable write replaces the file by a new one). All 0 when it
+// cannot be read.
+struct IdArchivo {
+  uint64_t ino = 0, tam = 0;
+  int64_t cambio = 0;  // nanoseconds
+  friend bool operator==(const IdArchivo&, const IdArchivo&) = default;
+};
+IdArchivo idArchivo(const std::string& path);
+
+// Hands the bytes [desde, desde + largo) of the file at path, opened while it
+// is the version id, to emit in pieces. Fails when the file is another version
+// by then, is shorter, or cannot be read; stops when emit returns false.
+Status leerTramo(const std::string& path, const IdArchivo& id, uint64_t desde, uint64_t largo,
+                 const Emisor& emit);
 
 // Takes an exclusive advisory lock (flock) on dir + "/" + name, creating the
 // file, and gives its descriptor (close it to release). It conflicts with any

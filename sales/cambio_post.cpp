@@ -321,7 +321,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
   // The rows were never saved nor seen outside this lock: their ids go back
   // too, so a refusal leaves the document as the file has it.
   auto quitarDevoluciones = [&] {
-    undo.declarar(s.derivados, d);
+    undo.declarar(s.derivados, d, true);
     undo.restaurar(d);
   };
 

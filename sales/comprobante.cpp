@@ -43,11 +43,9 @@ std::string parteArchivo(const LineasVenta& v) {
   return safeName(p);
 }
 
-}  // namespace
-
-std::optional<Comprobante> armarComprobante(const Data& d, const Config& vivo,
-                                            std::string_view id) {
-  auto v = lineasDeVenta(d, id);
+// The receipt of the rows found (none when none were).
+std::optional<Comprobante> armarDe(const Data& d, const Config& vivo,
+                                   const std::optional<LineasVenta>& v) {
   if (!v) return std::nullopt;
   const Row& a = *v->ancla;
   DatosVenta dv = datosVenta(d, vivo, *v);
@@ -82,10 +80,17 @@ std::optional<Comprobante> armarComprobante(const Data& d, const Config& vivo,
   return c;
 }
 
+}  // namespace
+
+std::optional<Comprobante> armarComprobante(const Data& d, const Config& vivo,
+                                            std::string_view id) {
+  return armarDe(d, vivo, lineasDeVenta(d, id));
+}
+
 void comprobanteDe(App& a, Respuesta& w, const Pedido& r, const User& u, const Store& s,
                    std::string_view id) {
   s.mu.AssertReadHeld();
-  auto c = armarComprobante(s.D, a.s.D.config, id);
+  auto c = armarDe(s.D, a.s.D.config, lineasDeVenta(s, id));
   if (!c) {
     noEsta(a, w, r, &u);
     return;

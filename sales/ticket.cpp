@@ -162,7 +162,7 @@ void ticket(App& a, Respuesta& w, Pedido& r, const User& u) {
     return;
   }
   LecturaGuard g(a.s.mu);
-  auto v = lineasDeVenta(a.s.D, r.param("id"));
+  auto v = lineasDeVenta(a.s, r.param("id"));
   if (!v) {
     noEsta(a, w, r, &u);
     return;

@@ -11,6 +11,7 @@
 
 #include "store/data.h"
 #include "store/row.h"
+#include "store/store.h"
 
 namespace tarvelo {
 
@@ -27,6 +28,9 @@ struct LineasVenta {
 
 // None for an empty id or one that no ventas row carries.
 std::optional<LineasVenta> lineasDeVenta(const Data& d, std::string_view id);
+// The same through the index of ids and grupos kept per revision of ventas
+// (store/derivados.h: the caller holds s.mu; appended sales fold in).
+std::optional<LineasVenta> lineasDeVenta(const Store& s, std::string_view id);
 
 // The row is sold by the kilo: its unidad is exactly "kg".
 bool esLineaKg(const Row& r);

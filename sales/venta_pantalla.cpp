@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "catalogue/fotos.h"
 #include "sales/firma_precio.h"
 #include "sales/paga_con.h"
 #include "sales/presu.h"
@@ -15,6 +14,7 @@
 #include "store/dias.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/fotos.h"
 #include "store/mas_vendidos.h"
 #include "store/permisos.h"
 #include "store/users.h"
@@ -231,15 +231,17 @@ ConsultaVenta consultaVenta(const Pedido& r) {
   return q;
 }
 
-VentaData armarVenta(const Data& d, const Agg& a, const User& u, const ConsultaVenta& q,
-                     bool presu) {
+VentaData armarVenta(const Data& d, const Agg& a, const User& u, const ConsultaVenta& q, bool presu,
+                     const Store* s) {
   VentaData v;
   llenarAjustes(v, d.config, u, q);
   if (presu)
     modoPresupuesto(v, d, q);
   else
     presuAVenta(v, d, q);
-  for (const TopP& t : masVendidos(d, sumarDias(v.Hoy, -kDiasVendidos), kTopVendidos))
+  const std::string desde = sumarDias(v.Hoy, -kDiasVendidos);
+  for (const TopP& t :
+       s ? masVendidos(*s, desde, kTopVendidos) : masVendidos(d, desde, kTopVendidos))
     v.Top.push_back(t.N);
 
   const bool conCosto = !rolSinCostos(u.Rol);
@@ -379,7 +381,7 @@ void vistaVenta(const VentaData& v, Vista& out) {
 void pantallaVenta(App& a, Respuesta& w, const Pedido& r, const User& u, bool presu) {
   LecturaGuard g(a.s.mu);
   const Data& d = a.s.D;
-  VentaData v = armarVenta(d, *aggVigente(a.s), u, consultaVenta(r), presu);
+  VentaData v = armarVenta(d, *aggVigente(a.s), u, consultaVenta(r), presu, &a.s);
   Vista vista;
   vistaVenta(v, vista);
   if (presu)

@@ -96,8 +96,9 @@ inline constexpr std::string_view kSinCategoria = "Sin categoría";
 
 // Builds the record for the user (quote mode with presu) over the document and
 // its aggregate a. Today comes from the settable clock.
-VentaData armarVenta(const Data& d, const Agg& a, const User& u, const ConsultaVenta& q,
-                     bool presu);
+// With s (whose document d is), the best sellers come from the sums it keeps.
+VentaData armarVenta(const Data& d, const Agg& a, const User& u, const ConsultaVenta& q, bool presu,
+                     const Store* s = nullptr);
 
 // The model of the template "venta".
 void vistaVenta(const VentaData& v, Vista& out);

@@ -18,27 +18,55 @@ std::vector<uint64_t> Derivados::sello(const std::vector<P>& partes) const {
   return s;
 }
 
+bool Derivados::soloAnexos(const Entrada& e) const {
+  if (!e.plegable || e.partes.empty() || e.sello.size() != e.partes.size() + 1) return false;
+  if (e.sello[0] != revTodo_) return false;
+  for (size_t i = 0; i < e.partes.size(); ++i) {
+    auto it = revCambio_.find(e.partes[i]);
+    if (it != revCambio_.end() && it->second > e.sello[i + 1]) return false;
+  }
+  return true;
+}
+
 std::shared_ptr<const void> Derivados::obtenerCrudo(const candado& mu, std::string_view nombre,
                                                     std::type_index tipo, const Partes& partes,
-                                                    const std::function<Valor()>& calcular) {
+                                                    const std::function<Valor()>& calcular,
+                                                    const std::function<Valor(Valor)>& plegar) {
   // Asked before mu_ is taken: the lock's own mutex is never waited for
   // while mu_ is held (the lock runs cerrarEscritura holding it).
   const bool escritor = mu.escribiendo();
   std::unique_lock<std::mutex> g(mu_);
   const std::vector<uint64_t> s = sello(partes);
   auto it = entradas_.find(nombre);
+  if (it != entradas_.end() && it->second.tipo != tipo) {
+    std::fprintf(stderr, "derivados: %.*s pedido con otro tipo\n", static_cast<int>(nombre.size()),
+                 nombre.data());
+    std::abort();
+  }
   if (it != entradas_.end() && it->second.sello == s) {
-    if (it->second.tipo != tipo) {
-      std::fprintf(stderr, "derivados: %.*s pedido con otro tipo\n",
-                   static_cast<int>(nombre.size()), nombre.data());
-      std::abort();
-    }
     std::shared_future<Valor> f = it->second.valor;
     g.unlock();
     return f.get();
   }
+  // A kept value of an earlier revision that only missed appended rows.
+  std::shared_future<Valor> viejo;
+  if (plegar && it != entradas_.end() && soloAnexos(it->second)) {
+    viejo = it->second.valor;
+    if (escritor) entradas_.erase(it);
+  }
+  auto hacer = [&]() -> Valor {
+    if (!viejo.valid()) return calcular();
+    Valor v = viejo.get();
+    viejo = {};
+    return plegar(std::move(v));
+  };
+  Entrada e;
+  e.tipo = tipo;
+  e.partes.assign(partes.begin(), partes.end());
+  e.sello = s;
+  e.plegable = static_cast<bool>(plegar);
   if (escritor) {
-    // Computed once per hold: a second request of the same hold gets it too.
+    // Made once per hold: a second request of the same hold gets it too.
     if (auto p = provisionales_.find(nombre);
         p != provisionales_.end() && p->second.sello == s && p->second.tipo == tipo) {
       std::shared_future<Valor> f = p->second.valor;
@@ -47,13 +75,9 @@ std::shared_ptr<const void> Derivados::obtenerCrudo(const candado& mu, std::stri
     }
     ++calculados_;
     g.unlock();
-    Valor v = calcular();
+    Valor v = hacer();
     std::promise<Valor> prom;
     prom.set_value(v);
-    Entrada e;
-    e.tipo = tipo;
-    e.partes.assign(partes.begin(), partes.end());
-    e.sello = s;
     e.valor = prom.get_future().share();
     std::lock_guard<std::mutex> g2(mu_);
     provisionales_.insert_or_assign(std::string(nombre), std::move(e));
@@ -61,10 +85,6 @@ std::shared_ptr<const void> Derivados::obtenerCrudo(const candado& mu, std::stri
   }
   ++calculados_;
   std::promise<Valor> prom;
-  Entrada e;
-  e.tipo = tipo;
-  e.partes.assign(partes.begin(), partes.end());
-  e.sello = s;
   e.valor = prom.get_future().share();
   e.n = calculados_;
   const uint64_t n = e.n;
@@ -72,7 +92,7 @@ std::shared_ptr<const void> Derivados::obtenerCrudo(const candado& mu, std::stri
   entradas_.insert_or_assign(std::string(nombre), std::move(e));
   g.unlock();
   try {
-    prom.set_value(calcular());
+    prom.set_value(hacer());
   } catch (...) {
     prom.set_exception(std::current_exception());
     std::lock_guard<std::mutex> g2(mu_);
@@ -87,6 +107,11 @@ void Derivados::declarar(std::string_view p) {
   declaradas_.emplace(p);
 }
 
+void Derivados::declararAnexo(std::string_view p) {
+  std::lock_guard<std::mutex> g(mu_);
+  anexadas_.emplace(p);
+}
+
 void Derivados::declararTodo() {
   std::lock_guard<std::mutex> g(mu_);
   todas_ = true;
@@ -95,35 +120,56 @@ void Derivados::declararTodo() {
 void Derivados::cerrarEscritura() {
   std::lock_guard<std::mutex> g(mu_);
   const uint64_t rev = ++contador_;
-  const bool todo = declaradas_.empty() || todas_;
+  const bool todo = (declaradas_.empty() && anexadas_.empty()) || todas_;
   if (todo) {
     revTodo_ = rev;
   } else {
-    for (const auto& p : declaradas_) revParte_[p] = rev;
+    for (const auto& p : declaradas_) revParte_[p] = revCambio_[p] = rev;
+    for (const auto& p : anexadas_) revParte_[p] = rev;
   }
   ultimoCambio_ = rev;
-  // What the writer computed for itself is kept when the hold changed none of
-  // the parts it reads (every change is declared, so an undeclared part kept
-  // its bytes).
+  // What the writer made for itself is kept when the hold changed none of the
+  // parts it reads (every change is declared, so an undeclared part kept its
+  // bytes), or only appended to them (then it waits to be folded).
   if (!todo) {
     for (auto& [nombre, e] : provisionales_) {
-      bool tocada = e.partes.empty();
-      for (const auto& p : e.partes) tocada = tocada || declaradas_.count(p) > 0;
-      if (tocada) continue;
+      bool tocada = e.partes.empty(), anexada = false;
+      for (const auto& p : e.partes) {
+        tocada = tocada || declaradas_.count(p) > 0;
+        anexada = anexada || anexadas_.count(p) > 0;
+      }
+      if (tocada || (anexada && !e.plegable)) continue;
       auto it = entradas_.find(nombre);
       if (it != entradas_.end() && it->second.sello == sello(it->second.partes)) continue;
-      e.sello = sello(e.partes);
-      e.n = 0;  // no computation of the readers waits on it
+      if (!anexada) e.sello = sello(e.partes);
+      e.n = 0;  // no reader's computation waits on it
       entradas_.insert_or_assign(nombre, std::move(e));
     }
   }
   provisionales_.clear();
   declaradas_.clear();
+  anexadas_.clear();
   todas_ = false;
-  // Values of an earlier revision go now: a request that still holds one
-  // keeps it alive until it ends, and memory holds one of each at most.
+  // Values of an earlier revision go now, unless they can take in what was
+  // appended: a request that still holds one keeps it alive until it ends,
+  // and memory holds one of each at most.
   for (auto it = entradas_.begin(); it != entradas_.end();)
-    it = it->second.sello == sello(it->second.partes) ? std::next(it) : entradas_.erase(it);
+    it = it->second.sello == sello(it->second.partes) || soloAnexos(it->second)
+             ? std::next(it)
+             : entradas_.erase(it);
+}
+
+Derivados::Marca Derivados::marca(std::string_view p) const {
+  std::lock_guard<std::mutex> g(mu_);
+  auto it = revParte_.find(p);
+  return Marca{revTodo_, it == revParte_.end() ? 0 : it->second};
+}
+
+bool Derivados::soloAnexosDesde(std::string_view p, const Marca& m) const {
+  std::lock_guard<std::mutex> g(mu_);
+  if (m.todo != revTodo_) return false;
+  auto it = revCambio_.find(p);
+  return it == revCambio_.end() || it->second <= m.parte;
 }
 
 uint64_t Derivados::calculados() const {

@@ -62,21 +62,58 @@ class Derivados {
   template <class T>
   std::shared_ptr<const T> obtener(const candado& mu, std::string_view nombre, const Partes& partes,
                                    const std::function<T()>& calcular) {
-    auto v = obtenerCrudo(mu, nombre, typeid(T), partes, [&]() -> std::shared_ptr<const void> {
-      return std::make_shared<const T>(calcular());
-    });
+    auto v = obtenerCrudo(
+        mu, nombre, typeid(T), partes,
+        [&]() -> std::shared_ptr<const void> { return std::make_shared<const T>(calcular()); },
+        nullptr);
+    return std::static_pointer_cast<const T>(v);
+  }
+
+  // The same for a value that can take in appended rows: when every change of
+  // `partes` since the kept value was made only appended rows to tables,
+  // plegar(value) brings it up to date (the value knows how many rows of each
+  // table it has seen) instead of calcular(). The value is changed in place
+  // when no request holds it any more, else a copy is.
+  template <class T>
+  std::shared_ptr<const T> obtener(const candado& mu, std::string_view nombre, const Partes& partes,
+                                   const std::function<T()>& calcular,
+                                   const std::function<void(T&)>& plegar) {
+    auto v = obtenerCrudo(
+        mu, nombre, typeid(T), partes,
+        [&]() -> std::shared_ptr<const void> { return std::make_shared<const T>(calcular()); },
+        [&](std::shared_ptr<const void> viejo) -> std::shared_ptr<const void> {
+          std::shared_ptr<T> nuevo =
+              viejo.use_count() == 1
+                  ? std::const_pointer_cast<T>(std::static_pointer_cast<const T>(viejo))
+                  : std::make_shared<T>(*std::static_pointer_cast<const T>(viejo));
+          viejo.reset();
+          plegar(*nuevo);
+          return nuevo;
+        });
     return std::static_pointer_cast<const T>(v);
   }
 
   // Under the write lock: this hold changes (at least) the part p. Without
   // any declaration the hold counts as a change of the whole document.
   void declarar(std::string_view p);
+  // Under the write lock: this hold only appended rows to the table p (unless
+  // it also declares p with declarar).
+  void declararAnexo(std::string_view p);
   // Under the write lock: this hold may have changed any part, whatever else
   // it declares.
   void declararTodo();
 
   // Run by the store lock when a write hold ends, under it.
   void cerrarEscritura();
+
+  // Where the part p stands now (under any hold of the store lock), and
+  // whether it has changed since m only by appended rows (or not at all).
+  struct Marca {
+    uint64_t todo = 0, parte = 0;
+    friend bool operator==(const Marca&, const Marca&) = default;
+  };
+  Marca marca(std::string_view p) const;
+  bool soloAnexosDesde(std::string_view p, const Marca& m) const;
 
   // How many values were computed (for tests and benchmarks).
   uint64_t calculados() const;
@@ -85,7 +122,8 @@ class Derivados {
   using Valor = std::shared_ptr<const void>;
   std::shared_ptr<const void> obtenerCrudo(const candado& mu, std::string_view nombre,
                                            std::type_index tipo, const Partes& partes,
-                                           const std::function<Valor()>& calcular);
+                                           const std::function<Valor()>& calcular,
+                                           const std::function<Valor(Valor)>& plegar);
   // The revisions of the parts, in their order; caller holds mu_.
   template <class P>
   std::vector<uint64_t> sello(const std::vector<P>& partes) const;
@@ -95,20 +133,26 @@ class Derivados {
     std::vector<std::string> partes;
     std::vector<uint64_t> sello;
     std::shared_future<Valor> valor;
-    uint64_t n = 0;  // which computation filled it
+    uint64_t n = 0;         // which computation filled it
+    bool plegable = false;  // made by a caller that can fold appended rows in
   };
+  // e was made by a caller that folds, and every change of its parts since
+  // only appended rows; caller holds mu_.
+  bool soloAnexos(const Entrada& e) const;
 
   mutable std::mutex mu_;  // guards everything below
   std::map<std::string, Entrada, std::less<>> entradas_;
   // Computed by the writer of the hold now running, stamped as the hold found
   // the document; stored by cerrarEscritura unless their parts were declared.
   std::map<std::string, Entrada, std::less<>> provisionales_;
-  std::map<std::string, uint64_t, std::less<>> revParte_;  // last change of each part
-  uint64_t revTodo_ = 0;                                   // last change not declared part by part
-  uint64_t ultimoCambio_ = 0;                              // last change of anything
+  std::map<std::string, uint64_t, std::less<>> revParte_;   // last change of each part
+  std::map<std::string, uint64_t, std::less<>> revCambio_;  // last change not an append
+  uint64_t revTodo_ = 0;                                    // last change not declared part by part
+  uint64_t ultimoCambio_ = 0;                               // last change of anything
   uint64_t contador_ = 0;
   std::set<std::string, std::less<>> declaradas_;
-  bool todas_ = false;  // declararTodo in this hold
+  std::set<std::string, std::less<>> anexadas_;  // appended to, in this hold
+  bool todas_ = false;                           // declararTodo in this hold
   uint64_t calculados_ = 0;
 };
 

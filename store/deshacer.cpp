@@ -46,13 +46,18 @@ void Deshacer::documento(const Data& d) {
   if (!documento_) documento_ = d;
 }
 
-void Deshacer::declarar(Derivados& dv, const Data& d) const {
+void Deshacer::declarar(Derivados& dv, const Data& d, bool comoCambio) const {
   if (documento_) {
     dv.declararTodo();
     return;
   }
   for (const auto& [t, i, r] : filas_) dv.declarar(t);
-  for (const auto& [t, n, existia] : largos_) dv.declarar(t);
+  for (const auto& [t, n, existia] : largos_) {
+    if (comoCambio)
+      dv.declarar(t);
+    else
+      dv.declararAnexo(t);
+  }
   for (const auto& [t, i, r] : quitadas_) dv.declarar(t);
   for (const auto& [t, v] : enteras_) dv.declarar(t);
   if (!(d.config == config_)) {

@@ -59,7 +59,10 @@ class Deshacer {
   // Names to the derived data what was recorded (the parts restaurar can put
   // back: exactly what the change touched), so the store's kept values of the
   // other parts survive it (store/derivados.h). Under the write lock.
-  void declarar(Derivados& dv, const Data& d) const;
+  // Rows only appended to a table are declared as appends, which kept values
+  // that fold rows in take in; comoCambio declares every part as changed (a
+  // failed write undone: its appended rows went again).
+  void declarar(Derivados& dv, const Data& d, bool comoCambio = false) const;
 
  private:
   Config config_;

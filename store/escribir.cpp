@@ -12,7 +12,7 @@ Status escribirCambio(Store& s, Deshacer& undo, std::string_view prefijo) {
   if (e.ok()) return e;
   // Readers of the changed document leave before it goes back.
   s.mu.retomar();
-  undo.declarar(s.derivados, s.D);
+  undo.declarar(s.derivados, s.D, true);
   undo.restaurar(s.D);
   return e.withPrefix(prefijo);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -492,13 +493,16 @@ namespace {
 // `ventana` blocks ahead of the one handed on last: memory stays a few blocks.
 class Bloques {
  public:
-  Bloques(const Data& d, const EscrituraParalela& op)
+  // sinTabla: tables written otherwise (their rows copied), or null.
+  Bloques(const Data& d, const EscrituraParalela& op,
+          const std::function<bool(const std::string&)>* sinTabla = nullptr)
       : porBloque_(std::max<size_t>(1, op.filasPorBloque)), contados_(op.bloques) {
     const size_t minimo = std::max<size_t>(1, op.minimoFilas);
     // Depths of the values: tables' rows sit in {"tables": {"x": [ ... ]}}, the
     // change log in {"cambios": [ ... ]}.
     for (const auto& [k, rows] : d.tables) {
-      if (rows.size() >= minimo) agregar(&rows, nullptr, rows.size(), 3);
+      if (rows.size() >= minimo && !(sinTabla && (*sinTabla)(k)))
+        agregar(&rows, nullptr, rows.size(), 3);
     }
     if (d.Cambios.size() >= minimo) agregar(nullptr, &d.Cambios, d.Cambios.size(), 2);
     if (total_ == 0) return;
@@ -669,7 +673,15 @@ class Bloques {
   bool parar_ = false;                // guarded by mu_
 };
 
-void writeData(JsonWriter& w, const Data& d, Bloques* par) {
+// Where the writing of a table's rows stands: the bytes handed on so far.
+struct Reusando {
+  const ReusoTablas& r;
+  const uint64_t& emitidos;
+  std::map<std::string, size_t> guardadas;
+  Status falla;
+};
+
+void writeData(JsonWriter& w, const Data& d, Bloques* par, Reusando* ru = nullptr) {
   w.beginObject();
   w.key("config");
   writeConfig(w, d.config);
@@ -686,10 +698,28 @@ void writeData(JsonWriter& w, const Data& d, Bloques* par) {
   for (const auto& [k, rows] : d.tables) {
     w.key(k);
     w.beginArray();
-    if (par) {
+    uint64_t desde = 0;
+    size_t guardadas = 0;
+    if (ru) {
+      w.vaciar();
+      desde = ru->emitidos;
+      if (auto it = ru->guardadas.find(k); it != ru->guardadas.end())
+        guardadas = std::min(it->second, rows.size());
+    }
+    if (guardadas > 0) {
+      if (Status e = ru->r.copiar(k, [&w](std::string_view p) { return w.pasar(p); }); !e.ok()) {
+        if (ru->falla.ok()) ru->falla = e;
+      }
+      w.seguirDentro(w.profundidad(), true);
+      for (size_t i = guardadas; i < rows.size(); ++i) writeRow(w, rows[i]);
+    } else if (par) {
       par->filas(w, rows);
     } else {
       for (const auto& r : rows) writeRow(w, r);
+    }
+    if (ru) {
+      w.vaciar();
+      ru->r.anotar(k, desde, ru->emitidos - desde, rows.size());
     }
     w.endArray();
   }
@@ -762,6 +792,31 @@ Status encodeData(const Data& d, const std::function<bool(std::string_view)>& em
   writeData(w, d, &bloques);
   w.vaciar();
   if (!w.error().empty()) return Status::Io(w.error());
+  return Status::Ok();
+}
+
+Status encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
+                  const ReusoTablas& reuso, const EscrituraParalela& par) {
+  if (Status e = encodeError(d); !e.ok()) return e;
+  uint64_t emitidos = 0;
+  Reusando ru{reuso, emitidos, {}, {}};
+  for (const auto& [k, rows] : d.tables)
+    if (size_t n = reuso.guardadas(k); n > 0 && n <= rows.size()) ru.guardadas[k] = n;
+  std::string out;
+  out.reserve((1 << 20) + (1 << 16));
+  JsonWriter w(out, true);
+  w.setSalida([&](std::string_view p) {
+    emitidos += p.size();
+    return emit(p);
+  });
+  const std::function<bool(const std::string&)> copiada = [&ru](const std::string& k) {
+    return ru.guardadas.count(k) > 0;
+  };
+  Bloques bloques(d, par, &copiada);
+  writeData(w, d, &bloques, &ru);
+  w.vaciar();
+  if (!ru.falla.ok()) return ru.falla;
+  if (!w.error().empty()) return Status::io(w.error());
   return Status::Ok();
 }
 

@@ -118,6 +118,19 @@ struct EscrituraParalela {
   size_t* bloques = nullptr;     // when given: how many helpers' blocks were handed on
 };
 
+// How encodeData can take the first rows of a table from an earlier writing
+// instead of encoding them: guardadas(tabla) says how many (0: none), copiar
+// hands their bytes (exactly as this encoder writes them, from just after the
+// '[' to the end of the last of them) to emit; anotar is told, for every
+// table, where its rows' bytes went in the output and how many rows they are.
+struct ReusoTablas {
+  std::function<size_t(const std::string& tabla)> guardadas;
+  std::function<Status(const std::string& tabla, const std::function<bool(std::string_view)>& emit)>
+      copiar;
+  std::function<void(const std::string& tabla, uint64_t desde, uint64_t largo, size_t filas)>
+      anotar;
+};
+
 // The bytes of datos.json for d, or the reason it cannot be written.
 Result<std::string> encodeData(const Data& d);
 // The same bytes handed to emit piece by piece (about a megabyte each), for
@@ -126,6 +139,9 @@ Result<std::string> encodeData(const Data& d);
 // emit is only called from the calling thread.
 Status encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
                   const EscrituraParalela& par = {});
+// The same bytes, with the first rows of some tables copied (reuso).
+Status encodeData(const Data& d, const std::function<bool(std::string_view)>& emit,
+                  const ReusoTablas& reuso, const EscrituraParalela& par = {});
 // Why d cannot be encoded (a number that is not finite, or d is a view of a
 // closed year, which borrows its lists), or ok.
 Status encodeError(const Data& d);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "store/agg.h"
 #include "store/folding.h"
@@ -12,17 +13,33 @@
 
 namespace tarvelo {
 
-std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limite) {
-  std::unordered_map<std::string_view, double> netos;  // views into the rows
-  auto sumar = [&](const std::vector<Row>& filas, double signo) {
-    for (const Row& r : filas) {
-      if (!vigente(r) || r.get("fecha") < desde) continue;
-      netos[r.get("producto")] += signo * num(r.get("cantidad"));
-    }
-  };
-  sumar(d.rows("ventas"), 1);
-  sumar(d.rows("devoluciones"), -1);
+namespace {
 
+// The live sales' units by product from desde on, for the rows seen; kept
+// per revision of the sales, appended sales fold in (in table order, so the
+// sums are those of one walk).
+struct VendidoDesde {
+  size_t filas = 0;
+  std::unordered_map<std::string, double> u;
+};
+
+void sumarVentas(VendidoDesde& x, const std::vector<Row>& ventas, std::string_view desde) {
+  for (size_t i = x.filas; i < ventas.size(); ++i) {
+    const Row& r = ventas[i];
+    if (!vigente(r) || r.get("fecha") < desde) continue;
+    x.u[r.get("producto")] += num(r.get("cantidad"));
+  }
+  x.filas = ventas.size();
+}
+
+// The list from the sales' sums: the returns are taken off here, after the
+// sales, as one walk over both tables would.
+template <class Mapa>
+std::vector<TopP> deNetos(const Data& d, Mapa netos, std::string_view desde, size_t limite) {
+  for (const Row& r : d.rows("devoluciones")) {
+    if (!vigente(r) || r.get("fecha") < desde) continue;
+    netos[typename Mapa::key_type(r.get("producto"))] -= num(r.get("cantidad"));
+  }
   std::unordered_set<std::string> productos;
   for (const Row& p : d.rows("productos")) productos.insert(claveFold(p.get("nombre")));
 
@@ -38,8 +55,29 @@ std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limi
   return out;
 }
 
+}  // namespace
+
+std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limite) {
+  std::unordered_map<std::string_view, double> netos;  // views into the rows
+  for (const Row& r : d.rows("ventas")) {
+    if (!vigente(r) || r.get("fecha") < desde) continue;
+    netos[r.get("producto")] += num(r.get("cantidad"));
+  }
+  return deNetos(d, std::move(netos), desde, limite);
+}
+
 std::vector<TopP> masVendidos(const Store& s, std::string_view desde, size_t limite) {
-  return masVendidos(s.D, desde, limite);
+  const std::vector<Row>& ventas = s.D.rows("ventas");
+  const std::string dia(desde);
+  auto v = s.derivados.obtener<VendidoDesde>(
+      s.mu, "vendido:" + dia, {"ventas"},
+      [&] {
+        VendidoDesde x;
+        sumarVentas(x, ventas, dia);
+        return x;
+      },
+      [&](VendidoDesde& x) { sumarVentas(x, ventas, dia); });
+  return deNetos(s.D, v->u, desde, limite);
 }
 
 }  // namespace tarvelo

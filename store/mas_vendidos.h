@@ -3,6 +3,8 @@
 // of each entry.
 //
 // Locks: reads the document; the caller holds the store lock (read or write).
+// The Store form keeps the sales' sums per revision of the sales (the returns,
+// a short table, are taken off at each call).
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "store/archivo_cierre.h"
 #include "store/folding.h"
@@ -46,17 +47,25 @@ std::string claveUso(std::string_view s) {
   return out;
 }
 
-// Trimmed, folded referring value -> how many references.
-using IndiceUsos = std::unordered_map<std::string, int>;
+// Trimmed, folded referring value -> how many references, and how many rows
+// of each referring table (in the order of referencias) it has counted.
+struct IndiceUsos {
+  std::unordered_map<std::string, int> m;
+  std::vector<size_t> filas;
+};
 
-IndiceUsos indiceUsos(const Data& d, std::string_view tabla) {
-  IndiceUsos m;
-  for (const Referencia& ref : referencias(tabla))
-    for (const Row& r : d.rows(ref.tabla)) {
-      std::string_view v = recorta(r.get(ref.campo));
-      if (!v.empty()) ++m[claveUso(v)];
+// Counts the rows the index has not seen yet.
+void sumarUsos(IndiceUsos& x, const Data& d, std::string_view tabla) {
+  const auto& refs = referencias(tabla);
+  x.filas.resize(refs.size());
+  for (size_t k = 0; k < refs.size(); ++k) {
+    const std::vector<Row>& rows = d.rows(refs[k].tabla);
+    for (size_t i = x.filas[k]; i < rows.size(); ++i) {
+      std::string_view v = recorta(rows[i].get(refs[k].campo));
+      if (!v.empty()) ++x.m[claveUso(v)];
     }
-  return m;
+    x.filas[k] = rows.size();
+  }
 }
 
 }  // namespace
@@ -68,10 +77,16 @@ int usosVigentes(const Store& s, std::string_view tabla, std::string_view nombre
   Derivados::Partes partes;
   for (const Referencia& ref : refs) partes.push_back(ref.tabla);
   const std::string t(tabla);
-  auto idx = s.derivados.obtener<IndiceUsos>(s.mu, "usos:" + t, partes,
-                                             [&s, &t] { return indiceUsos(s.D, t); });
-  auto it = idx->find(claveUso(nombre));
-  return it == idx->end() ? 0 : it->second;
+  auto idx = s.derivados.obtener<IndiceUsos>(
+      s.mu, "usos:" + t, partes,
+      [&s, &t] {
+        IndiceUsos x;
+        sumarUsos(x, s.D, t);
+        return x;
+      },
+      [&s, &t](IndiceUsos& x) { sumarUsos(x, s.D, t); });
+  auto it = idx->m.find(claveUso(nombre));
+  return it == idx->m.end() ? 0 : it->second;
 }
 
 int usos(const Data& d, std::string_view tabla, std::string_view nombre) {

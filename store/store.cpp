@@ -130,6 +130,17 @@ Status cargar(const std::string& path, Data& d) {
 
 }  // namespace
 
+// Where a save put a table's rows in the file, and the table's revision then.
+struct TramoEscrito {
+  uint64_t desde = 0, largo = 0;
+  size_t filas = 0;
+  Derivados::Marca marca;
+};
+struct ArchivoEscrito {
+  platform::IdArchivo id;  // the file written
+  std::map<std::string, TramoEscrito, std::less<>> tablas;
+};
+
 Store::Store() {
   mu.alTerminarEscritura = [this] { derivados.cerrarEscritura(); };
 }
@@ -210,9 +221,44 @@ Status save(Store& s) {
   s.mu.AssertSaveHeld();
   // Checked first, so a document that cannot be encoded writes nothing at all.
   if (Status e = encodeError(s.D); !e.ok()) return e;
-  // Streamed to the temporary file: a big document is never whole in memory twice.
-  return platform::escribirDurablePorPartes(
-      s.path, [&](const platform::Emisor& emit) { return encodeData(s.D, emit); }, 0644);
+  if (s.mu.escribiendo()) {
+    // The caller may change the document again under this hold, with no new
+    // revision in between: nothing is copied, and nothing kept for the next.
+    s.escrito.reset();
+    // Streamed to the temporary file: a big document is never whole in memory twice.
+    return platform::escribirDurablePorPartes(
+        s.path, [&](const platform::Emisor& emit) { return encodeData(s.D, emit); }, 0644);
+  }
+  // In the save hold the document stands still and each table's revision is
+  // the one written: a table at the revision of the last save, or only
+  // appended to since, has its old rows' bytes in the file.
+  const ArchivoEscrito* antes = s.escrito.get();
+  if (antes && !(platform::idArchivo(s.path) == antes->id)) antes = nullptr;
+  auto nuevo = std::make_unique<ArchivoEscrito>();
+  ReusoTablas reuso;
+  reuso.guardadas = [&](const std::string& tabla) -> size_t {
+    if (!antes) return 0;
+    auto it = antes->tablas.find(tabla);
+    if (it == antes->tablas.end() || it->second.largo == 0) return 0;
+    if (!s.derivados.soloAnexosDesde(tabla, it->second.marca)) return 0;
+    return it->second.filas <= s.D.rows(tabla).size() ? it->second.filas : 0;
+  };
+  reuso.copiar = [&](const std::string& tabla, const platform::Emisor& emit) {
+    const TramoEscrito& t = antes->tablas.find(tabla)->second;
+    return platform::leerTramo(s.path, antes->id, t.desde, t.largo, emit);
+  };
+  reuso.anotar = [&](const std::string& tabla, uint64_t desde, uint64_t largo, size_t filas) {
+    nuevo->tablas[tabla] = {desde, largo, filas, s.derivados.marca(tabla)};
+  };
+  Status e = platform::escribirDurablePorPartes(
+      s.path, [&](const platform::Emisor& emit) { return encodeData(s.D, emit, reuso); }, 0644);
+  if (!e.ok()) return e;  // the old file stands, and what was kept of it
+  nuevo->id = platform::idArchivo(s.path);
+  if (nuevo->id == platform::IdArchivo{})
+    s.escrito.reset();
+  else
+    s.escrito = std::move(nuevo);
+  return e;
 }
 
 bool migrar(Store& s) {

@@ -27,8 +27,9 @@
 
 namespace tarvelo {
 
-struct ArchivoCierre;  // a loaded year-close archive (year close unit)
-class CopiaExtra;      // an extra copy prepared under the lock (store/backup.h)
+struct ArchivoCierre;   // a loaded year-close archive (year close unit)
+struct ArchivoEscrito;  // where the last save put each table's rows (store.cpp)
+class CopiaExtra;       // an extra copy prepared under the lock (store/backup.h)
 
 struct Store {
   std::string extraErr;  // text of the last failed extra copy; "" after a good one
@@ -53,6 +54,13 @@ struct Store {
   // folder may be slow or hung, so the start-up writes it in the background
   // (escribirExtra) once the server is up. Empty when there is none to make.
   std::unique_ptr<CopiaExtra> extraPendiente;
+
+  // Where the last save made in the save hold put each table's rows in
+  // datos.json, with the revision of each table then: the next save copies
+  // the bytes of the tables that did not change (and of those only appended
+  // to, their old rows) from the file instead of encoding them. Touched by
+  // save alone, under the save hold or the write lock.
+  std::unique_ptr<ArchivoEscrito> escrito;
 
   Store();
   Store(const Store&) = delete;
@@ -83,7 +91,11 @@ inline constexpr const char* kCarpetaEnUso =
 // Writes the whole document durably (temp file, fsync, rename, fsync of the
 // folder). The caller holds mu for writing, or its save hold. On failure
 // datos.json is untouched and the error is returned; the in-memory document
-// keeps the change.
+// keeps the change. Handlers end a change with escribirCambio
+// (store/escribir.h), which calls it. In the save hold the tables that did
+// not change since the last such save are copied from the file (the bytes
+// are those a full encoding writes); under the write lock, where the caller
+// may change the document again before the hold ends, all is encoded.
 Status save(Store& s);
 
 // Brings the document to the current data version; true when it changed

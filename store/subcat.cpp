@@ -1,30 +1,34 @@
 #include "store/subcat.h"
 
+#include <unordered_set>
+
+#include "store/folding.h"
 #include "store/store.h"
 #include "store/validar_util.h"
 
 namespace tarvelo {
-namespace {
 
-const std::vector<std::string>* subcatsDeCategoria(const Config& c, std::string_view cat) {
+const std::vector<std::string>& subcatsDe(const Config& c, std::string_view categoria) {
+  static const std::vector<std::string> kNinguna;
+  std::string_view cat = recorta(categoria);
+  if (cat.empty()) return kNinguna;
   for (const auto& [k, subs] : c.sub_cat)
-    if (igualFold(k, cat)) return &subs;
-  return nullptr;
+    if (igualFold(k, cat)) return subs;
+  return kNinguna;
 }
-
-}  // namespace
+const std::vector<std::string>& subcatsDe(const Store& s, std::string_view categoria) {
+  return subcatsDe(s.D.config, categoria);
+}
 
 std::string validarSubcat(const Data& d, Row& row, std::string_view id) {
   std::string sub = val::recortado(row, "subcategoria");
   if (sub.empty()) return "";
   std::string cat = val::recortado(row, "categoria");
   if (cat.empty()) return "Para elegir una subcategoría, elegí primero la categoría.";
-  if (const auto* subs = subcatsDeCategoria(d.config, cat)) {
-    for (const std::string& s : *subs) {
-      if (igualFold(s, sub)) {
-        row.set("subcategoria", s);
-        return "";
-      }
+  for (const std::string& s : subcatsDe(d.config, cat)) {
+    if (igualFold(s, sub)) {
+      row.set("subcategoria", s);
+      return "";
     }
   }
   if (const Row* guardado = val::porId(d, "productos", id)) {
@@ -36,6 +40,18 @@ std::string validarSubcat(const Data& d, Row& row, std::string_view id) {
 }
 std::string validarSubcat(const Store& s, Row& row, std::string_view id) {
   return validarSubcat(s.D, row, id);
+}
+
+std::vector<std::string> catsProd(const Data& d) {
+  std::vector<std::string> out = d.config.cat_prod;
+  std::unordered_set<std::string> vistas;
+  for (const std::string& c : out) vistas.insert(minusculas(c));
+  for (const Row& p : d.rows("productos")) {
+    const std::string& c = p.get("categoria");
+    if (blanco(c)) continue;
+    if (vistas.insert(minusculas(c)).second) out.push_back(c);
+  }
+  return out;
 }
 
 }  // namespace tarvelo

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "store/agg_texto.h"
 #include "store/formats.h"
@@ -133,19 +134,32 @@ int64_t usosVariante(const Data& d, std::string_view producto, std::string_view 
 }
 
 int64_t usosVarianteVigentes(const Store& s, std::string_view producto, std::string_view label) {
-  using Indice = std::unordered_map<std::string, int64_t>;  // vkey -> uses
-  const Derivados::Partes partes(std::begin(kTablasUsoVariante), std::end(kTablasUsoVariante));
-  auto idx = s.derivados.obtener<Indice>(s.mu, "usos:variantes", partes, [&s] {
-    Indice m;
-    for (std::string_view t : kTablasUsoVariante)
-      for (const Row& r : s.D.rows(t)) {
-        const std::string& v = r.get("variante");
-        if (!blanco(v)) ++m[vkey(r.get("producto"), v)];
+  // vkey -> uses, and the rows of each table counted (appended rows fold in).
+  struct Indice {
+    std::unordered_map<std::string, int64_t> m;
+    std::vector<size_t> filas = std::vector<size_t>(std::size(kTablasUsoVariante), 0);
+  };
+  auto sumar = [&s](Indice& x) {
+    for (size_t k = 0; k < std::size(kTablasUsoVariante); ++k) {
+      const std::vector<Row>& rows = s.D.rows(kTablasUsoVariante[k]);
+      for (size_t i = x.filas[k]; i < rows.size(); ++i) {
+        const std::string& v = rows[i].get("variante");
+        if (!blanco(v)) ++x.m[vkey(rows[i].get("producto"), v)];
       }
-    return m;
-  });
-  auto it = idx->find(vkey(producto, label));
-  return it == idx->end() ? 0 : it->second;
+      x.filas[k] = rows.size();
+    }
+  };
+  const Derivados::Partes partes(std::begin(kTablasUsoVariante), std::end(kTablasUsoVariante));
+  auto idx = s.derivados.obtener<Indice>(
+      s.mu, "usos:variantes", partes,
+      [&sumar] {
+        Indice x;
+        sumar(x);
+        return x;
+      },
+      sumar);
+  auto it = idx->m.find(vkey(producto, label));
+  return it == idx->m.end() ? 0 : it->second;
 }
 
 }  // namespace tarvelo

@@ -13,19 +13,6 @@
 
 namespace tarvelo::apoyolista {
 
-std::vector<std::string> catsProd(const Data& d) {
-  std::vector<std::string> out = d.config.cat_prod;
-  auto esta = [&](std::string_view c) {
-    return std::any_of(out.begin(), out.end(),
-                       [&](const std::string& o) { return igualFold(recorta(o), c); });
-  };
-  for (const Row& p : d.rows("productos")) {
-    std::string_view c = recorta(p.get("categoria"));
-    if (!c.empty() && !esta(c)) out.emplace_back(c);
-  }
-  return out;
-}
-
 bool puedeImportar(std::string_view r, std::string_view tabla) {
   if (tabla == tabla::presupuestos) return false;
   if (!can(r, tabla, accion::add)) return false;

@@ -1,8 +1,7 @@
 // Small rules of other subsystems that the list page needs and that are not in
-// the tree yet, kept here until their owners publish them: the product
-// categories offered, the import right and the products about to expire. In
-// their own namespace so that the owners' versions can replace them one by one
-// without clashing.
+// the tree yet, kept here until their owners publish them: the import right
+// and the products about to expire. In their own namespace so that the
+// owners' versions can replace them one by one without clashing.
 //
 // Locks: the functions taking Data read the document; their callers hold the
 // store's read lock. The rest are pure.
@@ -17,10 +16,6 @@
 #include "store/row.h"
 
 namespace tarvelo::apoyolista {
-
-// The configured product categories, then every category a product uses that
-// is missing from them (trimmed, ignoring case), in product order.
-std::vector<std::string> catsProd(const Data& d);
 
 // The import right of a role on a table.
 bool puedeImportar(std::string_view rol, std::string_view tabla);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "catalogue/fotos.h"
 #include "store/candado.h"
+#include "store/fotos.h"
 #include "tables/form.h"
 #include "web/sesiones.h"
 

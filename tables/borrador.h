@@ -15,7 +15,7 @@
 // it, then has the photo store check the rows and delete under the store's
 // read lock, so no save can take a photo up between the check and the delete.
 // A save that attaches a draft's photo by its id checks that it still exists
-// under its write lock (catalogue/fotos.h, fotoExiste).
+// under its write lock (store/fotos.h, fotoExiste).
 #pragma once
 
 #include <map>

@@ -5,11 +5,11 @@
 #include <set>
 #include <unordered_map>
 
-#include "catalogue/fotos.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/fotos.h"
 #include "store/iva.h"
 #include "store/registry.h"
 #include "store/store.h"

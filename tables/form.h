@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/fotos.h"  // fotoIdValido, fotoURL
 #include "store/data.h"
+#include "store/fotos.h"  // fotoIdValido, fotoURL
 #include "store/registry.h"
 #include "store/row.h"
 

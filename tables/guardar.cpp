@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "catalogue/fotos.h"
 #include "store/agg.h"
 #include "store/cambios.h"
 #include "store/candado.h"
@@ -11,6 +10,7 @@
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/fotos.h"
 #include "store/permisos.h"
 #include "store/renames.h"
 #include "store/rows.h"

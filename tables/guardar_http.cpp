@@ -1,9 +1,8 @@
 // The HTTP side of the record save and delete: body limits, the photo upload
 // before the lock, the drafts after it, the redirects.
-#include <cstdlib>
 
-#include "catalogue/fotos.h"
 #include "store/folding.h"
+#include "store/fotos.h"
 #include "store/permisos.h"
 #include "store/registry.h"
 #include "tables/borrador.h"
@@ -17,22 +16,6 @@ namespace {
 
 constexpr const char* kFotoPesadaForm = "La foto es muy pesada (máximo 15 MB). No se guardó nada.";
 
-// The declared length is over the limit (an unreadable one is not).
-bool largoDeclaradoExcede(const Pedido& r, std::size_t limite) {
-  std::string cl = r.cabecera("Content-Length");
-  if (cl.empty()) return false;
-  char* fin = nullptr;
-  unsigned long long n = std::strtoull(cl.c_str(), &fin, 10);
-  return fin && *fin == '\0' && n > limite;
-}
-
-std::size_t largoLeido(Pedido& r) {
-  std::size_t n = 0;
-  for (const auto& [k, v] : r.form().items()) n += k.size() + v.size();
-  for (const auto& f : r.archivos()) n += f.datos.size() + f.campo.size() + f.nombre.size();
-  return n;
-}
-
 // Deletes, on the way out, a photo this request stored and nothing took.
 struct FotoSobrante {
   const Store& s;
@@ -43,6 +26,12 @@ struct FotoSobrante {
   }
 };
 
+// The refusal of a record form whose body is over kLimiteFormFoto or came cut.
+void fotoPesada(Respuesta& w, Pedido& r, const User&) {
+  const Table* t = findTable(r.param("table"));
+  redir(w, r, t ? "/t/" + t->Key : std::string("/"), "", kFotoPesadaForm);
+}
+
 }  // namespace
 
 void guardarPost(App& a, Respuesta& w, Pedido& r, const User& u) {
@@ -51,12 +40,8 @@ void guardarPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!t) return redir(w, r, "/", "", "Sección inexistente.");
   const std::string lista = "/t/" + t->Key;
 
-  const bool multipart = empiezaSinCasoAscii(r.cabecera("Content-Type"), "multipart/");
-  if (multipart && largoDeclaradoExcede(r, kLimiteFormFoto))
-    return redir(w, r, lista, "", kFotoPesadaForm);
+  // The body's limit (kLimiteFormFoto) was checked by the guard.
   const Campos& form = r.form();
-  if (multipart && (r.cuerpoExcedido() || r.cuerpoCortado() || largoLeido(r) > kLimiteFormFoto))
-    return redir(w, r, lista, "", kFotoPesadaForm);
 
   const std::string id = form.get("id");
   limpiarFotosPend(a);
@@ -102,8 +87,10 @@ void del(App& a, Respuesta& w, Pedido& r, const User& u) {
 }
 
 void registrarRutasGuardar(App& a, Router& r) {
-  r.manejar("POST", "/t/{table}/save",
-            [&a](Respuesta& w, Pedido& p, const User& u) { guardarPost(a, w, p, u); });
+  r.manejar(
+      "POST", "/t/{table}/save",
+      [&a](Respuesta& w, Pedido& p, const User& u) { guardarPost(a, w, p, u); },
+      LimiteCuerpo{.bytes = kLimiteFormFoto, .excedido = fotoPesada});
   r.manejar("POST", "/t/{table}/del",
             [&a](Respuesta& w, Pedido& p, const User& u) { del(a, w, p, u); });
 }

@@ -9,25 +9,22 @@
 #include "store/descuentos.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/fotos.h"
 #include "store/iva.h"
 #include "store/limites.h"
 #include "store/movs.h"
 #include "store/permisos.h"
 #include "store/renames.h"
 #include "store/rows.h"
+#include "store/subcat.h"
 #include "store/users.h"
 #include "store/validar_util.h"
 #include "store/variantes.h"
 #include "store/variantes_cambios.h"
-#include "tables/guardar_apoyo.h"
 #include "tables/guardar_pasos.h"
 
 namespace tarvelo {
 namespace {
-
-std::string fotoCorta(std::string_view id) {
-  return id.size() >= 6 ? "foto " + std::string(id.substr(0, 6)) : "";
-}
 
 // The category joins the settings' list when it is not there yet.
 void sumarCategoria(GuardadoEnCurso& g, std::vector<std::string>& lista) {
@@ -70,9 +67,9 @@ std::string limitarProducto(GuardadoEnCurso& g) {
   std::string sub(recorta(row.get("subcategoria")));
   if (cat.empty() || sub.empty()) return "";
   Config& c = g.d.config;
-  const auto* subs = apoyo::subcatsDe(c, cat);
-  bool hay = subs && std::any_of(subs->begin(), subs->end(),
-                                 [&](const std::string& x) { return igualFold(x, sub); });
+  const auto& subs = subcatsDe(c, cat);
+  bool hay = std::any_of(subs.begin(), subs.end(),
+                         [&](const std::string& x) { return igualFold(x, sub); });
   if (hay) return "";
   std::string clave = findFold(c.cat_prod, cat);
   if (clave.empty()) clave = cat;

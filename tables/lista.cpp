@@ -15,6 +15,7 @@
 #include "store/permisos.h"
 #include "store/registry.h"
 #include "store/rows.h"
+#include "store/subcat.h"
 #include "store/variantes.h"
 #include "tables/apoyo.h"
 #include "tables/borrador.h"
@@ -176,7 +177,7 @@ void filtroCategorias(ListData& ld, const ContextoLista& c) {
   if (c.key != tabla::productos) return;
   ld.Cat = std::string(recorta(c.r.query.get("cat")));
   ld.Sub = std::string(recorta(c.r.query.get("sub")));
-  ld.Cats = apoyolista::catsProd(c.a.s.D);
+  ld.Cats = catsProd(c.a.s.D);
   ld.SubCats = c.cfg.sub_cat;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <streambuf>
 
 #include "store/folding.h"
@@ -283,6 +284,21 @@ void Pedido::setCuerpo(std::string cuerpoUrl) {
     std::istringstream in(cuerpoUrl);
     leerCuerpo(in, "application/x-www-form-urlencoded", std::nullopt, f, a, e);
   };
+}
+
+bool largoDeclaradoExcede(const Pedido& r, std::size_t limite) {
+  std::string cl = r.cabecera("Content-Length");
+  if (cl.empty()) return false;
+  char* fin = nullptr;
+  unsigned long long n = std::strtoull(cl.c_str(), &fin, 10);
+  return fin && *fin == '\0' && n > limite;
+}
+
+std::size_t largoLeido(Pedido& r) {
+  std::size_t n = 0;
+  for (const auto& [k, v] : r.form().items()) n += k.size() + v.size();
+  for (const auto& f : r.archivos()) n += f.datos.size() + f.campo.size() + f.nombre.size();
+  return n;
 }
 
 std::size_t limiteCuerpo(std::string_view contentType) {

@@ -141,6 +141,12 @@ void leerCuerpo(std::istream& in, std::string_view contentType, std::optional<st
 // The cap of a body of that Content-Type.
 std::size_t limiteCuerpo(std::string_view contentType);
 
+// The declared Content-Length is over the limit (an unreadable one is not):
+// known before any of the body is read.
+bool largoDeclaradoExcede(const Pedido& r, std::size_t limite);
+// What the read body holds: its names, values and files, in bytes.
+std::size_t largoLeido(Pedido& r);
+
 class Respuesta {
  public:
   // Over a POCO answer (the server); without one the body is kept in memory (tests).

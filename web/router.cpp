@@ -50,6 +50,7 @@ struct Router::Ruta {
   std::string pagina;
   Descarga descarga = Descarga::no;
   Guardado h;
+  LimiteCuerpo limite;
   Publico p;
   bool ligada = false;  // a handler was bound; else the not-found placeholder answers
 
@@ -129,12 +130,14 @@ Router::Ruta& Router::agregar(std::string_view metodo, std::string_view patron) 
   return *rutas_.back();
 }
 
-void Router::manejar(std::string_view metodo, std::string_view patron, Guardado h) {
+void Router::manejar(std::string_view metodo, std::string_view patron, Guardado h,
+                     LimiteCuerpo limite) {
   Ruta* r = buscar(metodo, patron);
   if (!r || !r->guardada)
     throw std::logic_error("ruta sin lugar en la tabla: " + std::string(metodo) + " " +
                            std::string(patron));
   r->h = std::move(h);
+  r->limite = std::move(limite);
   r->ligada = true;
 }
 
@@ -222,7 +225,7 @@ void Router::servir(Respuesta& w, Pedido& r) {
   }
   ruta->coincide(r, segs, &r.params);
   if (ruta->guardada) {
-    guard(a_, ruta->pagina, ruta->h, ruta->descarga)(w, r);
+    guard(a_, ruta->pagina, ruta->h, ruta->descarga, ruta->limite)(w, r);
     return;
   }
   // Public POSTs pass the same origin test as the guarded ones.
@@ -250,8 +253,9 @@ bool cuerpoRechazado(App& a, Respuesta& w, Pedido& r, const User* u, bool multip
   return true;
 }
 
-Publico guard(App& a, std::string pagina, Guardado h, Descarga descarga) {
-  return [&a, pagina = std::move(pagina), h = std::move(h), descarga](Respuesta& w, Pedido& r) {
+Publico guard(App& a, std::string pagina, Guardado h, Descarga descarga, LimiteCuerpo limite) {
+  return [&a, pagina = std::move(pagina), h = std::move(h), descarga, limite = std::move(limite)](
+             Respuesta& w, Pedido& r) {
     size_t usuarios;
     {
       LecturaGuard g(a.s.mu);
@@ -286,9 +290,19 @@ Publico guard(App& a, std::string pagina, Guardado h, Descarga descarga) {
       sinPermiso(a, w, r, &*u);
       return;
     }
-    // A cut multipart body reaches the handler empty: the record save answers
-    // it with its own refusal.
+    const bool limitado = r.metodo == "POST" && limite.bytes > 0;
+    auto excedido = [&] {
+      w.set("Connection", "close");
+      if (limite.excedido)
+        limite.excedido(w, r, *u);
+      else
+        demasiadoGrande(a, w, r);
+    };
+    if (limitado && largoDeclaradoExcede(r, limite.bytes)) return excedido();
+    // A cut multipart body reaches the handler empty, unless its route
+    // declared a limit: then it is that limit's refusal.
     if (r.metodo == "POST" && cuerpoRechazado(a, w, r, &*u, true)) return;
+    if (limitado && (r.cuerpoCortado() || largoLeido(r) > limite.bytes)) return excedido();
     h(w, r, *u);
   };
 }

@@ -32,6 +32,17 @@ namespace tarvelo {
 using Publico = std::function<void(Respuesta&, Pedido&)>;
 using Guardado = std::function<void(Respuesta&, Pedido&, const User&)>;
 
+// A body limit a guarded route declares when it is bound (an upload's). The
+// guard checks it after the session, origin and page checks and before the
+// handler: a declared length over it is refused before any of the body is
+// read, and a body that came cut, or holds more than the limit once read, is
+// refused too. The refusal is the route's own answer (excedido), or the
+// frame's 413 page without one.
+struct LimiteCuerpo {
+  std::size_t bytes = 0;  // 0: only the frame's caps
+  Guardado excedido;
+};
+
 // Whether a route's GET sends a file (an export, a receipt, a PDF, the data
 // file), which the "consulta" role may not take. conPdf: only when the query
 // asks for the PDF ("pdf" not empty), the page itself being a page.
@@ -60,7 +71,8 @@ class Router {
   // Binds the handler of a guarded route of the table; its page key and its
   // download flag come from the table. Throws std::logic_error for a method and
   // pattern not in it.
-  void manejar(std::string_view metodo, std::string_view patron, Guardado h);
+  void manejar(std::string_view metodo, std::string_view patron, Guardado h,
+               LimiteCuerpo limite = {});
   // Adds a guarded route that the table does not list, with its page key and
   // whether it is a download.
   void guardada(std::string_view metodo, std::string_view patron, std::string_view pagina,
@@ -94,8 +106,9 @@ std::unique_ptr<Router> routes(App& a);
 // Wraps a guarded handler in the checks: no users -> /setup; no session ->
 // /login (with a closed session's notice); cross-origin POST -> 403; page key
 // refused -> "/?err=..."; a download (as the route's flag says) for
-// "consulta" -> 403.
-Publico guard(App& a, std::string pagina, Guardado h, Descarga descarga = Descarga::no);
+// "consulta" -> 403; a body over the route's limit -> its refusal.
+Publico guard(App& a, std::string pagina, Guardado h, Descarga descarga = Descarga::no,
+              LimiteCuerpo limite = {});
 
 // Answers a POST whose body was over its cap (413) or cut (400, a Spanish
 // page) and gives true; false when the body is sound. With multipartAlHandler

@@ -11,8 +11,8 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/fotos.h"
 #include "platform/base64.h"
+#include "store/fotos.h"
 #include "store/store.h"
 #include "tests/carpeta_temporal.h"
 #include "tests/sales/presu_fixture.h"
@@ -27,7 +27,7 @@ using Ruta = std::pair<std::string, std::string>;  // method, pattern
 // Routes of the table whose handlers are not registered yet. Each leaves this
 // list in the change that registers it; the list must end empty.
 const std::set<Ruta> kTodaviaSinLigar = {
-    // the wizard's steps, exports and imports, variants, price rises, reports,
+    // the wizard's steps, exports and imports, reports,
     // updates, settings, year close and the copy: pages of later work
     {"POST", "/asistente/empresa"},
     {"POST", "/asistente/productos"},
@@ -38,21 +38,13 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/t/{table}/{fmt}"},
     {"GET", "/t/{table}/importar"},
     {"POST", "/t/{table}/importar"},
-    {"GET", "/precios/{fmt}"},
     {"GET", "/caja/{fmt}"},
-    {"GET", "/variantes/producto"},
-    {"POST", "/variantes/generar"},
-    {"POST", "/variantes/foto"},
-    {"POST", "/variantes/asignar"},
-    {"GET", "/productos/aumentar"},
-    {"POST", "/productos/aumentar"},
     {"GET", "/clientes/deudores"},
     {"GET", "/contador"},
     {"GET", "/contador/{fmt}"},
     {"GET", "/merma"},
     {"GET", "/merma/{fmt}"},
     {"GET", "/panel"},
-    {"GET", "/precios"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
@@ -99,6 +91,8 @@ struct Programa : prueba::MarcoEnCarpeta {
 std::string destino(std::string patron) {
   if (patron == "/foto/{id}") return std::string("/foto/") + kFoto;
   if (patron == "/ventas/cambiar") return patron + "?id=1";
+  // The price list has no CSV: its downloads are the PDF, the workbook and the catalogue.
+  if (patron == "/precios/{fmt}") return "/precios/catalogo";
   static const std::map<std::string, std::string> valores = {
       {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},

@@ -1,6 +1,6 @@
 // The photo store: the stored pair of files, ids by content, refusals that
 // leave nothing behind, concurrent stores, reads, addresses and the clean-up.
-#include "catalogue/fotos.h"
+#include "store/fotos.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "catalogue/fotos.h"
+#include "store/fotos.h"
 #include "tests/carpeta_temporal.h"
 
 namespace tarvelo {

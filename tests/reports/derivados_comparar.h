@@ -15,6 +15,7 @@
 #include "store/agg.h"
 #include "store/candado.h"
 #include "store/formats.h"
+#include "store/mas_vendidos.h"
 #include "store/pagos.h"
 #include "store/registry.h"
 #include "store/renames.h"
@@ -122,6 +123,12 @@ inline void compararVigentes(Store& s, const User& admin, const std::string& hoy
     mismasVentas(agruparVentas(s, admin, q.f, q.palabras, devueltas),
                  agruparVentas(admin, q.f, lineas, q.palabras, devueltas));
   EXPECT_EQ(listasVigentes(s)->js, scriptListas(d));
+  for (const std::string& desde : {std::string(), hoy, mes}) {
+    std::vector<std::pair<std::string, double>> k, f;
+    for (const TopP& t : masVendidos(s, desde, 20)) k.emplace_back(t.N, t.U);
+    for (const TopP& t : masVendidos(d, desde, 20)) f.emplace_back(t.N, t.U);
+    EXPECT_EQ(k, f) << "best sellers from " << desde;
+  }
   const HomeData k = homeData(s, admin, hoy);
   const HomeData f = homeData(d, admin, hoy);
   EXPECT_EQ(k.VendidoHoy, f.VendidoHoy);

@@ -37,6 +37,7 @@
 #include "sales/rutas_compra.h"
 #include "sales/rutas_devolver.h"
 #include "sales/rutas_presupuestos.h"
+#include "sales/venta_lineas.h"
 #include "store/agg.h"
 #include "store/candado.h"
 #include "store/data.h"
@@ -46,6 +47,7 @@
 #include "store/row.h"
 #include "store/store.h"
 #include "store/variantes.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/reports/derivados_comparar.h"
 #include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
@@ -384,6 +386,28 @@ class Propiedad : public ::testing::Test {
       if (u.Rol == rol::admin) admin = &u;
     ASSERT_NE(admin, nullptr);
     prueba::compararVigentes(m.s, *admin, hoy(), {kClientes.begin(), kClientes.end()});
+    LecturaGuard g(m.s.mu);
+    std::vector<std::string> ids = {"", "no-existe"};
+    // The newest lines (the ones appended since the index was last read) and
+    // a spread of the others.
+    const auto& vs = m.s.D.rows("ventas");
+    for (size_t i = 0; i < vs.size(); i += std::max<size_t>(1, vs.size() / 10))
+      ids.push_back(vs[i].get("id"));
+    for (size_t i = vs.size() > 12 ? vs.size() - 12 : 0; i < vs.size(); ++i)
+      ids.push_back(vs[i].get("id"));
+    for (const std::string& id : ids) {
+      const auto kept = lineasDeVenta(m.s, id);
+      const auto fresca = lineasDeVenta(m.s.D, id);
+      ASSERT_EQ(kept.has_value(), fresca.has_value()) << id;
+      if (!kept) continue;
+      EXPECT_EQ(kept->ancla, fresca->ancla) << id;
+      EXPECT_EQ(kept->lineas, fresca->lineas) << id;
+      EXPECT_EQ(kept->numero, fresca->numero) << id;
+    }
+    // Each save copies from the file what it did not change: the file is
+    // still what a full encoding of memory writes.
+    EXPECT_TRUE(prueba::contenido(m.dir / "datos.json") == documento())
+        << "the file differs from memory";
   }
 
   // What the rows themselves must keep, whatever was asked.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "bench/bigshop.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
 #include "store/json_writer.h"
@@ -104,6 +107,182 @@ TEST_F(Escribir, ReadersGetInWhileTheFileIsWritten) {
     lector.join();
   }
   EXPECT_TRUE(leido);
+}
+
+bench::TamanoTienda chica() {
+  bench::TamanoTienda t;
+  t.productos = 300;
+  t.clientes = 150;
+  t.proveedores = 30;
+  t.ventas = 17000;  // enough for the sales to be written by the helper threads
+  t.otrosMovimientos = 1200;
+  t.presupuestos = 100;
+  t.cambios = 100;
+  return t;
+}
+
+// Each save copies from the file what did not change since the last one; the
+// file is always byte for byte what a full encoding of memory writes.
+TEST(EscribirArchivo, TheFileIsWhatAFullEncodingWritesAfterEveryKindOfChange) {
+  prueba::CarpetaTemporal carpeta("tarvelo-escribir-");
+  Store s;
+  s.dir = carpeta.str();
+  s.path = (carpeta / "datos.json").string();
+  s.D = bench::bigShop(chica());
+  auto cambiar = [&](const std::function<void(Deshacer&, Data&)>& f) {
+    EscrituraGuard g(s.mu);
+    Deshacer undo(s.D, s.D.config);
+    f(undo, s.D);
+    return escribirCambio(s, undo);
+  };
+  auto vender = [](Deshacer& u, Data& d) {
+    u.largo(d, "ventas");
+    Row r = d.rows("ventas").back();
+    r.set("id", std::to_string(++d.Seq));
+    d.rowsMut("ventas").push_back(r);
+  };
+  struct Caso {
+    const char* nombre;
+    std::function<void()> hacer;
+  };
+  const std::vector<Caso> casos = {
+      {"the first save, under the write lock",
+       [&] {
+         EscrituraGuard g(s.mu);
+         ASSERT_TRUE(save(s).ok());
+       }},
+      {"the first save in the save hold", [&] { ASSERT_TRUE(cambiar(vender).ok()); }},
+      {"a sale appended", [&] { ASSERT_TRUE(cambiar(vender).ok()); }},
+      {"two sales and a payment appended",
+       [&] {
+         ASSERT_TRUE(cambiar([&](Deshacer& u, Data& d) {
+                       vender(u, d);
+                       vender(u, d);
+                       u.largo(d, "cobros");
+                       d.rowsMut("cobros").push_back(Row{{"id", "c1"}, {"monto", "5"}});
+                     }).ok());
+       }},
+      {"a product edited in place",
+       [&] {
+         ASSERT_TRUE(cambiar([](Deshacer& u, Data& d) {
+                       u.fila(d, "productos", 3);
+                       d.rowsMut("productos")[3].set("costo", "123.45");
+                     }).ok());
+       }},
+      {"a sale line voided, one appended after it",
+       [&] {
+         ASSERT_TRUE(cambiar([&](Deshacer& u, Data& d) {
+                       u.fila(d, "ventas", 10);
+                       d.rowsMut("ventas")[10].set("anulada", "2025-06-15");
+                       vender(u, d);
+                     }).ok());
+       }},
+      {"a row removed",
+       [&] {
+         ASSERT_TRUE(cambiar([](Deshacer& u, Data& d) {
+                       u.quitada(d, "gastos", 0);
+                       d.rowsMut("gastos").erase(d.rowsMut("gastos").begin());
+                     }).ok());
+       }},
+      {"a new table and the settings",
+       [&] {
+         ASSERT_TRUE(cambiar([](Deshacer& u, Data& d) {
+                       u.largo(d, "tabla_nueva");
+                       d.rowsMut("tabla_nueva").push_back(Row{{"id", "n1"}});
+                       d.config.negocio = "Otro nombre";
+                     }).ok());
+       }},
+      {"a whole table rewritten",
+       [&] {
+         ASSERT_TRUE(cambiar([](Deshacer& u, Data& d) {
+                       u.tabla(d, "clientes");
+                       for (Row& r : d.rowsMut("clientes")) r.set("tel", "1");
+                     }).ok());
+       }},
+      {"a failed write undone, then a sale",
+       [&] {
+         std::filesystem::create_directory(carpeta / "datos.json.tmp");
+         EXPECT_FALSE(cambiar(vender).ok());
+         std::filesystem::remove(carpeta / "datos.json.tmp");
+         ASSERT_TRUE(cambiar(vender).ok());
+       }},
+      {"a writer that names nothing, then a sale",
+       [&] {
+         {
+           EscrituraGuard g(s.mu);
+           s.D.rowsMut("ventas")[0].set("nota", "a mano");
+           ASSERT_TRUE(save(s).ok());
+         }
+         ASSERT_TRUE(cambiar(vender).ok());
+       }},
+      {"the file replaced by another program, then a sale",
+       [&] {
+         {
+           EscrituraGuard g(s.mu);
+           ASSERT_TRUE(save(s).ok());
+         }
+         ASSERT_TRUE(cambiar(vender).ok());
+         // Another program writes the file anew, with other bytes for the
+         // products: nothing of it may be copied.
+         Data otro = s.D;
+         otro.rowsMut("productos")[0].set("nombre", "Escrito por otro programa, más largo");
+         prueba::escribirArchivo(carpeta / "datos.json", *encodeData(otro));
+         ASSERT_TRUE(cambiar(vender).ok());
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.hacer();
+    ASSERT_TRUE(prueba::contenido(carpeta / "datos.json") == *encodeData(s.D));
+  }
+}
+
+// A value that folds appended rows in: appends are folded, anything else (an
+// edit, a failed append undone, a writer that names nothing) computes afresh.
+TEST_F(Escribir, AppendedRowsAreFoldedIntoKeptValuesAndNothingElseIs) {
+  struct Filas {
+    size_t vistas = 0;
+  };
+  int calculos = 0, plegados = 0;
+  auto leer = [&] {
+    LecturaGuard g(s.mu);
+    return s.derivados
+        .obtener<Filas>(
+            s.mu, "filas:ventas", {"ventas"},
+            [&] {
+              ++calculos;
+              return Filas{s.D.rows("ventas").size()};
+            },
+            [&](Filas& f) {
+              ++plegados;
+              f.vistas = s.D.rows("ventas").size();
+            })
+        ->vistas;
+  };
+  EXPECT_EQ(leer(), 1u);
+  ASSERT_TRUE(vender().ok());
+  ASSERT_TRUE(vender().ok());
+  EXPECT_EQ(leer(), 3u);
+  EXPECT_EQ(calculos, 1);
+  EXPECT_EQ(plegados, 1) << "two appends, one fold when read";
+  {
+    EscrituraGuard g(s.mu);
+    Deshacer undo(s.D, s.D.config);
+    undo.fila(s.D, "ventas", 0);
+    s.D.rowsMut("ventas")[0].set("producto", "Mate");
+    ASSERT_TRUE(escribirCambio(s, undo).ok());
+  }
+  EXPECT_EQ(leer(), 3u);
+  EXPECT_EQ(calculos, 2) << "an edit is not an append";
+  std::filesystem::create_directory(carpeta / "datos.json.tmp");
+  EXPECT_FALSE(vender().ok());
+  std::filesystem::remove(carpeta / "datos.json.tmp");
+  EXPECT_EQ(leer(), 3u);
+  EXPECT_EQ(calculos, 3) << "a failed append went again";
+  { EscrituraGuard g(s.mu); }
+  EXPECT_EQ(leer(), 3u);
+  EXPECT_EQ(calculos, 4) << "a writer that names nothing";
+  EXPECT_EQ(plegados, 1);
 }
 
 }  // namespace

@@ -78,10 +78,15 @@ TEST_F(GuardarHttp, OversizedDeclaredPhotoFormIsRefused) {
                  {"Content-Type", "multipart/form-data; boundary=x"},
                  {"Content-Length", std::to_string(kLimiteFormFoto + 1)}};
   p.remoto = "127.0.0.1:5000";
-  // The frame reads the body before the handler (its own cap is larger).
-  p.setLector([&](Campos& f, std::vector<Archivo>&, EstadoCuerpo&) { f.add("nombre", "Grande"); });
+  // The route's limit is checked before the body is read.
+  bool leido = false;
+  p.setLector([&](Campos& f, std::vector<Archivo>&, EstadoCuerpo&) {
+    leido = true;
+    f.add("nombre", "Grande");
+  });
   Respuesta w;
   m.r->servir(w, p);
+  EXPECT_FALSE(leido);
   EXPECT_EQ(w.status(), 303);
   EXPECT_EQ(w.get("Location"),
             "/t/productos?err=La+foto+es+muy+pesada+%28m%C3%A1ximo+15+MB%29.+No+se+guard%C3%B3+"

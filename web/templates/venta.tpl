@@ -138,6 +138,8 @@ var descAviso=el('p','warn vdescaviso');descAviso.id='vdescaviso';descAviso.hidd
 descNota.parentNode.insertBefore(descAviso,descNota.nextSibling);
 var cliLbl=D.querySelector('label[for=vcliente]'),motivoLbl=D.querySelector('label[for=vmotivo]');
 if(V.DescMax<100)descEl.placeholder='(máx. '+numAR(V.DescMax)+')';
+// A quote has no current account to ask a customer for.
+if(PRESU)cliEl.placeholder='Opcional';
 
 /* The cart */
 var L=[],orden=0,tok='',pagos=[],descAuto=false,orig=null,crearOK=false,bajoCostoOK=false,

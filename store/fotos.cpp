@@ -1,5 +1,5 @@
 // Photo ids, paths, reads and addresses, and the photo route's answer.
-#include "catalogue/fotos.h"
+#include "store/fotos.h"
 
 #include <sys/stat.h>
 
@@ -17,6 +17,10 @@ bool fotoIdValido(std::string_view id) {
 }
 
 std::string fotosDir(const Store& s) { return s.dir + "/fotos"; }
+
+std::string fotoCorta(std::string_view id) {
+  return id.size() >= 6 ? "foto " + std::string(id.substr(0, 6)) : "";
+}
 
 // Ids are valid in either case and files are named in lower case: the same
 // photo whatever case a row carries (as on a case-blind disk).

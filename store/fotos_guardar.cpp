@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <stdexcept>
 
-#include "catalogue/fotos.h"
-#include "catalogue/imagen.h"
 #include "platform/clock.h"
 #include "platform/error_archivo.h"
 #include "platform/files.h"
+#include "store/fotos.h"
 
 namespace tarvelo {
 namespace {
@@ -45,6 +45,7 @@ void asentarCarpeta(const std::string& dir) {
 }
 
 std::atomic<uint64_t> serie{0};
+std::atomic<ProcesadorFoto> procesador{nullptr};
 
 // Places bytes at path unless a file of that name exists. The durable write
 // goes to a name of this write alone (ending in ".tmp", so a crash leaves
@@ -83,8 +84,12 @@ Status crearCarpeta(const std::string& dir) {
 
 }  // namespace
 
+void instalarProcesadorFoto(ProcesadorFoto p) { procesador.store(p); }
+
 Result<FotoGuardada> guardarFotoNueva(const Store& s, std::string_view bytes) {
-  auto f = procesarFoto(bytes);
+  ProcesadorFoto procesar = procesador.load();
+  if (procesar == nullptr) throw std::logic_error("no se instaló el procesador de fotos");
+  auto f = procesar(bytes);
   if (!f.ok()) return f.status();
   const std::string dir = fotosDir(s);
   if (Status e = crearCarpeta(dir); !e.ok()) return e;

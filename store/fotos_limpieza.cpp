@@ -5,8 +5,8 @@
 
 #include <chrono>
 
-#include "catalogue/fotos.h"
 #include "platform/clock.h"
+#include "store/fotos.h"
 
 namespace tarvelo {
 namespace {

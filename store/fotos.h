@@ -17,6 +17,11 @@
 // save can take a photo up while its files go; a save that attaches an id it
 // did not store itself (a draft's foto_id) checks fotoExiste under its write
 // lock for the same reason.
+//
+// The pictures themselves are made by the image pipeline, which lives in
+// catalogue/, above the table pages that store photos too: the catalogue
+// installs its pipeline here (instalarProcesadorFoto) when its routes are
+// bound, before the server takes a request.
 #pragma once
 
 #include <cstddef>
@@ -26,9 +31,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/imagen.h"  // procesarFoto, kFotoMaxima
 #include "platform/status.h"
 #include "store/data.h"
+#include "store/foto_procesada.h"
 #include "store/row.h"
 #include "store/store.h"
 
@@ -48,14 +53,19 @@ std::string fotoClave(std::string_view id);
 // The path of one of the photo's files (no check of the id).
 std::string fotoArchivo(const Store& s, std::string_view id, bool miniatura);
 
+// The pipeline that turns an upload into the two pictures and their id, or
+// its refusal. Installed once at start-up (tests install it in their set-up);
+// guardarFotoNueva without one is a broken build and throws std::logic_error.
+using ProcesadorFoto = Result<FotoProcesada> (*)(std::string_view bytes);
+void instalarProcesadorFoto(ProcesadorFoto p);
+
 struct FotoGuardada {
   std::string id;
   bool nueva = false;  // this call wrote at least one of the two files
 };
-// Stores an upload: refuses more than 15 MiB (kFotoPesada), reads it with
-// leerImagen (its message), fits it into 800 x 800, turns it upright by the
-// upload's orientation mark, makes the thumbnail, encodes both, names them by
-// content and writes each file that is not there yet; an identical picture
+// Stores an upload: the installed pipeline refuses more than 15 MiB
+// (kFotoPesada) or a picture it cannot read (its message), else gives both
+// pictures named by content; this writes each file that is not there yet; an identical picture
 // already stored gives its id with nueva false and counts as freshly stored
 // for borrarFotosSinUso. Write errors come back as the system's text; a refusal
 // or a failure leaves no file of this call behind.
@@ -69,6 +79,10 @@ bool fotoExiste(const Store& s, std::string_view id);
 
 // Deletes the photo's two files, ignoring errors; nothing for an invalid id.
 void borrarFoto(const Store& s, std::string_view id);
+
+// A photo as the change log shows it: "foto " + the id's first 6 characters,
+// "" for a shorter text (no photo).
+std::string fotoCorta(std::string_view id);
 
 // "/foto/" + id, with "?m=1" for the thumbnail; "" for an invalid id.
 std::string fotoURL(std::string_view id, bool miniatura);
