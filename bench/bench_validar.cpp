@@ -62,22 +62,24 @@ int main() {
   });
   double compartido = medianaMs(9, [&] {
     Agg a = agg(d);
-    for (Row r : base) aceptadas += validarFila(d, ventas, r, "", false, false, &a, "admin").ok();
+    for (Row r : base)
+      aceptadas += validarFila(d, ventas, r, {.rol = "admin", .agg = &a, .fechas = false}).ok();
   });
   double soloLineas = medianaMs(9, [&] {
     static const Agg a = agg(d);
-    for (Row r : base) aceptadas += validarFila(d, ventas, r, "", false, false, &a, "admin").ok();
+    for (Row r : base)
+      aceptadas += validarFila(d, ventas, r, {.rol = "admin", .agg = &a, .fechas = false}).ok();
   });
   double cadaUna = medianaMs(3, [&] {
     for (Row r : base)
-      aceptadas += validarFila(d, ventas, r, "", false, false, nullptr, "admin").ok();
+      aceptadas += validarFila(d, ventas, r, {.rol = "admin", .fechas = false}).ok();
   });
 
   // A new product checked against every stored name (unique names, codes).
   const Table& productos = *findTable("productos");
   double producto = medianaMs(9, [&] {
     Row r{{"nombre", "Producto nuevo de prueba"}, {"costo", "100"}, {"unidad", "Unidad"}};
-    aceptadas += validarFila(d, productos, r, "", false, false, nullptr, "admin").ok();
+    aceptadas += validarFila(d, productos, r, {.rol = "admin", .fechas = false}).ok();
   });
 
   std::printf("one new product (name and code scans):   %8.2f ms\n", producto);

@@ -20,8 +20,6 @@
 namespace tarvelo {
 namespace {
 
-constexpr double kCasiCero = 1e-9;
-
 std::string conComa(std::string s) {
   std::replace(s.begin(), s.end(), '.', ',');
   return s;

@@ -53,8 +53,8 @@ void vistaAumento(const AumentoParams& p, std::string_view valor,
       f.fila("Cambia").set("ID", it.ID).set("Rev", it.Rev).set("Nombre", it.Nombre);
     f.si("Gris", it.Fuera);
     f.setNum("CostoAntes", it.CostoAntes).setNum("PrecioAntes", it.PrecioAntes);
-    const bool costoOtro = std::fabs(it.CostoDesp - it.CostoAntes) > 1e-9;
-    const bool precioOtro = std::fabs(it.PrecioDesp - it.PrecioAntes) > 1e-9;
+    const bool costoOtro = std::fabs(it.CostoDesp - it.CostoAntes) > kCasiCero;
+    const bool precioOtro = std::fabs(it.PrecioDesp - it.PrecioAntes) > kCasiCero;
     (costoOtro ? f.fila("CostoNuevo") : f.fila("CostoIgual")).setNum("V", it.CostoDesp);
     (precioOtro ? f.fila("PrecioNuevo") : f.fila("PrecioIgual")).setNum("V", it.PrecioDesp);
   }

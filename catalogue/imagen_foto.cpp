@@ -27,7 +27,7 @@ std::string idDe(std::string_view jpeg) {
 
 Result<FotoProcesada> procesarFoto(std::string_view bytes) {
   using R = Result<FotoProcesada>;
-  if (bytes.size() > kFotoMaxima) return R::fail(kFotoPesada);
+  if (bytes.size() > kFotoMaxima) return R::Fail(kFotoPesada);
   Imagen grande;
   {
     auto leida = leerImagen(bytes);

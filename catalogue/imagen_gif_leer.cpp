@@ -45,18 +45,18 @@ Result<Imagen> leerGIF(std::string_view bytes) {
   int err = 0;
   Cerrar c{DGifOpen(&f, leerDatos, &err)};
   GifFileType* g = c.g;
-  if (!g) return R::fail(kImagenIlegible);
-  if (!dentroDeLimites(g->SWidth, g->SHeight)) return R::fail(kImagenGrande);
+  if (!g) return R::Fail(kImagenIlegible);
+  if (!dentroDeLimites(g->SWidth, g->SHeight)) return R::Fail(kImagenGrande);
 
   int transparente = -1;  // from the graphic control block before the frame
   for (;;) {
     GifRecordType tipo;
-    if (DGifGetRecordType(g, &tipo) == GIF_ERROR) return R::fail(kImagenIlegible);
-    if (tipo == TERMINATE_RECORD_TYPE) return R::fail(kImagenIlegible);  // no frame at all
+    if (DGifGetRecordType(g, &tipo) == GIF_ERROR) return R::Fail(kImagenIlegible);
+    if (tipo == TERMINATE_RECORD_TYPE) return R::Fail(kImagenIlegible);  // no frame at all
     if (tipo == EXTENSION_RECORD_TYPE) {
       int codigo = 0;
       GifByteType* ext = nullptr;
-      if (DGifGetExtension(g, &codigo, &ext) == GIF_ERROR) return R::fail(kImagenIlegible);
+      if (DGifGetExtension(g, &codigo, &ext) == GIF_ERROR) return R::Fail(kImagenIlegible);
       if (codigo == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) {
         GraphicsControlBlock gcb;
         if (DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK) {
@@ -64,12 +64,12 @@ Result<Imagen> leerGIF(std::string_view bytes) {
         }
       }
       while (ext) {
-        if (DGifGetExtensionNext(g, &ext) == GIF_ERROR) return R::fail(kImagenIlegible);
+        if (DGifGetExtensionNext(g, &ext) == GIF_ERROR) return R::Fail(kImagenIlegible);
       }
       continue;
     }
-    if (tipo != IMAGE_DESC_RECORD_TYPE) return R::fail(kImagenIlegible);
-    if (DGifGetImageDesc(g) == GIF_ERROR) return R::fail(kImagenIlegible);
+    if (tipo != IMAGE_DESC_RECORD_TYPE) return R::Fail(kImagenIlegible);
+    if (DGifGetImageDesc(g) == GIF_ERROR) return R::Fail(kImagenIlegible);
     break;
   }
 
@@ -77,10 +77,10 @@ Result<Imagen> leerGIF(std::string_view bytes) {
   // The frame must lie within the screen, whose size passed the limits.
   if (d.Left < 0 || d.Top < 0 || d.Width < 0 || d.Height < 0 ||
       int64_t{d.Left} + d.Width > g->SWidth || int64_t{d.Top} + d.Height > g->SHeight) {
-    return R::fail(kImagenIlegible);
+    return R::Fail(kImagenIlegible);
   }
   const ColorMapObject* paleta = d.ColorMap ? d.ColorMap : g->SColorMap;
-  if (!paleta || !paleta->Colors || paleta->ColorCount <= 0) return R::fail(kImagenIlegible);
+  if (!paleta || !paleta->Colors || paleta->ColorCount <= 0) return R::Fail(kImagenIlegible);
 
   const int w = d.Width, h = d.Height;
   std::vector<GifPixelType> idx;
@@ -89,7 +89,7 @@ Result<Imagen> leerGIF(std::string_view bytes) {
     idx.resize(static_cast<size_t>(w) * h);
     img.px.resize(static_cast<size_t>(w) * h * 4);
   } catch (const std::bad_alloc&) {
-    return R::fail(kImagenGrande);
+    return R::Fail(kImagenGrande);
   }
   img.w = w;
   img.h = h;
@@ -98,19 +98,19 @@ Result<Imagen> leerGIF(std::string_view bytes) {
     if (d.Interlace) {
       for (int p = 0; p < 4; ++p) {
         for (int y = kInicio[p]; y < h; y += kPaso[p]) {
-          if (fila(y) == GIF_ERROR) return R::fail(kImagenIlegible);
+          if (fila(y) == GIF_ERROR) return R::Fail(kImagenIlegible);
         }
       }
     } else {
       for (int y = 0; y < h; ++y) {
-        if (fila(y) == GIF_ERROR) return R::fail(kImagenIlegible);
+        if (fila(y) == GIF_ERROR) return R::Fail(kImagenIlegible);
       }
     }
   }
 
   uint8_t* out = img.px.data();
   for (GifPixelType i : idx) {
-    if (i >= paleta->ColorCount) return R::fail(kImagenIlegible);  // no such colour
+    if (i >= paleta->ColorCount) return R::Fail(kImagenIlegible);  // no such colour
     const GifColorType& col = paleta->Colors[i];
     *out++ = col.Red;
     *out++ = col.Green;

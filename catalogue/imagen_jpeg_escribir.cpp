@@ -67,11 +67,11 @@ bool codificar(Sesion* s, const Imagen* img, int calidad) {
 Result<std::string> aJPEG(const Imagen& img, int calidad) {
   if (img.w <= 0 || img.h <= 0 || img.w > 65500 || img.h > 65500 ||
       img.px.size() != static_cast<size_t>(img.w) * img.h * 4) {
-    return Result<std::string>::fail("no se pudo codificar la imagen: tamaño inválido");
+    return Result<std::string>::Fail("no se pudo codificar la imagen: tamaño inválido");
   }
   Sesion s;
   if (!codificar(&s, &img, calidad)) {
-    return Result<std::string>::fail(std::string("no se pudo codificar la imagen: ") + s.motivo);
+    return Result<std::string>::Fail(std::string("no se pudo codificar la imagen: ") + s.motivo);
   }
   return std::string(reinterpret_cast<const char*>(s.salida), s.largo);
 }

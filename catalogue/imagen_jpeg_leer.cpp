@@ -145,15 +145,15 @@ Result<Imagen> leerJPEG(std::string_view bytes) {
   using R = Result<Imagen>;
   if (int64_t fw = 0, fh = 0;
       tamanoSOF(bytes, &fw, &fh) && fw > 0 && fh > 0 && !dentroDeLimites(fw, fh)) {
-    return R::fail(kImagenGrande);
+    return R::Fail(kImagenGrande);
   }
   Sesion s;
   const auto* datos = reinterpret_cast<const unsigned char*>(bytes.data());
   if (!cabecera(&s, datos, static_cast<unsigned long>(bytes.size()))) {
-    return R::fail(kImagenIlegible);
+    return R::Fail(kImagenIlegible);
   }
   const int64_t w = s.d.image_width, h = s.d.image_height;
-  if (!dentroDeLimites(w, h)) return R::fail(kImagenGrande);
+  if (!dentroDeLimites(w, h)) return R::Fail(kImagenGrande);
 
   const bool cmyk = s.d.jpeg_color_space == JCS_CMYK || s.d.jpeg_color_space == JCS_YCCK;
   s.d.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
@@ -164,9 +164,9 @@ Result<Imagen> leerJPEG(std::string_view bytes) {
     img.px.resize(static_cast<size_t>(w * h * 4));
     if (cmyk) s.fila.resize(static_cast<size_t>(w) * 4);
   } catch (const std::bad_alloc&) {
-    return R::fail(kImagenGrande);
+    return R::Fail(kImagenGrande);
   }
-  if (!pixeles(&s, img.px.data(), cmyk)) return R::fail(kImagenIlegible);
+  if (!pixeles(&s, img.px.data(), cmyk)) return R::Fail(kImagenIlegible);
   return img;
 }
 

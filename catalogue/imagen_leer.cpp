@@ -16,7 +16,7 @@ bool empieza(std::string_view b, std::string_view marca) {
 
 Result<Imagen> leerImagen(std::string_view bytes) {
   using namespace imagen_detalle;
-  Result<Imagen> r = Result<Imagen>::fail(kImagenIlegible);
+  Result<Imagen> r = Result<Imagen>::Fail(kImagenIlegible);
   if (empieza(bytes, "\xFF\xD8")) {
     r = leerJPEG(bytes);
   } else if (empieza(bytes, "\x89PNG\r\n\x1A\n")) {
@@ -25,7 +25,7 @@ Result<Imagen> leerImagen(std::string_view bytes) {
     r = leerGIF(bytes);
   }
   if (r.ok() && (r->w < kLadoMinimo || r->h < kLadoMinimo))
-    return Result<Imagen>::fail(kImagenChica);
+    return Result<Imagen>::Fail(kImagenChica);
   return r;
 }
 

@@ -6,7 +6,7 @@ namespace tarvelo {
 
 Result<Logo> processLogo(std::string_view bytes) {
   using R = Result<Logo>;
-  if (bytes.size() > kLogoMaximo) return R::fail(kLogoPesado);
+  if (bytes.size() > kLogoMaximo) return R::Fail(kLogoPesado);
   auto img = leerImagen(bytes);
   if (!img.ok()) return img.status();
   Imagen chica = achicar(*img, 600, 300);  // a logo is never turned

@@ -101,12 +101,12 @@ Result<Imagen> leerPNG(std::string_view bytes) {
   s.datos = reinterpret_cast<const unsigned char*>(bytes.data());
   s.n = bytes.size();
   uint32_t w = 0, h = 0;
-  if (!tamanoIHDR(bytes, &w, &h)) return R::fail(kImagenIlegible);
-  if (!dentroDeLimites(w, h)) return R::fail(kImagenGrande);
+  if (!tamanoIHDR(bytes, &w, &h)) return R::Fail(kImagenIlegible);
+  if (!dentroDeLimites(w, h)) return R::Fail(kImagenGrande);
   png_uint_32 lw = 0, lh = 0;
-  if (!cabecera(&s, &lw, &lh) || lw != w || lh != h) return R::fail(kImagenIlegible);
+  if (!cabecera(&s, &lw, &lh) || lw != w || lh != h) return R::Fail(kImagenIlegible);
   const size_t bytesFila = static_cast<size_t>(w) * 4;
-  if (!transformar(&s, bytesFila)) return R::fail(kImagenIlegible);
+  if (!transformar(&s, bytesFila)) return R::Fail(kImagenIlegible);
 
   Imagen img;
   try {
@@ -115,10 +115,10 @@ Result<Imagen> leerPNG(std::string_view bytes) {
     img.px.resize(bytesFila * h);
     s.filas.resize(h);
   } catch (const std::bad_alloc&) {
-    return R::fail(kImagenGrande);
+    return R::Fail(kImagenGrande);
   }
   for (png_uint_32 y = 0; y < h; ++y) s.filas[y] = img.px.data() + y * bytesFila;
-  if (!pixeles(&s)) return R::fail(kImagenIlegible);
+  if (!pixeles(&s)) return R::Fail(kImagenIlegible);
   return img;
 }
 

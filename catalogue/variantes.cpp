@@ -25,7 +25,6 @@
 namespace tarvelo {
 namespace {
 
-constexpr double kCasiCero = 1e-9;
 constexpr const char* kProductos = "/t/productos";
 constexpr const char* kProductoNoEsta = "Ese producto ya no existe.";
 
@@ -78,7 +77,7 @@ PlanGenerar planGenerar(Data& d, const User& u, const std::string& nombre,
           plan.ordenes.push_back({posicion(d, tabla::variantes, ya), o1, o2});
         continue;
       }
-      Validacion val = validate(d, *tv, row, "", u.Rol);
+      Validacion val = validarFila(d, *tv, row, {.rol = u.Rol});
       if (!val.ok()) {
         plan.err = val.Msg;
         return plan;

@@ -21,17 +21,17 @@ std::string noEncontrado(const Cierre& c) {
 // Reads and decodes the close's file, checking it is the close's own.
 Result<std::shared_ptr<ArchivoCierre>> leerArchivo(const Store& s, const Cierre& c) {
   // The only name a close writes; anything else could point outside the folder.
-  if (c.Archivo != nombreArchivoCierre(c.Anio)) return Status::notFound(noEncontrado(c));
+  if (c.Archivo != nombreArchivoCierre(c.Anio)) return Status::NotFound(noEncontrado(c));
   const std::string path = s.dir + "/" + c.Archivo;
   std::FILE* f = std::fopen(path.c_str(), "rbe");
-  if (!f) return Status::notFound(noEncontrado(c));
+  if (!f) return Status::NotFound(noEncontrado(c));
   auto a = std::make_shared<ArchivoCierre>();
   Status e = decodeArchivoFile(f, *a);
   std::fclose(f);
   leidos.fetch_add(1, std::memory_order_relaxed);
-  if (!e.ok()) return Status::invalid(fmt::format("el archivo {} está dañado", c.Archivo));
+  if (!e.ok()) return Status::Invalid(fmt::format("el archivo {} está dañado", c.Archivo));
   if (a->cierre.Anio != c.Anio || a->cierre.Cuando != c.Cuando) {
-    return Status::invalid(
+    return Status::Invalid(
         fmt::format("el archivo {} es de otro cierre del año {}", c.Archivo, c.Anio));
   }
   return a;

@@ -93,17 +93,17 @@ Status errorArchivo(std::string_view accion, const std::string& path, int err, b
   std::string msg = std::string(accion) + " " + nombreMostrado(path) + ": " + causaArchivo(err);
   switch (codigoArchivo(err)) {
     case Status::Code::kDenied:
-      return Status::denied(std::move(msg));
+      return Status::Denied(std::move(msg));
     case Status::Code::kNotFound:
-      return Status::notFound(std::move(msg));
+      return Status::NotFound(std::move(msg));
     case Status::Code::kBusy:
-      return Status::busy(std::move(msg));
+      return Status::Busy(std::move(msg));
     case Status::Code::kConflict:
-      return Status::conflict(std::move(msg));
+      return Status::Conflict(std::move(msg));
     case Status::Code::kInvalid:
-      return Status::invalid(std::move(msg));
+      return Status::Invalid(std::move(msg));
     default:
-      return Status::io(std::move(msg));
+      return Status::Io(std::move(msg));
   }
 }
 

@@ -243,7 +243,7 @@ Result<int> bloquearCarpeta(const std::string& dir, const std::string& name,
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ::close(fd);
-  return Status::busy("la carpeta está en uso: " + path);
+  return Status::Busy("la carpeta está en uso: " + path);
 }
 
 }  // namespace tarvelo::platform

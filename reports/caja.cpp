@@ -13,6 +13,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/pagos.h"
+#include "store/rows.h"
 
 namespace tarvelo {
 
@@ -27,13 +28,11 @@ struct Filtro {
   }
 };
 
-bool viva(const Row& r) { return blanco(r.get("anulada")); }
-
 std::vector<const Row*> delDia(const Data& d, std::string_view tabla, const Filtro& f,
                                bool soloVivas) {
   std::vector<const Row*> out;
   for (const Row& r : d.rows(tabla)) {
-    if (f.vale(r) && (!soloVivas || viva(r))) out.push_back(&r);
+    if (f.vale(r) && (!soloVivas || vigente(r))) out.push_back(&r);
   }
   return out;
 }
@@ -121,9 +120,6 @@ std::map<std::string, std::vector<std::string>> mediosSueltos(const Dia& d, cons
   return out;
 }
 
-// Half away from zero to the cent.
-double aCentavos(double v) { return std::round(v * 100) / 100; }
-
 void leerMontos(CajaData& c, double& apertura) {
   std::string_view ap = recorta(c.Apertura);
   apertura = 0;
@@ -207,7 +203,7 @@ CajaData cajaData(Store& s, const Campos& query) {
   c.CCC = sumaMedio(dia.compras, cfg.cuenta_corriente, costoCompra);
 
   if (c.HasContado && c.ErrArqueo.empty()) {
-    c.Dif = aCentavos(c.ContadoN - c.Deberia);
+    c.Dif = centavos(c.ContadoN - c.Deberia);
   } else {
     c.HasContado = false;
   }

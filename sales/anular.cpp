@@ -20,6 +20,7 @@
 #include "store/formats.h"
 #include "store/permisos.h"
 #include "store/registry.h"
+#include "store/rows.h"
 #include "store/users.h"
 #include "web/router.h"
 
@@ -124,7 +125,7 @@ Result<std::string> anularVenta(Store& s, const User& u, const VentaHallada& h,
   const std::vector<const Row*> vivas = devVivas(d);
   for (const Row* dv : vivas)
     if (ids.count(dv->get("venta_id")) && !blanca(*dv, "cambio"))
-      return Result<std::string>::fail("Esta venta tiene un cambio (venta " + dv->get("cambio") +
+      return Result<std::string>::Fail("Esta venta tiene un cambio (venta " + dv->get("cambio") +
                                        "). Para anularla, anulá primero el cambio.");
 
   int lineasAnuladas = 0;
@@ -132,7 +133,7 @@ Result<std::string> anularVenta(Store& s, const User& u, const VentaHallada& h,
   std::unordered_set<std::string> anuladas;
   for (size_t i : h.lineas) {
     Row& v = ventas[i];
-    if (!blanca(v, "anulada")) continue;
+    if (!vigente(v)) continue;
     undo.fila(d, kVentas, i);
     marcar(v, hoy, motivo, u);
     ++lineasAnuladas;
@@ -160,7 +161,7 @@ Result<std::string> anularVenta(Store& s, const User& u, const VentaHallada& h,
   if ((!blanca(fila, "cambio_de") || !blanca(fila, "cambio_id")) && !nro.empty()) {
     for (size_t i = 0; i < devs.size(); ++i) {
       Row& dv = devs[i];
-      if (dv.get("cambio") != nro || !blanca(dv, "anulada")) continue;
+      if (dv.get("cambio") != nro || !vigente(dv)) continue;
       undo.fila(d, kDevoluciones, i);
       marcar(dv, hoy, "Se anuló el cambio: " + motivo, u);
       ++traidas;
@@ -257,10 +258,10 @@ Result<std::string> anularEnMemoria(Store& s, const User& u, std::string_view ta
     while (i < rows.size() && rows[i].get("id") != id) ++i;
   }
   if (id.empty() || i == rows.size())
-    return Result<std::string>::fail("Eso ya no existe: puede que otra persona lo haya borrado.");
-  if (!blanca(rows[i], "anulada")) return Result<std::string>::fail("Ya estaba anulado.");
+    return Result<std::string>::Fail("Eso ya no existe: puede que otra persona lo haya borrado.");
+  if (!vigente(rows[i])) return Result<std::string>::Fail("Ya estaba anulado.");
   if (!puedeAnular(u, tabla, rows[i]))
-    return Result<std::string>::fail(sinDerecho(u, tabla, rows[i]));
+    return Result<std::string>::Fail(sinDerecho(u, tabla, rows[i]));
   if (tabla == kVentas) return anularVenta(s, u, venta, motivo, undo);
   return anularFila(s, u, tabla, i, motivo, undo);
 }

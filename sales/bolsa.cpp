@@ -16,6 +16,7 @@
 #include "store/rows.h"
 #include "store/users.h"
 #include "store/validar.h"
+#include "store/validar_util.h"
 #include "tables/form.h"
 
 namespace tarvelo {
@@ -32,12 +33,6 @@ AbrirResp rechazo(std::string err) {
   return r;
 }
 
-const Row* productoLlamado(const Data& d, std::string_view nombre) {
-  for (const Row& p : d.rows("productos"))
-    if (igualFold(p.get("nombre"), nombre)) return &p;
-  return nullptr;
-}
-
 // undo: where to record what the opening changes, or nullptr.
 AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, Deshacer* undo) {
   Data& d = s.D;
@@ -50,7 +45,7 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, Deshacer* undo)
   // One stock pass serves the validation and the re-costing: nothing changes
   // the document between the two.
   const Agg pasada = agg(d);
-  Validacion val = validateAgg(s, *t, row, "", false, &pasada, u.Rol);
+  Validacion val = validarFila(s.D, *t, row, {.rol = u.Rol, .agg = &pasada});
   if (!val.ok()) return rechazo(std::move(val.Msg));
 
   if (undo) {
@@ -66,14 +61,14 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, Deshacer* undo)
   addRow(d, kTablaAperturas, std::move(row));
 
   const Agg despues = agg(d);
-  if (const Row* p = productoLlamado(d, nombreSuelto)) {
+  if (const Row* p = val::producto(d, nombreSuelto)) {
     r.suelto = p->get("nombre");
     r.s = stock(despues, *p);
     r.p = price(d.config, *p);
     r.v = p->get("_rev");
     r.fi = firmaPrecio(r.suelto, r.p);
   }
-  if (const Row* b = productoLlamado(d, nombreBolsa)) {
+  if (const Row* b = val::producto(d, nombreBolsa)) {
     r.bolsa = b->get("nombre");
     r.bs = stock(despues, *b);
   }

@@ -14,6 +14,7 @@
 #include "store/pagos.h"
 #include "store/permisos.h"
 #include "store/registry.h"
+#include "store/rows.h"
 #include "store/users.h"
 #include "store/variantes.h"
 #include "web/errores.h"
@@ -94,12 +95,12 @@ CambioData cambioData(const Data& d, const User& u, const Row& abierta, std::str
 
   const auto devuelto = devueltoPorLinea(d);
   for (const Row* l : lineasDeVenta(d, abierta)) {
-    if (!recorta(l->get("anulada")).empty()) continue;
+    if (!vigente(*l)) continue;
     const std::string& id = l->get("id");
     auto it = devuelto.find(id);
     const double cant = num(l->get("cantidad"));
     const double disp = aDecimales(cant - (it == devuelto.end() ? 0 : it->second), 1e6);
-    if (disp <= 1e-9) continue;
+    if (disp <= kCasiCero) continue;
     c.Trae.push_back(CambioTrae{.ID = id,
                                 .Prod = prodTxt(*l),
                                 .Base = l->get("producto"),

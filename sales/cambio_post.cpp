@@ -43,9 +43,6 @@ namespace {
 constexpr std::string_view kLista = "/t/ventas";
 constexpr std::string_view kIlegible =
     "No se pudo leer el cambio: recargá la página y volvé a intentar.";
-constexpr double kCasiCero = 1e-9;
-
-double aCentavos(double v) { return std::round(v * 100) / 100; }
 
 std::string paginaCambio(std::string_view id) { return "/ventas/cambiar?id=" + escaparQuery(id); }
 
@@ -108,8 +105,8 @@ Status leerTraidos(const Data& d, const std::vector<const Row*>& lineas,
   for (const CambioDev& dv : devs) {
     if (!vistos.insert(dv.id).second) continue;
     auto it = porId.find(dv.id);
-    if (it == porId.end() || !recorta(it->second->get("anulada")).empty())
-      return Status::invalid(
+    if (it == porId.end() || !vigente(*it->second))
+      return Status::Invalid(
           "Uno de los productos que trae ya no está en esa venta. Volvé a elegir.");
     const Row& l = *it->second;
     const std::string_view texto = recorta(dv.q);
@@ -117,30 +114,30 @@ Status leerTraidos(const Data& d, const std::vector<const Row*>& lineas,
     const bool kg = lineaKg(l);
     NumLeido q = kg ? leerKg(texto) : leerNum(texto);
     if (!q || q.valor < 0)
-      return Status::invalid("La cantidad de \"" + prodTxt(l) + "\" que trae no es un número.");
+      return Status::Invalid("La cantidad de \"" + prodTxt(l) + "\" que trae no es un número.");
     if (q.valor == 0) continue;
     if (!kg)
       if (std::string m = enteroMsg(val::producto(d, l.get("producto")), "lo que trae", q.valor);
           !m.empty())
-        return Status::invalid(std::move(m));
+        return Status::Invalid(std::move(m));
     const double vendido = num(l.get("cantidad"));
     auto dev = devuelto.find(l.get("id"));
     const double ya = dev == devuelto.end() ? 0 : dev->second;
     const double queda = vendido - ya;
     if (q.valor > queda + 0.0005)
-      return Status::invalid("De \"" + prodTxt(l) + "\" puede traer hasta " + qtyU(queda, kg) +
+      return Status::Invalid("De \"" + prodTxt(l) + "\" puede traer hasta " + qtyU(queda, kg) +
                              " (ya se devolvieron " + qtyU(ya, kg) + " de " + qtyU(vendido, kg) +
                              ").");
     const double cant = std::min(q.valor, queda);
     // What rounds into the tolerance above on a line with nothing left is not a return.
     if (cant <= kCasiCero) continue;
     const double pu = num(l.get("precio_unit")), ds = num(l.get("descuento"));
-    const double monto = aCentavos((1 - ds / 100) * (pu * cant));
+    const double monto = centavos((1 - ds / 100) * (pu * cant));
     plan.traidos.push_back(Traido{&l, cant, monto, pu, ds});
     plan.valorTraido += monto;
   }
   if (plan.traidos.empty())
-    return Status::invalid("Elegí qué trae el cliente: poné la cantidad en lo que devuelve.");
+    return Status::Invalid("Elegí qué trae el cliente: poné la cantidad en lo que devuelve.");
   return Status::Ok();
 }
 
@@ -162,12 +159,12 @@ Status leerLlevados(const Data& d, const std::vector<CambioItem>& items, double 
     const std::string_view texto = recorta(it.q);
     if (n.empty() && texto.empty()) continue;
     Row mov{{"producto", n}};
-    if (std::string m = resolverVariante(d, mov); !m.empty()) return Status::invalid(std::move(m));
+    if (std::string m = resolverVariante(d, mov); !m.empty()) return Status::Invalid(std::move(m));
     const Row* prod = val::producto(d, mov.get("producto"));
-    if (!prod) return Status::invalid("El producto \"" + n + "\" no existe. Elegilo de la lista.");
+    if (!prod) return Status::Invalid("El producto \"" + n + "\" no existe. Elegilo de la lista.");
     NumLeido q = esKg(prod) ? leerKg(texto) : leerNum(texto);
     if (!q || !(q.valor > 0))
-      return Status::invalid("La cantidad de \"" + prodTxt(mov) +
+      return Status::Invalid("La cantidad de \"" + prodTxt(mov) +
                              "\" que se lleva tiene que ser un número mayor a 0.");
     double resto = q.valor;
     for (Pool& p : pools[minusculas(prod->get("nombre"))]) {
@@ -182,7 +179,7 @@ Status leerLlevados(const Data& d, const std::vector<CambioItem>& items, double 
       plan.lineas.push_back(lineaLlevada(mov, resto, price(d.config, *prod), descHoy));
   }
   if (plan.lineas.empty())
-    return Status::invalid(
+    return Status::Invalid(
         "Elegí qué se lleva el cliente. Si no se lleva nada, usá Devolver en esa venta.");
   return Status::Ok();
 }
@@ -217,8 +214,9 @@ Result<Validadas> validarLlevados(Data& d, std::vector<Row>& lineas, const std::
     row.set("medio", medio);
     if (!cliente.empty()) row.set("cliente", cliente);
     if (recorta(row.get("variante")).empty()) row.erase("variante");
-    Validacion val = validarFila(d, t, row, "", true, false, &ag, u.Rol);
-    if (!val.ok()) return Status::invalid(std::move(val.Msg));
+    Validacion val =
+        validarFila(d, t, row, {.rol = u.Rol, .keepPrecios = true, .agg = &ag, .fechas = false});
+    if (!val.ok()) return val.status();
     for (std::string& a : val.Avisos) out.avisos.push_back(std::move(a));
     out.total += num(row.get("total"));
     sumarVenta(ag, row);
@@ -237,10 +235,10 @@ Result<std::string> medioDiferencia(const Config& cfg, const std::vector<std::st
     return m;
   }
   std::string m = canonMedio(medios, recorta(pedido));
-  if (m.empty()) return Status::invalid("Elegí cómo se paga la diferencia.");
+  if (m.empty()) return Status::Invalid("Elegí cómo se paga la diferencia.");
   const bool cc = esCuentaCorriente(cfg, m);
   if (cc && !conCliente)
-    return Status::invalid(
+    return Status::Invalid(
         "La venta no tiene cliente: la diferencia no puede ir a cuenta corriente. Elegí otro "
         "medio.");
   const bool jefe = u.Rol == rol::admin || u.Rol == rol::gerente;
@@ -249,7 +247,7 @@ Result<std::string> medioDiferencia(const Config& cfg, const std::vector<std::st
                       " de una venta de otro día: eso lo hace un administrador o gerente.";
     if (conCliente && !cfg.cuenta_corriente.empty())
       msg += " También podés dejarle la diferencia a favor en su cuenta corriente.";
-    return Status::invalid(std::move(msg));
+    return Status::Invalid(std::move(msg));
   }
   return m;
 }
@@ -261,7 +259,7 @@ Result<PedidoCambio> leerPedidoCambio(const Campos& f) {
   p.id = f.get("id");
   auto devs = pares(f.get("devs"), "id", "q");
   auto items = pares(f.get("items"), "n", "q");
-  if (!devs || !items) return Status::invalid(std::string(kIlegible));
+  if (!devs || !items) return Status::Invalid(std::string(kIlegible));
   for (auto& [id, q] : *devs) p.devs.push_back(CambioDev{std::move(id), std::move(q)});
   for (auto& [n, q] : *items) p.items.push_back(CambioItem{std::move(n), std::move(q)});
   std::string tok(recorta(f.get("tok")));
@@ -286,13 +284,11 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     return out;
   };
 
-  if (!p.tok.empty())
-    for (const Row& r : d.rows(tabla::ventas))
-      if (r.get("_tok") == p.tok) {
-        out.url = kLista;
-        out.warn = "Ese cambio ya estaba registrado (venta " + r.get("nro") + ").";
-        return out;
-      }
+  if (const Row* r = filaConToken(d, tabla::ventas, p.tok)) {
+    out.url = kLista;
+    out.warn = "Ese cambio ya estaba registrado (venta " + r->get("nro") + ").";
+    return out;
+  }
 
   const Row* abierta = ventaPorId(d, p.id);
   if (!abierta) return aLista("Esa venta ya no existe: puede que otra persona la haya borrado.");
@@ -334,7 +330,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     quitarDevoluciones();
     return volver(val.error());
   }
-  double dif = aCentavos(aCentavos(val->total) - plan.valorTraido);
+  double dif = centavos(centavos(val->total) - plan.valorTraido);
   if (std::fabs(dif) < 0.005) dif = 0;
   Result<std::string> medio = medioDiferencia(cfg, medios, venta, p.medio, dif, u);
   if (!medio.ok()) {
@@ -342,8 +338,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     return volver(medio.error());
   }
 
-  const std::string nro = fmt::format("{:06d}", d.config.comp_sig);
-  d.config.comp_sig++;
+  const std::string nro = tomarNroVenta(d);
   auto& devs = d.rowsMut(tabla::devoluciones);
   for (size_t i = desde; i < devs.size(); ++i) {
     devs[i].set("medio", *medio);
@@ -352,7 +347,6 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     if (!p.motivo.empty() && p.motivo != "Cambio") motivo += ": " + p.motivo;
     devs[i].set("motivo", std::move(motivo));
   }
-  const bool ri = cfg.empresa.esRI();
   std::string primero;
   for (Row& row : plan.lineas) {
     row.set("medio", *medio);
@@ -362,7 +356,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     row.set("cambio_id", venta.get("id"));
     row.set("nota", p.motivo.empty() ? std::string("Cambio") : "Cambio: " + p.motivo);
     if (!p.tok.empty()) row.set("_tok", p.tok);
-    if (ri) row.set("_iva", fstr(ivaProd(d, val::producto(d, row.get("producto")))));
+    sellarIva(d, row);
     stampMov(row, u);
     const Row& puesta = addRow(d, tabla::ventas, std::move(row));
     if (primero.empty()) primero = puesta.get("id");

@@ -5,14 +5,9 @@
 
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/rows.h"
 
 namespace tarvelo {
-
-namespace {
-
-double aCentavos(double x) { return std::round(x * 100) / 100; }
-
-}  // namespace
 
 std::pair<std::string, std::string> cambioRes::difTxt(std::string_view cuentaCorriente) const {
   if (std::fabs(Dif) < 0.005) return {"SIN DIFERENCIA", money(0)};
@@ -27,7 +22,7 @@ std::optional<cambioRes> cambioResumen(const Data& d, const Row& row,
   cambioRes r;
   r.De = row.get("cambio_de");
   r.Medio = row.get("medio");
-  r.Activo = blanco(row.get("anulada"));
+  r.Activo = vigente(row);
   const std::string& nro = row.get("nro");
   if (!nro.empty()) {
     for (const Row& dev : d.rows("devoluciones")) {
@@ -38,7 +33,7 @@ std::optional<cambioRes> cambioResumen(const Data& d, const Row& row,
   }
   double tomado = 0;
   for (const Row* l : rows) tomado += num(l->get("total"));
-  r.Dif = aCentavos(tomado - r.Valor);
+  r.Dif = centavos(tomado - r.Valor);
   return r;
 }
 

@@ -14,6 +14,7 @@
 #include "sales/checkout_fila.h"
 #include "sales/crear_si_falta.h"
 #include "sales/paga_con.h"
+#include "sales/precios_movidos.h"
 #include "sales/presu_venta.h"
 #include "sales/productos_nombre.h"
 #include "sales/textos_posteados.h"
@@ -48,7 +49,6 @@ constexpr std::string_view kPresupuestos = "presupuestos";
 constexpr std::string_view kPagina = "/venta";
 constexpr std::string_view kSinPermiso = "No tenés permiso para cargar ventas.";
 constexpr std::string_view kVacia = "La venta está vacía.";
-constexpr double kCantidadMinima = 1e-9;
 
 // The smallest id among the sale rows that carry the token, and that row's
 // sale number; none when no row carries it.
@@ -106,13 +106,13 @@ Status validarPagos(const Config& cfg, std::vector<PagoLeg>& legs, bool* enCuent
   for (PagoLeg& l : legs) {
     std::string m = canonMedio(medios, l.Medio);
     if (m.empty())
-      return Status::invalid("Elegí un medio de pago válido para cada parte del cobro.");
+      return Status::Invalid("Elegí un medio de pago válido para cada parte del cobro.");
     l.Medio = std::move(m);
     if (!igualFold(l.Medio, efectivo)) l.PagaCon = 0;
     if (l.Monto < 0 || l.PagaCon < 0)
-      return Status::invalid("Los montos del cobro no pueden ser negativos.");
+      return Status::Invalid("Los montos del cobro no pueden ser negativos.");
     if (legs.size() > 1 && l.Monto <= 0)
-      return Status::invalid(
+      return Status::Invalid(
           "Cada parte del pago dividido tiene que tener un monto mayor a 0 (si sobra una, "
           "quitala).");
     if (esCuentaCorriente(cfg, l.Medio)) *enCuenta = true;
@@ -137,32 +137,25 @@ Status fijarDescuentos(const Data& d, const PedidoVenta& p, const PresuVenta* pr
     }
     return Status::Ok();
   }
-  if (!msg.empty()) return Status::invalid(std::move(msg));
+  if (!msg.empty()) return Status::Invalid(std::move(msg));
   v.descOtras = tipeado;
   return Status::Ok();
 }
 
-// The lines whose product's price moved since the line entered the cart and
-// that the cashier has not decided about; "" when there are none.
-std::string preciosCambiados(const Data& d, const ProductosPorNombre& prods, const PedidoVenta& p,
-                             const PresuVenta* presu, bool preciosLibres) {
-  std::vector<std::string> notas;
-  for (const ItemVenta& it : p.items) {
-    const Row* prod = prods.de(it.N);
-    if (!prod || it.P0 <= 0 || it.E == "a") continue;
-    if (presu && presu->vigente && presu->precio.count(presuClave(it.N, it.VL))) continue;
-    bool editable = preciosLibres || esServicio(*prod);
-    if (editable && std::fabs(it.P - it.P0) > 0.004) continue;
-    double hoy = price(d.config, *prod);
-    if (std::fabs(hoy - it.P0) > 0.004)
-      notas.push_back("\"" + prod->get("nombre") + "\" (antes " + money(it.P0) + ", ahora " +
-                      money(hoy) + ")");
-  }
-  if (notas.empty()) return "";
+// Refused when a line's price moved and the cashier has not chosen which to
+// charge; a quote's price in force is kept.
+Status preciosCambiados(const Data& d, const ProductosPorNombre& prods, const PedidoVenta& p,
+                        const PresuVenta* presu, std::string_view rol) {
+  std::vector<std::string> notas =
+      preciosMovidos(d, prods, p.items, rol, [presu](const ItemVenta& it) {
+        return presu && presu->vigente && presu->precio.count(presuClave(it.N, it.VL));
+      });
+  if (notas.empty()) return Status::Ok();
   std::string inicio = presu ? "Desde que se armó el presupuesto " + presu->nro + ","
                              : std::string("Mientras armabas la venta");
-  return inicio + " cambió el precio de " + fmt::format("{}", fmt::join(notas, ", ")) +
-         ". Elegí con qué precio cobrar y volvé a tocar Cobrar.";
+  return Status::Invalid(inicio + " cambió el precio de " +
+                         fmt::format("{}", fmt::join(notas, ", ")) +
+                         ". Elegí con qué precio cobrar y volvé a tocar Cobrar.");
 }
 
 // The sale's date and its reason: today without one, or an administrator's
@@ -174,7 +167,7 @@ Result<FechaVenta> fechaDeVenta(const Data& d, const PedidoVenta& p, const User&
   FechaVenta f{today(), ""};
   if (u.Rol != rol::admin || p.fecha.empty()) return f;
   if (!fechaReal(p.fecha) || p.fecha > f.fecha)
-    return Status::invalid("La fecha de la venta no es válida: no puede ser posterior a hoy.");
+    return Status::Invalid("La fecha de la venta no es válida: no puede ser posterior a hoy.");
   Row r{{"fecha", p.fecha}, {"motivo_fecha", p.motivo}};
   if (Status e = controlFecha(d, kVentas, r, "", u.Rol); !e.ok()) return e;
   f.fecha = p.fecha;
@@ -201,15 +194,15 @@ Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const
   Renglones out;
   for (const ItemVenta& it : p.items) {
     // Checked before the split: a line of nothing would otherwise vanish in it.
-    if (!(it.Q > kCantidadMinima)) return Status::invalid("La cantidad tiene que ser mayor a 0.");
+    if (!(it.Q > kCasiCero)) return Status::Invalid("La cantidad tiene que ser mayor a 0.");
     std::vector<ParteVenta> partes;
     std::string clave = presuClave(it.N, it.VL);
     if (v.presu && v.presu->precio.count(clave)) {
       double& resto = queda[clave];
       double cubierta = std::max(0.0, std::min(it.Q, resto));
       resto -= cubierta;
-      if (cubierta > kCantidadMinima) partes.push_back({.q = cubierta, .presupuestada = true});
-      if (it.Q - cubierta > kCantidadMinima) partes.push_back({.q = it.Q - cubierta});
+      if (cubierta > kCasiCero) partes.push_back({.q = cubierta, .presupuestada = true});
+      if (it.Q - cubierta > kCasiCero) partes.push_back({.q = it.Q - cubierta});
     } else {
       partes.push_back({.q = it.Q});
     }
@@ -222,8 +215,9 @@ Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const
       if (!cliente.empty()) row.set("cliente", cliente);
       if (!f.motivo.empty()) row.set("motivo_fecha", f.motivo);
       const bool keep = row.get(kKeep) == "1";
-      Validacion val = validarFila(d, t, row, "", keep, false, &ag, u.Rol);
-      if (!val.ok()) return Status::invalid(std::move(val.Msg));
+      Validacion val =
+          validarFila(d, t, row, {.rol = u.Rol, .keepPrecios = keep, .agg = &ag, .fechas = false});
+      if (!val.ok()) return val.status();
       row.erase(kKeep);
       for (auto& a : fv.avisos) out.avisos.push_back(std::move(a));
       for (auto& a : val.Avisos) out.avisos.push_back(std::move(a));
@@ -246,11 +240,11 @@ Status cerrarPagos(const Config& cfg, std::vector<PagoLeg>& legs, double total) 
   double suma = 0;
   for (const PagoLeg& l : legs) suma += l.Monto;
   if (std::fabs(suma - total) > 0.01)
-    return Status::invalid("La suma de los pagos (" + money(suma) +
+    return Status::Invalid("La suma de los pagos (" + money(suma) +
                            ") no coincide con el total de la venta (" + money(total) + ").");
   for (const PagoLeg& l : legs)
-    if (l.PagaCon > 0 && l.Monto - 1e-9 > l.PagaCon + 0.01)
-      return Status::invalid("Pagó con " + money(l.PagaCon) + ", pero esa parte del cobro es de " +
+    if (l.PagaCon > 0 && l.Monto - kCasiCero > l.PagaCon + 0.01)
+      return Status::Invalid("Pagó con " + money(l.PagaCon) + ", pero esa parte del cobro es de " +
                              money(l.Monto) + ": no puede pagar con menos.");
   for (PagoLeg& l : legs)
     if (l.PagaCon > 0 && l.PagaCon < l.Monto) l.PagaCon = l.Monto;
@@ -276,9 +270,7 @@ double vueltoDe(const std::vector<PagoLeg>& legs) {
 std::string asentarFilas(Data& d, std::vector<Row>& filas, const ProductosPorNombre& prods,
                          const PedidoVenta& p, const PresuVenta* presu, const std::string& split,
                          const User& u, std::string* nro) {
-  *nro = fmt::format("{:06d}", d.config.comp_sig);
-  d.config.comp_sig++;
-  const bool ri = d.config.empresa.esRI();
+  *nro = tomarNroVenta(d);
   std::string primero;
   for (Row& row : filas) {
     row.set("nro", *nro);
@@ -286,7 +278,7 @@ std::string asentarFilas(Data& d, std::vector<Row>& filas, const ProductosPorNom
     if (presu) row.set("presupuesto", presu->nro);
     if (!split.empty()) row.set("_split", split);
     if (!p.tok.empty()) row.set("_tok", p.tok);
-    if (ri) row.set("_iva", fstr(ivaProd(d, prods.de(row.get("producto")))));
+    sellarIva(d, row, prods.de(row.get("producto")));
     stampMov(row, u);
     const Row& puesta = addRow(d, kVentas, std::move(row));
     if (primero.empty()) primero = puesta.get("id");
@@ -307,14 +299,14 @@ Deshacer deshacerVenta(const Data& d, const PresuVenta* presu) {
 Result<PedidoVenta> leerPedidoVenta(const Campos& f) {
   PedidoVenta p;
   auto items = leerItemsVenta(f.get("items"));
-  if (!items || items->empty()) return Status::invalid(std::string(kVacia));
+  if (!items || items->empty()) return Status::Invalid(std::string(kVacia));
   p.items = std::move(*items);
   const std::string pagos = f.get("pagos");
   if (recorta(pagos).empty()) {
     p.pagos = {PagoLeg{.Medio = f.get("medio")}};
   } else {
     auto legs = leerPagosVenta(pagos);
-    if (!legs || legs->empty()) return Status::invalid("Los medios de pago no son válidos.");
+    if (!legs || legs->empty()) return Status::Invalid("Los medios de pago no son válidos.");
     p.pagos = std::move(*legs);
   }
   std::string tok(recorta(f.get("tok")));
@@ -347,12 +339,13 @@ CobroHecho cobrar(Store& s, PedidoVenta& p, const User& u) {
     return out;
   }
 
-  Result<std::optional<PresuVenta>> adjunto = presuDeVenta(d, p.presu);
+  Result<std::optional<PresuVenta>> adjunto = presuDeVenta(s, p.presu);
   if (!adjunto.ok()) return refusar(adjunto.status());
   return registrarVenta(s, p, adjunto->has_value() ? &**adjunto : nullptr, u);
 }
 
 CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const User& u) {
+  s.mu.AssertWriteHeld();
   Data& d = s.D;
   CobroHecho out;
   out.url = kPagina;
@@ -368,17 +361,17 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
 
   std::string cliente = canonico(d, kClientes, p.cliente);
   if (enCuenta && cliente.empty())
-    return refusar(Status::invalid("Para vender en cuenta corriente tenés que elegir el cliente."));
+    return refusar(Status::Invalid("Para vender en cuenta corriente tenés que elegir el cliente."));
   p.cliente = cliente;
 
   VentaEnCurso v;
   v.presu = presu;
-  v.preciosLibres = u.Rol == rol::admin || u.Rol == rol::gerente || d.config.permitir_precio_venta;
+  v.preciosLibres = preciosLibres(d.config, u.Rol);
   if (Status st = fijarDescuentos(d, p, presu, u.Rol, v); !st.ok()) return refusar(st);
 
   const ProductosPorNombre prods(d);
-  if (std::string m = preciosCambiados(d, prods, p, presu, v.preciosLibres); !m.empty())
-    return refusar(Status::invalid(std::move(m)));
+  if (Status movidos = preciosCambiados(d, prods, p, presu, u.Rol); !movidos.ok())
+    return refusar(movidos);
 
   // Removes the customer again on every refusal below, unless the sale keeps it.
   Result<CreadoAlVuelo> alVuelo =
@@ -425,7 +418,7 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   out.url = std::string(kPagina) + "?c=" + escaparQuery(primero);
   if (!p.tok.empty()) out.url += "&hecho=" + escaparQuery(p.tok);
   double vu = vueltoDe(p.pagos);
-  if (vu > 0.004) out.url += "&vu=" + fstr(vu);
+  if (vu > kTolPlata) out.url += "&vu=" + fstr(vu);
   return out;
 }
 

@@ -56,7 +56,7 @@ FilaVenta filaVenta(const Data& d, const VentaEnCurso& v, const ItemVenta& it, c
       fijar(row, it.P0);
     } else {
       double hoy = price(d.config, *producto);
-      if (std::fabs(hoy - it.P0) > 0.004)
+      if (std::fabs(hoy - it.P0) > kTolPlata)
         out.avisos.push_back("No se pudo mantener el precio de antes de \"" + nombre +
                              "\": se cobró el de ahora (" + money(hoy) + ").");
     }

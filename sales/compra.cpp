@@ -27,6 +27,7 @@
 #include "store/rows.h"
 #include "store/users.h"
 #include "store/validar.h"
+#include "store/validar_util.h"
 #include "store/variantes.h"
 #include "web/router.h"
 
@@ -65,12 +66,6 @@ std::optional<std::vector<CompraItem>> leerItems(const std::string& texto) {
   return out;
 }
 
-const Row* productoLlamado(const Data& d, std::string_view nombre) {
-  for (const Row& p : d.rows("productos"))
-    if (igualFold(p.get("nombre"), nombre)) return &p;
-  return nullptr;
-}
-
 // The form, read before any lock.
 CompraPre leerPost(Pedido& r, const User& u) {
   const Campos& f = r.form();
@@ -94,9 +89,7 @@ CompraPre leerPost(Pedido& r, const User& u) {
 
 // The nro of a purchase already recorded with the token; none when there is none.
 std::optional<std::string> yaRegistrada(const Data& d, const std::string& tok) {
-  if (tok.empty()) return std::nullopt;
-  for (const Row& r : d.rows(kCompras))
-    if (r.get("_tok") == tok) return r.get("nro");
+  if (const Row* r = filaConToken(d, kCompras, tok)) return r->get("nro");
   return std::nullopt;
 }
 
@@ -120,14 +113,14 @@ Renglones validarRenglones(Store& s, const CompraPre& p, const User& u, bool sin
              {"medio", p.Medio},
              {"nota", p.Nota},
              {"motivo_fecha", p.Motivo}});
-    Validacion v = validate(s, *t, row, "", u.Rol);
+    Validacion v = validarFila(s.D, *t, row, {.rol = u.Rol});
     if (!v.ok()) {
       out.err = "Renglón de \"" + it.n + "\": " + v.Msg;
       return out;
     }
     if (ri) {
-      const Row* prod = productoLlamado(d, row.get("producto"));
-      row.set("_iva", fstr(ivaProd(d, prod)));
+      const Row* prod = val::producto(d, row.get("producto"));
+      sellarIva(d, row, prod);
       if (sinIVA) {
         double costo = conIVA(d, prod, num(row.get("costo_unit")));
         row.set("costo_unit", fstr(costo));
@@ -354,8 +347,7 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
     }
   }
 
-  const std::string nro = fmt::format("{:06d}", d.config.compra_sig);
-  d.config.compra_sig++;
+  const std::string nro = tomarNroCompra(d);
   std::vector<std::string> avisos, notas;
   std::vector<Row> guardadas;
   undo.largo(d, std::string(kCompras));

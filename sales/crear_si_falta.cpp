@@ -45,17 +45,17 @@ Result<CreadoAlVuelo> crearSiFalta(Data& d, std::string_view tabla, std::string_
   if (!crear) return CreadoAlVuelo();
   const Table* t = findTable(tabla);
   if (!t)
-    return Status::invalid("No se pudo crear: no existe la tabla " + std::string(tabla) + ".");
+    return Status::Invalid("No se pudo crear: no existe la tabla " + std::string(tabla) + ".");
   const std::string uno = "un " + t->Single;
   if (!can(u.Rol, tabla, accion::add))
-    return Status::denied("No tenés " + uno + " «" + std::string(nombre) +
+    return Status::Denied("No tenés " + uno + " «" + std::string(nombre) +
                           "» y tu usuario no puede crear " + minusculas(t->Title) +
                           ". Elegí uno de la lista o pedile a un administrador que lo cargue: lo "
                           "que cargaste sigue ahí.");
   Row fila{{"nombre", std::string(nombre)}, {"whatsapp", std::string(whatsapp)}};
-  Validacion v = validate(d, *t, fila, "", u.Rol);
+  Validacion v = validarFila(d, *t, fila, {.rol = u.Rol});
   if (!v.ok())
-    return Status::invalid("No se pudo crear " + uno + " «" + std::string(nombre) + "»: " + v.Msg);
+    return Status::Invalid("No se pudo crear " + uno + " «" + std::string(nombre) + "»: " + v.Msg);
   std::string id = addRow(d, tabla, std::move(fila)).get("id");
   return CreadoAlVuelo(d, std::string(tabla), std::move(id));
 }

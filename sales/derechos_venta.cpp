@@ -8,6 +8,7 @@
 #include "store/formats.h"
 #include "store/permisos.h"
 #include "store/registry.h"
+#include "store/rows.h"
 #include "store/users.h"
 #include "tables/lista.h"
 
@@ -37,13 +38,13 @@ int64_t diasCambio(const Config& c) { return c.cambio_dias > 0 ? c.cambio_dias :
 
 bool puedeCambiar(const User& u, const Row& venta, const Config& c) {
   if (!can(u.Rol, "ventas", accion::add)) return false;
-  if (!recorta(venta.get("anulada")).empty()) return false;
+  if (!vigente(venta)) return false;
   if (u.Rol == rol::admin || u.Rol == rol::gerente) return true;
   return venta.get("fecha") >= sumarDias(today(), -diasCambio(c));
 }
 
 std::string cambioNoSe(const Config& c, const User& u, const Row& venta) {
-  if (!recorta(venta.get("anulada")).empty()) return "Esa venta está anulada: no se puede cambiar.";
+  if (!vigente(venta)) return "Esa venta está anulada: no se puede cambiar.";
   if (!puedeCambiar(u, venta, c))
     return "Solo podés hacer cambios de ventas de los últimos " + std::to_string(diasCambio(c)) +
            " días. Para una venta anterior, pedíselo a un administrador o gerente.";

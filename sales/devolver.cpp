@@ -30,7 +30,7 @@ constexpr std::string_view kLista = "/t/ventas";
 // the return is then cut to exactly what is left.
 constexpr double kHolgura = 0.0005;
 
-Status refusar(std::string_view msg) { return Status::invalid(std::string(msg)); }
+Status refusar(std::string_view msg) { return Status::Invalid(std::string(msg)); }
 
 bool esKgLinea(const Row& linea) { return linea.get("unidad") == "kg"; }
 
@@ -132,8 +132,7 @@ Result<std::string> anotarDevolucion(Data& d, const PedidoDevolucion& p, const U
   if (!hallada) return refusar("Esa venta no existe.");
   // A copy: the pointer does not survive the append below.
   const Row linea = *hallada;
-  if (!recorta(linea.get("anulada")).empty())
-    return refusar("No se puede devolver algo de una venta anulada.");
+  if (!vigente(linea)) return refusar("No se puede devolver algo de una venta anulada.");
   if (!puedeDevolver(u.Rol, linea))
     return refusar(
         "Solo podés devolver productos de ventas de hoy. Para una venta de otro día, pedíselo a "
@@ -183,7 +182,7 @@ std::string devolucionTxt(const Row& dev, std::string_view cuentaCorriente) {
     for (size_t i = 0; i < caja.size(); ++i) out += (i ? " y " : "") + caja[i];
     out += ": sale de la caja de hoy.";
   }
-  if (cuenta > 0.004) {
+  if (cuenta > kTolPlata) {
     const std::string& cliente = dev.get("cliente");
     if (!out.empty())
       out += " " + money(cuenta) + " se descuentan de la cuenta de " + cliente + ".";

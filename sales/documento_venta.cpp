@@ -7,6 +7,7 @@
 #include "store/formats.h"
 #include "store/iva.h"
 #include "store/pagos.h"
+#include "store/rows.h"
 
 namespace tarvelo {
 
@@ -17,7 +18,7 @@ DatosVenta datosVenta(const Data& d, const Config& vivo, const LineasVenta& v) {
   const Row& a = *v.ancla;
   r.cambio = cambioResumen(d, a, v.lineas);
   for (const Row* l : v.lineas) r.total += num(l->get("total"));
-  r.anulada = !blanco(a.get("anulada"));
+  r.anulada = !vigente(a);
   bool estampada = false;
   for (const Row* l : v.lineas) estampada = estampada || !blanco(l->get("_iva"));
   r.conIVA = estampada && vivo.empresa.esRI();

@@ -124,7 +124,7 @@ PresuRenglon renglon(const Row& r) {
   l.Cant = qtyU(cant, l.Kg);
   l.Precio = num(r.get("precio_unit"));
   l.Total = num(r.get("total"));
-  l.Lista = aCentavos(l.Precio * cant);
+  l.Lista = centavos(l.Precio * cant);
   return l;
 }
 
@@ -143,7 +143,7 @@ std::vector<PresuFila> presuFilas(const std::vector<const Row*>& rows, std::stri
     f.Total += num(r->get("total"));
     ++f.Cant;
   }
-  for (PresuFila& f : out) f.Total = aCentavos(f.Total);
+  for (PresuFila& f : out) f.Total = centavos(f.Total);
 
   std::vector<ValorNro> valores;
   valores.reserve(out.size());

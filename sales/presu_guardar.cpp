@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "sales/firma_precio.h"
+#include "sales/precios_movidos.h"
 #include "sales/presu.h"
 #include "sales/presu_venta.h"
 #include "sales/presu_ver.h"
@@ -23,6 +24,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/iva.h"
+#include "store/permisos.h"
 #include "store/registry.h"
 #include "store/rows.h"
 #include "store/users.h"
@@ -35,7 +37,6 @@ namespace {
 
 constexpr std::string_view kPagina = "/presupuesto";
 constexpr int64_t kDiasBase = 15;
-constexpr double kCantidadMinima = 1e-9;
 
 // The quote being edited, as the save reads it before replacing it.
 struct Editado {
@@ -48,9 +49,7 @@ struct Editado {
 
 // The number of a quote row that carries the token, or none.
 std::optional<std::string> presuConToken(const Data& d, const std::string& tok) {
-  if (tok.empty()) return std::nullopt;
-  for (const Row& r : d.rows(kTablaPresu))
-    if (r.get("_tok") == tok) return r.get("nro");
+  if (const Row* r = filaConToken(d, kTablaPresu, tok)) return r->get("nro");
   return std::nullopt;
 }
 
@@ -58,14 +57,14 @@ Result<Editado> presuAEditar(const Data& d, const std::string& nro) {
   Editado e;
   e.pos = presuPosiciones(d, nro);
   if (e.pos.empty())
-    return Status::notFound("El presupuesto " + nro +
+    return Status::NotFound("El presupuesto " + nro +
                             " ya no existe. Tocá Vaciar y armalo de nuevo.");
   const std::vector<Row>& filas = d.rows(kTablaPresu);
   const Row& primera = filas[e.pos.front()];
   const std::string& estado = primera.get("estado");
   if (presuCerrado(estado)) {
     std::string_view cual = estado == estadoPresu::rechazado ? "está rechazado" : "ya pasó a venta";
-    return Status::conflict("El presupuesto " + nro + " " + std::string(cual) +
+    return Status::Conflict("El presupuesto " + nro + " " + std::string(cual) +
                             ": ya no se puede cambiar. Tocá Vaciar, o Copiar en el presupuesto "
                             "para armar uno nuevo a partir de él.");
   }
@@ -89,14 +88,14 @@ Status revisarDescuento(const Data& d, const PedidoPresu& p, const Editado* viej
                         const std::string& cliente, std::string_view rol) {
   std::string msg = controlDescuento(d, rol, cliente, p.descuento);
   if (msg.empty()) return Status::Ok();
-  if (!viejo || !mismoNum(p.descuento, viejo->descuento)) return Status::invalid(std::move(msg));
+  if (!viejo || !mismoNum(p.descuento, viejo->descuento)) return Status::Invalid(std::move(msg));
   std::map<std::string, double> puesto;
   for (const ItemVenta& it : p.items) puesto[presuClave(it.N, it.VL)] += it.Q;
   for (const auto& [clave, q] : puesto) {
     auto old = viejo->cant.find(clave);
     double antes = old == viejo->cant.end() ? 0 : old->second;
-    if (q > antes + 1e-9)
-      return Status::invalid("El descuento de " + campoAR(viejo->descuento) +
+    if (q > antes + kCasiCero)
+      return Status::Invalid("El descuento de " + campoAR(viejo->descuento) +
                              "% de este presupuesto vale solo para lo que ya tenía. Agregaste o "
                              "subiste productos: con tu usuario el descuento puede ser hasta " +
                              numAR(topeDescuento(d.config, rol)) +
@@ -109,34 +108,19 @@ Result<std::string> validoHasta(const Config& c, const std::string& dado) {
   const std::string hoy = today();
   std::string v = dado;
   if (v.empty()) v = sumarDias(hoy, c.presu_dias < 1 ? kDiasBase : c.presu_dias);
-  if (!fechaReal(v)) return Status::invalid("\"Válido hasta\" no es una fecha válida.");
-  if (v < hoy) return Status::invalid("\"Válido hasta\" no puede ser anterior a hoy.");
+  if (!fechaReal(v)) return Status::Invalid("\"Válido hasta\" no es una fecha válida.");
+  if (v < hoy) return Status::Invalid("\"Válido hasta\" no puede ser anterior a hoy.");
   return v;
 }
 
-// Whether the user may put a price of their own on the product.
-bool precioLibre(const Config& c, std::string_view rol, const Row& prod) {
-  return rol == rol::admin || rol == rol::gerente || c.permitir_precio_venta || esServicio(prod);
-}
-
-// The lines whose product's price moved since the line entered the cart and
-// that the user has not decided about; "" when there are none.
-std::string preciosCambiados(const Data& d, const ProductosPorNombre& prods, const PedidoPresu& p,
-                             std::string_view rol) {
-  std::vector<std::string> notas;
-  for (const ItemVenta& it : p.items) {
-    const Row* prod = prods.de(it.N);
-    if (!prod || it.P0 <= 0 || it.E == "a") continue;
-    if (precioLibre(d.config, rol, *prod) && std::fabs(it.P - it.P0) > 0.004) continue;
-    double hoy = price(d.config, *prod);
-    if (std::fabs(hoy - it.P0) > 0.004)
-      notas.push_back("\"" + prod->get("nombre") + "\" (antes " + money(it.P0) + ", ahora " +
-                      money(hoy) + ")");
-  }
-  if (notas.empty()) return "";
-  return "Mientras armabas el presupuesto cambió el precio de " +
-         fmt::format("{}", fmt::join(notas, ", ")) +
-         ". Elegí qué precio usar y volvé a tocar Guardar presupuesto.";
+// Refused when a line's price moved and the user has not chosen which to use.
+Status preciosCambiados(const Data& d, const ProductosPorNombre& prods, const PedidoPresu& p,
+                        std::string_view rol) {
+  std::vector<std::string> notas = preciosMovidos(d, prods, p.items, rol);
+  if (notas.empty()) return Status::Ok();
+  return Status::Invalid("Mientras armabas el presupuesto cambió el precio de " +
+                         fmt::format("{}", fmt::join(notas, ", ")) +
+                         ". Elegí qué precio usar y volvé a tocar Guardar presupuesto.");
 }
 
 // The method the sale-row validator is shown: the first offered one that is
@@ -187,8 +171,10 @@ Result<Lineas> validarLineas(Data& d, const ProductosPorNombre& prods, const Ped
     std::string propio = precioPropio(d, it, prod, rol, viejo);
     const bool keep = !propio.empty();
     if (keep) v.set("precio_unit", std::move(propio));
-    Validacion val = validarFila(d, t, v, "", keep, true, &ag, rol);
-    if (!val.ok()) return Status::invalid(std::move(val.Msg));
+    Validacion val = validarFila(
+        d, t, v,
+        {.rol = rol, .keepPrecios = keep, .sinBloqueo = true, .agg = &ag, .fechas = false});
+    if (!val.ok()) return val.status();
     Row linea;
     for (std::string_view k : {"producto", "cantidad", "precio_unit", "descuento", "total"})
       linea.set(k, v.get(k));
@@ -224,7 +210,7 @@ Result<PedidoPresu> leerPedidoPresu(const Campos& f) {
   PedidoPresu p;
   auto items = leerItemsVenta(f.get("items"));
   if (!items || items->empty())
-    return Status::invalid("El presupuesto está vacío: agregá al menos un producto.");
+    return Status::Invalid("El presupuesto está vacío: agregá al menos un producto.");
   p.items = std::move(*items);
   std::string tok(recorta(f.get("tok")));
   if (tokenValido(tok)) p.tok = std::move(tok);
@@ -268,8 +254,7 @@ PresuArmado armarPresu(Store& s, const PedidoPresu& p, const User& u) {
   if (!valido.ok()) return refusar(valido.status());
 
   const ProductosPorNombre prods(d);
-  if (std::string m = preciosCambiados(d, prods, p, u.Rol); !m.empty())
-    return refusar(Status::invalid(std::move(m)));
+  if (Status movidos = preciosCambiados(d, prods, p, u.Rol); !movidos.ok()) return refusar(movidos);
 
   Result<CreadoAlVuelo> alVuelo =
       crearSiFalta(d, tabla::clientes, cliente, p.clienteWA, p.crearCliente, u);
@@ -299,7 +284,6 @@ PresuArmado armarPresu(Store& s, const PedidoPresu& p, const User& u) {
     nro = nextPresu(d);
     fecha = today();
   }
-  const bool ri = d.config.empresa.esRI();
   for (size_t i = 0; i < lineas->filas.size(); ++i) {
     Row& r = lineas->filas[i];
     r.set("nro", nro);
@@ -308,7 +292,7 @@ PresuArmado armarPresu(Store& s, const PedidoPresu& p, const User& u) {
     r.set("cliente", cliente);
     r.set("estado", std::string(estadoPresu::pendiente));
     if (!p.tok.empty()) r.set("_tok", p.tok);
-    if (ri) r.set("_iva", fstr(ivaProd(d, lineas->prods[i])));
+    sellarIva(d, r, lineas->prods[i]);
     stampMov(r, u);
     addRow(d, kTablaPresu, std::move(r));
   }

@@ -21,11 +21,11 @@ Status rechazarPresu(Store& s, const User& u, std::string_view nroDado,
   const std::string motivo(recorta(motivoDado));
   Data& d = s.D;
   const std::vector<size_t> pos = presuPosiciones(d, nro);
-  if (pos.empty()) return Status::notFound("Ese presupuesto no existe.");
+  if (pos.empty()) return Status::NotFound("Ese presupuesto no existe.");
   std::vector<Row>& rows = d.rowsMut(kTablaPresu);
   const Row& primera = rows[pos.front()];
   if (presuCerrado(primera.get("estado")))
-    return Status::conflict("Este presupuesto ya está " + minusculas(primera.get("estado")) +
+    return Status::Conflict("Este presupuesto ya está " + minusculas(primera.get("estado")) +
                             ": no se puede rechazar.");
   const std::string antes(estadoCalculado(primera, today()));
 

@@ -32,7 +32,7 @@ std::string textoPresu(const Config& cfg, const PresuFila& f) {
     t += "): " + plataCorta(l.Lista) + "\n";
     suma += l.Lista;
   }
-  if (suma - f.Total > 0.004) {
+  if (suma - f.Total > kTolPlata) {
     const double dif = suma - f.Total;
     t += "Subtotal: " + plataCorta(suma) + "\n";
     if (f.Desc > 0)

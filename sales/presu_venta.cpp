@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sales/presu.h"
+#include "store/candado.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/rows.h"
@@ -24,7 +25,7 @@ std::string presuClave(std::string_view producto, std::string_view variante) {
 }
 
 bool mismoNum(std::string_view tipeado, std::string_view guardado) {
-  return std::fabs(leido(tipeado) - leido(campoAR(recorta(guardado)))) < 1e-9;
+  return std::fabs(leido(tipeado) - leido(campoAR(recorta(guardado)))) < kCasiCero;
 }
 
 const std::string& PresuVenta::descuento() const {
@@ -42,23 +43,25 @@ void PresuVenta::aceptar(std::string_view venta, std::string_view ventaId, const
   }
 }
 
-Result<std::optional<PresuVenta>> presuDeVenta(Data& d, std::string_view nroDado) {
+Result<std::optional<PresuVenta>> presuDeVenta(Store& s, std::string_view nroDado) {
+  s.mu.AssertWriteHeld();
+  Data& d = s.D;
   const std::string nro(recorta(nroDado));
   if (nro.empty()) return std::optional<PresuVenta>();
   const std::vector<size_t> pos = presuPosiciones(d, nro);
   if (pos.empty())
-    return Status::notFound("El presupuesto " + nro +
+    return Status::NotFound("El presupuesto " + nro +
                             " ya no existe. Tocá Vaciar y armá la venta de nuevo.");
   std::vector<Row>& tabla = d.rowsMut(kTablaPresu);
   const Row& primera = tabla[pos.front()];
   const std::string& estado = primera.get("estado");
   if (estado == estadoPresu::aceptado)
-    return Status::conflict("El presupuesto " + primera.get("nro") + " ya pasó a venta (venta " +
+    return Status::Conflict("El presupuesto " + primera.get("nro") + " ya pasó a venta (venta " +
                             primera.get("venta") +
                             "): un presupuesto se cobra una sola vez. Tocá Vaciar para armar otra "
                             "venta.");
   if (estado == estadoPresu::rechazado)
-    return Status::conflict("El presupuesto " + primera.get("nro") +
+    return Status::Conflict("El presupuesto " + primera.get("nro") +
                             " está rechazado: no se puede pasar a venta. Si el cliente cambió de "
                             "idea, tocá Copiar en el presupuesto y armá uno nuevo.");
   PresuVenta p;

@@ -20,6 +20,7 @@
 #include "platform/status.h"
 #include "store/data.h"
 #include "store/row.h"
+#include "store/store.h"
 
 namespace tarvelo {
 
@@ -54,6 +55,6 @@ struct PresuVenta {
 // (kConflict) when its first row is stored "Aceptado" (the text names the
 // sale) or "Rechazado"; otherwise the record: vigente when it is "Pendiente"
 // today, the price of each quote key from its last row, the quantities summed.
-Result<std::optional<PresuVenta>> presuDeVenta(Data& d, std::string_view nro);
+Result<std::optional<PresuVenta>> presuDeVenta(Store& s, std::string_view nro);
 
 }  // namespace tarvelo

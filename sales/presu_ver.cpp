@@ -89,7 +89,7 @@ void vistaPresuVer(const PresuVerData& d, Vista& v) {
     lv.set("Prod", l.Prod).set("Cant", l.Cant).set("Precio", money(l.Precio));
     lv.set("Lista", money(l.Lista)).si("Kg", l.Kg);
   }
-  if (d.DescMonto > 0.004) {
+  if (d.DescMonto > kTolPlata) {
     Vista& s = v.fila("ConDesc");
     s.set("Subtotal", money(d.Subtotal)).set("Desc", qty(f.Desc));
     s.set("DescMonto", money(d.DescMonto));

@@ -40,7 +40,7 @@ void llenarAjustes(VentaData& v, const Config& c, const User& u, const ConsultaV
   v.Medios = mediosOK(c);
   v.CC = c.cuenta_corriente;
   v.Comp = q.c;
-  v.PrecioEditable = c.permitir_precio_venta || r == rol::admin || r == rol::gerente;
+  v.PrecioEditable = preciosLibres(c, r);
   v.CanFecha = r == rol::admin;
   v.Hoy = today();
   v.TicketOn = !c.ticket_ancho.empty();

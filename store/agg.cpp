@@ -11,6 +11,7 @@
 #include "store/pagos.h"
 #include "store/registry.h"
 #include "store/renames.h"
+#include "store/rows.h"
 #include "store/variantes.h"
 
 namespace tarvelo {
@@ -71,8 +72,6 @@ class Llenador {
   std::string buf_;
 };
 
-bool viva(const Row& r) { return blanco(r.get("anulada")); }
-
 // A stored number that is always finite (num refuses what is not).
 double n(const Row& r, std::string_view campo) { return finito(num(r.get(campo))); }
 
@@ -89,7 +88,6 @@ Agg agg(const Data& d) {
   const Config& cfg = d.config;
   auto cc = [&](std::string_view medio) { return esCuentaCorriente(cfg, medio); };
   auto num_ = [](const std::string& t) { return finito(num(t)); };
-  auto viva_ = [](const std::string& anulada) { return anulada.empty() || blanco(anulada); };
 
   // Variants' opening stock, by trimmed product name.
   for (const Row& r : d.rows("variantes"))
@@ -102,7 +100,7 @@ Agg agg(const Data& d) {
                  "medio"});
     for (const Row& r : d.rows("compras")) {
       c.leer(r);
-      if (!viva_(c[kAnulada])) continue;
+      if (!vigente(c[kAnulada])) continue;
       double q = num_(c[kCantidad]), qc = finito(q * num_(c[kCosto]));
       a.Compras.slot(ll.clave(c[kProducto])) += q;
       if (double* v = ll.variante(c[kProducto], c[kVariante])) *v += q;
@@ -124,7 +122,7 @@ Agg agg(const Data& d) {
     std::unordered_set<std::string> grupos;
     for (const Row& r : d.rows("ventas")) {
       c.leer(r);
-      if (!viva_(c[kAnulada])) continue;
+      if (!vigente(c[kAnulada])) continue;
       double q = num_(c[kCantidad]);
       a.Ventas.slot(ll.clave(c[kProducto])) += q;
       if (double* v = ll.variante(c[kProducto], c[kVariante])) *v -= q;
@@ -178,7 +176,7 @@ Agg agg(const Data& d) {
 
   // Live returns: goods back, refunds off the current account.
   for (const Row& r : d.rows("devoluciones")) {
-    if (!viva(r)) continue;
+    if (!vigente(r)) continue;
     double q = n(r, "cantidad");
     const std::string& prod = r.get("producto");
     a.Devoluciones.slot(ll.clave(prod)) += q;
@@ -194,9 +192,9 @@ Agg agg(const Data& d) {
 
   // 8 and 9. Collections and supplier payments.
   for (const Row& r : d.rows("cobros"))
-    if (viva(r)) a.CliCob.slot(ll.clave(r.get("cliente"))) += n(r, "monto");
+    if (vigente(r)) a.CliCob.slot(ll.clave(r.get("cliente"))) += n(r, "monto");
   for (const Row& r : d.rows("pagos"))
-    if (viva(r)) a.ProvPag.slot(ll.clave(r.get("proveedor"))) += n(r, "monto");
+    if (vigente(r)) a.ProvPag.slot(ll.clave(r.get("proveedor"))) += n(r, "monto");
 
   // 10 and 11. Opening balances.
   for (const Row& r : d.rows("clientes")) {
@@ -213,7 +211,7 @@ Agg agg(const Data& d) {
 }
 
 void sumarVenta(Agg& a, const Row& venta) {
-  if (!viva(venta)) return;
+  if (!vigente(venta)) return;
   // The maps point into this key store; adding a node leaves those pointers valid.
   auto claves = std::const_pointer_cast<AggClaves>(a.claves);
   if (!claves) return;
@@ -323,7 +321,7 @@ std::vector<const Row*> vivasDe(const std::vector<Row>& rows) {
   std::vector<const Row*> out;
   out.reserve(rows.size());
   for (const Row& r : rows)
-    if (viva(r)) out.push_back(&r);
+    if (vigente(r)) out.push_back(&r);
   return out;
 }
 
@@ -455,9 +453,9 @@ double ventasNetas(const Data& d, std::string_view desde, std::string_view hasta
   };
   double v = 0;
   for (const Row& r : d.rows("ventas"))
-    if (viva(r) && dentro(r)) v += n(r, "total");
+    if (vigente(r) && dentro(r)) v += n(r, "total");
   for (const Row& r : d.rows("devoluciones"))
-    if (viva(r) && dentro(r)) v -= n(r, "monto");
+    if (vigente(r) && dentro(r)) v -= n(r, "monto");
   return finito(v);
 }
 

@@ -88,16 +88,16 @@ void backupPeriodico(Store& s) {
 Status backupNow(Store& s, std::string_view prefix) {
   s.mu.AssertWriteHeld();
   if (!nombreSimple(prefix))
-    return Status::invalid("nombre de copia no válido: " + std::string(prefix));
+    return Status::Invalid("nombre de copia no válido: " + std::string(prefix));
   Lectura l = leer(s.path);
   if (!l.existe) return Status::Ok();  // nothing saved yet: nothing to protect
   if (!l.error.ok())
-    return Status::io("no se pudo leer el archivo de datos para la copia de seguridad (" +
+    return Status::Io("no se pudo leer el archivo de datos para la copia de seguridad (" +
                       l.error.message() + ")");
   std::string dir = backupsDir(s);
   std::string nombre = std::string(prefix) + "-" + fechaHoraCompacta() + ".json";
   if (Status e = escribirDuradero(unir(dir, nombre), l.bytes); !e.ok())
-    return Status::io("no se pudo hacer la copia de seguridad " + nombre + " (" + e.message() +
+    return Status::Io("no se pudo hacer la copia de seguridad " + nombre + " (" + e.message() +
                       ")");
   std::string pre = std::string(prefix) + "-";
   rotar(
@@ -115,7 +115,7 @@ CopiaExtra prepararCopiaExtra(Store& s) {
   c.dia = fechaCompacta();
   Lectura l = leer(s.path);
   if (!l.existe) {
-    c.lectura = Status::notFound("no existe el archivo de datos " + s.path);
+    c.lectura = Status::NotFound("no existe el archivo de datos " + s.path);
   } else if (!l.error.ok()) {
     c.lectura = l.error;
   } else {
@@ -137,7 +137,7 @@ Status CopiaExtra::escribir() {
   turno_ = ++turnos;
   if (!lectura.ok()) return lectura;
   if (platform::unidadDesconectada(carpeta))
-    return Status::notFound(
+    return Status::NotFound(
         "no se encuentra el pendrive o disco de esa carpeta: no está conectado");
   if (Status e = crearCarpetas(carpeta); !e.ok()) return e;
   if (Status e = escribirEnExtra(diaria, datos); !e.ok()) return e;

@@ -107,14 +107,14 @@ Validacion validarApertura(const Data& d, Row& row, const Agg* agg) {
     v.Msg = "Cuántas bolsas: tiene que ser 1 o más.";
     return v;
   }
-  if (std::fabs(n - std::round(n)) >= 1e-9) {
+  if (std::fabs(n - std::round(n)) >= kCasiCero) {
     v.Msg = "Las bolsas se abren enteras: escribí un número entero (normalmente 1).";
     return v;
   }
   std::optional<Agg> propio;
   if (!agg) agg = &propio.emplace(tarvelo::agg(d));
   double hay = stock(*agg, *bolsa);
-  if (hay < n - 1e-9) {
+  if (hay < n - kCasiCero) {
     if (d.config.bloquear_sin_stock) {
       v.Msg = "No quedan bolsas de \"" + nombre + "\" para abrir (hay " + qty(hay) +
               "). Cargá primero la compra.";

@@ -163,7 +163,7 @@ std::string valorCambio(std::string_view kind, std::string_view valor) {
     NumLeido n = leerNum(campoAR(v));
     if (n.ok) {
       double x = n.valor;
-      if (kind == "money" || std::fabs(x - std::round(x)) <= 1e-9) {
+      if (kind == "money" || std::fabs(x - std::round(x)) <= kCasiCero) {
         std::string m = money(x);
         auto p = m.find("$ ");
         if (p != std::string::npos) m.erase(p, 2);

@@ -122,13 +122,13 @@ std::string carpetaElegida(std::string_view escrita, std::string_view elegida) {
 
 Status probarCarpeta(const std::string& carpeta) {
   if (carpeta.empty() || carpeta[0] != '/')
-    return Status::invalid("esa dirección no está completa: elegí una de la lista");
+    return Status::Invalid("esa dirección no está completa: elegí una de la lista");
   if (platform::unidadDesconectada(carpeta) || !copias::crearCarpetas(carpeta).ok())
-    return Status::io(
+    return Status::Io(
         "no se pudo crear la carpeta: revisá que el pendrive o el disco estén conectados");
   std::string prueba = (fs::path(carpeta) / (".prueba-" + copias::horaCompacta())).string();
   if (!copias::escribirSimple(prueba, "Tarvelo").ok())
-    return Status::io("no se puede escribir ahí: puede estar lleno o protegido contra escritura");
+    return Status::Io("no se puede escribir ahí: puede estar lleno o protegido contra escritura");
   ::unlink(prueba.c_str());
   return Status::Ok();
 }

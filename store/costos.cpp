@@ -19,7 +19,6 @@ using aggtxt::finito;
 namespace {
 
 double n(const Row& r, std::string_view campo) { return finito(num(r.get(campo))); }
-bool viva(const Row& r) { return blanco(r.get("anulada")); }
 
 const Row* productoDe(const Data& d, std::string_view nombre) {
   for (const Row& p : d.rows("productos"))
@@ -70,7 +69,7 @@ CostoFijo costoQueFija(const Data& d, const Row& compra) {
   const std::string& id = compra.get("id");
   const std::string& fecha = compra.get("fecha");
   for (const Row* o : comprasDe(d, *r.producto))
-    if (viva(*o) && o->get("id") != id && o->get("fecha") > fecha) return r;
+    if (vigente(*o) && o->get("id") != id && o->get("fecha") > fecha) return r;
   if (c != n(*r.producto, "costo")) {
     r.fija = true;
     r.costo = c;
@@ -149,7 +148,7 @@ CostoActualizado actualizarCostoCompra(Data& d, Row& compra, bool montos) {
   compra.set("_fijo_costo", "1");
   compra.set("_costo_deja", fstr(cf.costo));
   double p1 = price(d.config, p);
-  out.aviso = p0 - 0.004 > p1;  // the sale price went down
+  out.aviso = p0 - kTolPlata > p1;  // the sale price went down
 
   const std::string& nombre = p.get("nombre");
   if (!montos) {
@@ -177,7 +176,8 @@ std::string revertirCostoCompra(Data& d, const Row& v, bool montos) {
   bool cambio = std::fabs(n(*pc, "costo") - costoDeja(v)) >= 0.005;
   for (const Row* o : compras) {
     if (cambio) break;
-    cambio = viva(*o) && o->get("id") != vid && n(*o, "costo_unit") > 0 && compraPosterior(*o, v);
+    cambio =
+        vigente(*o) && o->get("id") != vid && n(*o, "costo_unit") > 0 && compraPosterior(*o, v);
   }
   if (cambio) {
     if (!montos)
@@ -198,7 +198,7 @@ std::string revertirCostoCompra(Data& d, const Row& v, bool montos) {
       if (!compraPosterior(*actual, *o)) continue;
       if (!previa || compraPosterior(*o, *previa)) previa = o;
     }
-    if (!previa || viva(*previa) || std::fabs(costoDeja(*previa) - c) >= 0.005 ||
+    if (!previa || vigente(*previa) || std::fabs(costoDeja(*previa) - c) >= 0.005 ||
         blanco(previa->get("_costo_antes")))
       break;
     c = finito(num(previa->get("_costo_antes")));

@@ -40,8 +40,8 @@ std::string controlDescuento(const Data& d, std::string_view rol, std::string_vi
   if (n.valor < 0) return "El descuento no puede ser negativo.";
   double tope = topeDescuento(d.config, rol);
   // A cap of 100 is no cap: the row validator refuses what passes 100.
-  if (tope < 100 && n.valor > tope + 1e-9 &&
-      std::fabs(n.valor - descuentoCliente(d, cliente)) > 1e-9)
+  if (tope < 100 && n.valor > tope + kCasiCero &&
+      std::fabs(n.valor - descuentoCliente(d, cliente)) > kCasiCero)
     return "Tu usuario puede hacer hasta " + numAR(tope) +
            "% de descuento. Para uno mayor, pedíselo a un administrador o gerente.";
   return "";

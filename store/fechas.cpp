@@ -81,7 +81,7 @@ Status controlFecha(const Data& d, std::string_view tabla, Row& row, std::string
   if (rol != rol::admin) {
     bool ok = f == hoy;
     if (ok && !id.empty()) conId([&](const Row& r) { ok = ok && r.get("fecha") == hoy; });
-    if (!ok) return Status::denied(std::string(kSoloAdmin));
+    if (!ok) return Status::Denied(std::string(kSoloAdmin));
   }
   if (f >= hoy) {
     if (row.has("motivo_fecha")) row.set("motivo_fecha", "");
@@ -90,14 +90,14 @@ Status controlFecha(const Data& d, std::string_view tabla, Row& row, std::string
   // An earlier day; only the administrator gets here.
   std::string_view motivo = recorta(row.get("motivo_fecha"));
   if (motivo.empty())
-    return Status::invalid(std::string(id.empty() ? kMotivoNuevo : kMotivoEdicion));
+    return Status::Invalid(std::string(id.empty() ? kMotivoNuevo : kMotivoEdicion));
   if (!id.empty()) {
     bool repetido = false;
     conId([&](const Row& r) {
       std::string_view viejo = recorta(r.get("motivo_fecha"));
       if (!viejo.empty() && viejo == motivo) repetido = true;
     });
-    if (repetido) return Status::invalid(std::string(kMotivoRepetido));
+    if (repetido) return Status::Invalid(std::string(kMotivoRepetido));
   }
   return Status::Ok();
 }

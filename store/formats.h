@@ -86,6 +86,18 @@ std::string plataCampo(std::string_view stored);
 // unreadable texts come back trimmed and otherwise unchanged.
 std::string campoAR(std::string_view stored);
 
+// --- Money and quantity rules ----------------------------------------------
+
+// Two amounts this close are the same amount: under half a cent, which money
+// prints alike. A balance within it of zero is settled.
+inline constexpr double kTolPlata = 0.004;
+// Two quantities (or sums of stored decimals) this close are equal: what the
+// binary sums of typed decimals leave over.
+inline constexpr double kCasiCero = 1e-9;
+
+// The amount to the cent, half away from zero; a value that is not finite is 0.
+double centavos(double x);
+
 // --- Dates -----------------------------------------------------------------
 
 // Today's local date, YYYY-MM-DD, from platform::now().

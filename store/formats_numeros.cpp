@@ -288,4 +288,9 @@ std::string campoAR(std::string_view stored) {
   return numAR(v);
 }
 
+double centavos(double x) {
+  if (!std::isfinite(x)) return 0;
+  return std::round(x * 100) / 100;
+}
+
 }  // namespace tarvelo

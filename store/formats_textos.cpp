@@ -104,14 +104,14 @@ Result<std::vector<double>> leerBilletes(std::string_view text) {
     i = fin;
     NumLeido n = leerNum(piece);
     if (!n.ok || n.valor <= 0 || n.valor > kMaxBillete)
-      return Result<std::vector<double>>::fail(
+      return Result<std::vector<double>>::Fail(
           "Billetes para el vuelto: \"" + std::string(piece) +
           "\" no es un billete. Escribilos separados por espacios, por ejemplo 1.000 2.000 "
           "10.000 20.000.");
     if (std::find(vals.begin(), vals.end(), n.valor) == vals.end()) vals.push_back(n.valor);
   }
   if (vals.size() > kMaxBilletes)
-    return Result<std::vector<double>>::fail("Billetes para el vuelto: poné hasta 8 billetes.");
+    return Result<std::vector<double>>::Fail("Billetes para el vuelto: poné hasta 8 billetes.");
   std::sort(vals.begin(), vals.end());
   return vals;
 }

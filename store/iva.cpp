@@ -11,6 +11,8 @@
 #include "store/agg_texto.h"
 #include "store/formats.h"
 #include "store/registry.h"
+#include "store/rows.h"
+#include "store/validar_util.h"
 
 namespace tarvelo {
 
@@ -39,14 +41,6 @@ std::optional<double> maquina(std::string_view s) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
   return v;
-}
-
-double centavos(double x) { return finito(std::round(x * 100) / 100); }
-
-const Row* productoDe(const Data& d, std::string_view nombre) {
-  for (const Row& p : d.rows("productos"))
-    if (igualFold(p.get("nombre"), nombre)) return &p;
-  return nullptr;
 }
 
 }  // namespace
@@ -87,6 +81,25 @@ double ivaProd(const Data& d, const Row* producto) {
   if (std::optional<std::string> def = ivaNorm(d.config.iva_def); def && !def->empty())
     if (std::optional<double> p = ivaPct(*def)) return *p;
   return 21;
+}
+
+namespace {
+
+// The product of a line by its stored name as it is (not trimmed).
+const Row* productoDe(const Data& d, std::string_view nombre) {
+  for (const Row& p : d.rows("productos"))
+    if (igualFold(p.get("nombre"), nombre)) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+void sellarIva(const Data& d, Row& linea, const Row* producto) {
+  if (d.config.empresa.esRI()) linea.set("_iva", fstr(ivaProd(d, producto)));
+}
+
+void sellarIva(const Data& d, Row& linea) {
+  if (d.config.empresa.esRI()) sellarIva(d, linea, val::producto(d, linea.get("producto")));
 }
 
 double ivaFila(const Data& d, const Row& linea) {
@@ -156,7 +169,6 @@ struct Grupos {
   }
 };
 
-bool viva(const Row& r) { return blanco(r.get("anulada")); }
 double n(const Row& r, std::string_view campo) { return finito(num(r.get(campo))); }
 
 // The stamped rate of a line: its trimmed `_iva` when not empty and accepted.
@@ -179,7 +191,7 @@ IVAMes ivaMes(const Data& d, std::string_view mes) {
   std::vector<const Row*> devs;
   std::unordered_set<std::string_view> ids;
   for (const Row& r : d.rows("devoluciones")) {
-    if (!viva(r) || !delMes(r)) continue;
+    if (!vigente(r) || !delMes(r)) continue;
     devs.push_back(&r);
     ids.insert(r.get("venta_id"));
   }
@@ -230,7 +242,7 @@ IVAMes ivaMes(const Data& d, std::string_view mes) {
 
   // Stamped live purchases of the month.
   for (const Row& r : d.rows("compras")) {
-    if (!viva(r) || !delMes(r)) continue;
+    if (!vigente(r) || !delMes(r)) continue;
     std::optional<double> p = sello(r);
     if (!p) continue;
     m.Hay = true;

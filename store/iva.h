@@ -40,6 +40,12 @@ std::optional<double> ivaPct(std::string_view text);
 // (iva_def), else 21. nullptr: the default.
 double ivaProd(const Data& d, const Row* producto);
 inline double ivaProd(const Store& s, const Row* producto) { return ivaProd(s.D, producto); }
+// Stamps a sale, quote or purchase line with its product's rate (`_iva`)
+// when the company is a registered VAT payer (Responsable inscripto), and
+// leaves it alone otherwise. producto: the line's product when the caller has
+// it at hand; without it, the product is found by the line's `producto`.
+void sellarIva(const Data& d, Row& linea, const Row* producto);
+void sellarIva(const Data& d, Row& linea);
 // A line's percentage: its `_iva`, else that of the first product whose
 // nombre equals its producto ignoring case.
 double ivaFila(const Data& d, const Row& linea);

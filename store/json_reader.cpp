@@ -115,11 +115,11 @@ class Lector {
     blancos();
     if (fin()) {
       Status e = errorLectura();
-      return e.ok() ? Status::invalid("el archivo está vacío") : e;
+      return e.ok() ? Status::Invalid("el archivo está vacío") : e;
     }
     if (*p_ != '{') {
       if (!valorSuelto()) return descripcion();
-      return Status::invalid("no es un objeto JSON");
+      return Status::Invalid("no es un objeto JSON");
     }
     if (!objeto()) return descripcion();
     blancos();
@@ -231,7 +231,7 @@ class Lector {
 
   Status errorLectura() const {
     if (errLectura_.empty()) return Status::Ok();
-    return Status::io("no se pudo leer el archivo: " + errLectura_);
+    return Status::Io("no se pudo leer el archivo: " + errLectura_);
   }
 
   void blancos() {
@@ -287,16 +287,16 @@ class Lector {
   Status descripcion() const {
     if (Status e = errorLectura(); !e.ok()) return e;
     if (cortado_ || msg_ == "cortado") {
-      return Status::invalid("el archivo está cortado: termina en la línea " +
+      return Status::Invalid("el archivo está cortado: termina en la línea " +
                              std::to_string(linea_) + " antes de cerrar el documento");
     }
     if (msg_ == "sintaxis") {
-      return Status::invalid("no es un JSON válido: hay un error en la línea " +
+      return Status::Invalid("no es un JSON válido: hay un error en la línea " +
                              std::to_string(linea_) + " (byte " + std::to_string(pos_) + ")");
     }
-    if (ruta_.empty()) return Status::invalid(msg_ + " (línea " + std::to_string(linea_) + ")");
+    if (ruta_.empty()) return Status::Invalid(msg_ + " (línea " + std::to_string(linea_) + ")");
     std::string r = ruta_.substr(ruta_[0] == '.' ? 1 : 0);
-    return Status::invalid("en " + r + " " + msg_);
+    return Status::Invalid("en " + r + " " + msg_);
   }
 
   bool tipo(const char* esperado) {

@@ -764,7 +764,7 @@ Status encodeError(const Data& d) {
   for (const auto& [k, v] : c.desc_max) ok = ok && finito(v);
   for (double b : c.billetes) ok = ok && finito(b);
   if (!ok)
-    return Status::invalid("un número de la configuración no se puede escribir (no es finito)");
+    return Status::Invalid("un número de la configuración no se puede escribir (no es finito)");
   return Status::Ok();
 }
 
@@ -791,7 +791,7 @@ Status encodeData(const Data& d, const std::function<bool(std::string_view)>& em
   Bloques bloques(d, par);
   writeData(w, d, &bloques);
   w.vaciar();
-  if (!w.error().empty()) return Status::io(w.error());
+  if (!w.error().empty()) return Status::Io(w.error());
   return Status::Ok();
 }
 

@@ -8,6 +8,7 @@
 #include "store/agg.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/rows.h"
 #include "store/store.h"
 
 namespace tarvelo {
@@ -25,7 +26,7 @@ struct VendidoDesde {
 void sumarVentas(VendidoDesde& x, const std::vector<Row>& ventas, std::string_view desde) {
   for (size_t i = x.filas; i < ventas.size(); ++i) {
     const Row& r = ventas[i];
-    if (!recorta(r.get("anulada")).empty() || r.get("fecha") < desde) continue;
+    if (!vigente(r) || r.get("fecha") < desde) continue;
     x.u[r.get("producto")] += num(r.get("cantidad"));
   }
   x.filas = ventas.size();
@@ -36,7 +37,7 @@ void sumarVentas(VendidoDesde& x, const std::vector<Row>& ventas, std::string_vi
 template <class Mapa>
 std::vector<TopP> deNetos(const Data& d, Mapa netos, std::string_view desde, size_t limite) {
   for (const Row& r : d.rows("devoluciones")) {
-    if (!recorta(r.get("anulada")).empty() || r.get("fecha") < desde) continue;
+    if (!vigente(r) || r.get("fecha") < desde) continue;
     netos[typename Mapa::key_type(r.get("producto"))] -= num(r.get("cantidad"));
   }
   std::unordered_set<std::string> productos;
@@ -44,7 +45,8 @@ std::vector<TopP> deNetos(const Data& d, Mapa netos, std::string_view desde, siz
 
   std::vector<TopP> out;
   for (const auto& [n, u] : netos)
-    if (u > 1e-9 && productos.count(claveFold(n))) out.push_back(TopP{.N = std::string(n), .U = u});
+    if (u > kCasiCero && productos.count(claveFold(n)))
+      out.push_back(TopP{.N = std::string(n), .U = u});
   std::sort(out.begin(), out.end(), [](const TopP& a, const TopP& b) {
     if (a.U != b.U) return a.U > b.U;
     return antes(a.N, b.N);
@@ -58,7 +60,7 @@ std::vector<TopP> deNetos(const Data& d, Mapa netos, std::string_view desde, siz
 std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limite) {
   std::unordered_map<std::string_view, double> netos;  // views into the rows
   for (const Row& r : d.rows("ventas")) {
-    if (!recorta(r.get("anulada")).empty() || r.get("fecha") < desde) continue;
+    if (!vigente(r) || r.get("fecha") < desde) continue;
     netos[r.get("producto")] += num(r.get("cantidad"));
   }
   return deNetos(d, std::move(netos), desde, limite);

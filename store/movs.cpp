@@ -6,6 +6,7 @@
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/json_writer.h"
+#include "store/rows.h"
 
 namespace tarvelo {
 
@@ -74,7 +75,7 @@ std::map<std::string, std::vector<mov>> movsDeudaProv(const Data& d) {
   std::map<std::string, std::vector<mov>> out;
   const std::string& cc = d.config.cuenta_corriente;
   for (const Row& c : d.rows("compras")) {
-    if (!blanco(c.get("anulada")) || !igualFold(c.get("medio"), cc)) continue;
+    if (!vigente(c) || !igualFold(c.get("medio"), cc)) continue;
     out[aggKey(c.get("proveedor"))].push_back(
         {c.get("fecha"), num(c.get("cantidad")) * num(c.get("costo_unit"))});
   }

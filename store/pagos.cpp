@@ -31,9 +31,6 @@ std::string corto(double v) {
   return fmt::format("{}", v);
 }
 
-// Half away from zero at the cent, as every stored amount.
-double alCentavo(double v) { return std::round(v * 100) / 100; }
-
 }  // namespace
 
 std::vector<PagoLeg> parsePagos(const Row& r) {
@@ -118,13 +115,13 @@ std::vector<PagoLeg> prorratearDevolucion(const std::vector<PagoLeg>& legs, doub
   double suma = 0;
   size_t mayor = 0;
   for (const auto& l : legs) {
-    double parte = alCentavo(l.Monto / total * devolucion);
+    double parte = centavos(l.Monto / total * devolucion);
     if (!(parte > 0)) continue;
     if (out.empty() || parte > out[mayor].Monto) mayor = out.size();
     out.push_back(PagoLeg{.Medio = l.Medio, .Monto = parte, .PagaCon = 0});
     suma += parte;
   }
-  if (!out.empty()) out[mayor].Monto = alCentavo(devolucion - suma + out[mayor].Monto);
+  if (!out.empty()) out[mayor].Monto = centavos(devolucion - suma + out[mayor].Monto);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "store/agg.h"
 #include "store/registry.h"
 #include "store/users.h"
 
@@ -82,6 +83,14 @@ bool puedeImportar(std::string_view r, std::string_view t) {
   if (t == tabla::presupuestos) return false;
   if (!can(r, t, accion::add)) return false;
   return canPage(r, pagina::exportar);
+}
+
+bool preciosLibres(const Config& c, std::string_view rol) {
+  return rol == rol::admin || rol == rol::gerente || c.permitir_precio_venta;
+}
+
+bool precioLibre(const Config& c, std::string_view rol, const Row& producto) {
+  return preciosLibres(c, rol) || esServicio(producto);
 }
 
 }  // namespace tarvelo

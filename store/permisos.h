@@ -7,6 +7,9 @@
 
 #include <string_view>
 
+#include "store/data.h"
+#include "store/row.h"
+
 namespace tarvelo {
 
 // Actions of `can`.
@@ -46,5 +49,11 @@ bool canPage(std::string_view rol, std::string_view pagina);
 // presupuestos; otherwise the right to add rows to the table and the export
 // page's right.
 bool puedeImportar(std::string_view rol, std::string_view tabla);
+
+// True when the role may type its own sale price at the counter and in quotes:
+// administrators and managers, everyone when the settings allow it.
+bool preciosLibres(const Config& c, std::string_view rol);
+// The same for one product: a service's price is always typed.
+bool precioLibre(const Config& c, std::string_view rol, const Row& producto);
 
 }  // namespace tarvelo

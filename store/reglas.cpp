@@ -107,7 +107,7 @@ std::string avisoAjusteNegativo(const Data& d, const Row& row, const Row& p, std
     }
   }
   double despues = antes - num(row.get("cantidad"));
-  if (despues > -1e-9) return "";
+  if (despues > -kCasiCero) return "";
   std::string etiqueta = nombre;
   if (!blanco(variante)) etiqueta += " · " + variante;
   bool kg = esKg(p);

@@ -65,7 +65,7 @@ std::string reglasVentas(FilaEnCurso& f) {
   }
   std::string etiqueta = nombre;
   if (!blanco(variante)) etiqueta += " · " + variante;
-  if (hay >= q - 1e-9) return "";
+  if (hay >= q - kCasiCero) return "";
   if (d.config.bloquear_sin_stock && !f.sinBloqueo) {
     std::string m = "No hay stock suficiente de \"" + etiqueta + "\": quedan " + qtyU(hay, kg) +
                     " y querés vender " + qtyU(q, kg) + ".";

@@ -43,6 +43,18 @@ std::string momentoAhora();
 // `cargado_en` = momentoAhora().
 void stampMov(Row& row, const User& user);
 
+// The next sale number ("000042", from Config::comp_sig, which an exchange's
+// sale shares) and the next purchase number (Config::compra_sig), taken: the
+// counter moves on. Take it after every check has passed, so a refusal leaves
+// no gap.
+std::string tomarNroVenta(Data& d);
+std::string tomarNroCompra(Data& d);
+
+// A movement that was not voided: its `anulada` is blank. The text form takes
+// the field alone, for readers that hold only it.
+bool vigente(const Row& movimiento);
+bool vigente(std::string_view anulada);
+
 // The rows in display order, as a new list of pointers into `rows` (the rows
 // are shared with the document: read them while holding the lock). Stable:
 // master tables by `nombre` with antes(); the others newest first, by `fecha`

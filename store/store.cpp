@@ -52,7 +52,7 @@ std::string join(const std::vector<std::string>& v) {
 Status mkdirAll(const std::string& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) return Status::io("no se pudo crear " + dir + ": " + ec.message());
+  if (ec) return Status::Io("no se pudo crear " + dir + ": " + ec.message());
   fs::permissions(dir, fs::perms(0755), fs::perm_options::replace, ec);
   return Status::Ok();
 }
@@ -64,12 +64,12 @@ Status cargar(const std::string& path, Data& d) {
   std::FILE* f = std::fopen(path.c_str(), "rbe");
   if (!f) {
     if (errno == ENOENT) return Status::Ok();
-    return Status::io("no se pudo leer " + path + ": " + std::strerror(errno)).withPrefix(kDanado);
+    return Status::Io("no se pudo leer " + path + ": " + std::strerror(errno)).withPrefix(kDanado);
   }
   struct stat st {};
   if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
     std::fclose(f);
-    return Status::invalid(path + " es una carpeta, no un archivo").withPrefix(kDanado);
+    return Status::Invalid(path + " es una carpeta, no un archivo").withPrefix(kDanado);
   }
   Status e = decodeDataFile(f, d);
   std::fclose(f);
@@ -158,7 +158,7 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
   Result<int> candado = platform::bloquearCarpeta(dir, kArchivoCandado, esperaCandado);
   if (!candado.ok()) {
     if (candado.status().isBusy()) {
-      return Status::busy(std::string(kCarpetaEnUso) + " (" + dir +
+      return Status::Busy(std::string(kCarpetaEnUso) + " (" + dir +
                           "). Cerrá la otra copia del programa y volvé a abrirlo.");
     }
     return candado.status();

@@ -170,8 +170,11 @@ bool campoKg(const Store& s, std::string_view tabla, std::string_view campo, con
   return campoKg(s.D, tabla, campo, row);
 }
 
-Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, bool keepPrecios,
-                       bool sinBloqueo, const Agg* agg, std::string_view rol) {
+namespace {
+
+Validacion validarSinFechas(Data& d, const Table& t, Row& row, std::string_view id,
+                            bool keepPrecios, bool sinBloqueo, const Agg* agg,
+                            std::string_view rol) {
   Validacion res;
   auto falla = [&res](std::string m) {
     res.Msg = std::move(m);
@@ -239,26 +242,13 @@ Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, b
     codigoAutomatico(d, row, id);
   return res;
 }
-Validacion validarFila(Store& s, const Table& t, Row& row, std::string_view id, bool keepPrecios,
-                       bool sinBloqueo, const Agg* agg, std::string_view rol) {
-  return validarFila(s.D, t, row, id, keepPrecios, sinBloqueo, agg, rol);
-}
+}  // namespace
 
-Validacion validateAgg(Data& d, const Table& t, Row& row, std::string_view id, bool keep,
-                       const Agg* agg, std::string_view rol) {
-  if (Status e = controlFecha(d, t.Key, row, id, rol); !e.ok()) return Validacion{e.message(), {}};
-  return validarFila(d, t, row, id, keep, keep, agg, rol);
-}
-Validacion validateAgg(Store& s, const Table& t, Row& row, std::string_view id, bool keep,
-                       const Agg* agg, std::string_view rol) {
-  return validateAgg(s.D, t, row, id, keep, agg, rol);
-}
-
-Validacion validate(Data& d, const Table& t, Row& row, std::string_view id, std::string_view rol) {
-  return validateAgg(d, t, row, id, false, nullptr, rol);
-}
-Validacion validate(Store& s, const Table& t, Row& row, std::string_view id, std::string_view rol) {
-  return validate(s.D, t, row, id, rol);
+Validacion validarFila(Data& d, const Table& t, Row& row, const OpcionesValidar& o) {
+  if (o.fechas)
+    if (Status e = controlFecha(d, t.Key, row, o.id, o.rol); !e.ok())
+      return Validacion{e.message(), {}};
+  return validarSinFechas(d, t, row, o.id, o.keepPrecios, o.sinBloqueo, o.agg, o.rol);
 }
 
 }  // namespace tarvelo

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/data.h"
 #include "store/row.h"
 
@@ -41,32 +42,31 @@ struct Validacion {
   std::string Msg;
   std::vector<std::string> Avisos;
   bool ok() const { return Msg.empty(); }
+  // The refusal as a value: Ok when accepted, else invalid with Msg.
+  Status status() const { return ok() ? Status::Ok() : Status::Invalid(Msg); }
 };
 
-// validateAgg with the keep flag off and no aggregate.
-Validacion validate(Store& s, const Table& t, Row& row, std::string_view id, std::string_view rol);
-Validacion validate(Data& d, const Table& t, Row& row, std::string_view id, std::string_view rol);
-
-// The date rules (controlFecha) for the table, the row, the id and the role,
-// then validarFila with `keep` as both the keep-prices and the no-stock-block flag.
-Validacion validateAgg(Store& s, const Table& t, Row& row, std::string_view id, bool keep,
-                       const Agg* agg, std::string_view rol);
-Validacion validateAgg(Data& d, const Table& t, Row& row, std::string_view id, bool keep,
-                       const Agg* agg, std::string_view rol);
-
-// The row validation without the date rules (the sale counter runs
-// controlFecha once per sale and then this for each line).
+// How a row is validated, by name (designated fields):
 //  id: the `id` of the stored row being edited, empty for a new row.
+//  rol: the role key of the user who saves.
 //  keepPrecios: a sale keeps a precio_unit / costo_unit above 0 already in the
 //    row and gets no automatic customer discount.
 //  sinBloqueo: a sale short of stock passes with a warning even when
 //    bloquear_sin_stock is on (quotes).
 //  agg: an aggregate computed beforehand, or nullptr.
-//  rol: the role key of the user who saves.
-Validacion validarFila(Store& s, const Table& t, Row& row, std::string_view id, bool keepPrecios,
-                       bool sinBloqueo, const Agg* agg, std::string_view rol);
-Validacion validarFila(Data& d, const Table& t, Row& row, std::string_view id, bool keepPrecios,
-                       bool sinBloqueo, const Agg* agg, std::string_view rol);
+//  fechas: the date rules (controlFecha) run first; the sale counter runs them
+//    once per sale and then validates each line without them.
+struct OpcionesValidar {
+  std::string_view id{};
+  std::string_view rol{};
+  bool keepPrecios = false;
+  bool sinBloqueo = false;
+  const Agg* agg = nullptr;
+  bool fechas = true;
+};
+
+// The one entry point of row validation.
+Validacion validarFila(Data& d, const Table& t, Row& row, const OpcionesValidar& o);
 
 // True when that numeric field of that row is a quantity in kilos: in
 // productos contenido_kg always, stock_inicial / stock_minimo when the row's

@@ -1,10 +1,5 @@
 #include "tables/borrar.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-
-#include "store/bolsas.h"
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
@@ -15,38 +10,10 @@
 #include "store/permisos.h"
 #include "store/registry.h"
 #include "store/users.h"
-#include "store/variantes.h"
+#include "tables/borrar_pasos.h"
 #include "tables/guardar.h"
 
 namespace tarvelo {
-namespace {
-
-// The rows that keep a master record from going, by table and field.
-struct Bloqueo {
-  const char* tabla;
-  const char* campo;
-};
-const std::vector<Bloqueo>& bloqueos(std::string_view master) {
-  static const std::vector<Bloqueo> prod{{"ventas", "producto"},  {"compras", "producto"},
-                                         {"ajustes", "producto"}, {"devoluciones", "producto"},
-                                         {"aperturas", "bolsa"},  {"aperturas", "suelto"}};
-  static const std::vector<Bloqueo> cli{
-      {"ventas", "cliente"}, {"cobros", "cliente"}, {"devoluciones", "cliente"}};
-  static const std::vector<Bloqueo> prov{{"compras", "proveedor"}, {"pagos", "proveedor"}};
-  static const std::vector<Bloqueo> nada;
-  if (master == tabla::productos) return prod;
-  if (master == tabla::clientes) return cli;
-  if (master == tabla::proveedores) return prov;
-  return nada;
-}
-
-// DD/MM/YYYY for a YYYY-MM-DD date; anything else as stored.
-std::string fechaDMY(const std::string& f) {
-  if (f.size() == 10 && f[4] == '-') return dmy(f);
-  return f;
-}
-
-}  // namespace
 
 SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, const Campos& form) {
   SalidaBorrar out;
@@ -91,77 +58,35 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
                            : "Solo la administradora puede borrar esto: es de otro día.");
 
   // Checks before anything changes; the log entry comes last.
-  std::optional<Cambio> entrada;
+  const PasosBorrado& pasos = pasosBorrado(t->Key);
   const std::string& fecha = stored.get("fecha");
-  std::string registro =
-      std::string(recorta(stored.get("categoria") + " " + stored.get("descripcion"))) + " · " +
-      money(num(stored.get("monto")));
-  bool logOtroDia = false, logHoy = false;
   std::string motivo(recorta(form.get("motivo")));
-  if (esTablaFecha(t->Key) && !fecha.empty() && fecha < today()) {
-    if (motivo.empty())
-      return volver(ret,
-                    "Es de un día anterior: escribí por qué lo borrás (por ejemplo, \"estaba "
-                    "cargado dos veces\").");
-    logOtroDia = true;
-  } else if (t->Key == tabla::gastos) {
-    logHoy = true;
-  }
-
-  if (t->Key == tabla::variantes) {
-    std::string lab = varLabel(stored);
-    int64_t n = usosVarianteVigentes(s, stored.get("producto"), lab);
-    if (n > 0)
-      return volver(ret, fmt::format("No se puede borrar la variante \"{}\": tiene {} movimientos "
-                                     "cargados.",
-                                     lab, n));
-    double st = num(stored.get("stock_inicial"));
-    if (std::fabs(st) > 1e-9)
-      return volver(ret, fmt::format("No se puede borrar la variante \"{}\": tiene stock inicial "
-                                     "({}). Ponelo en 0 primero.",
-                                     lab, qty(st)));
-  }
-
-  if (t->Master) {
-    const std::string& nombre = stored.get("nombre");
-    if (t->Key == tabla::productos) {
-      size_t nv = variantesDe(d, nombre).size();
-      if (nv > 0)
-        return volver(lista, fmt::format("No se puede borrar: \"{}\" tiene {} variantes cargadas. "
-                                         "Borralas primero desde Variantes y fotos.",
-                                         nombre, nv));
-    }
-    if (t->Key == tabla::clientes || t->Key == tabla::proveedores) {
-      double saldo = num(stored.get("saldo_inicial"));
-      if (std::fabs(saldo) > 0.004)
-        return volver(lista, "No se puede borrar: \"" + nombre + "\" tiene un saldo inicial de " +
-                                 money(saldo) +
-                                 " (deuda que arrastra). Primero dejalo en cero con un cobro o "
-                                 "un pago.");
-    }
-    if (t->Key == tabla::productos) {
-      auto bolsas = bolsasDe(d, nombre);
-      if (!bolsas.empty())
-        return volver(lista, "No se puede borrar: \"" + nombre + "\" es el suelto que alimenta \"" +
-                                 bolsas.front()->get("nombre") +
-                                 "\". Sacalo primero de esa bolsa.");
-    }
-    for (const Bloqueo& b : bloqueos(t->Key))
-      for (const Row& r : d.rows(b.tabla))
-        if (igualFold(r.get(b.campo), nombre))
-          return volver(lista,
-                        "No se puede borrar: \"" + nombre + "\" tiene movimientos cargados.");
-  }
+  const bool otroDia = esTablaFecha(t->Key) && !fecha.empty() && fecha < today();
+  if (otroDia && motivo.empty())
+    return volver(ret,
+                  "Es de un día anterior: escribí por qué lo borrás (por ejemplo, \"estaba "
+                  "cargado dos veces\").");
+  BorradoEnCurso b{s, u, *t, stored};
+  const std::string& rechazo = pasos.rechazoALista ? lista : ret;
+  if (pasos.impide)
+    if (Status no = pasos.impide(b); !no.ok()) return volver(rechazo, no.message());
+  for (const Bloqueo& bl : pasos.bloqueos)
+    for (const Row& r : d.rows(bl.tabla))
+      if (igualFold(r.get(bl.campo), stored.get("nombre")))
+        return volver(rechazo, "No se puede borrar: \"" + stored.get("nombre") +
+                                   "\" tiene movimientos cargados.");
 
   // The change: the log entry and the removal, both undone if the file write fails.
   Deshacer undo(d, d.config);
-  if (logOtroDia)
-    logCambio(d, u, t->Title, registro, "Borrado de otro día", fechaDMY(fecha),
-              "borrado: " + motivo);
-  else if (logHoy)
-    logCambio(d, u, t->Title, registro, "Borrado",
-              "del " + fechaDMY(fecha) + " (" + stored.get("medio") + ")", "borrado");
   undo.quitada(d, t->Key, idx);
+  std::string registro =
+      std::string(recorta(stored.get("categoria") + " " + stored.get("descripcion"))) + " · " +
+      money(num(stored.get("monto")));
+  if (otroDia)
+    logCambio(d, u, t->Title, registro, "Borrado de otro día", dmy(fecha), "borrado: " + motivo);
+  else if (pasos.registraHoy)
+    logCambio(d, u, t->Title, registro, "Borrado",
+              "del " + dmy(fecha) + " (" + stored.get("medio") + ")", "borrado");
   auto& mut = d.rowsMut(t->Key);
   mut.erase(mut.begin() + static_cast<long>(idx));
   if (Status e = escribirCambio(s, undo, kNoSePudoGuardarArchivo); !e.ok())

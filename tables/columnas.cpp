@@ -186,8 +186,6 @@ void indexarProductos(ContextoCeldas& cx, const Data& d) {
   for (const Row& p : d.rows("productos")) cx.productos.try_emplace(aggKey(p.get("nombre")), &p);
 }
 
-double aCentavos(double v) { return std::round(v * 100) / 100; }
-
 double saldoDe(const Agg& a, std::string_view tabla, std::string_view nombre) {
   std::string k = aggKey(nombre);
   if (tabla == tabla::clientes) return a.CliDeuda[k] - a.CliCob[k];
@@ -195,8 +193,8 @@ double saldoDe(const Agg& a, std::string_view tabla, std::string_view nombre) {
 }
 
 std::string estadoSaldo(std::string_view tabla, double s) {
-  if (s > 0.004) return tabla == tabla::clientes ? "DEBE" : "DEBO";
-  if (s < -0.004) return "A FAVOR";
+  if (s > kTolPlata) return tabla == tabla::clientes ? "DEBE" : "DEBO";
+  if (s < -kTolPlata) return "A FAVOR";
   return "Al día";
 }
 
@@ -239,7 +237,7 @@ std::vector<Cell> celdasFila(const ContextoCeldas& cx, const Table& t,
     cs.push_back(Cell{qty(stockVar(cx.agg, r)), "r", "", "", ""});
   } else if (t.Key == tabla::clientes || t.Key == tabla::proveedores) {
     double s = saldoDe(cx.agg, t.Key, r.get("nombre"));
-    if (saldo) *saldo = aCentavos(s);
+    if (saldo) *saldo = centavos(s);
     cs.push_back(Cell{money(s), "r", "", "", ""});
     std::string e = estadoSaldo(t.Key, s);
     std::string tag = tagDe(e);

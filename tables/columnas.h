@@ -15,6 +15,7 @@
 
 #include "store/agg.h"
 #include "store/data.h"
+#include "store/formats.h"
 #include "store/registry.h"
 #include "store/row.h"
 
@@ -77,8 +78,8 @@ std::vector<Cell> celdasFila(const ContextoCeldas& cx, const Table& t,
 double saldoDe(const Agg& a, std::string_view tabla, std::string_view nombre);
 // "DEBE"/"DEBO", "A FAVOR" or "Al día" for that balance.
 std::string estadoSaldo(std::string_view tabla, double s);
-// Half away from zero to cents.
-double aCentavos(double v);
+// The old name of centavos (store/formats.h), kept while branches move over.
+inline double aCentavos(double v) { return centavos(v); }
 
 // Removes the columns whose cells are blank (no text, tag or link) in every
 // row; with no rows nothing changes.

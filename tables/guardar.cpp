@@ -278,7 +278,8 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
     if (std::string m = pasos.completarFila(g); !m.empty()) return fallar(std::move(m));
   nombresCanonicos(d, t, row);
 
-  Validacion val = validateAgg(d, t, row, id, false, pasos.sinCifras ? nullptr : &a, u.Rol);
+  Validacion val =
+      validarFila(d, t, row, {.id = id, .rol = u.Rol, .agg = pasos.sinCifras ? nullptr : &a});
   std::string err = val.Msg;
   if (err.empty() && pasos.validar) err = pasos.validar(g);
   if (!err.empty()) return fallar(std::move(err));

@@ -15,20 +15,16 @@
 #include "store/movs.h"
 #include "store/permisos.h"
 #include "store/renames.h"
+#include "store/rows.h"
 #include "store/subcat.h"
 #include "store/users.h"
+#include "store/validar_util.h"
 #include "store/variantes.h"
 #include "store/variantes_cambios.h"
 #include "tables/guardar_pasos.h"
 
 namespace tarvelo {
 namespace {
-
-const Row* productoPorNombre(const Data& d, std::string_view nombre) {
-  for (const Row& p : d.rows("productos"))
-    if (igualFold(p.get("nombre"), nombre)) return &p;
-  return nullptr;
-}
 
 // The category joins the settings' list when it is not there yet.
 void sumarCategoria(GuardadoEnCurso& g, std::vector<std::string>& lista) {
@@ -201,7 +197,7 @@ PasosGuardado gastos() {
 std::optional<Confirmacion> descuentoGrande(GuardadoEnCurso& g) {
   const Row& row = g.row;
   if (g.editando || ajusteSumaStock(row.get("tipo"))) return std::nullopt;
-  const Row* prod = productoPorNombre(g.d, row.get("producto"));
+  const Row* prod = val::producto(g.d, row.get("producto"));
   if (!prod || esServicio(*prod)) return std::nullopt;
   double I = stock(g.agg, *prod);
   std::string label = prod->get("nombre");
@@ -214,12 +210,12 @@ std::optional<Confirmacion> descuentoGrande(GuardadoEnCurso& g) {
   double L = num(row.get("cantidad"));
   bool kg = esKg(prod);
   std::string l;
-  if (L > I + 1e-9)
+  if (L > I + kCasiCero)
     l = fmt::format(
         "Vas a descontar {} de \"{}\", pero el sistema dice que hay {}: el stock quedaría "
         "en {}.",
         qtyU(L, kg), label, qtyU(std::max(0.0, I), kg), qtyU(I - L, kg));
-  else if (I > 0 && L > 0.5 * I + 1e-9)
+  else if (I > 0 && L > 0.5 * I + kCasiCero)
     l = fmt::format("Vas a descontar {} de \"{}\": es más de la mitad de lo que hay ({}).",
                     qtyU(L, kg), label, qtyU(I, kg));
   if (l.empty()) return std::nullopt;
@@ -308,9 +304,7 @@ PasosGuardado pagosDe(bool cliente) {
 // --- sales, purchases and bag openings -----------------------------------------
 
 // The VAT rate of the product, kept on the movement when the business is registered.
-void ivaDelProducto(GuardadoEnCurso& g) {
-  if (g.ri) g.row.set("_iva", fstr(ivaProd(g.d, productoPorNombre(g.d, g.row.get("producto")))));
-}
+void ivaDelProducto(GuardadoEnCurso& g) { sellarIva(g.d, g.row); }
 
 PasosGuardado ventas() {
   PasosGuardado p;
@@ -321,8 +315,7 @@ PasosGuardado ventas() {
     return controlDescuento(g.d, g.u.Rol, g.row.get("cliente"), g.row.get("descuento"));
   };
   p.aplicarAlta = [](GuardadoEnCurso& g, Deshacer&) {
-    g.row.set("nro", fmt::format("{:06d}", g.d.config.comp_sig));
-    g.d.config.comp_sig++;
+    g.row.set("nro", tomarNroVenta(g.d));
     ivaDelProducto(g);
   };
   return p;
@@ -334,8 +327,7 @@ PasosGuardado compras() {
   p.fechaDeHoy = true;
   p.aplicarAlta = [](GuardadoEnCurso& g, Deshacer& undo) {
     Data& d = g.d;
-    g.row.set("nro", fmt::format("{:06d}", d.config.compra_sig));
-    d.config.compra_sig++;
+    g.row.set("nro", tomarNroCompra(d));
     CostoFijo cf = costoQueFija(d, g.row);
     if (cf.producto)
       undo.fila(d, "productos", static_cast<size_t>(cf.producto - d.rows("productos").data()));

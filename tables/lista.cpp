@@ -193,7 +193,7 @@ void cifrasDeDialogos(ListData& ld, const ContextoLista& c, const Agg& ag) {
     const std::string_view m = key == tabla::cobros ? "clientes" : "proveedores";
     for (const Row& cl : c.d.rows(m)) {
       const std::string& n = cl.get("nombre");
-      ld.Saldos[n] = aCentavos(saldoDe(ag, m, n));
+      ld.Saldos[n] = centavos(saldoDe(ag, m, n));
     }
   }
   if (key == tabla::ajustes) {
@@ -250,7 +250,7 @@ std::vector<const Row*> filasQuePasan(const ListData& ld, const ContextoLista& c
     }
     if (ld.PerdidaFiltro && !aPerdida(c.cfg, row)) continue;
     if (ld.Filtro == "debo" || ld.Filtro == "deben") {
-      if (saldoDe(ag, c.key, row.get("nombre")) <= 0.004) continue;
+      if (saldoDe(ag, c.key, row.get("nombre")) <= kTolPlata) continue;
     }
     if (ld.Filtro == "reponer" && (esServicio(row) || estado(c.cfg, ag, row) == "OK")) continue;
     if (fn.conNombres && !fn.nombres.count(aggKey(row.get("nombre")))) continue;
@@ -277,7 +277,7 @@ ListRow filaMostrada(const ListData& ld, const ContextoLista& c, const ContextoC
   lr.BorraViejo = lr.Borra && tablaDinero(key) && row.get("fecha") < c.hoy;
   if (ld.CanEdit && toca) lr.Edit = "/t/" + key + "?edit=" + escaparQuery(lr.ID);
   if (en(key, {"ventas", "compras", "cobros", "pagos"})) {
-    lr.Anulada = !recorta(row.get("anulada")).empty();
+    lr.Anulada = !vigente(row);
     lr.Motivo = row.get("motivo_anula");
   }
   if (key == tabla::compras) {
@@ -339,7 +339,7 @@ Row registroDelDialogo(ListData& ld, const ContextoLista& c, const Agg& ag) {
       rec.set(campo, n);
       rec.set("fecha", c.hoy);
       double s = saldoDe(ag, key == tabla::cobros ? "clientes" : "proveedores", n);
-      if (s > 0.004) rec.set("monto", fstr(s));
+      if (s > kTolPlata) rec.set("monto", fstr(s));
       ld.Open = true;
     }
   }

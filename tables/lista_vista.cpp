@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "store/folding.h"
+#include "store/formats.h"
 #include "store/registry.h"
 #include "tables/lista.h"
 #include "web/http.h"
@@ -58,10 +59,10 @@ void vistaFila(const ListData& ld, const ListRow& lr, Vista& f) {
   if (ld.CanAnulOtro && lr.PuedeAnular && !lr.Anulada)
     f.fila("Anular").set("Nro", lr.Nro).set("Prod", lr.Prod);
   if (t.Key == tabla::clientes) {
-    if (ld.CanCobrar && lr.Saldo > 0.004) f.fila("Cobrar").set("Nombre", lr.Nombre);
+    if (ld.CanCobrar && lr.Saldo > kTolPlata) f.fila("Cobrar").set("Nombre", lr.Nombre);
     f.fila("Cuenta").set("Nombre", lr.Nombre);
   }
-  if (t.Key == tabla::proveedores && ld.CanPagar && lr.Saldo > 0.004)
+  if (t.Key == tabla::proveedores && ld.CanPagar && lr.Saldo > kTolPlata)
     f.fila("Pagar").set("Nombre", lr.Nombre);
   if (ld.CanVar && !lr.Serv) f.si("Variantes");
   if (!lr.Edit.empty()) f.si("Editar");

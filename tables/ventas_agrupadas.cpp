@@ -29,12 +29,6 @@ double redondear(double x, double escala) {
   return x < 0 ? -v : v;
 }
 
-std::string fechaDMY(const std::string& f) {
-  if (f.size() == 10 && f[4] == '-' && f[7] == '-')
-    return f.substr(8, 2) + "/" + f.substr(5, 2) + "/" + f.substr(0, 4);
-  return f;
-}
-
 // Numeric order of ids: shorter first, then by text.
 bool idAntes(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return a.size() < b.size();
@@ -59,7 +53,7 @@ std::vector<Head> cabezasVentas(const std::string& ord, const std::string& dir) 
 
 std::string textoCuenta(double q, bool kg, const char* kgTxt, const char* uno, const char* varios) {
   if (kg) return qty(q) + kgTxt;
-  if (std::fabs(q - 1) < 1e-9) return uno;
+  if (std::fabs(q - 1) < kCasiCero) return uno;
   return qty(q) + varios;
 }
 
@@ -158,7 +152,7 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
   VentaFila v;
   const Row& r0 = *rows[res.primera];
   l.leer(r0);
-  v.Fecha = fechaDMY(l[cFecha]);
+  v.Fecha = dmy(l[cFecha]);
   v.OtraFecha = l[cMotivoFecha];
   v.Cliente = l[cCliente];
   v.Usuario = l[cUsuario];
@@ -215,15 +209,15 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
     lr.Disponible = redondear(cant - devuelto, 1e6);
     if (l[cMedio] == "Dividido") lr.Split = l[cSplit];
     const double puras = devuelto - cambiado;
-    if (puras > 1e-9) {
+    if (puras > kCasiCero) {
       lr.DevTxt = textoCuenta(puras, lr.Kg, " kg devuelto", "1 devuelta", " devueltas");
       v.Dev = true;
     }
-    if (cambiado > 1e-9) {
+    if (cambiado > kCasiCero) {
       lr.CamTxt = textoCuenta(cambiado, lr.Kg, " kg cambiado", "1 cambiada", " cambiadas");
       v.Cambiada = true;
     }
-    if (ex && ex->cambiar && !lr.Anulada && lr.Disponible > 1e-9 && sv.puedeCambiar &&
+    if (ex && ex->cambiar && !lr.Anulada && lr.Disponible > kCasiCero && sv.puedeCambiar &&
         sv.puedeCambiar(u, r, ex->cfg)) {
       lr.Cambiar = true;
       v.Cambiar = true;
@@ -432,7 +426,7 @@ std::vector<char> conDevolucion(const GruposVentas& g, const std::vector<Resumen
       if (it == dev.end()) continue;
       double c = 0;
       if (auto ic = cam.find(*id); ic != cam.end()) c = ic->second;
-      if (it->second - c > 1e-9) out[k] = 1;
+      if (it->second - c > kCasiCero) out[k] = 1;
     }
   return out;
 }

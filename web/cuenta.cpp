@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/fin.h"
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/users.h"
@@ -105,7 +106,11 @@ void salir(App& a, Respuesta& w, Pedido& r, const User& u) {
     std::lock_guard g(finMu);
     fin = finPrograma;
   }
-  if (!fin) fin = finPorDefecto;
+  if (!fin) {
+    // Decided here, in the request's thread: a test that got this far fails itself.
+    if (!platform::finPermitido()) return;
+    fin = finPorDefecto;
+  }
   std::thread([&a, fin = std::move(fin)] {
     std::this_thread::sleep_for(kEsperaSalir);
     fin(a);

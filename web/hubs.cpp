@@ -9,6 +9,7 @@
 #include "store/formats.h"
 #include "store/permisos.h"
 #include "store/registry.h"
+#include "store/rows.h"
 #include "store/users.h"
 #include "web/router.h"
 
@@ -65,7 +66,7 @@ std::vector<HubDato> datosDe(const Data& d, std::string_view sec, std::string_vi
     if (!sinCostos(rolKey)) {
       double comprado = 0;
       for (const Row& c : d.rows("compras"))
-        if (c.get("fecha").starts_with(M) && blanco(c.get("anulada")))
+        if (c.get("fecha").starts_with(M) && vigente(c))
           comprado += num(c.get("cantidad")) * num(c.get("costo_unit"));
       dato("Comprado este mes", money(comprado),
            "Mercadería que te entró este mes, a lo que te costó.");
@@ -103,7 +104,7 @@ std::vector<HubDato> datosDe(const Data& d, std::string_view sec, std::string_vi
     for (const Row* l : pl.filas)
       if (!esCuentaCorriente(d.config, l->get("medio"))) entro += num(l->get("total"));
     for (const Row& c : d.rows("cobros"))
-      if (c.get("fecha") == T && blanco(c.get("anulada"))) entro += num(c.get("monto"));
+      if (c.get("fecha") == T && vigente(c)) entro += num(c.get("monto"));
     double salio = 0, mes = 0;
     for (const Row& g : d.rows("gastos")) {
       const std::string& f = g.get("fecha");

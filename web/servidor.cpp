@@ -687,14 +687,14 @@ Result<std::shared_ptr<Servidor>> iniciarServidor(Manejo h, const std::string& p
   int n = -1;
   auto [ptr, ec] = std::from_chars(port.data(), port.data() + port.size(), n);
   if (ec != std::errc() || ptr != port.data() + port.size() || n < 0 || n > 65535)
-    return Result<std::shared_ptr<Servidor>>::fail("puerto inválido: " + port);
+    return Result<std::shared_ptr<Servidor>>::Fail("puerto inválido: " + port);
   auto s = std::make_shared<Servidor>(std::move(h), o);
   try {
     s->escuchar(o.soloLocal ? "127.0.0.1" : "0.0.0.0", n);
   } catch (const Poco::Exception& e) {
-    return Result<std::shared_ptr<Servidor>>::fail(e.displayText());
+    return Result<std::shared_ptr<Servidor>>::Fail(e.displayText());
   } catch (const std::exception& e) {
-    return Result<std::shared_ptr<Servidor>>::fail(e.what());
+    return Result<std::shared_ptr<Servidor>>::Fail(e.what());
   }
   s->arrancar();
   return s;

@@ -38,22 +38,22 @@ Result<Cabeza> leerCabeza(std::string_view texto) {
     std::istringstream in{std::string(texto)};
     req.read(in);
   } catch (const std::exception&) {
-    return Result<Cabeza>::fail("Pedido mal formado.");
+    return Result<Cabeza>::Fail("Pedido mal formado.");
   }
   Cabeza c;
   c.metodo = req.getMethod();
   c.destino = req.getURI();
   c.version = req.getVersion();
   if (c.metodo.empty() || c.destino.empty() || !c.version.starts_with("HTTP/1."))
-    return Result<Cabeza>::fail("Pedido mal formado.");
+    return Result<Cabeza>::Fail("Pedido mal formado.");
   for (const auto& [n, v] : req) {
     c.cabeceras.emplace_back(n, v);
     if (igualSinCasoAscii(n, "Content-Length")) {
       auto l = numero(v);
-      if (!l || (c.largo && *c.largo != *l)) return Result<Cabeza>::fail("Pedido mal formado.");
+      if (!l || (c.largo && *c.largo != *l)) return Result<Cabeza>::Fail("Pedido mal formado.");
       c.largo = l;
     } else if (igualSinCasoAscii(n, "Transfer-Encoding")) {
-      if (!igualSinCasoAscii(v, "chunked")) return Result<Cabeza>::fail("Pedido mal formado.");
+      if (!igualSinCasoAscii(v, "chunked")) return Result<Cabeza>::Fail("Pedido mal formado.");
       c.chunked = true;
     } else if (igualSinCasoAscii(n, "Content-Type")) {
       c.tipo = v;
@@ -62,7 +62,7 @@ Result<Cabeza> leerCabeza(std::string_view texto) {
     }
   }
   // Both framings at once is how requests are smuggled past a proxy.
-  if (c.chunked && c.largo) return Result<Cabeza>::fail("Pedido mal formado.");
+  if (c.chunked && c.largo) return Result<Cabeza>::Fail("Pedido mal formado.");
   c.keepAlive = req.getKeepAlive();
   return c;
 }

@@ -224,7 +224,7 @@ TEST_F(Fotos, ConcurrentStoresOfTheSamePictureAllSucceed) {
   auto esperado = procesarFoto(jpg);
   ASSERT_TRUE(esperado.ok());
   constexpr int kHilos = 8;
-  std::vector<Result<FotoGuardada>> res(kHilos, Result<FotoGuardada>::fail("sin correr"));
+  std::vector<Result<FotoGuardada>> res(kHilos, Result<FotoGuardada>::Fail("sin correr"));
   std::vector<std::thread> hilos;
   for (int i = 0; i < kHilos; ++i) {
     hilos.emplace_back([&, i] { res[i] = guardarFotoNueva(s, jpg); });

@@ -41,7 +41,7 @@ class Derivados_ : public TiendaEnDisco {
   void comparar(const std::string& cuando) {
     SCOPED_TRACE(cuando);
     compararVigentes(
-        s, usuarioDe("admin"), kHoyG,
+        s, usuarioDe("admin"), kHoy,
         {"Ana Díaz", "ana díaz", "Lapicera", "Lápiz", "Prov SA", "Dora", "Remera", "Zoe"});
   }
 };
@@ -82,7 +82,7 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
        }},
       {"venta agregada",
        [this] {
-         auto r = guardar("ventas", {{"fecha", kHoyG},
+         auto r = guardar("ventas", {{"fecha", kHoy},
                                      {"producto", "Lapicera"},
                                      {"cantidad", "3"},
                                      {"cliente", "Dora"},
@@ -93,7 +93,7 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
        [this] {
          auto r = guardar(
              "cobros",
-             {{"fecha", kHoyG}, {"cliente", "Ana Díaz"}, {"medio", "Efectivo"}, {"monto", "100"}});
+             {{"fecha", kHoy}, {"cliente", "Ana Díaz"}, {"medio", "Efectivo"}, {"monto", "100"}});
          EXPECT_TRUE(r.ok.starts_with("Guardado.")) << r.err;
        }},
       {"gasto borrado",
@@ -105,13 +105,13 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
       {"venta anulada por un escritor que no dice qué tocó",
        [this] {
          EscrituraGuard g(s.mu);
-         s.D.rowsMut("ventas")[0].set("anulada", kHoyG);
+         s.D.rowsMut("ventas")[0].set("anulada", kHoy);
        }},
       {"venta de una variante por un escritor que no dice qué tocó",
        [this] {
          EscrituraGuard g(s.mu);
          s.D.rowsMut("ventas").push_back(Row({{"id", "90"},
-                                              {"fecha", kHoyG},
+                                              {"fecha", kHoy},
                                               {"nro", "000042"},
                                               {"producto", "Remera"},
                                               {"variante", "M"},

@@ -74,7 +74,7 @@ TEST(Anular, ASaleIsVoidedWholeFromAnyOfItsLines) {
   EXPECT_EQ(ok(*w), "Venta anulada (3 productos). El stock se devolvió.");
   for (const char* id : {"1", "2", "3"}) {
     const Row& r = t.fila("ventas", id);
-    EXPECT_EQ(r.get("anulada"), kHoyA) << id;
+    EXPECT_EQ(r.get("anulada"), kHoy) << id;
     EXPECT_EQ(r.get("motivo_anula"), "el cliente se arrepintió") << id;
     EXPECT_EQ(r.get("anulada_por"), "vero") << id;
     EXPECT_EQ(r.get("_rev"), "1") << id;
@@ -90,7 +90,7 @@ TEST(Anular, ASaleIsVoidedWholeFromAnyOfItsLines) {
   // Written to the file.
   auto abierto = openStoreEn(t.dir.string());
   ASSERT_TRUE(abierto.ok()) << abierto.error();
-  EXPECT_EQ((*abierto)->D.rows("ventas")[3].get("anulada"), kHoyA);
+  EXPECT_EQ((*abierto)->D.rows("ventas")[3].get("anulada"), kHoy);
   EXPECT_EQ((*abierto)->D.rows("ventas")[1].get("anulada"), "");
 }
 
@@ -148,7 +148,7 @@ TEST(Anular, TheSalesReturnsGoWithIt) {
             "Venta anulada (2 productos). Como ya tenía devoluciones, volvió al stock y a la caja "
             "solo lo que no se había devuelto.");
   const Row& d = t.fila("devoluciones", "10");
-  EXPECT_EQ(d.get("anulada"), kHoyA);
+  EXPECT_EQ(d.get("anulada"), kHoy);
   EXPECT_EQ(d.get("motivo_anula"), "Se anuló la venta: mal cobrada");
   EXPECT_EQ(d.get("anulada_por"), "gero");
   EXPECT_EQ(d.get("_rev"), "1");
@@ -260,8 +260,8 @@ TEST(Anular, RightsByRoleTableAndDay) {
             Row r({{"id", id},
                    {"_rev", "1"},
                    {"nro", id},
-                   {"fecha", fechaHoy ? kHoyA : "2025-06-08"},
-                   {"cargado_en", std::string(cargadoHoy ? kHoyA : "2025-06-08") + " 10:00:00"},
+                   {"fecha", fechaHoy ? kHoy : "2025-06-08"},
+                   {"cargado_en", std::string(cargadoHoy ? kHoy : "2025-06-08") + " 10:00:00"},
                    {"usuario", suya ? t.login[rol] : "otra"},
                    {"producto", "Yerba"},
                    {"cantidad", "1"},
@@ -329,12 +329,12 @@ TEST(Anular, ThePurchaseCostGoesBackWithAmountsByRole) {
 TEST(Anular, PaymentMessages) {
   TiendaAnular t;
   t.agregar("cobros", Row({{"id", "1"},
-                           {"fecha", kHoyA},
+                           {"fecha", kHoy},
                            {"cliente", "Ana López"},
                            {"monto", "1500"},
                            {"usuario", "caro"}}));
   t.agregar("pagos", Row({{"id", "2"},
-                          {"fecha", kHoyA},
+                          {"fecha", kHoy},
                           {"proveedor", "Molinos"},
                           {"monto", "2300.5"},
                           {"usuario", "gero"}}));

@@ -58,7 +58,7 @@ TEST_F(Bolsa, OpensOneBagAndAnswersTheNewFigures) {
   EXPECT_EQ(w->escrito(), esperado);
   ASSERT_EQ(m.s.D.rows("aperturas").size(), 1u);
   const Row& a = m.s.D.rows("aperturas")[0];
-  EXPECT_EQ(a.get("fecha"), kHoyC);
+  EXPECT_EQ(a.get("fecha"), kHoy);
   EXPECT_EQ(a.get("bolsa"), "Bolsa maní 10kg");
   EXPECT_EQ(a.get("cantidad"), "1");
   EXPECT_EQ(a.get("nota"), "Abierta desde la venta rápida");

@@ -50,23 +50,23 @@ class TiendaCambios : public TiendaVentas {
     Data& d = m.s.D;
     auto& v = d.rowsMut("ventas");
     const std::string bar = "Bar Central";
-    v.push_back(conCampos(lineaCambio("50", "000010", kHoyV, "Yerba", "3", "1500", "4500"),
+    v.push_back(conCampos(lineaCambio("50", "000010", kHoy, "Yerba", "3", "1500", "4500"),
                           {{"cliente", bar}}));
-    v.push_back(conCampos(lineaCambio("51", "000010", kHoyV, "Remera", "2", "1000", "1800"),
+    v.push_back(conCampos(lineaCambio("51", "000010", kHoy, "Remera", "2", "1000", "1800"),
                           {{"cliente", bar}, {"variante", "M"}, {"descuento", "10"}}));
-    v.push_back(conCampos(lineaCambio("52", "000010", kHoyV, "Maní", "0.5", "6000", "3000"),
+    v.push_back(conCampos(lineaCambio("52", "000010", kHoy, "Maní", "0.5", "6000", "3000"),
                           {{"cliente", bar}, {"unidad", "kg"}}));
     v.push_back(conCampos(lineaCambio("60", "000011", "2025-05-16", "Yerba", "1", "1500", "1500"),
                           {{"medio", "Tarjeta"}}));
     v.push_back(lineaCambio("61", "000012", "2025-05-15", "Yerba", "1", "1500", "1500"));
-    v.push_back(conCampos(lineaCambio("62", "000013", kHoyV, "Yerba", "1", "1500", "1500"),
-                          {{"anulada", kHoyV}, {"motivo_anula", "error"}}));
+    v.push_back(conCampos(lineaCambio("62", "000013", kHoy, "Yerba", "1", "1500", "1500"),
+                          {{"anulada", kHoy}, {"motivo_anula", "error"}}));
     v.push_back(conCampos(lineaCambio("63", "000014", "2025-06-14", "Yerba", "1", "1500", "1500"),
                           {{"cliente", bar}}));
     d.rowsMut("devoluciones")
         .push_back(Row({{"id", "70"},
                         {"_rev", "1"},
-                        {"fecha", kHoyV},
+                        {"fecha", kHoy},
                         {"venta_id", "50"},
                         {"producto", "Yerba"},
                         {"cantidad", "1"},

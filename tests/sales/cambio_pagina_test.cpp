@@ -78,7 +78,7 @@ TEST_F(PaginaCambio, TheLinesLeftToBringBack) {
   EXPECT_EQ(c.Dias, 30);
 
   // A voided line and one returned whole are not offered.
-  m.s.D.rowsMut("ventas")[1].set("anulada", kHoyV);
+  m.s.D.rowsMut("ventas")[1].set("anulada", kHoy);
   m.s.D.rowsMut("devoluciones")[0].set("cantidad", "3");
   c = datos("cajero", "52");
   ASSERT_EQ(c.Trae.size(), 1u);
@@ -141,8 +141,8 @@ TEST_F(PaginaCambio, ThePageAndItsData) {
   EXPECT_NE(b.find(R"(<option value="Efectivo" selected>)"), std::string::npos);
 
   m.s.D.rowsMut("devoluciones")[0].set("cantidad", "3");
-  m.s.D.rowsMut("ventas")[1].set("anulada", kHoyV);
-  m.s.D.rowsMut("ventas")[2].set("anulada", kHoyV);
+  m.s.D.rowsMut("ventas")[1].set("anulada", kHoy);
+  m.s.D.rowsMut("ventas")[2].set("anulada", kHoy);
   w = m.get(tok.at("cajero"), "/ventas/cambiar?id=50");
   ASSERT_EQ(w->status(), 200);
   EXPECT_NE(w->escrito().find("Ya se devolvió todo lo de esta venta: no queda nada para cambiar."),

@@ -96,7 +96,7 @@ TEST_F(Cambio, RefusalsSayWhyAndLeaveTheDocumentAsItWas) {
        .err = "Uno de los productos que trae ya no está en esa venta. Volvé a elegir."},
       {.nombre = "a line voided since",
        .devs = devs1("51", "1"),
-       .preparar = [](Data& d) { d.rowsMut("ventas")[1].set("anulada", kHoyV); },
+       .preparar = [](Data& d) { d.rowsMut("ventas")[1].set("anulada", kHoy); },
        .err = "Uno de los productos que trae ya no está en esa venta. Volvé a elegir."},
       {.nombre = "letters",
        .devs = devs1("50", "dos"),
@@ -210,7 +210,7 @@ TEST_F(Cambio, AnotherSizeKeepsThePricePaidAndTheRestGoesAtTodaysPrice) {
     EXPECT_EQ(r.get("nota"), "Cambio");
     EXPECT_EQ(r.get("medio"), "Tarjeta");
     EXPECT_EQ(r.get("cliente"), "Bar Central");
-    EXPECT_EQ(r.get("fecha"), kHoyV);
+    EXPECT_EQ(r.get("fecha"), kHoy);
     EXPECT_EQ(r.get("_tok"), "pool12345");
     EXPECT_EQ(r.get("usuario"), "cajero");
     EXPECT_FALSE(r.has("_iva"));
@@ -227,9 +227,31 @@ TEST_F(Cambio, AnotherSizeKeepsThePricePaidAndTheRestGoesAtTodaysPrice) {
   EXPECT_EQ(d.get("motivo"), "Cambio en la venta 000041");
   EXPECT_EQ(d.get("cliente"), "Bar Central");
   EXPECT_EQ(d.get("costo_unit"), "1000");
-  EXPECT_EQ(d.get("fecha"), kHoyV);
+  EXPECT_EQ(d.get("fecha"), kHoy);
   EXPECT_FALSE(d.has("unidad"));
   EXPECT_EQ(m.s.D.config.comp_sig, 42);
+}
+
+// The price paid is a pool of as many units as were brought back: once the
+// first line takes them all, the next line of the same product pays today's
+// price without the old discount.
+TEST_F(Cambio, ThePricePaidRunsOutAfterTheUnitsBroughtBack) {
+  auto w = postCambio("cajero", "50", devs1("51", "2"),
+                      R"([{"n":"Remera · L","q":"2"},{"n":"Remera · M","q":"1"}])",
+                      {{"medio", "tarjeta"}});
+  ASSERT_EQ(err(*w), "");
+  auto hechas = nuevas(ventas());
+  ASSERT_EQ(hechas.size(), 2u);
+  EXPECT_EQ(hechas[0].get("variante"), "L");
+  EXPECT_EQ(hechas[0].get("cantidad"), "2");
+  EXPECT_EQ(hechas[0].get("precio_unit"), "1000");
+  EXPECT_EQ(hechas[0].get("descuento"), "10");
+  EXPECT_EQ(hechas[0].get("total"), "1800");
+  EXPECT_EQ(hechas[1].get("variante"), "M");
+  EXPECT_EQ(hechas[1].get("cantidad"), "1");
+  EXPECT_EQ(hechas[1].get("precio_unit"), "3000");
+  EXPECT_EQ(hechas[1].get("descuento"), "");
+  EXPECT_EQ(hechas[1].get("total"), "3000");
 }
 
 TEST_F(Cambio, ThreeTakenOfTwoBroughtGiveTwoLinesAndOtherProductsTodaysPrice) {
@@ -348,7 +370,7 @@ TEST_F(Cambio, WhatOneExchangeTakesOfAProductIsAddedUpForTheStockBlock) {
 
 TEST_F(Cambio, ALineIsFoundByTheFirstRowWithItsId) {
   // A hand-edited file with a voided copy of line 60 at the end.
-  m.s.D.rowsMut("ventas").push_back(conCampos(m.s.D.rows("ventas")[3], {{"anulada", kHoyV}}));
+  m.s.D.rowsMut("ventas").push_back(conCampos(m.s.D.rows("ventas")[3], {{"anulada", kHoy}}));
   auto w = postCambio("admin", "60", devs1("60", "1"), items1("Yerba"));
   EXPECT_EQ(err(*w), "");
   EXPECT_TRUE(ok(*w).starts_with("Cambio registrado")) << ok(*w);

@@ -30,7 +30,7 @@ class FilaDeVenta : public TiendaVentas {
                        {"descuento", "20"},
                        {"valido_hasta", vence},
                        {"estado", "Pendiente"}}));
-    presu = PresuVenta{.nro = "0007", .vigente = vence >= kHoyV};
+    presu = PresuVenta{.nro = "0007", .vigente = vence >= kHoy};
     for (Row& r : t) presu.rows.push_back(&r);
     presu.precio[presuClave("Yerba", "")] = 1300;
     presu.cant[presuClave("Yerba", "")] = 5;

@@ -12,6 +12,7 @@
 
 #include "store/json_reader.h"
 #include "store/pagos.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/sales/tienda_ventas.h"
 
 namespace tarvelo::prueba {
@@ -20,11 +21,6 @@ namespace {
 class Cobro : public TiendaVentas {};
 
 const Linea kYerba{.n = "Yerba", .p = 1500};
-
-std::string archivo(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // The Location's path and its query without ok, err and warn.
 std::string direccion(const Respuesta& w) {
@@ -270,7 +266,7 @@ TEST_F(Cobro, RecordsOneRowPerLineUnderOneNumber) {
   EXPECT_EQ(a.get("_rev"), "1");
   EXPECT_EQ(a.get("nro"), "000041");
   EXPECT_EQ(a.get("grupo"), "000041");
-  EXPECT_EQ(a.get("fecha"), kHoyV);
+  EXPECT_EQ(a.get("fecha"), kHoy);
   EXPECT_EQ(a.get("producto"), "Yerba");
   EXPECT_EQ(a.get("cantidad"), "2");
   EXPECT_EQ(a.get("precio_unit"), "1500");
@@ -289,7 +285,7 @@ TEST_F(Cobro, RecordsOneRowPerLineUnderOneNumber) {
   EXPECT_EQ(b.get("variante"), "M");
   EXPECT_EQ(m.s.D.config.comp_sig, 42);
   EXPECT_TRUE(m.s.D.Cambios.empty());
-  auto leido = decodeData(archivo(m.dir / "datos.json"));
+  auto leido = decodeData(contenido(m.dir / "datos.json"));
   ASSERT_TRUE(leido.ok());
   EXPECT_TRUE(*leido == m.s.D) << "the sale is on disk";
 
@@ -413,14 +409,14 @@ TEST_F(Cobro, OnlyAnAdministratorDatesASaleAnotherDay) {
       (std::vector<std::string>{"ana", "Ventas", "Venta 000041 · $ 1.500", "Fecha de otro día",
                                 "cargado el 15/06/2025", "14/06/2025: me olvidé"}));
   // Today named explicitly: no reason kept, no entry.
-  vender("admin", {kYerba}, {{"fecha", kHoyV}, {"motivo_fecha", "porque sí"}});
-  EXPECT_EQ(ventas().back().get("fecha"), kHoyV);
+  vender("admin", {kYerba}, {{"fecha", kHoy}, {"motivo_fecha", "porque sí"}});
+  EXPECT_EQ(ventas().back().get("fecha"), kHoy);
   EXPECT_EQ(ventas().back().get("motivo_fecha"), "");
   EXPECT_EQ(m.s.D.Cambios.size(), 1u);
   // Anyone else's date is ignored.
   w = vender("gerente", {kYerba}, {{"fecha", "2025-06-01"}, {"motivo_fecha", "x"}});
   EXPECT_EQ(ok(*w), "Venta registrada por $ 1.500.");
-  EXPECT_EQ(ventas().back().get("fecha"), kHoyV);
+  EXPECT_EQ(ventas().back().get("fecha"), kHoy);
   EXPECT_EQ(ventas().back().get("motivo_fecha"), "");
   EXPECT_EQ(m.s.D.Cambios.size(), 1u);
 }

@@ -28,7 +28,7 @@ class Compra : public TiendaCompras {
     Campos_ c = {{"items", items},
                  {"proveedor", "Prov SA"},
                  {"medio", "Efectivo"},
-                 {"fecha", kHoyC},
+                 {"fecha", kHoy},
                  {"nota", "remito 12"}};
     for (auto& [k, v] : extra) {
       bool puesto = false;
@@ -313,7 +313,7 @@ TEST_F(Compra, DatesOfOtherDaysOnlyForTheAdministrator) {
   // A gerente's date and reason are replaced by today and none.
   comprar("gerente", R"([{"n":"Yerba","q":"1","c":"4500"}])",
           {{"fecha", "2025-06-08"}, {"motivo_fecha", "me olvidé"}});
-  EXPECT_EQ(compras().back().get("fecha"), kHoyC);
+  EXPECT_EQ(compras().back().get("fecha"), kHoy);
   EXPECT_EQ(compras().back().get("motivo_fecha"), "");
   EXPECT_TRUE(m.s.D.Cambios.empty());
   // The administrator's back-dated purchase: logged, and the cost left to the later purchase.

@@ -26,7 +26,7 @@ struct LineaV {
   std::string producto = "Yerba", variante, unidad;
   std::string cantidad = "2", precio = "1500", descuento, total = "3000", costo = "1000";
   std::string medio = "Efectivo", split, cliente;
-  std::string fecha = kHoyV, anulada;
+  std::string fecha = kHoy, anulada;
 };
 
 Row filaVenta(const LineaV& l) {
@@ -54,7 +54,7 @@ Row filaVenta(const LineaV& l) {
 Row filaDevuelta(std::string id, std::string ventaId, std::string cantidad, std::string cambio = "",
                  std::string anulada = "") {
   Row r{{"id", std::move(id)}, {"_rev", "1"},
-        {"fecha", kHoyV},      {"venta_id", std::move(ventaId)},
+        {"fecha", kHoy},       {"venta_id", std::move(ventaId)},
         {"producto", "Yerba"}, {"cantidad", std::move(cantidad)},
         {"monto", "1500"},     {"medio", "Efectivo"}};
   if (!cambio.empty()) r.set("cambio", cambio);
@@ -155,7 +155,7 @@ TEST_F(Devolver, RefusalsAddNothing) {
     m.s.D.rowsMut("ventas").clear();
     m.s.D.rowsMut("devoluciones").clear();
     cargar({{.id = "201", .grupo = "000041"},
-            {.id = "203", .grupo = "000042", .anulada = kHoyV},
+            {.id = "203", .grupo = "000042", .anulada = kHoy},
             {.id = "204", .grupo = "000043", .fecha = kAyer},
             {.id = "205",
              .grupo = "000044",
@@ -208,7 +208,7 @@ TEST_F(Devolver, TheRowWrittenKeyByKey) {
   ASSERT_EQ(devs().size(), 1u);
   EXPECT_EQ(devs()[0], (Row{{"id", "101"},
                             {"_rev", "1"},
-                            {"fecha", kHoyV},
+                            {"fecha", kHoy},
                             {"venta_id", "201"},
                             {"producto", "Remera"},
                             {"variante", "M"},
@@ -416,7 +416,7 @@ TEST_F(Devolver, WhatIsReturnedAndWhereTheMoneyGoes) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     m.s.D.rowsMut("ventas").clear();
-    m.s.D.rowsMut("devoluciones") = {filaDevuelta("90", "201", "1", "", kHoyV)};
+    m.s.D.rowsMut("devoluciones") = {filaDevuelta("90", "201", "1", "", kHoy)};
     for (const LineaV& l : c.lineas) m.s.D.rowsMut("ventas").push_back(filaVenta(l));
     auto w = devolver(c.rol, c.id, c.cantidad);
     EXPECT_EQ(err(*w), "");

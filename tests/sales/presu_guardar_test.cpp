@@ -12,6 +12,7 @@
 #include <future>
 
 #include "store/json_reader.h"
+#include "tests/carpeta_temporal.h"
 #include "tests/sales/tienda_presu_guardar.h"
 
 namespace tarvelo::prueba {
@@ -20,11 +21,6 @@ namespace {
 class GuardarPresu : public TiendaPresuGuardar {};
 
 const Linea kYerba{.n = "Yerba", .p = 1500};
-
-std::string archivo(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 TEST(NextPresu, CounterAndTakenNumbers) {
   struct Caso {
@@ -90,7 +86,7 @@ TEST_F(GuardarPresu, StoredFormKeyByKey) {
   EXPECT_EQ(presus()[2],
             linea(std::to_string(std::stoi(id) + 2), "Remera", "1", "3000", {{"variante", "M"}}));
   EXPECT_EQ(m.s.D.config.presu_sig, 2);
-  EXPECT_TRUE(archivo(m.dir / "datos.json").find("presutok2") != std::string::npos);
+  EXPECT_TRUE(contenido(m.dir / "datos.json").find("presutok2") != std::string::npos);
   EXPECT_TRUE(m.s.D.Cambios.empty()) << "a new quote writes no change-log entry";
 
   // A registered VAT payer's lines carry the product's rate, else the default.
@@ -415,7 +411,7 @@ TEST_F(GuardarPresu, FailedSaveIsUndoneAndTheRetrySavesOnce) {
   EXPECT_EQ(param(*w, "warn"), "Ese presupuesto ya estaba guardado (número 0001).");
   EXPECT_EQ(presus().size(), 2u);
   EXPECT_EQ(m.s.D.rows("clientes").size(), 3u);
-  EXPECT_NE(archivo(m.dir / "datos.json").find("guardar123"), std::string::npos);
+  EXPECT_NE(contenido(m.dir / "datos.json").find("guardar123"), std::string::npos);
 }
 
 TEST_F(GuardarPresu, PostsFiredTogether) {

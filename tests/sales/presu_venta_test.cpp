@@ -9,6 +9,7 @@
 #include "sales/presu.h"
 #include "sales/presu_apoyo.h"
 #include "sales/rutas_venta.h"
+#include "store/candado.h"
 #include "tests/sales/tienda_presu_guardar.h"
 
 namespace tarvelo::prueba {
@@ -74,7 +75,9 @@ struct Hoy {
 
 TEST(PresuDeVenta, RefusalsAndWhatItAttaches) {
   Hoy h;
-  Data d;
+  Store s;
+  EscrituraGuard g(s.mu);
+  Data& d = s.D;
   auto& t = d.rowsMut("presupuestos");
   t.push_back(fila("0007", "Yerba", "", "2", "100", {{"descuento", "20"}}));
   t.push_back(fila("0008", "Yerba", "", "1", "100", {{"estado", "Aceptado"}, {"venta", "000123"}}));
@@ -85,7 +88,7 @@ TEST(PresuDeVenta, RefusalsAndWhatItAttaches) {
   t.push_back(fila("0011", "Yerba", "", "1", "100", {{"valido_hasta", ""}}));
   const Data antes = d;
 
-  auto vacio = presuDeVenta(d, "  ");
+  auto vacio = presuDeVenta(s, "  ");
   ASSERT_TRUE(vacio.ok());
   EXPECT_FALSE(vacio->has_value());
 
@@ -102,13 +105,13 @@ TEST(PresuDeVenta, RefusalsAndWhatItAttaches) {
        "idea, tocá Copiar en el presupuesto y armá uno nuevo."},
   };
   for (const Caso& c : rechazos) {
-    auto r = presuDeVenta(d, c.nro);
+    auto r = presuDeVenta(s, c.nro);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error(), c.msg);
   }
   EXPECT_TRUE(d == antes);
 
-  auto r = presuDeVenta(d, " 0007 ");
+  auto r = presuDeVenta(s, " 0007 ");
   ASSERT_TRUE(r.ok() && r->has_value());
   PresuVenta& p = **r;
   EXPECT_EQ(p.nro, "0007");
@@ -120,8 +123,8 @@ TEST(PresuDeVenta, RefusalsAndWhatItAttaches) {
   EXPECT_EQ(p.precio, (std::map<std::string, double>{{"yerba|", 90}, {"remera|rojo/xl", 3000}}));
   EXPECT_EQ(p.cant, (std::map<std::string, double>{{"yerba|", 5}, {"remera|rojo/xl", 1}}));
 
-  EXPECT_FALSE((*presuDeVenta(d, "0010"))->vigente) << "a Vencido quote attaches, not in force";
-  EXPECT_TRUE((*presuDeVenta(d, "0011"))->vigente) << "no validity date: in force";
+  EXPECT_FALSE((*presuDeVenta(s, "0010"))->vigente) << "a Vencido quote attaches, not in force";
+  EXPECT_TRUE((*presuDeVenta(s, "0011"))->vigente) << "no validity date: in force";
 
   User u;
   u.Usuario = "caja";
@@ -138,7 +141,7 @@ TEST(PresuDeVenta, RefusalsAndWhatItAttaches) {
   EXPECT_EQ(d.rows("presupuestos")[2].get("_rev"), "5");
   EXPECT_EQ(d.rows("presupuestos")[3], antes.rows("presupuestos")[3]) << "another quote changed";
   EXPECT_TRUE(d.Cambios.empty()) << "the acceptance writes no change-log entry";
-  EXPECT_EQ(presuDeVenta(d, "0007").error(),
+  EXPECT_EQ(presuDeVenta(s, "0007").error(),
             "El presupuesto 0007 ya pasó a venta (venta 000123): un presupuesto se cobra una sola "
             "vez. Tocá Vaciar para armar otra venta.");
 }

@@ -14,13 +14,13 @@
 #include "sales/rutas_anular.h"
 #include "store/candado.h"
 #include "store/rows.h"
+#include "tests/dia_prueba.h"
 #include "tests/status_asserts.h"
 #include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
 namespace tarvelo::prueba {
 
-inline constexpr const char* kHoyA = "2025-06-15";
 inline constexpr const char* kAyerA = "2025-06-14";
 
 using MasCampos = std::initializer_list<std::pair<std::string_view, std::string>>;
@@ -59,20 +59,20 @@ struct TiendaAnular : MarcoEnCarpeta {
            {"_rev", "1"},
            {"nro", nro},
            {"grupo", nro},
-           {"fecha", kHoyA},
+           {"fecha", kHoy},
            {"producto", "Yerba"},
            {"cantidad", "1"},
            {"total", std::move(total)},
            {"medio", "Efectivo"},
            {"usuario", "vero"},
-           {"cargado_en", std::string(kHoyA) + " 10:00:00"}});
+           {"cargado_en", std::string(kHoy) + " 10:00:00"}});
     for (const auto& [k, v] : mas) r.set(k, v);
     return agregar("ventas", std::move(r));
   }
   Row& devolucion(std::string id, std::string ventaId, MasCampos mas = {}) {
     Row r({{"id", std::move(id)},
            {"_rev", "1"},
-           {"fecha", kHoyA},
+           {"fecha", kHoy},
            {"venta_id", std::move(ventaId)},
            {"producto", "Yerba"},
            {"cantidad", "1"},
@@ -84,7 +84,7 @@ struct TiendaAnular : MarcoEnCarpeta {
     Row r({{"id", std::move(id)},
            {"_rev", "1"},
            {"nro", "C-1"},
-           {"fecha", kHoyA},
+           {"fecha", kHoy},
            {"proveedor", "Molinos"},
            {"producto", "Yerba"},
            {"cantidad", "12"},
@@ -92,7 +92,7 @@ struct TiendaAnular : MarcoEnCarpeta {
            {"total", "12000"},
            {"medio", "Efectivo"},
            {"usuario", "depo"},
-           {"cargado_en", std::string(kHoyA) + " 09:00:00"}});
+           {"cargado_en", std::string(kHoy) + " 09:00:00"}});
     for (const auto& [k, v] : mas) r.set(k, v);
     return agregar("compras", std::move(r));
   }

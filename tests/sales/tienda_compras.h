@@ -18,12 +18,11 @@
 #include "sales/rutas_compra.h"
 #include "store/data.h"
 #include "store/row.h"
+#include "tests/dia_prueba.h"
 #include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
 namespace tarvelo::prueba {
-
-inline constexpr const char* kHoyC = "2025-06-15";
 
 class TiendaCompras : public ::testing::Test {
  protected:

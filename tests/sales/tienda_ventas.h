@@ -23,12 +23,11 @@
 #include "store/data.h"
 #include "store/formats.h"
 #include "store/row.h"
+#include "tests/dia_prueba.h"
 #include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
 namespace tarvelo::prueba {
-
-inline constexpr const char* kHoyV = "2025-06-15";
 
 using CamposV = std::vector<std::pair<std::string, std::string>>;
 

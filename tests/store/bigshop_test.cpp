@@ -49,7 +49,13 @@ TEST(BigShop, EveryRowPassesValidationUnchanged) {
   for (const Table& t : tablas()) {
     for (const Row& fila : d.rows(t.Key)) {
       Row r = fila;
-      Validacion v = validarFila(d, t, r, fila.get("id"), true, true, &a, "admin");
+      Validacion v = validarFila(d, t, r,
+                                 {.id = fila.get("id"),
+                                  .rol = "admin",
+                                  .keepPrecios = true,
+                                  .sinBloqueo = true,
+                                  .agg = &a,
+                                  .fechas = false});
       const std::string dif = diferencias(fila, r);
       if ((!v.ok() || !dif.empty()) && ++malas[t.Key] <= 3)
         ADD_FAILURE() << t.Key << " " << fila.get("id") << ": " << v.Msg << dif;

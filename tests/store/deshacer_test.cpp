@@ -68,6 +68,15 @@ TEST(Deshacer, PutsBackExactlyWhatWasThere) {
            d.rowsMut("productos")[0].set("nombre", nombre);
          }
        }},
+      {"rows removed from the middle and the end",
+       [](Deshacer& u, Data& d) {
+         u.quitada(d, "productos", 0);
+         d.rowsMut("productos").erase(d.rowsMut("productos").begin());
+         u.quitada(d, "productos", 0);
+         d.rowsMut("productos").erase(d.rowsMut("productos").begin());
+         u.quitada(d, "ventas", 0);
+         d.rowsMut("ventas").clear();
+       }},
       {"users added and changed, recorded twice",
        [](Deshacer& u, Data& d) {
          u.usuarios(d);

@@ -154,7 +154,7 @@ TEST_F(StoreCarpeta, SecondOpenOfTheSameFolderIsRefused) {
   EXPECT_EQ(contenido(dir / "datos.json"), before);
 
   // Once the first store is gone the folder opens again.
-  a = Result<std::unique_ptr<Store>>::fail("cerrado");
+  a = Result<std::unique_ptr<Store>>::Fail("cerrado");
   auto c = abrir();
   EXPECT_TRUE(c.ok()) << c.error();
 }

@@ -17,10 +17,10 @@
 #include "store/row.h"
 #include "store/store.h"
 #include "store/validar.h"
+#include "tests/dia_prueba.h"
 
 namespace tarvelo::prueba {
 
-inline constexpr const char* kHoy = "2025-06-15";
 inline constexpr const char* kAyer = "2025-06-14";
 inline constexpr const char* kManana = "2025-06-16";
 
@@ -180,7 +180,12 @@ inline void correr(const Caso& c) {
   const Data antes = s.D;
 
   Row r = c.fila;
-  Validacion v = validarFila(s, *t, r, c.id, c.keep, c.sinBloqueo, nullptr, c.rol);
+  Validacion v = validarFila(s.D, *t, r,
+                             {.id = c.id,
+                              .rol = c.rol,
+                              .keepPrecios = c.keep,
+                              .sinBloqueo = c.sinBloqueo,
+                              .fechas = false});
   EXPECT_EQ(v.Msg, c.msg);
   EXPECT_EQ(v.Avisos, c.avisos);
   for (const auto& [k, valor] : c.queda) {
@@ -198,7 +203,13 @@ inline void correr(const Caso& c) {
   s2.D = antes;
   Agg a = agg(s2.D);
   Row r2 = c.fila;
-  Validacion v2 = validarFila(s2, *t, r2, c.id, c.keep, c.sinBloqueo, &a, c.rol);
+  Validacion v2 = validarFila(s2.D, *t, r2,
+                              {.id = c.id,
+                               .rol = c.rol,
+                               .keepPrecios = c.keep,
+                               .sinBloqueo = c.sinBloqueo,
+                               .agg = &a,
+                               .fechas = false});
   EXPECT_EQ(v2.Msg, v.Msg);
   EXPECT_EQ(v2.Avisos, v.Avisos);
   EXPECT_TRUE(r2 == r) << "a shared aggregate changed the outcome";

@@ -25,7 +25,8 @@ Pasada conFechas(std::string_view tabla, Row r, std::string_view id, bool keep,
   if (prep) prep(s.D);
   Pasada p;
   p.antes = s.D;
-  p.v = validateAgg(s, *findTable(tabla), r, id, keep, nullptr, rol);
+  p.v = validarFila(s.D, *findTable(tabla), r,
+                    {.id = id, .rol = rol, .keepPrecios = keep, .sinBloqueo = keep});
   p.fila = std::move(r);
   p.despues = s.D;
   return p;
@@ -116,7 +117,7 @@ TEST(ValidarFila, RefusalKeepsTheRowsRewrittenFields) {
   Row r{{"fecha", kHoy},    {"cliente", " Juan "}, {"medio", " efectivo "},
         {"monto", "1.500"}, {"nota", "  ok  "},    {"_rev", "3"}};
   r.set("monto", "-1.500");
-  Validacion v = validarFila(s, *findTable("cobros"), r, "", false, false, nullptr, "admin");
+  Validacion v = validarFila(s.D, *findTable("cobros"), r, {.rol = "admin", .fechas = false});
   EXPECT_EQ(v.Msg, "Monto ($) no puede ser negativo.");
   EXPECT_EQ(r.get("cliente"), "Juan");
   EXPECT_EQ(r.get("medio"), "Efectivo");

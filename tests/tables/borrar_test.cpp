@@ -317,7 +317,7 @@ TEST_F(Borrar, EachReferenceAloneBlocksTheDelete) {
       for (bool anulada : {false, true}) {
         reabrir();
         Row r({{"id", "95"}, {"_rev", "1"}, {ref.campo, otraLetra}});
-        if (anulada) r.set("anulada", kHoyG);
+        if (anulada) r.set("anulada", kHoy);
         s.D.rowsMut(ref.tabla).push_back(r);
         const Data antes = s.D;
         SalidaBorrar refusado = borrar("admin", c.tabla, form);

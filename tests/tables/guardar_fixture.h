@@ -16,11 +16,11 @@
 #include "store/row.h"
 #include "store/store.h"
 #include "tests/carpeta_temporal.h"
+#include "tests/dia_prueba.h"
 #include "web/http.h"
 
 namespace tarvelo::prueba {
 
-inline constexpr const char* kHoyG = "2025-06-15";
 inline constexpr const char* kAyerG = "2025-06-14";
 
 inline User usuarioDe(const std::string& rol) {
@@ -105,7 +105,7 @@ class TiendaEnDisco : public ::testing::Test {
     // Ana owes 600 on account.
     v.push_back(Row({{"id", "40"},
                      {"_rev", "1"},
-                     {"fecha", kHoyG},
+                     {"fecha", kHoy},
                      {"nro", "000041"},
                      {"producto", "Lapicera"},
                      {"cantidad", "2"},
@@ -116,7 +116,7 @@ class TiendaEnDisco : public ::testing::Test {
                      {"usuario", "vendedor"}}));
     v.push_back(Row({{"id", "41"},
                      {"_rev", "1"},
-                     {"fecha", kHoyG},
+                     {"fecha", kHoy},
                      {"nro", "000040"},
                      {"producto", "lapicera"},
                      {"cantidad", "1"},
@@ -127,7 +127,7 @@ class TiendaEnDisco : public ::testing::Test {
     auto& g = d.rowsMut("gastos");
     g.push_back(Row({{"id", "50"},
                      {"_rev", "1"},
-                     {"fecha", kHoyG},
+                     {"fecha", kHoy},
                      {"categoria", "Limpieza"},
                      {"descripcion", "Lavandina"},
                      {"medio", "Efectivo"},
@@ -143,7 +143,7 @@ class TiendaEnDisco : public ::testing::Test {
                      {"usuario", "cajero"}}));
     g.push_back(Row({{"id", "52"},
                      {"_rev", "1"},
-                     {"fecha", kHoyG},
+                     {"fecha", kHoy},
                      {"categoria", "Limpieza"},
                      {"descripcion", "Escoba"},
                      {"medio", "Efectivo"},

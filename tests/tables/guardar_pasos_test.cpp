@@ -65,7 +65,7 @@ class PasosDePrueba : public TiendaEnDisco {
 };
 
 KV conFecha(KV kv) {
-  kv.push_back({"fecha", kHoyG});
+  kv.push_back({"fecha", kHoy});
   return kv;
 }
 

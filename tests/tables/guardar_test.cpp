@@ -117,7 +117,7 @@ std::vector<Caso> casos() {
       {"compra inválida: sin borrador",
        "admin",
        "compras",
-       {{"fecha", kHoyG},
+       {{"fecha", kHoy},
         {"proveedor", "Prov SA"},
         {"producto", "Nada"},
         {"cantidad", "1"},
@@ -175,7 +175,7 @@ std::vector<Caso> casos() {
       {"pago sin deuda",
        "admin",
        "pagos",
-       {{"fecha", kHoyG}, {"proveedor", "Prov SA"}, {"medio", "Efectivo"}, {"monto", "1000"}},
+       {{"fecha", kHoy}, {"proveedor", "Prov SA"}, {"medio", "Efectivo"}, {"monto", "1000"}},
        "",
        "",
        "Le vas a pagar $ 1.000 a Prov SA, pero no le debés nada: le quedaría saldo a tu favor.",
@@ -184,7 +184,7 @@ std::vector<Caso> casos() {
       {"cobro de más",
        "admin",
        "cobros",
-       {{"fecha", kHoyG}, {"cliente", "ana díaz"}, {"medio", "Efectivo"}, {"monto", "1000"}},
+       {{"fecha", kHoy}, {"cliente", "ana díaz"}, {"medio", "Efectivo"}, {"monto", "1000"}},
        "",
        "",
        "Le vas a cobrar $ 1.000 a Ana Díaz, pero te debe $ 600.",
@@ -193,7 +193,7 @@ std::vector<Caso> casos() {
       {"cobro sin deuda",
        "admin",
        "cobros",
-       {{"fecha", kHoyG}, {"cliente", "Dora"}, {"medio", "Efectivo"}, {"monto", "10"}},
+       {{"fecha", kHoy}, {"cliente", "Dora"}, {"medio", "Efectivo"}, {"monto", "10"}},
        "",
        "",
        "Le vas a cobrar $ 10 a Dora, pero no te debe nada: le quedaría saldo a favor.",
@@ -202,7 +202,7 @@ std::vector<Caso> casos() {
       {"ajuste de más de la mitad",
        "admin",
        "ajustes",
-       {{"fecha", kHoyG},
+       {{"fecha", kHoy},
         {"producto", "Lapicera"},
         {"tipo", "Rotura o vencimiento"},
         {"cantidad", "6"},
@@ -215,7 +215,7 @@ std::vector<Caso> casos() {
       {"ajuste de más de lo que hay",
        "admin",
        "ajustes",
-       {{"fecha", kHoyG},
+       {{"fecha", kHoy},
         {"producto", "Lapicera"},
         {"tipo", "Rotura o vencimiento"},
         {"cantidad", "12"},
@@ -286,7 +286,7 @@ TEST_F(Guardar, DraftAddresses) {
 }
 
 TEST_F(Guardar, ConfirmedCollectionSavesAndTellsTheBalance) {
-  KV f = {{"fecha", kHoyG}, {"cliente", "Ana Díaz"}, {"medio", "Efectivo"}, {"monto", "1000"}};
+  KV f = {{"fecha", kHoy}, {"cliente", "Ana Díaz"}, {"medio", "Efectivo"}, {"monto", "1000"}};
   ASSERT_TRUE(guardar("admin", "cobros", f).borrador);
   f.push_back({"confirmo", "1"});
   SalidaGuardar r = guardar("admin", "cobros", f);
@@ -306,7 +306,7 @@ TEST_F(Guardar, BalanceSentencesAfterPayments) {
   // Ana owes 600.
   auto cobro = [&](const std::string& monto) {
     return guardar("admin", "cobros",
-                   {{"fecha", kHoyG},
+                   {{"fecha", kHoy},
                     {"cliente", "Ana Díaz"},
                     {"medio", "Efectivo"},
                     {"monto", monto},
@@ -316,7 +316,7 @@ TEST_F(Guardar, BalanceSentencesAfterPayments) {
   EXPECT_EQ(cobro("100"), "Guardado. Ana Díaz te queda debiendo $ 500.");
   EXPECT_EQ(cobro("500"), "Guardado. Ana Díaz quedó al día.");
   s.D.rowsMut("compras").push_back(Row({{"id", "90"},
-                                        {"fecha", kHoyG},
+                                        {"fecha", kHoy},
                                         {"proveedor", "Prov SA"},
                                         {"producto", "Lapicera"},
                                         {"cantidad", "3"},
@@ -325,7 +325,7 @@ TEST_F(Guardar, BalanceSentencesAfterPayments) {
                                         {"medio", "Cuenta corriente"}}));
   auto pago = [&](const std::string& monto) {
     return guardar("admin", "pagos",
-                   {{"fecha", kHoyG},
+                   {{"fecha", kHoy},
                     {"proveedor", "Prov SA"},
                     {"medio", "Efectivo"},
                     {"monto", monto},
@@ -339,7 +339,7 @@ TEST_F(Guardar, BalanceSentencesAfterPayments) {
 TEST_F(Guardar, NewSaleTakesTheSharedNumberAndWarnsAsOneText) {
   SalidaGuardar r = guardar(
       "admin", "ventas",
-      {{"fecha", kHoyG}, {"producto", "lapicera"}, {"cantidad", "20"}, {"medio", "Efectivo"}});
+      {{"fecha", kHoy}, {"producto", "lapicera"}, {"cantidad", "20"}, {"medio", "Efectivo"}});
   ASSERT_TRUE(r.err.empty()) << r.err;
   EXPECT_EQ(r.ok, "Guardado.");
   EXPECT_FALSE(r.warn.empty());
@@ -355,7 +355,7 @@ TEST_F(Guardar, EmptyDateIsTodayExceptForTheAdministrator) {
   KV g = {{"categoria", "Limpieza"}, {"medio", "Efectivo"}, {"monto", "10"}};
   SalidaGuardar r = guardar("cajero", "gastos", g);
   ASSERT_EQ(r.ok, "Guardado.") << r.err;
-  EXPECT_EQ(s.D.rows("gastos").back().get("fecha"), kHoyG);
+  EXPECT_EQ(s.D.rows("gastos").back().get("fecha"), kHoy);
   r = guardar("admin", "gastos", g);
   ASSERT_TRUE(r.borrador);
   EXPECT_EQ(r.borrador->err, "Fecha es obligatorio.");
@@ -484,7 +484,7 @@ TEST_F(Guardar, CarriedBalanceOfANewCustomer) {
         guardar("admin", "clientes", {{"nombre", nombre}, {"saldo_inicial", c.saldo}});
     ASSERT_EQ(r.ok, "Guardado.") << r.err << (r.borrador ? r.borrador->err : "");
     const Row& x = s.D.rows("clientes").back();
-    EXPECT_EQ(x.get("_saldo_fecha"), c.fecha ? kHoyG : "");
+    EXPECT_EQ(x.get("_saldo_fecha"), c.fecha ? kHoy : "");
     EXPECT_EQ(x.get("_saldo_movs"), c.movs);
   }
 }
@@ -557,10 +557,10 @@ TEST_F(Guardar, FailedWriteUndoesEverything) {
   const Caso casos[] = {
       {"venta nueva",
        "ventas",
-       {{"fecha", kHoyG}, {"producto", "Lapicera"}, {"cantidad", "1"}, {"medio", "Efectivo"}}},
+       {{"fecha", kHoy}, {"producto", "Lapicera"}, {"cantidad", "1"}, {"medio", "Efectivo"}}},
       {"compra que fija el costo",
        "compras",
-       {{"fecha", kHoyG},
+       {{"fecha", kHoy},
         {"proveedor", "Prov SA"},
         {"producto", "Lapicera"},
         {"cantidad", "1"},
@@ -581,13 +581,13 @@ TEST_F(Guardar, FailedWriteUndoesEverything) {
        "gastos",
        {{"id", "50"},
         {"_rev", "1"},
-        {"fecha", kHoyG},
+        {"fecha", kHoy},
         {"categoria", "Limpieza"},
         {"medio", "Efectivo"},
         {"monto", "99"}}},
       {"apertura de bolsa",
        "aperturas",
-       {{"fecha", kHoyG}, {"bolsa", "Bolsa maní 10kg"}, {"cantidad", "1"}}},
+       {{"fecha", kHoy}, {"bolsa", "Bolsa maní 10kg"}, {"cantidad", "1"}}},
       {"variante renombrada",
        "variantes",
        {{"id", "61"}, {"_rev", "1"}, {"producto", "Remera"}, {"valor1", "XL"}}},

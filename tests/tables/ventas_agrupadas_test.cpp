@@ -9,13 +9,12 @@
 #include "platform/clock.h"
 #include "store/registry.h"
 #include "store/rows.h"
+#include "tests/dia_prueba.h"
 #include "web/plantillas.h"
 #include "web/vista.h"
 
 namespace tarvelo::prueba {
 namespace {
-
-constexpr const char* kHoy = "2025-06-15";
 
 Row linea(std::string id, std::string nro, std::string fecha, std::string prod, std::string cant,
           std::string total,

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "fixture_web.h"
+#include "platform/fin.h"
 #include "store/candado.h"
 #include "web/usuarios.h"
 
@@ -142,6 +143,7 @@ TEST(SalirDeathTest, TheProcessEndsWithZeroOnlyAfterASaveInCourseIsDone) {
   fs::path marca = dir / "salir.marca";
   EXPECT_EXIT(
       {
+        platform::fijarGuardiaFin({});  // this child is meant to end
         prueba::Marco m;
         m.s.dir = dir.string();
         m.s.path = (dir / "datos.json").string();

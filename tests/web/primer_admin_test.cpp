@@ -140,7 +140,7 @@ TEST(Setup, ExampleOnlyWithOneAndItsCategoriesKeptForRemoval) {
     PrimerUso m;
     fijarCargaEjemplo([](Store& s) {
       s.D.tables["productos"].push_back(Row{});
-      return Status::invalid("no se pudo cargar el ejemplo");
+      return Status::Invalid("no se pudo cargar el ejemplo");
     });
     auto w = m.post("negocio=K&usuario=ana&clave=123456&ejemplo=1");
     EXPECT_EQ(PrimerUso::error(*w), "no se pudo cargar el ejemplo");

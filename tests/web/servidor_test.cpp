@@ -217,6 +217,23 @@ TEST(Servidor, TheWholeHeadMustComeWithinItsDeadline) {
   EXPECT_LT(Reloj::now() - desde, 2500ms);
 }
 
+TEST(Servidor, AnIdleKeptAliveConnectionIsClosedAfterItsTime) {
+  OpcionesServidor o;
+  o.keepAlive = 300ms;
+  Eco e(o);
+  Crudo c(e.puerto);
+  c.enviar(pedidoGet("/a"));
+  auto r = c.leer();
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->cierra());
+  auto respondido = Reloj::now();
+  EXPECT_FALSE(c.cerradoPorElServidor(200ms));
+  EXPECT_TRUE(c.cerradoPorElServidor(1500ms));
+  auto ocioso = Reloj::now() - respondido;
+  EXPECT_GE(ocioso, 300ms);
+  EXPECT_LT(ocioso, 1300ms);
+}
+
 TEST(Servidor, ConnectionsPerAddressAreCapped) {
   OpcionesServidor o;
   o.conexionesPorDireccion = 4;
