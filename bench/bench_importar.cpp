@@ -62,7 +62,7 @@ double validarCompartido(const Data& base, const Table& t, const std::string& li
         for (const Field& f : t.Fields)
           if (norm(h[c]) == norm(f.Label))
             r.set(f.Key, fixCell(celdas->filas[i][c], celdas->esTexto[i][c], f));
-      Validacion v = validateAgg(d, t, r, "", false, &a, "admin");
+      Validacion v = validarFila(d, t, r, {.rol = "admin", .agg = &a});
       if (v.ok() && ventas) sumarVenta(a, r);
       sumidero = sumidero + v.Msg.size();
     }

@@ -203,8 +203,12 @@ class Importacion {
     if (esTablaMovConFecha(t_.Key) && row.get("fecha") < today() && blanco(row.get("motivo_fecha")))
       row.set("motivo_fecha", "Importado de " + nombre_);
 
-    Validacion v = validateAgg(s_, t_, row, pos ? guardada.get("id") : "", propios,
-                               agg_ ? &*agg_ : nullptr, u_.Rol);
+    Validacion v = validarFila(d_, t_, row,
+                               {.id = pos ? std::string_view(guardada.get("id")) : "",
+                                .rol = u_.Rol,
+                                .keepPrecios = propios,
+                                .sinBloqueo = propios,
+                                .agg = agg_ ? &*agg_ : nullptr});
     if (!v.ok()) {
       if (res.Errores.size() < kMaxLineasError)
         res.Errores.push_back(fmt::format("Fila {}: {}", numero, v.Msg));

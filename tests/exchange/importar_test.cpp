@@ -520,7 +520,7 @@ TEST(ImportarPasos, SalesAgainstOneSharedAggregateAnswerAsAFreshOnePerLine) {
   for (size_t i = 1; i < filas->size(); ++i) {
     const auto& c = (*filas)[i];
     Row r{{"fecha", today()}, {"producto", c[1]}, {"cantidad", c[2]}, {"medio", c[3]}};
-    Validacion v = validateAgg(d, ventas, r, "", false, nullptr, "admin");
+    Validacion v = validarFila(d, ventas, r, {.rol = "admin"});
     if (!v.ok()) {
       esperados.push_back("Fila " + std::to_string(i + 1) + ": " + v.Msg);
     } else {
