@@ -2,6 +2,7 @@
 
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
+#include "exchange/cierre_rutas.h"
 #include "exchange/importar_rutas.h"
 #include "exchange/rutas_exportar.h"
 #include "reports/rutas.h"
@@ -55,6 +56,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCambio});
   // exchange: imports and their template
   agregar({registrarRutasImportar});
+  // exchange: the closed years' page and the year close
+  agregar({registrarRutasCierres});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only

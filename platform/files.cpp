@@ -152,6 +152,22 @@ Status escribirDurablePorPartes(const std::string& path,
   return Status::Ok();
 }
 
+Status moverArchivo(const std::string& from, const std::string& to) {
+  if (int e =
+          paso(PasoArchivo::mover, from, [&] { return ::rename(from.c_str(), to.c_str()) == 0; })) {
+    return motivo("no se pudo mover", from, e);
+  }
+  return Status::Ok();
+}
+
+Status borrarArchivo(const std::string& path) {
+  if (int e = paso(PasoArchivo::borrar, path,
+                   [&] { return ::unlink(path.c_str()) == 0 || errno == ENOENT; })) {
+    return motivo("no se pudo borrar", path, e);
+  }
+  return Status::Ok();
+}
+
 Status leerArchivo(const std::string& path, std::string& out) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

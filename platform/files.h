@@ -64,13 +64,30 @@ Status leerTramo(const std::string& path, const IdArchivo& id, uint64_t desde, u
 Result<int> bloquearCarpeta(const std::string& dir, const std::string& name,
                             std::chrono::milliseconds espera);
 
+// Moves the file from over to (rename(2): replaces to when it exists). A
+// failure leaves both names as they were.
+Status moverArchivo(const std::string& from, const std::string& to);
+// Removes the file; a missing file is success.
+Status borrarArchivo(const std::string& path);
+
 // --- Test seam ---------------------------------------------------------------
 
-// The steps of a durable write where a failure can be injected.
-enum class PasoArchivo { abrir, escribir, sincronizar, renombrar, sincronizarCarpeta };
+// The steps of a durable write where a failure can be injected, and the
+// moves and removals above (mover is asked with the source path).
+enum class PasoArchivo {
+  abrir,
+  escribir,
+  sincronizar,
+  renombrar,
+  sincronizarCarpeta,
+  mover,
+  borrar
+};
 
-// While alive, fn is asked before each step of every escribirDurable; a
-// non-zero errno it returns makes that step fail with that error.
+// While alive, fn is asked before each step of every escribirDurable and of
+// every moverArchivo and borrarArchivo; a non-zero errno it returns makes that
+// step fail with that error. A test may also stop the process there (a crash
+// test raises SIGKILL at the k-th step).
 class ScopedFallaArchivos {
  public:
   explicit ScopedFallaArchivos(std::function<int(PasoArchivo, const std::string& path)> fn);

@@ -1,5 +1,6 @@
 #include "sales/rutas_presupuestos.h"
 
+#include "exchange/cierre_servicios.h"
 #include "exchange/tablas_export.h"
 #include "sales/presu.h"
 #include "sales/presu_export.h"
@@ -14,6 +15,7 @@
 namespace tarvelo {
 
 void instalarPresupuestos() {
+  serviciosCierre().presuArchivables = presuArchivables;
   serviciosLista().presupuestos = presuLista;
   fijarPresuSet([](const Store& s, const Table& t, bool pdf) { return presuSet(s, t, pdf); });
   fijarPresupuestosAbiertos([](const Data& d, std::string_view hoy) {

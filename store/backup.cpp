@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/drives.h"
+#include "platform/files.h"
 #include "store/backup_io.h"
 #include "store/folding.h"
 
@@ -157,7 +159,13 @@ Status CopiaExtra::escribir() {
   }
   for (const auto& ar : archivos) {
     std::string a = unir(carpeta, ar);
-    if (existe(a)) continue;
+    auto renovado = std::find_if(renovados.begin(), renovados.end(),
+                                 [&ar](const auto& r) { return r.first == ar; });
+    if (existe(a)) {
+      if (renovado == renovados.end()) continue;
+      // Never overwritten: the superseded archive keeps its rows under the other name.
+      if (!platform::moverArchivo(a, unir(carpeta, renovado->second)).ok()) continue;
+    }
     Lectura l = leer(unir(dirDatos, ar));
     if (l.existe && l.error.ok()) (void)escribirEnExtra(a, l.bytes);
   }

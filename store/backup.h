@@ -38,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/status.h"
@@ -59,6 +60,11 @@ struct CopiaExtra {
   Status lectura;                  // datos.json could not be read: the copy fails with this
   std::vector<std::string> fotos;  // names of the *.jpg files in <dirDatos>/fotos
   std::vector<std::string> archivos;  // the archivo of every closed year, in order
+  // Archives a year close wrote after setting an earlier file of that name
+  // aside (archivo, the set-aside name): written even when the extra folder
+  // has a file of that name, which is set aside there under the same name
+  // first, so the folder never keeps a superseded archive as the current one.
+  std::vector<std::pair<std::string, std::string>> renovados;
   // The daily task's form: skip everything when the day's file is already in
   // the folder (the check itself touches the folder, so it is made here).
   bool soloSiFalta = false;

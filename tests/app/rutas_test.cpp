@@ -42,8 +42,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/config/empresa"},
     {"POST", "/config/iva"},
     {"POST", "/config/extras"},
-    {"GET", "/cierres"},
-    {"POST", "/cierres/cerrar"},
     {"GET", "/cierres/{anio}"},
     {"GET", "/cierres/{anio}/t/{table}"},
     {"GET", "/cierres/{anio}/t/{table}/{fmt}"},

@@ -1,0 +1,10 @@
+#include "exchange/cierre_servicios.h"
+
+namespace tarvelo {
+
+ServiciosCierre& serviciosCierre() {
+  static ServiciosCierre s;
+  return s;
+}
+
+}  // namespace tarvelo
