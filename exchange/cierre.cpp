@@ -374,7 +374,12 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
   const std::string path = s.dir + "/" + c.Archivo;
   std::string apartado, apartadoPath;
   if (existe(path)) {
-    apartado = c.Archivo.substr(0, c.Archivo.size() - 5) + "-anterior-" + compacto(now) + ".json";
+    const std::string base =
+        c.Archivo.substr(0, c.Archivo.size() - 5) + "-anterior-" + compacto(now);
+    apartado = base + ".json";
+    // Two closes in one second must not set the first one's file aside over.
+    for (int n = 2; existe(s.dir + "/" + apartado); ++n)
+      apartado = fmt::format("{}-{}.json", base, n);
     apartadoPath = s.dir + "/" + apartado;
     if (Status e = platform::moverArchivo(path, apartadoPath); !e.ok())
       return Status::Io(
