@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -211,8 +212,16 @@ Result<std::string> respaldo(Store& s, std::string_view prefijo) {
   return path;
 }
 
-Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::TimePoint now) {
+Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::TimePoint now,
+                               TiemposCierre* tiempos) {
   s.mu.AssertWriteHeld();
+  auto desde = std::chrono::steady_clock::now();
+  auto marca = [&](const char* paso) {
+    if (!tiempos) return;
+    const auto t = std::chrono::steady_clock::now();
+    tiempos->emplace_back(paso, std::chrono::duration<double, std::milli>(t - desde).count());
+    desde = t;
+  };
   // 1-2: the checks, the cut-off.
   if (std::string m = puedeCerrar(s, anio, now); !m.empty()) return Status::Invalid(m);
   const std::string hasta = hastaDe(anio);
@@ -220,15 +229,20 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
   // 3: the file equals memory, so the backup and the undo are of one state.
   if (Status e = save(s); !e.ok())
     return e.withPrefix("No se pudo guardar el archivo de datos antes de cerrar: ");
+  marca("controles y guardado previo");
   // 4: the only way back; its failure stops everything.
   auto copia = respaldo(s, fmt::format("pre-cierre-{}", anio));
   if (!copia.ok())
     return copia.status().withPrefix(
         "No se pudo hacer la copia de seguridad previa, así que no se cerró nada: ");
 
+  marca("copia previa");
   // 5: the rollback snapshot: the whole document as the file holds it.
   Deshacer undo(s.D, s.D.config);
-  undo.documento(s.D);
+  for (const std::string& t : tablasMov()) undo.tabla(s.D, t);
+  for (const char* t : {"presupuestos", "productos", "variantes", "clientes", "proveedores"})
+    undo.tabla(s.D, t);
+  undo.cierres(s.D);
 
   ArchivoCierre a;
   Cierre& c = a.cierre;
@@ -239,6 +253,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
   c.Usuario = u.Usuario;
   c.Nombre = u.Nombre;
 
+  marca("foto para deshacer");
   // 6-8: what goes, table by table, in stored order (copies: the live rows
   // stay until the archive is on disk).
   for (const std::string& t : tablasMov()) {
@@ -265,9 +280,11 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
     if (cambioArchivado(e, hasta)) a.cambiosArchivados.push_back(e);
   c.Cambios = static_cast<int64_t>(a.cambiosArchivados.size());
 
+  marca("separar filas");
   // 9: stock and balances as they are now.
   const FotoSaldos antes = fotoSaldos(s.D);
 
+  marca("saldos antes");
   // 10: as of hasta: today's master rows (with the values a previous close
   // carried) and only the archived movements, borrowed, not copied.
   FotoSaldos fin;
@@ -284,6 +301,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
     movsProv = movsDeudaProv(t);
   }
 
+  marca("saldos al cierre");
   // 11: the masters and variants the archived movements name.
   std::map<std::string, std::set<std::string>> nombres;
   std::set<std::string> claves;
@@ -369,6 +387,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
     }
   }
 
+  marca("arrastre");
   // 14-16: the archive goes to disk before datos.json changes.
   const std::string bytes = encodeArchivo(a);
   const std::string path = s.dir + "/" + c.Archivo;
@@ -395,6 +414,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
     return e.withPrefix("No se pudo guardar el archivo del año cerrado: ");
   }
 
+  marca("escribir el archivo");
   // 17-20: the document changes.
   for (auto& [tabla, filas] : cambios) {
     auto& rows = s.D.rowsMut(tabla);
@@ -415,6 +435,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
   logCambio(s.D, u, "Años cerrados", fmt::format("Año {}", anio), "Cierre del año", "",
             fmt::format("{} movimientos archivados en {}", c.Registros, c.Archivo));
 
+  marca("aplicar");
   // 21: nothing may have moved.
   if (std::string dif = difSaldos(s.D, antes, fotoSaldos(s.D)); !dif.empty()) {
     undo.restaurar(s.D);
@@ -425,6 +446,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
         dif));
   }
 
+  marca("verificar");
   // 22: the one write path; a failed write is undone there.
   if (Status e = escribirCambio(
           s, undo, "No se pudo guardar el archivo de datos, así que no se cerró nada: ");
@@ -433,6 +455,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
     return e;
   }
 
+  marca("guardado final");
   // 23: the archive as a later load would give it (the configured spellings
   // of the payment methods), shared from now on.
   CierreHecho hecho{.cierre = c, .apartado = apartado, .respaldo = *copia};
@@ -443,6 +466,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
     CacheArchivos g(s, true);
     s.archivos[static_cast<int>(anio)] = std::move(cache);
   }
+  marca("caché");
   return hecho;
 }
 

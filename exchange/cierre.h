@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -77,6 +78,9 @@ struct CierreHecho {
 // Closes the year for the user at the moment now. On success the caller
 // holds the save hold (see above); on failure the write lock, with the
 // document as datos.json holds it and the error's text for the user.
-Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::TimePoint now);
+// tiempos, when given, gets the milliseconds each part took (the benchmark).
+using TiemposCierre = std::vector<std::pair<std::string, double>>;
+Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::TimePoint now,
+                               TiemposCierre* tiempos = nullptr);
 
 }  // namespace tarvelo
