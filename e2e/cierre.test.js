@@ -64,7 +64,8 @@ for (const ancho of ANCHOS) {
     await p.selectOption('#cierres-anio', '2024');
     await Promise.all([p.waitForURL((u) => u.searchParams.get('anio') === '2024'),
       p.getByRole('button', { name: 'Ver qué se archiva' }).click()]);
-    const cuentas = (await p.locator('#cierres-cuentas tr').allTextContents()).map(texto);
+    const cuentas = await p.locator('#cierres-cuentas tr').evaluateAll((trs) =>
+      trs.map((tr) => [...tr.cells].map((c) => c.textContent.trim()).join(' ')));
     assert.deepEqual(cuentas, ['Ventas 2', 'Compras 1', 'Cobros 1', 'Total de movimientos 4']);
     assert.match(texto(await p.textContent('#cierres-prev')), /hasta el 31\/12\/2024:/);
     await sinDesbordar(p);
@@ -96,6 +97,11 @@ for (const ancho of ANCHOS) {
     await p.fill('#vfecha', '2024-06-10');
     await p.fill('#vmotivo', 'me olvidé de cargarla');
     await p.click('#vcobrar');
+    const pregunta = p.locator('.dialogw .dialog').last();
+    await pregunta.waitFor();
+    assert.match(texto(await pregunta.textContent()), /La venta va a quedar con fecha 10\/06\/2024/);
+    await Promise.all([p.waitForURL((u) => u.pathname === '/venta' && u.search !== ''),
+      pregunta.getByRole('button', { name: 'Sí, con esa fecha', exact: true }).click()]);
     await p.locator('#vmsg .err').waitFor();
     assert.match(texto(await p.textContent('#vmsg .err')),
       /El año 2024 ya está cerrado: no se pueden cargar movimientos con fecha de ese año ni de antes\. Revisá la fecha\./);
@@ -200,7 +206,7 @@ test('a close killed at any moment leaves the old state or the whole new one', a
     const r = await postCierre(srv.url, cookie);
     const dura = Date.now() - t0;
     assert.equal(r.status, 303);
-    assert.match(decodeURIComponent(r.headers.get('location')), /Listo: se cerró el año 2024/);
+    assert.match(new URL(r.headers.get('location'), srv.url).searchParams.get('ok'), /^Listo: se cerró el año 2024\./);
     assert.equal(await comprobar(srv, cookie, original), true);
     await srv.parar();
 
