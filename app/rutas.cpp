@@ -14,6 +14,8 @@
 #include "sales/rutas_devolver.h"
 #include "sales/rutas_presupuestos.h"
 #include "sales/rutas_venta.h"
+#include "setup/demo_rutas.h"
+#include "setup/restaurar.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -60,6 +62,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCierres});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
+  // setup: the example business and its deletion; restoring a backup
+  agregar({registrarRutasDemo, registrarRutasRestaurar});
   // test builds only
   agregar({registrarRutasPrueba});
   return r;
