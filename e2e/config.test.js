@@ -57,6 +57,17 @@ async function filaDe(p, url, ruta, nombre) {
   return (await fila.innerText()).replace(/\s+/g, ' ').trim();
 }
 
+// The images pdfimages lists in sale 20's PDF receipt.
+async function imagenesDelComprobante(t, p, srv) {
+  const r = await p.context().request.get(srv.url + '/comprobante/20');
+  assert.equal(r.status(), 200);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-logo-pdf-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  fs.writeFileSync(path.join(dir, 'c.pdf'), await r.body());
+  const lista = execFileSync('pdfimages', ['-list', path.join(dir, 'c.pdf')]).toString().trim().split('\n');
+  return lista.slice(2).filter((l) => /\bimage\b/.test(l)).length;
+}
+
 async function pestana(p, nombre) {
   await p.locator('.tabs button', { hasText: nombre }).click();
 }
@@ -76,13 +87,13 @@ for (const ancho of ANCHOS) {
       'Configuración guardada. El nuevo nombre del medio de pago quedó en 3 movimientos; los saldos no cambiaron.');
     assert.equal(await filaDe(p, srv.url, '/t/clientes', 'Ana Gómez'), cliAntes);
     assert.equal(await filaDe(p, srv.url, '/t/proveedores', 'Molino Sur'), provAntes);
-    const ventas = await filaDe(p, srv.url, '/t/cobros', 'Ana Gómez');
-    assert.match(ventas, /Transferencia bancaria/);
+    const cobro = await filaDe(p, srv.url, '/t/cobros', 'Ana Gómez');
+    assert.match(cobro, /Transferencia bancaria/);
   });
 
   test(`a settings form opened before another save is refused (${ancho} px)`, async (t) => {
     const { srv, p } = await sembrada(t, ancho, 'tarvelo-config-rev-');
-    const otro = await p.context().browser().newContext({ viewport: { width: ancho, height: 900 } });
+    const otro = await nav.newContext({ viewport: { width: ancho, height: 900 } });
     t.after(() => otro.close());
     await otro.request.post(srv.url + '/_prueba/tablas/entrar?usuario=admin', { maxRedirects: 0 });
     const q = await otro.newPage();
@@ -101,6 +112,7 @@ for (const ancho of ANCHOS) {
 
   test(`a wrong CUIT is refused and a logo reaches the next receipt (${ancho} px)`, async (t) => {
     const { srv, p } = await sembrada(t, ancho, 'tarvelo-config-empresa-');
+    const sinLogo = await imagenesDelComprobante(t, p, srv);
     await p.goto(srv.url + '/config?tab=1');
     assert.ok(await p.locator('#cuit').isVisible());
     await p.fill('#razon', 'Almacén Ñandú SRL');
@@ -117,14 +129,7 @@ for (const ancho of ANCHOS) {
     assert.equal(await p.locator('.ok').first().innerText(), 'Datos de la empresa guardados.');
     await pestana(p, 'Datos de la empresa');
     assert.ok(await p.locator('#logo-actual').isVisible());
-    const r = await p.context().request.get(srv.url + '/comprobante/20');
-    assert.equal(r.status(), 200);
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-logo-pdf-'));
-    t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
-    fs.writeFileSync(path.join(dir, 'c.pdf'), await r.body());
-    const lista = execFileSync('pdfimages', ['-list', path.join(dir, 'c.pdf')]).toString().trim().split('\n');
-    assert.ok(lista.length >= 3, `the receipt holds an image:\n${lista.join('\n')}`);
-    assert.match(lista[2], /\bimage\b/);
+    assert.equal(await imagenesDelComprobante(t, p, srv) - sinLogo, 1, 'the receipt now prints the logo');
   });
 
   test(`the extras form with a good folder makes the copy at once (${ancho} px)`, async (t) => {

@@ -116,7 +116,9 @@ void vistaEmpresa(const ConfigData& d, Vista& v) {
   v.set("Razon", e.Razon).set("CUIT", e.CUIT).set("Domicilio", e.Domicilio).set("Tel", e.Tel);
   v.set("WhatsApp", e.WhatsApp).set("Email", e.Email).set("Web", e.Web).set("Pie", e.Pie);
   v.set("ListaNota", d.C.lista_nota);
-  if (!d.LogoURI.empty()) v.fila("Logo").set("URI", d.LogoURI);
+  // The template engine blanks a data: address in an attribute: the page
+  // shows the stored logo through its own route instead.
+  if (!d.LogoURI.empty()) v.fila("Logo").setInt("Rev", d.C.rev);
 }
 
 void vistaExtras(const ConfigData& d, Vista& v) {

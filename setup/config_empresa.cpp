@@ -197,7 +197,9 @@ void configExtras(App& a, Respuesta& w, Pedido& r, const User& u) {
     Deshacer undo(s.D, c);
     Config n = c;
     if (const std::string m = f.get("cod_modo"); m == "auto" || m == "manual") n.cod_modo = m;
-    if (const std::string pref(recorta(f.get("cod_pref"))); pref.size() <= 8) n.cod_pref = pref;
+    // An absent field (a form without the codes) leaves the prefix alone.
+    if (const std::string pref(recorta(f.get("cod_pref"))); f.has("cod_pref") && pref.size() <= 8)
+      n.cod_pref = pref;
     if (NumLeido sig = leerNum(f.get("cod_sig")); sig.ok) {
       const double t = std::trunc(sig.valor);
       if (t >= 1 && t < 9.0e18) n.cod_sig = static_cast<int64_t>(t);

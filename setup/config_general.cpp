@@ -256,18 +256,17 @@ void configPost(App& a, Respuesta& w, Pedido& r, const User& u) {
     if (std::string e = leerForm(f, p); !e.empty()) return redir(w, r, "/config", "", e);
 
     Deshacer undo(s.D, s.D.config);
-    if (!p.renombres.empty())
+    if (!p.renombres.empty()) {
       for (const char* t : kTablasConMedio) undo.tabla(s.D, t);
-    // The year closes' method names change with the renames; put back by hand
-    // when the write fails.
-    const std::vector<Cierre> cierresAntes = s.D.Cierres;
+      undo.cierres(s.D);
+    }
     anotarCambios(s.D, u, s.D.config, p.c);
     const int movidos = renombrarMedios(s, p.renombres);
     p.c.rev = s.D.config.rev + 1;
     s.D.config = std::move(p.c);
     if (Status e = escribirCambio(s, undo); !e.ok()) {
-      s.D.Cierres = cierresAntes;
-      olvidarArchivos(s);  // readers may have loaded archives during the failed write
+      // Readers may have loaded archives with the new names during the write.
+      if (!p.renombres.empty()) olvidarArchivos(s);
       err = e.message();
     } else {
       ok = "Configuración guardada.";

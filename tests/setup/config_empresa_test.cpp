@@ -6,6 +6,7 @@
 
 #include "catalogue/imagen.h"
 #include "platform/files.h"
+#include "setup/empresa_control.h"
 #include "store/backup.h"
 #include "store/candado.h"
 #include "tests/setup/config_fixture.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "store/agg.h"
 #include "tests/setup/config_fixture.h"
 

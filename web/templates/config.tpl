@@ -72,7 +72,7 @@
 <div><label for="pie">Datos de pago (pie)</label><input id="pie" name="pie" value="{{Pie}}" placeholder="Alias: mi.negocio.mp"></div>
 <div class="wide"><label for="lista_nota">Nota por defecto de la lista de precios</label><input id="lista_nota" name="lista_nota" value="{{ListaNota}}"></div>
 <div class="wide"><label for="logo">Logo (PNG o JPG)</label><input type="file" id="logo" name="logo" accept="image/png,image/jpeg,image/gif"></div>
-{{#Logo}}<div class="wide"><p>Logo actual: <img src="{{URI}}" alt="Logo" id="logo-actual" style="max-height:60px;vertical-align:middle"></p><label><input type="checkbox" name="quitar_logo" value="1"> Quitar logo</label></div>{{/Logo}}
+{{#Logo}}<div class="wide"><p>Logo actual: <img src="/logo-negocio?v={{Rev}}" alt="Logo" id="logo-actual" style="max-height:60px;vertical-align:middle"></p><label><input type="checkbox" name="quitar_logo" value="1"> Quitar logo</label></div>{{/Logo}}
 </div>
 <button type="submit" class="btn" id="guardar-empresa">Guardar datos de la empresa</button>
 </form></details>
