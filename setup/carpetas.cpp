@@ -21,7 +21,10 @@ CarpetasData carpetasData(const std::string& actual, bool apagar, std::string bu
 }
 
 void vistaCarpetas(Vista& v, const CarpetasData& c, std::string_view marker) {
-  Vista& t = v.incluir(marker, "carpetas");
+  llenarCarpetas(v.incluir(marker, "carpetas"), c);
+}
+
+void llenarCarpetas(Vista& t, const CarpetasData& c) {
   for (const CarpetaCopia& cc : c.Lista) {
     Vista& f = t.fila("Lista");
     f.set("Ruta", cc.Ruta).set("Nombre", cc.Nombre);

@@ -36,5 +36,7 @@ std::string ejemploCarpetaCopia();
 
 // Includes the chooser template at the marker (default "CARPETAS") of v.
 void vistaCarpetas(Vista& v, const CarpetasData& c, std::string_view marker = "CARPETAS");
+// The chooser template's own model (what vistaCarpetas fills in the include).
+void llenarCarpetas(Vista& t, const CarpetasData& c);
 
 }  // namespace tarvelo
