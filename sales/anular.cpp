@@ -289,8 +289,8 @@ void anular(App& a, Respuesta& w, Pedido& r, const User& u) {
     redir(w, r, volver, "", "No tenés permiso para anular esto.");
     return;
   }
-  if (std::string m = textoLargo({{motivoAnulacion(), f.get("motivo")}}); !m.empty()) {
-    redir(w, r, volver, "", m);
+  if (Status m = textoLargo({{motivoAnulacion(), f.get("motivo")}}); !m.ok()) {
+    redir(w, r, volver, "", m.message());
     return;
   }
   const std::string motivo(recorta(f.get("motivo")));

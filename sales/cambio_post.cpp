@@ -387,10 +387,9 @@ std::string cambioPlataTxt(std::string_view medio, std::string_view cuentaCorrie
 void cambioPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, tabla::ventas, accion::add))
     return redir(w, r, kLista, "", "No tenés permiso para hacer cambios.");
-  if (std::string m =
-          textoLargo({{campoDe(tabla::devoluciones, "motivo"), r.form().get("motivo")}});
-      !m.empty())
-    return redir(w, r, paginaCambio(r.form().get("id")), "", m);
+  if (Status m = textoLargo({{campoDe(tabla::devoluciones, "motivo"), r.form().get("motivo")}});
+      !m.ok())
+    return redir(w, r, paginaCambio(r.form().get("id")), "", m.message());
   Result<PedidoCambio> p = leerPedidoCambio(r.form());
   if (!p.ok()) return redir(w, r, paginaCambio(r.form().get("id")), "", p.error());
   CambioHecho c = cambiar(a.s, *p, u);

@@ -127,9 +127,9 @@ Status fijarDescuentos(const Data& d, const PedidoVenta& p, const PresuVenta* pr
                        const std::string& rol, VentaEnCurso& v) {
   const std::string& tipeado = p.descuento;
   v.descPresu = tipeado;
-  std::string msg = controlDescuento(d, rol, p.cliente, tipeado);
+  Status tope = controlDescuento(d, rol, p.cliente, tipeado);
   if (presu && !tipeado.empty() && mismoNum(tipeado, presu->descuento())) {
-    if (msg.empty()) {
+    if (tope.ok()) {
       v.descOtras = tipeado;
     } else {
       double tope = std::max(topeDescuento(d.config, rol), descuentoCliente(d, p.cliente));
@@ -137,7 +137,7 @@ Status fijarDescuentos(const Data& d, const PedidoVenta& p, const PresuVenta* pr
     }
     return Status::Ok();
   }
-  if (!msg.empty()) return Status::Invalid(std::move(msg));
+  if (!tope.ok()) return tope;
   v.descOtras = tipeado;
   return Status::Ok();
 }
@@ -425,11 +425,11 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
 void ventaPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, kVentas, accion::add)) return redir(w, r, "/", "", kSinPermiso);
   const Campos& f = r.form();
-  if (std::string m = textoLargo({{campoDe(kVentas, "cliente"), f.get("cliente")},
-                                  {campoDe(kClientes, "whatsapp"), f.get("cliente_wa")},
-                                  {campoDe(kVentas, "motivo_fecha"), f.get("motivo_fecha")}});
-      !m.empty())
-    return redir(w, r, kPagina, "", m);
+  if (Status m = textoLargo({{campoDe(kVentas, "cliente"), f.get("cliente")},
+                             {campoDe(kClientes, "whatsapp"), f.get("cliente_wa")},
+                             {campoDe(kVentas, "motivo_fecha"), f.get("motivo_fecha")}});
+      !m.ok())
+    return redir(w, r, kPagina, "", m.message());
   Result<PedidoVenta> p = leerPedidoVenta(f);
   if (!p.ok()) return redir(w, r, kPagina, "", p.error());
   CobroHecho c = cobrar(a.s, *p, u);

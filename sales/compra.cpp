@@ -394,18 +394,18 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
 void compraPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, kCompras, accion::add)) return redir(w, r, "/", "", kSinPermiso);
   const Campos& f = r.form();
-  if (std::string m = textoLargo({{campoDe(kCompras, "proveedor"), f.get("proveedor")},
-                                  {campoDe(kProveedores, "whatsapp"), f.get("proveedor_wa")},
-                                  {campoDe(kCompras, "nota"), f.get("nota")},
-                                  {campoDe(kCompras, "motivo_fecha"), f.get("motivo_fecha")}});
-      !m.empty())
-    return redir(w, r, kPagina, "", m);
+  if (Status m = textoLargo({{campoDe(kCompras, "proveedor"), f.get("proveedor")},
+                             {campoDe(kProveedores, "whatsapp"), f.get("proveedor_wa")},
+                             {campoDe(kCompras, "nota"), f.get("nota")},
+                             {campoDe(kCompras, "motivo_fecha"), f.get("motivo_fecha")}});
+      !m.ok())
+    return redir(w, r, kPagina, "", m.message());
   auto items = leerItems(f.get("items"));
   if (!items || items->empty()) return redir(w, r, kPagina, "", kVacia);
   // A line's product is quoted in its refusals.
   for (const CompraItem& it : *items)
-    if (std::string m = textoLargo({{campoDe(kCompras, "producto"), it.n}}); !m.empty())
-      return redir(w, r, kPagina, "", m);
+    if (Status m = textoLargo({{campoDe(kCompras, "producto"), it.n}}); !m.ok())
+      return redir(w, r, kPagina, "", m.message());
   CompraPre pre = leerPost(r, u);
   pre.Rows = std::move(*items);
   Respuesta1 res =

@@ -193,9 +193,8 @@ std::string devolucionTxt(const Row& dev, std::string_view cuentaCorriente) {
 }
 
 void devolver(App& a, Respuesta& w, Pedido& r, const User& u) {
-  if (std::string m = textoLargo({{campoDe(kDevoluciones, "motivo"), r.form().get("motivo")}});
-      !m.empty())
-    return redir(w, r, kLista, "", m);
+  if (Status m = textoLargo({{campoDe(kDevoluciones, "motivo"), r.form().get("motivo")}}); !m.ok())
+    return redir(w, r, kLista, "", m.message());
   Result<std::string> hecho = registrarDevolucion(a.s, leerPedidoDevolucion(r.form()), u);
   if (!hecho.ok()) return redir(w, r, kLista, "", hecho.error());
   redir(w, r, kLista, *hecho, "");

@@ -86,9 +86,9 @@ Result<Editado> presuAEditar(const Data& d, const std::string& nro) {
 // under every quote key.
 Status revisarDescuento(const Data& d, const PedidoPresu& p, const Editado* viejo,
                         const std::string& cliente, std::string_view rol) {
-  std::string msg = controlDescuento(d, rol, cliente, p.descuento);
-  if (msg.empty()) return Status::Ok();
-  if (!viejo || !mismoNum(p.descuento, viejo->descuento)) return Status::Invalid(std::move(msg));
+  Status tope = controlDescuento(d, rol, cliente, p.descuento);
+  if (tope.ok()) return tope;
+  if (!viejo || !mismoNum(p.descuento, viejo->descuento)) return tope;
   std::map<std::string, double> puesto;
   for (const ItemVenta& it : p.items) puesto[presuClave(it.N, it.VL)] += it.Q;
   for (const auto& [clave, q] : puesto) {

@@ -17,10 +17,10 @@ void presuPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, kTablaPresu, accion::add))
     return redir(w, r, "/t/presupuestos", "", "No tenés permiso para armar presupuestos.");
   const Campos& f = r.form();
-  if (std::string m = textoLargo({{campoDe(kTablaPresu, "cliente"), f.get("cliente")},
-                                  {campoDe(tabla::clientes, "whatsapp"), f.get("cliente_wa")}});
-      !m.empty())
-    return redir(w, r, "/presupuesto", "", m);
+  if (Status m = textoLargo({{campoDe(kTablaPresu, "cliente"), f.get("cliente")},
+                             {campoDe(tabla::clientes, "whatsapp"), f.get("cliente_wa")}});
+      !m.ok())
+    return redir(w, r, "/presupuesto", "", m.message());
   Result<PedidoPresu> p = leerPedidoPresu(f);
   if (!p.ok()) return redir(w, r, "/presupuesto", "", p.error());
   PresuGuardado g = guardarPresu(a.s, *p, u);

@@ -52,9 +52,8 @@ void presuRechazar(App& a, Respuesta& w, Pedido& r, const User& u) {
     redir(w, r, volver, "", "No tenés permiso para cambiar presupuestos.");
     return;
   }
-  if (std::string m = textoLargo({{campoDe(kTablaPresu, "motivo_rechazo"), f.get("motivo")}});
-      !m.empty()) {
-    redir(w, r, volver, "", m);
+  if (Status m = textoLargo({{campoDe(kTablaPresu, "motivo_rechazo"), f.get("motivo")}}); !m.ok()) {
+    redir(w, r, volver, "", m.message());
     return;
   }
   Status st;

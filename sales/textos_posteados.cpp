@@ -19,10 +19,10 @@ const Field& motivoAnulacion() {
   return f;
 }
 
-std::string textoLargo(std::initializer_list<TextoPosteado> textos) {
+Status textoLargo(std::initializer_list<TextoPosteado> textos) {
   for (const TextoPosteado& t : textos)
-    if (std::string m = chequearLargo(t.campo, recorta(t.valor)); !m.empty()) return m;
-  return "";
+    if (Status e = chequearLargo(t.campo, recorta(t.valor)); !e.ok()) return e;
+  return Status::Ok();
 }
 
 }  // namespace tarvelo

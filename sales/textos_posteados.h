@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "store/registry.h"
 
 namespace tarvelo {
@@ -26,7 +27,7 @@ const Field& campoDe(std::string_view tabla, std::string_view clave);
 const Field& motivoAnulacion();
 
 // The refusal of the first text longer than its field allows ("Motivo es
-// demasiado largo: como máximo 200 caracteres."); "" when every one fits.
-std::string textoLargo(std::initializer_list<TextoPosteado> textos);
+// demasiado largo: como máximo 200 caracteres."); Ok when every one fits.
+Status textoLargo(std::initializer_list<TextoPosteado> textos);
 
 }  // namespace tarvelo

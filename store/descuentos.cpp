@@ -31,23 +31,24 @@ double topeDescuento(const Config& c, std::string_view rol) {
   return (std::isfinite(v) && v >= 0 && v < 100) ? v : 100;
 }
 
-std::string controlDescuento(const Data& d, std::string_view rol, std::string_view cliente,
-                             std::string_view texto) {
+Status controlDescuento(const Data& d, std::string_view rol, std::string_view cliente,
+                        std::string_view texto) {
   std::string_view t = recorta(texto);
-  if (t.empty()) return "";
+  if (t.empty()) return Status::Ok();
   NumLeido n = leerNum(t);
-  if (!n) return "Descuento %: \"" + std::string(t) + "\" no es un número.";
-  if (n.valor < 0) return "El descuento no puede ser negativo.";
+  if (!n) return Status::Invalid("Descuento %: \"" + std::string(t) + "\" no es un número.");
+  if (n.valor < 0) return Status::Invalid("El descuento no puede ser negativo.");
   double tope = topeDescuento(d.config, rol);
   // A cap of 100 is no cap: the row validator refuses what passes 100.
   if (tope < 100 && n.valor > tope + kCasiCero &&
       std::fabs(n.valor - descuentoCliente(d, cliente)) > kCasiCero)
-    return "Tu usuario puede hacer hasta " + numAR(tope) +
-           "% de descuento. Para uno mayor, pedíselo a un administrador o gerente.";
-  return "";
+    return Status::Invalid(
+        "Tu usuario puede hacer hasta " + numAR(tope) +
+        "% de descuento. Para uno mayor, pedíselo a un administrador o gerente.");
+  return Status::Ok();
 }
-std::string controlDescuento(const Store& s, std::string_view rol, std::string_view cliente,
-                             std::string_view texto) {
+Status controlDescuento(const Store& s, std::string_view rol, std::string_view cliente,
+                        std::string_view texto) {
   return controlDescuento(s.D, rol, cliente, texto);
 }
 

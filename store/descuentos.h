@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "store/data.h"
 
 namespace tarvelo {
@@ -23,12 +24,12 @@ double descuentoCliente(const Store& s, std::string_view cliente);
 // is absent) when at least 0 and below 100; 100 otherwise.
 double topeDescuento(const Config& c, std::string_view rol);
 
-// Checks a typed discount against the role's cap: empty when acceptable, else
-// the message. A customer's standing discount is always allowed at exactly
+// Checks a typed discount against the role's cap: Ok when acceptable, else
+// the refusal. A customer's standing discount is always allowed at exactly
 // its value. The upper limit of 100 is the row validator's.
-std::string controlDescuento(const Data& d, std::string_view rol, std::string_view cliente,
-                             std::string_view texto);
-std::string controlDescuento(const Store& s, std::string_view rol, std::string_view cliente,
-                             std::string_view texto);
+Status controlDescuento(const Data& d, std::string_view rol, std::string_view cliente,
+                        std::string_view texto);
+Status controlDescuento(const Store& s, std::string_view rol, std::string_view cliente,
+                        std::string_view texto);
 
 }  // namespace tarvelo

@@ -36,11 +36,11 @@ std::size_t limiteCampo(Kind kind) {
   return 200;
 }
 
-std::string chequearLargo(const Field& f, std::string_view valor) {
+Status chequearLargo(const Field& f, std::string_view valor) {
   const std::size_t tope = limiteCampo(f.Kind);
-  if (valor.size() <= tope || caracteres(valor) <= tope) return "";
-  return f.Label + " es demasiado largo: como máximo " + group(std::to_string(tope)) +
-         " caracteres.";
+  if (valor.size() <= tope || caracteres(valor) <= tope) return Status::Ok();
+  return Status::Invalid(f.Label + " es demasiado largo: como máximo " +
+                         group(std::to_string(tope)) + " caracteres.");
 }
 
 std::string citaCorta(std::string_view valor, std::size_t n) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "store/registry.h"
 
 namespace tarvelo {
@@ -23,9 +24,9 @@ namespace tarvelo {
 //   every other kind (names, codes, choices, ...)      200
 std::size_t limiteCampo(Kind kind);
 
-// "" when the value fits its field, else the refusal naming the field:
+// Ok when the value fits its field, else the refusal naming the field:
 // "Notas es demasiado largo: como máximo 5.000 caracteres."
-std::string chequearLargo(const Field& f, std::string_view valor);
+Status chequearLargo(const Field& f, std::string_view valor);
 
 // The first n characters of a typed value for a message that quotes it, with
 // "…" when more followed; the whole value when it is short.

@@ -187,7 +187,7 @@ Validacion validarSinFechas(Data& d, const Table& t, Row& row, std::string_view 
   // Texts longer than their field's kind allows never enter the document, and
   // no message below quotes more than that.
   for (const Field& f : t.Fields)
-    if (std::string m = chequearLargo(f, recorta(row.get(f.Key))); !m.empty()) return falla(m);
+    if (Status e = chequearLargo(f, recorta(row.get(f.Key))); !e.ok()) return falla(e.message());
 
   // Closed years and dates after today.
   if (esTablaMov(k)) {

@@ -312,7 +312,7 @@ PasosGuardado ventas() {
   p.fechaDeHoy = true;
   p.completarFila = [](GuardadoEnCurso& g) -> std::string {
     if (g.editando) return "";
-    return controlDescuento(g.d, g.u.Rol, g.row.get("cliente"), g.row.get("descuento"));
+    return controlDescuento(g.d, g.u.Rol, g.row.get("cliente"), g.row.get("descuento")).message();
   };
   p.aplicarAlta = [](GuardadoEnCurso& g, Deshacer&) {
     g.row.set("nro", tomarNroVenta(g.d));

@@ -19,13 +19,16 @@
 #include "store/data.h"
 #include "store/row.h"
 #include "tests/dia_prueba.h"
+#include "tests/sales/tienda_base.h"
 #include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
 namespace tarvelo::prueba {
 
-class TiendaCompras : public ::testing::Test {
+class TiendaCompras : public TiendaBase {
  protected:
+  TiendaCompras() : TiendaBase("tarvelo-compras-") {}
+
   void SetUp() override {
     registrarRutasCompra(*m.a, *m.r);
     Data& d = m.s.D;
@@ -79,26 +82,8 @@ class TiendaCompras : public ::testing::Test {
                      {"stock_inicial", "1"}}));
     d.rowsMut("proveedores").push_back(Row({{"id", "20"}, {"_rev", "1"}, {"nombre", "Prov SA"}}));
     d.Seq = 100;
-    for (const char* r :
-         {"admin", "gerente", "vendedor", "cajero", "deposito", "contador", "consulta"}) {
-      std::string nombre = r == std::string("admin") ? "ana" : r;
-      prueba::agregarUsuario(d, nombre, r);
-      tok[r] = m.sesion(nombre);
-    }
+    usuariosPorRol();
   }
-
-  // Makes every later save fail (the temporary file's name is taken by a folder).
-  void romperGuardado() { std::filesystem::create_directory(m.dir / "datos.json.tmp"); }
-  void arreglarGuardado() { std::filesystem::remove(m.dir / "datos.json.tmp"); }
-
-  std::unique_ptr<Respuesta> post(const std::string& rol, const std::string& ruta,
-                                  const std::vector<std::pair<std::string, std::string>>& campos) {
-    return m.post(tok.at(rol), ruta, campos);
-  }
-
-  platform::ScopedClock reloj{platform::fromLocal(2025, 6, 15, 12, 0, 0)};
-  MarcoEnCarpeta m{"tarvelo-compras-"};
-  std::map<std::string, std::string> tok;
 };
 
 }  // namespace tarvelo::prueba

@@ -24,6 +24,7 @@
 #include "store/formats.h"
 #include "store/row.h"
 #include "tests/dia_prueba.h"
+#include "tests/sales/tienda_base.h"
 #include "tests/usuarios_prueba.h"
 #include "tests/web/fixture_web.h"
 
@@ -55,8 +56,10 @@ inline std::string itemsJSON(const std::vector<Linea>& ls) {
   return out + "]";
 }
 
-class TiendaVentas : public ::testing::Test {
+class TiendaVentas : public TiendaBase {
  protected:
+  TiendaVentas() : TiendaBase("tarvelo-cobro-") {}
+
   void SetUp() override {
     registrarRutasCobro(*m.a, *m.r);
     Data& d = m.s.D;
@@ -114,19 +117,8 @@ class TiendaVentas : public ::testing::Test {
     c.push_back(Row({{"id", "21"}, {"_rev", "1"}, {"nombre", "Bar Central"}}));
     d.Seq = 100;
     d.config.comp_sig = 41;
-    for (const char* r :
-         {"admin", "gerente", "vendedor", "cajero", "deposito", "contador", "consulta"}) {
-      std::string nombre = r == std::string("admin") ? "ana" : r;
-      prueba::agregarUsuario(d, nombre, r);
-      tok[r] = m.sesion(nombre);
-    }
+    usuariosPorRol();
   }
-
-  const User& usuario(const std::string& rol) const { return prueba::usuarioDeRol(m.s.D, rol); }
-
-  // Makes every later save fail (the temporary file's name is taken by a folder).
-  void romperGuardado() { std::filesystem::create_directory(m.dir / "datos.json.tmp"); }
-  void arreglarGuardado() { std::filesystem::remove(m.dir / "datos.json.tmp"); }
 
   // A sale of the lines paid with one cash leg of 0 (the total), with the
   // given form fields over those.
@@ -145,9 +137,6 @@ class TiendaVentas : public ::testing::Test {
   }
   const std::vector<Row>& ventas() const { return m.s.D.rows("ventas"); }
 
-  platform::ScopedClock reloj{platform::fromLocal(2025, 6, 15, 12, 0, 0)};
-  MarcoEnCarpeta m{"tarvelo-cobro-"};
-  std::map<std::string, std::string> tok;
   std::atomic<int> tokens{0};
 };
 

@@ -44,8 +44,8 @@ TEST(Limites, EachKindAtItsLimitPassesOneMoreIsRefusedNamingTheField) {
     Field f{.Key = "notas", .Label = "Notas", .Kind = c.kind};
     EXPECT_EQ(limiteCampo(c.kind), c.tope) << kindName(c.kind);
     // Counted in characters: a field full of "ñ" (two bytes each) still fits.
-    EXPECT_EQ(chequearLargo(f, repetir("ñ", c.tope)), "") << kindName(c.kind);
-    EXPECT_EQ(chequearLargo(f, repetir("ñ", c.tope + 1)), c.mensaje) << kindName(c.kind);
+    EXPECT_TRUE(chequearLargo(f, repetir("ñ", c.tope)).ok()) << kindName(c.kind);
+    EXPECT_EQ(chequearLargo(f, repetir("ñ", c.tope + 1)).message(), c.mensaje) << kindName(c.kind);
   }
 }
 

@@ -213,14 +213,15 @@ TEST(Descuentos, ClienteYTopeDelRol) {
       {"vendedor", "", "-1", "El descuento no puede ser negativo."},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(controlDescuento(d, c.rol, c.cliente, c.texto), c.msg) << c.rol << " " << c.texto;
+    EXPECT_EQ(controlDescuento(d, c.rol, c.cliente, c.texto).message(), c.msg)
+        << c.rol << " " << c.texto;
 
   d.config.desc_max = {{"vendedor", 5}, {"deposito", 100}, {"contador", -1}};
   EXPECT_EQ(topeDescuento(d.config, "vendedor"), 5);
   EXPECT_EQ(topeDescuento(d.config, "cajero"), 100);  // a map naming only some roles
   EXPECT_EQ(topeDescuento(d.config, "deposito"), 100);
   EXPECT_EQ(topeDescuento(d.config, "contador"), 100);
-  EXPECT_EQ(controlDescuento(d, "vendedor", "", "6"),
+  EXPECT_EQ(controlDescuento(d, "vendedor", "", "6").message(),
             "Tu usuario puede hacer hasta 5% de descuento. Para uno mayor, pedíselo a un "
             "administrador o gerente.");
 }
