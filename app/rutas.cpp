@@ -13,6 +13,7 @@
 #include "sales/rutas_devolver.h"
 #include "sales/rutas_presupuestos.h"
 #include "sales/rutas_venta.h"
+#include "setup/actualizar.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -57,6 +58,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasImportar});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
+  // setup: the update page (catalogue, install, roll-back)
+  agregar({registrarRutasActualizar});
   // test builds only
   agregar({registrarRutasPrueba});
   return r;
