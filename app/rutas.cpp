@@ -14,6 +14,8 @@
 #include "sales/rutas_presupuestos.h"
 #include "sales/rutas_venta.h"
 #include "setup/actualizar.h"
+#include "setup/demo_rutas.h"
+#include "setup/restaurar.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -58,6 +60,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasImportar});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
+  // setup: the example business and its deletion; restoring a backup
+  agregar({registrarRutasDemo, registrarRutasRestaurar});
   // setup: the update page (catalogue, install, roll-back)
   agregar({registrarRutasActualizar});
   // test builds only

@@ -34,7 +34,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/asistente/grilla"},
     {"POST", "/asistente/copia"},
     {"POST", "/asistente/saltar"},
-    {"POST", "/restaurar"},
     {"POST", "/config/empresa"},
     {"POST", "/config/iva"},
     {"POST", "/config/extras"},
@@ -49,7 +48,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/config"},
     {"POST", "/config"},
     {"GET", "/backup"},
-    {"POST", "/config/borrar-demo"},
 };
 
 constexpr const char* kFoto = "00112233445566778899";
