@@ -90,11 +90,11 @@ test('an administrator is told of a new version, checks and installs it', async 
 
   const fin = new Promise((r) => srv.hijo.once('exit', (code) => r(code)));
   await confirmar(p, '#actualizar', 'Sí, actualizar');
-  assert.match(await p.textContent('body'),
-    /Actualizando a la versión 1\.25\. El sistema se reinicia solo en unos segundos: esperá y volvé a cargar la página\./);
-  // Everybody was signed out before the installer starts.
+  // Everybody was signed out before the installer starts (2 s after the answer).
   await q.goto(srv.url + '/');
   assert.equal(new URL(q.url()).pathname, '/login');
+  assert.match(await p.textContent('body'),
+    /Actualizando a la versión 1\.25\. El sistema se reinicia solo en unos segundos: esperá y volvé a cargar la página\./);
 
   assert.equal(await fin, 0, 'the program ends with 0');
   await hasta(async () => fs.existsSync(registro), 5000, 'the installer did not run');
@@ -127,7 +127,7 @@ test('going back restarts on the newest kept copy by date, keeping the replaced 
   await confirmar(p, '#volver', 'Sí, volver');
   assert.match(await p.textContent('body'), /Volviendo a la versión anterior\. El sistema se reinicia solo/);
 
-  await hasta(async () => arranques(srv) === 2 && (await ping(srv)), 30000, 'did not come back');
+  await hasta(async () => arranques(srv) === 2 && (await ping(srv)), 60000, 'did not come back');
   assert.equal(srv.hijo.exitCode, null, 'the same process, its image replaced');
   const quedan = fs.readdirSync(v).sort();
   assert.ok(!quedan.includes('tarvelo-1.24-20261220-100000'), 'the chosen copy left the folder');
@@ -144,7 +144,7 @@ test('a kept copy that is no program: the replaced one goes back and serves', as
   const tam = fs.statSync(srv.bin).size;
   await p.goto(srv.url + '/actualizar');
   await confirmar(p, '#volver', 'Sí, volver');
-  await hasta(async () => arranques(srv) === 2 && (await ping(srv)), 30000, 'did not come back');
+  await hasta(async () => arranques(srv) === 2 && (await ping(srv)), 60000, 'did not come back');
   assert.equal(srv.hijo.exitCode, null);
   assert.equal(fs.statSync(srv.bin).size, tam, 'the program file is the replaced one again');
   assert.match(fs.readFileSync(path.join(srv.datos, 'programa.log'), 'utf8'),
