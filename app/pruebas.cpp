@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "setup/actualizar_catalogo.h"
 #include "store/candado.h"
 #include "store/escribir.h"
 #include "store/formats.h"
@@ -88,6 +89,17 @@ void registrarRutasPrueba(App& a, Router& r) {
     }
     setPubKeyParaPruebas([k] { return k; });
     w.texto(200, "text/plain; charset=utf-8", today() + "\n" + codigoComputadora() + "\n");
+  });
+  // POST /_prueba/actualizaciones: the browser tests' update server (url), the
+  // CA its certificate comes from (ca, PEM text) and the probe's two targets
+  // (sondeo, "host:port host:port"), all on loopback, in place of the build's.
+  r.publica("POST", "/_prueba/actualizaciones", [](Respuesta& w, Pedido& p) {
+    AjustesActualizacion aj;
+    aj.url = p.form().get("url");
+    aj.caPem = p.form().get("ca");
+    aj.sondeo = leerSondeo(p.form().get("sondeo"));
+    fijarAjustesActualizacion(std::move(aj));
+    w.texto(200, "text/plain; charset=utf-8", "ok\n");
   });
   // GET /_prueba/pagina: any page through the real layout, as a signed-in user
   // of the role in ?rol= (or nobody without it), with the page body of the

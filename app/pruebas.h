@@ -11,7 +11,7 @@
 namespace tarvelo {
 
 // POST /_prueba/reloj, POST /_prueba/usuario, POST /_prueba/tablas/entrar,
-// POST /_prueba/recuperar/llave, GET /_prueba/pagina, POST /_prueba/eco.
+// POST /_prueba/recuperar/llave, POST /_prueba/actualizaciones, GET /_prueba/pagina, POST /_prueba/eco.
 void registrarRutasPrueba(App& a, Router& r);
 
 }  // namespace tarvelo

@@ -15,6 +15,7 @@
 #include "sales/rutas_presupuestos.h"
 #include "sales/rutas_venta.h"
 #include "setup/config.h"
+#include "setup/actualizar.h"
 #include "setup/demo_rutas.h"
 #include "setup/restaurar.h"
 #include "setup/rutas.h"
@@ -67,6 +68,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasConfig});
   // setup: the example business and its deletion; restoring a backup
   agregar({registrarRutasDemo, registrarRutasRestaurar});
+  // setup: the update page (catalogue, install, roll-back)
+  agregar({registrarRutasActualizar});
   // test builds only
   agregar({registrarRutasPrueba});
   return r;

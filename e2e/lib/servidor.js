@@ -46,12 +46,13 @@ async function esperarArranque(url, hijo, log, desde, ms) {
 
 // One start on a port just found free; a port taken in between is marked so
 // iniciar tries another.
-async function arrancar(datos, log) {
+async function arrancar(datos, log, bin, env) {
   const puerto = await puertoLibre();
   const desde = fs.existsSync(log) ? fs.statSync(log).size : 0;
   const salida = fs.openSync(log, 'a');
-  const hijo = spawn(binario(), ['-datos', datos, '-puerto', String(puerto), '-servidor'], {
+  const hijo = spawn(bin, ['-datos', datos, '-puerto', String(puerto), '-servidor'], {
     stdio: ['ignore', salida, salida],
+    env: env ? { ...process.env, ...env } : process.env,
   });
   fs.closeSync(salida);
   const url = `http://127.0.0.1:${puerto}`;
@@ -69,32 +70,45 @@ async function arrancar(datos, log) {
   return { url, puerto, hijo };
 }
 
-// Gives {url, puerto, datos, log, parar()}. datos: an existing folder to use.
+// Gives {url, puerto, datos, log, bin, parar()}. datos: an existing folder to
+// use; copia: run a copy of the binary kept in a temporary folder of its own
+// (for a test that replaces the running file); env: variables added for it.
 async function iniciar(opciones = {}) {
   const datos = opciones.datos || fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-e2e-'));
   const guardar = opciones.datos || process.env.TARVELO_E2E_GUARDAR;
   const log = path.join(datos, 'servidor.salida');
+  let bin = binario(), carpetaBin = null;
+  if (opciones.copia) {
+    carpetaBin = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvelo-e2e-bin-'));
+    bin = path.join(carpetaBin, 'tarvelo');
+    fs.copyFileSync(binario(), bin);
+    fs.chmodSync(bin, 0o755);
+  }
+  const quitarBin = () => { if (carpetaBin) fs.rmSync(carpetaBin, { recursive: true, force: true }); };
   let url, puerto, hijo;
   for (let intento = 1; ; intento++) {
     try {
-      ({ url, puerto, hijo } = await arrancar(datos, log));
+      ({ url, puerto, hijo } = await arrancar(datos, log, bin, opciones.env));
       break;
     } catch (e) {
       if (e.puertoTomado && intento < 5) continue;
       if (!guardar) fs.rmSync(datos, { recursive: true, force: true });
+      quitarBin();
       throw e;
     }
   }
   const parar = async () => {
-    if (hijo.exitCode !== null || hijo.signalCode !== null) return;
-    const fin = new Promise((r) => hijo.once('exit', r));
-    hijo.kill('SIGTERM');
-    const t = setTimeout(() => hijo.kill('SIGKILL'), 5000);
-    await fin;
-    clearTimeout(t);
+    if (hijo.exitCode === null && hijo.signalCode === null) {
+      const fin = new Promise((r) => hijo.once('exit', r));
+      hijo.kill('SIGTERM');
+      const t = setTimeout(() => hijo.kill('SIGKILL'), 5000);
+      await fin;
+      clearTimeout(t);
+    }
     if (!guardar) fs.rmSync(datos, { recursive: true, force: true });
+    quitarBin();
   };
-  return { url, puerto, datos, log, parar, hijo };
+  return { url, puerto, datos, log, bin, parar, hijo };
 }
 
 module.exports = { iniciar, puertoLibre };
