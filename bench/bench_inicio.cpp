@@ -4,7 +4,7 @@
 // several runs of:
 //  - agg() of the document (the yardstick);
 //  - homeData of an administrator over the document itself, every figure
-//    worked out (the fresh form);
+//    worked out (the fresh form), and the debt and expiry halves alone;
 //  - the first request of a revision through the kept figures (cold: target
 //    within 4x agg);
 //  - a later request of the same revision (warm), and the page rendered.
@@ -15,6 +15,7 @@
 #include "reports/home.h"
 #include "store/agg.h"
 #include "store/candado.h"
+#include "store/deudas.h"
 #include "store/registry.h"
 #include "store/store.h"
 #include "store/users.h"
@@ -42,11 +43,15 @@ int main() {
   admin.Activo = true;
 
   HomeData h;
-  double tAgg = 0, tFresco = 0, tFrio = 0, tTibio = 0, tPagina = 0;
+  double tAgg = 0, tFresco = 0, tCli = 0, tProv = 0, tVence = 0, tFrio = 0, tTibio = 0, tPagina = 0;
   {
     LecturaGuard g(s.mu);
     tAgg = mejorDe(5, [&] { bench::sumidero = agg(d).CliDeuda.size(); });
     tFresco = mejorDe(5, [&] { bench::sumidero = homeData(d, admin, hoy).CliViejos.size(); });
+    const Agg ag = agg(d);
+    tCli = mejorDe(5, [&] { bench::sumidero = impagosClientes(d, ag).size(); });
+    tProv = mejorDe(5, [&] { bench::sumidero = impagosProveedores(d, ag).size(); });
+    tVence = mejorDe(5, [&] { bench::sumidero = conVencimiento(d, ag).size(); });
   }
   tFrio = mejorDe(5, [&] {
     { EscrituraGuard e(s.mu); }  // a hold that declares nothing: every kept value goes
@@ -73,6 +78,9 @@ int main() {
       h.CliViejos.size(), h.ProvVencidos.size(), h.Vencen.size());
   std::printf("agg:                              %8.2f ms\n", tAgg);
   std::printf("homeData sobre el documento:      %8.2f ms  (%.2fx agg)\n", tFresco, tFresco / tAgg);
+  std::printf(
+      "  de ellas: impagosClientes %.2f ms, impagosProveedores %.2f ms, conVencimiento %.2f ms\n",
+      tCli, tProv, tVence);
   std::printf("inicio, primera de la revisión:   %8.2f ms  (%.2fx agg; meta <= 4x)\n", tFrio,
               tFrio / tAgg);
   std::printf("inicio, siguientes:               %8.3f ms  (%.3fx agg)\n", tTibio, tTibio / tAgg);
