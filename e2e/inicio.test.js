@@ -6,7 +6,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { abrir } = require('./lib/navegador');
 const { iniciar } = require('./lib/servidor');
-const { nuevoAdmin, entrar, crearUsuario } = require('./lib/sesion');
+const { nuevoAdmin, saltearAsistente, entrar, crearUsuario } = require('./lib/sesion');
 
 let nav;
 before(async () => { nav = await abrir(); });
@@ -28,10 +28,12 @@ test('setup lands the administrator on the home page with its greeting and every
   const srv = await iniciar();
   t.after(srv.parar);
   const p = await pagina(t);
-  await nuevoAdmin(p, srv);
+  await nuevoAdmin(p, srv, { asistente: true });
   assert.equal(new URL(p.url()).pathname, '/asistente');
   assert.equal(await p.textContent('.ok'),
     '¡Listo, Ana Admin! Tu cuenta ya está creada. La próxima vez entrás con el usuario "admin" y tu clave.');
+  // The wizard skipped, the home page.
+  await saltearAsistente(p);
   assert.equal(await p.textContent('main h1'), 'Inicio');
   assert.equal(await p.textContent('#saludo'), '¡Hola, Ana Admin!');
   assert.deepEqual(await textos(p, '#secciones a b'), ['Vender', 'Comprar', 'Stock', 'Dinero', 'Sistema']);
@@ -72,6 +74,7 @@ test('the warning of the setup shows on the page it lands on', async (t) => {
   await Promise.all([p.waitForURL((u) => u.pathname === '/asistente'), p.click('button[type=submit]')]);
   assert.match(await p.textContent('.ok'), /^¡Listo, kio!/);
   assert.match(await p.textContent('.warn'), /^No se pudo copiar a la carpeta extra que indicaste \(.+\); revisala en Configuración\.$/);
+  await saltearAsistente(p);
   assert.equal(await p.textContent('#saludo'), '¡Hola, kio!');
 });
 
