@@ -29,7 +29,6 @@ using Ruta = std::pair<std::string, std::string>;  // method, pattern
 const std::set<Ruta> kTodaviaSinLigar = {
     // exports and imports, reports,
     // updates, settings, year close and the copy: pages of later work
-    {"POST", "/restaurar"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
@@ -48,7 +47,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/config"},
     {"POST", "/config"},
     {"GET", "/backup"},
-    {"POST", "/config/borrar-demo"},
 };
 
 constexpr const char* kFoto = "00112233445566778899";
