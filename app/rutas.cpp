@@ -13,6 +13,7 @@
 #include "sales/rutas_devolver.h"
 #include "sales/rutas_presupuestos.h"
 #include "sales/rutas_venta.h"
+#include "setup/config.h"
 #include "setup/demo_rutas.h"
 #include "setup/restaurar.h"
 #include "setup/rutas.h"
@@ -61,6 +62,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasSetupAsistente});
   // setup: the example business and its deletion; restoring a backup
   agregar({registrarRutasDemo, registrarRutasRestaurar});
+  // setup: the settings page, its forms and the data file's download
+  agregar({registrarRutasConfig});
   // test builds only
   agregar({registrarRutasPrueba});
   return r;
