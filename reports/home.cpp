@@ -1,5 +1,6 @@
 #include "reports/home.h"
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <memory>
@@ -9,12 +10,13 @@
 #include "store/backup.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
+#include "store/deudas.h"
+#include "store/folding.h"
 #include "store/formats.h"
 #include "store/permisos.h"
 #include "store/users.h"
 #include "web/paso_asistente.h"
 #include "web/proceso.h"
-#include "web/usuarios.h"
 
 namespace tarvelo {
 
@@ -26,6 +28,9 @@ const std::set<std::string, std::less<>>& claveAtajos() {
                                                        "caja",  "panel",   "productos"};
   return k;
 }
+
+// How many names each card lists before its "ver todos".
+constexpr size_t kNombresReponer = 8, kNombresDeuda = 6, kNombresVence = 8;
 
 // What the home page counts over every product and account.
 struct ResumenHome {
@@ -40,7 +45,7 @@ ResumenHome resumirHome(const Data& d, const Agg& ag) {
     if (aPerdida(d.config, p)) ++r.APerdida;
     if (estado(d.config, ag, p) != "OK") {
       ++r.Reponer;
-      if (r.ReponerNombres.size() < 8)
+      if (r.ReponerNombres.size() < kNombresReponer)
         r.ReponerNombres.push_back(p.get("nombre") + " (" + qtyU(stock(ag, p), esKg(p)) + ")");
     }
   }
@@ -49,10 +54,34 @@ ResumenHome resumirHome(const Data& d, const Agg& ag) {
   return r;
 }
 
-// The figures the home page reads, fresh or kept for the revision.
+// A setting of days: below 1 means the default; the rest fits an int.
+int diasDe(int64_t v, int porDefecto) {
+  return v < 1 ? porDefecto : int(std::min<int64_t>(v, 1 << 30));
+}
+
+// Which figures and cards the user's role gets.
+struct Vistas {
+  bool hoy = false, plata = false, atrasados = false, vencidos = false, vencen = false;
+};
+
+Vistas vistasDe(const std::string& r) {
+  Vistas v;
+  v.plata = r == rol::admin || r == rol::gerente || r == rol::contador || r == rol::consulta;
+  v.hoy = r != rol::deposito;
+  v.atrasados = v.plata && can(r, "clientes", accion::view);
+  v.vencidos = v.plata && can(r, "proveedores", accion::view);
+  v.vencen = can(r, "productos", accion::view);
+  return v;
+}
+
+// The figures the home page reads, fresh or kept for the revision. The
+// debts and the expiry dates come in their halves that do not depend on the
+// day, so that a kept one serves past midnight.
 struct CifrasHome {
   std::shared_ptr<const ResumenHome> resumen;
   std::function<double(std::string_view, std::string_view)> netas;
+  std::function<std::shared_ptr<const std::vector<Impagos>>()> impagosCli, impagosProv;
+  std::function<std::shared_ptr<const std::vector<VenceItem>>()> vencimientos;
 };
 
 HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const CifrasHome& cf) {
@@ -60,10 +89,10 @@ HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const Cif
   const std::string& r = u.Rol;
   const std::string T(hoy);
   const std::string M = T.substr(0, 7);
+  const Vistas vs = vistasDe(r);
   h.Admin = r == rol::admin;
-  h.VerPlata = r == rol::admin || r == rol::gerente || r == rol::contador || r == rol::consulta;
-  h.VerHoy = r != rol::deposito;
-  h.Saludo = nombreVisible(u);
+  h.VerPlata = vs.plata;
+  h.VerHoy = vs.hoy;
 
   if (can(r, "ventas", accion::view)) {
     h.LinkHoy = "/t/ventas?desde=" + T + "&hasta=" + T;
@@ -73,6 +102,8 @@ HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const Cif
   if (can(r, "clientes", accion::view)) h.LinkCli = "/t/clientes?filtro=deben";
   if (can(r, "proveedores", accion::view)) h.LinkProv = "/t/proveedores?filtro=debo";
   if (can(r, "productos", accion::view)) h.LinkRep = "/t/productos?filtro=reponer";
+
+  h.CopiaFalta = h.Admin && blanco(d.config.backup_extra);
 
   h.PasoCfg = !d.config.negocio.empty() && d.config.negocio != "Mi Negocio";
   h.PasoProd = !d.rows("productos").empty();
@@ -90,50 +121,120 @@ HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const Cif
   if (h.VerHoy) h.VendidoHoy = cf.netas(T, T);
   if (h.VerPlata) h.VendidoMes = cf.netas(M + "-01", M + "-31");
 
+  h.DeudaDias = diasDe(d.config.deuda_dias, 30);
+  h.VenceDias = diasDe(d.config.vence_dias, 7);
+  if (vs.atrasados) {
+    h.CliViejos = clientesAtrasados(*cf.impagosCli(), h.DeudaDias, T);
+    for (const DeudaVieja& x : h.CliViejos) h.CliViejosTot += x.Atraso;
+  }
+  if (vs.vencidos) {
+    h.ProvVencidos = proveedoresVencidos(*cf.impagosProv(), T);
+    for (const DeudaVieja& x : h.ProvVencidos) h.ProvVencTot += x.Atraso;
+  }
+  if (vs.vencen) h.Vencen = porVencer(*cf.vencimientos(), h.VenceDias, T);
+
   // The sections in menu order, keeping the everyday screens among each one's entries.
   for (const Seccion& s : secciones())
     for (NavItem& it : itemsDe(r, s.Key))
       if (claveAtajos().count(it.Key)) h.Atajos.push_back(std::move(it));
-
-  // The section buttons are the top bar's sections (the ones the role has a screen in).
-  Page p;
-  nav(p, r);
-  for (const NavItem& it : p.Secs)
-    if (const Seccion* s = findSeccion(it.Key); s && s->Key != "inicio") h.Secciones.push_back(*s);
   return h;
+}
+
+// The parts each kept figure reads: the aggregate's, and the products for
+// what looks at each product.
+const Derivados::Partes& partesConProductos() {
+  static const Derivados::Partes p = [] {
+    Derivados::Partes p = partesAgg();
+    p.push_back("productos");
+    return p;
+  }();
+  return p;
+}
+
+// Debts laid on their movements: the aggregate's balances over the sales'
+// and purchases' current-account movements and the carried ones of the
+// customer and supplier rows, all among the aggregate's parts.
+std::shared_ptr<const std::vector<Impagos>> impagosCliVigentes(const Store& s) {
+  return s.derivados.obtener<std::vector<Impagos>>(
+      s.mu, "home.impagosCli", partesAgg(), [&s] { return impagosClientes(s.D, *aggVigente(s)); });
+}
+std::shared_ptr<const std::vector<Impagos>> impagosProvVigentes(const Store& s) {
+  return s.derivados.obtener<std::vector<Impagos>>(s.mu, "home.impagosProv", partesAgg(), [&s] {
+    return impagosProveedores(s.D, *aggVigente(s));
+  });
+}
+// The products' expiry dates beside their stock.
+std::shared_ptr<const std::vector<VenceItem>> vencimientosVigentes(const Store& s) {
+  return s.derivados.obtener<std::vector<VenceItem>>(
+      s.mu, "home.vencimientos", partesConProductos(),
+      [&s] { return conVencimiento(s.D, *aggVigente(s)); });
 }
 
 }  // namespace
 
 HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
-  CifrasHome cf{std::make_shared<const ResumenHome>(resumirHome(d, agg(d))),
-                [&d](std::string_view a, std::string_view b) { return ventasNetas(d, a, b); }};
+  const Agg ag = agg(d);
+  CifrasHome cf{
+      std::make_shared<const ResumenHome>(resumirHome(d, ag)),
+      [&d](std::string_view a, std::string_view b) { return ventasNetas(d, a, b); },
+      [&] { return std::make_shared<const std::vector<Impagos>>(impagosClientes(d, ag)); },
+      [&] { return std::make_shared<const std::vector<Impagos>>(impagosProveedores(d, ag)); },
+      [&] { return std::make_shared<const std::vector<VenceItem>>(conVencimiento(d, ag)); }};
   return armarHome(d, u, hoy, cf);
 }
 
 HomeData homeData(const Store& s, const User& u, std::string_view hoy) {
+  const Vistas vs = vistasDe(u.Rol);
   // Kept per revision of what the aggregate reads and of the products.
-  static const Derivados::Partes partes = [] {
-    Derivados::Partes p = partesAgg();
-    p.push_back("productos");
-    return p;
-  }();
-  auto resumen = s.derivados.obtener<ResumenHome>(s.mu, "home", partes, [&s] {
-    // The first request of a revision: the dated sums are worked out beside
-    // the aggregate. The caller's lock holds the document still meanwhile.
-    auto netas = std::async(std::launch::async, [&s] { ventasNetasVigentes(s, "", ""); });
+  auto resumen = s.derivados.obtener<ResumenHome>(s.mu, "home", partesConProductos(), [&] {
+    // The first request of a revision: what else this user's page reads is
+    // worked out beside it, each once the aggregate is there. The caller's
+    // lock holds the document still meanwhile.
+    std::vector<std::future<void>> aparte;
+    auto lanzar = [&aparte](auto f) { aparte.push_back(std::async(std::launch::async, f)); };
+    if (vs.hoy) lanzar([&s] { ventasNetasVigentes(s, "", ""); });
+    if (vs.atrasados) lanzar([&s] { impagosCliVigentes(s); });
+    if (vs.vencidos) lanzar([&s] { impagosProvVigentes(s); });
+    if (vs.vencen) lanzar([&s] { vencimientosVigentes(s); });
     ResumenHome r = resumirHome(s.D, *aggVigente(s));
-    netas.get();
+    for (auto& f : aparte) f.get();
     return r;
   });
-  CifrasHome cf{std::move(resumen), [&s](std::string_view a, std::string_view b) {
-                  return ventasNetasVigentes(s, a, b);
-                }};
+  CifrasHome cf{
+      std::move(resumen),
+      [&s](std::string_view a, std::string_view b) { return ventasNetasVigentes(s, a, b); },
+      [&s] { return impagosCliVigentes(s); }, [&s] { return impagosProvVigentes(s); },
+      [&s] { return vencimientosVigentes(s); }};
   return armarHome(s.D, u, hoy, cf);
 }
 
+namespace {
+
+// "Nombre (detalle) · Nombre (detalle) ..." of the first n.
+template <class T, class F>
+std::string unidos(const std::vector<T>& l, size_t n, F detalle) {
+  std::string out;
+  for (size_t i = 0; i < l.size() && i < n; ++i)
+    out += (i ? " · " : "") + l[i].Nombre + " (" + detalle(l[i]) + ")";
+  return out;
+}
+
+// A card listing the first n of a list under its linked title.
+template <class T, class F>
+void carta(Vista& v, std::string_view sec, const std::string& tit, const std::string& link,
+           const std::vector<T>& l, size_t n, F detalle) {
+  Vista& c = v.fila(sec);
+  c.set("Tit", tit).set("Link", link).set("Nombres", unidos(l, n, detalle));
+  if (l.size() > n) c.si("VerTodos");
+}
+
+std::string contados(size_t n, std::string_view uno, std::string_view varios) {
+  return n == 1 ? std::string(uno) : std::to_string(n) + std::string(varios);
+}
+
+}  // namespace
+
 void vistaHome(const HomeData& h, Vista& v) {
-  v.set("Saludo", h.Saludo);
   // A tile is a link when it has a target, a plain box otherwise.
   auto tile = [&v](std::string_view label, std::string valor, const std::string& link,
                    std::string_view tip, bool mal) {
@@ -157,8 +258,7 @@ void vistaHome(const HomeData& h, Vista& v) {
 
   if (h.Reponer > 0) {
     Vista& c = v.fila("Reponer");
-    std::string t = h.Reponer == 1 ? "1 producto a reponer"
-                                   : std::to_string(h.Reponer) + " productos a reponer";
+    std::string t = contados(size_t(h.Reponer), "1 producto a reponer", " productos a reponer");
     if (!h.LinkRep.empty())
       c.fila("TitLink").set("Link", h.LinkRep).set("Tit", t);
     else
@@ -169,19 +269,35 @@ void vistaHome(const HomeData& h, Vista& v) {
     if (!h.LinkRep.empty() && h.Reponer > static_cast<int>(h.ReponerNombres.size()))
       c.fila("VerLos").set("Link", h.LinkRep).setInt("N", h.Reponer);
   }
+  if (!h.CliViejos.empty())
+    carta(v, "Atrasados",
+          contados(h.CliViejos.size(), "1 cliente te debe", " clientes te deben") +
+              " desde hace más de " + std::to_string(h.DeudaDias) +
+              " días: " + money(h.CliViejosTot),
+          "/t/clientes?filtro=atrasados", h.CliViejos, kNombresDeuda,
+          [](const DeudaVieja& x) { return money(x.Atraso) + " desde el " + dmy(x.Desde); });
+  if (!h.ProvVencidos.empty())
+    carta(v, "Vencidos",
+          "Tenés compras vencidas sin pagar: " + money(h.ProvVencTot) +
+              (h.ProvVencidos.size() == 1
+                   ? std::string(" con 1 proveedor")
+                   : " con " + std::to_string(h.ProvVencidos.size()) + " proveedores"),
+          "/t/proveedores?filtro=vencidos", h.ProvVencidos, kNombresDeuda,
+          [](const DeudaVieja& x) { return money(x.Atraso) + " venció el " + dmy(x.Vence); });
+  if (!h.Vencen.empty())
+    carta(v, "Vencen",
+          contados(h.Vencen.size(), "1 producto vence", " productos vencen") + " en los próximos " +
+              std::to_string(h.VenceDias) + " días (o ya venció)",
+          "/t/productos?filtro=vencen", h.Vencen, kNombresVence,
+          [](const VenceItem& x) { return x.Cuando() + "; quedan " + qtyU(x.Stock, x.Kg); });
   if (h.APerdida > 0) v.fila("Perdida").setInt("N", h.APerdida);
+  if (h.CopiaFalta) v.si("CopiaFalta");
   if (!h.BackupWarn.empty()) {
     Vista& c = v.fila("BackupWarn");
     c.set("Msg", h.BackupWarn);
     if (h.Admin) c.si("Admin");
   }
 
-  for (const Seccion& s : h.Secciones)
-    v.fila("Secciones")
-        .set("URL", "/s/" + s.Key)
-        .set("Icon", s.Icon)
-        .set("Label", s.Label)
-        .set("Sub", s.Sub);
   if (!h.Atajos.empty()) {
     Vista& q = v.fila("ConAtajos");
     for (const NavItem& it : h.Atajos)
@@ -200,6 +316,7 @@ void vistaHome(const HomeData& h, Vista& v) {
     paso("Paso1", h.PasoCfg, "1");
     paso("Paso2", h.PasoProd, "2");
     paso("Paso3", h.PasoVenta, "3");
+    if (h.Admin) g.si("GuiaAdmin");
   }
   if (h.Admin && !h.Urls.empty()) {
     Vista& l = v.fila("Lan");

@@ -1,14 +1,14 @@
 // The home page (GET /): the first screen after login, a short summary of the
-// shop for the logged-in user: a greeting, tiles with the day's and month's
-// sales, the balances and the products to restock, cards for what needs
-// attention now, the buttons of the sections the role may use, quick links to
-// the everyday screens, a first-steps guide while the shop is new and, for the
+// shop for the logged-in user: tiles with the day's and month's sales, the
+// balances and the products to restock, cards for what needs attention now
+// (restock, overdue customers, suppliers past their term, expiring products,
+// products sold at a loss, the extra backup copy), quick links to the everyday
+// screens, a first-steps guide while the shop is new and, for the
 // administrator, the addresses other computers reach the system at.
 //
-// Money figures only for the roles that handle money, links only where the
-// role may open the target. The cards of overdue customers, suppliers past
-// their term and expiring products, the missing-extra-copy card and the
-// wizard's redirect join when the accounts and the wizard exist.
+// Money figures only for the roles that handle money, links and cards only
+// where the role may open the target; a figure the role does not see is not
+// worked out.
 //
 // Locks: homeData reads the document under the caller's read lock and changes
 // nothing; home takes the read lock for the whole request, rendering included.
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "store/data.h"
+#include "store/deudas.h"
 #include "store/store.h"
 #include "web/app.h"
 #include "web/http.h"
@@ -39,12 +40,17 @@ struct HomeData {
   bool Guia = false, PasoCfg = false, PasoProd = false, PasoVenta = false;
   std::vector<std::string> ReponerNombres;  // up to 8, "name (stock)"
   int APerdida = 0;                         // products sold at a loss
-  std::string BackupWarn;                   // the extra copy's warning (admin)
+  std::string BackupWarn;                   // the extra copy's warning (admin; the handler)
+  std::vector<DeudaVieja> CliViejos;        // overdue customers
+  double CliViejosTot = 0;                  // sum of their Atraso
+  std::vector<DeudaVieja> ProvVencidos;     // suppliers past their payment term
+  double ProvVencTot = 0;                   // sum of their Atraso
+  std::vector<VenceItem> Vencen;            // expiring or expired products with stock
+  int DeudaDias = 30;                       // days after which a customer's debt is old
+  int VenceDias = 7;                        // days ahead of the expiry warning
   std::string LinkHoy, LinkMes, LinkCli, LinkProv, LinkRep;
   bool VerHoy = false, VerPlata = false;
-
-  std::string Saludo;              // the user's name for the greeting
-  std::vector<Seccion> Secciones;  // the top bar's sections but Inicio, for the buttons
+  bool CopiaFalta = false;  // admin: no extra backup folder chosen
 };
 
 // The home page's figures for the user on the day `hoy` (YYYY-MM-DD). Reads the

@@ -43,18 +43,45 @@ void porAtraso(std::vector<DeudaVieja>& l) {
 
 }  // namespace
 
-std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
-                                          const std::string& hoy) {
-  const std::string corte = sumarDias(hoy, -int64_t(n));
+std::vector<Impagos> impagosClientes(const Data& d, const Agg& a) {
   const auto movs = movsDeudaCli(d);
-  std::vector<DeudaVieja> out;
+  std::vector<Impagos> out;
   for (const Row& c : d.rows(tabla::clientes)) {
     const std::string& nombre = c.get("nombre");
     const std::string k = aggKey(nombre);
     const double saldo = a.CliDeuda[k] - a.CliCob[k];
     if (saldo <= kDeudaMinima) continue;
-    DeudaVieja dv{.Nombre = nombre, .Saldo = saldo};
-    for (const mov& m : impagos(movsDe(movs, k), saldo)) {
+    out.push_back({.Nombre = nombre, .Saldo = saldo, .movs = impagos(movsDe(movs, k), saldo)});
+  }
+  return out;
+}
+
+std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a) {
+  const auto movs = movsDeudaProv(d);
+  std::vector<Impagos> out;
+  for (const Row& p : d.rows(tabla::proveedores)) {
+    const double plazoNum = std::round(num(p.get("plazo")));
+    if (!(plazoNum > 0)) continue;
+    const int plazo = plazoNum > 1e6 ? 1000000 : int(plazoNum);
+    const std::string& nombre = p.get("nombre");
+    const std::string k = aggKey(nombre);
+    const double saldo = a.ProvDeuda[k] - a.ProvPag[k];
+    if (saldo <= kDeudaMinima) continue;
+    out.push_back({.Nombre = nombre,
+                   .Saldo = saldo,
+                   .Plazo = plazo,
+                   .movs = impagos(movsDe(movs, k), saldo)});
+  }
+  return out;
+}
+
+std::vector<DeudaVieja> clientesAtrasados(const std::vector<Impagos>& l, int n,
+                                          const std::string& hoy) {
+  const std::string corte = sumarDias(hoy, -int64_t(n));
+  std::vector<DeudaVieja> out;
+  for (const Impagos& c : l) {
+    DeudaVieja dv{.Nombre = c.Nombre, .Saldo = c.Saldo};
+    for (const mov& m : c.movs) {
       if (m.fecha < corte) dv.Atraso += m.monto;
       dv.Desde = m.fecha;
     }
@@ -66,31 +93,32 @@ std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
   return out;
 }
 
-std::vector<DeudaVieja> proveedoresVencidos(const Data& d, const Agg& a, const std::string& hoy) {
-  const auto movs = movsDeudaProv(d);
+std::vector<DeudaVieja> proveedoresVencidos(const std::vector<Impagos>& l, const std::string& hoy) {
   std::vector<DeudaVieja> out;
-  for (const Row& p : d.rows(tabla::proveedores)) {
-    const double plazoNum = std::round(num(p.get("plazo")));
-    if (!(plazoNum > 0)) continue;
-    const int plazo = plazoNum > 1e6 ? 1000000 : int(plazoNum);
-    const std::string& nombre = p.get("nombre");
-    const std::string k = aggKey(nombre);
-    const double saldo = a.ProvDeuda[k] - a.ProvPag[k];
-    if (saldo <= kDeudaMinima) continue;
-    DeudaVieja dv{.Nombre = nombre, .Saldo = saldo};
-    for (const mov& m : impagos(movsDe(movs, k), saldo)) {
-      if (sumarDias(m.fecha, plazo) < hoy) dv.Atraso += m.monto;
+  for (const Impagos& p : l) {
+    DeudaVieja dv{.Nombre = p.Nombre, .Saldo = p.Saldo};
+    for (const mov& m : p.movs) {
+      if (sumarDias(m.fecha, p.Plazo) < hoy) dv.Atraso += m.monto;
       dv.Desde = m.fecha;
     }
     if (dv.Atraso <= kDeudaMinima) continue;
     dv.Dias = diasEntre(dv.Desde, hoy);
-    dv.Vence = sumarDias(dv.Desde, plazo);
+    dv.Vence = sumarDias(dv.Desde, p.Plazo);
     dv.Vencido = diasEntre(dv.Vence, hoy);
-    dv.Plazo = plazo;
+    dv.Plazo = p.Plazo;
     out.push_back(std::move(dv));
   }
   porAtraso(out);
   return out;
+}
+
+std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
+                                          const std::string& hoy) {
+  return clientesAtrasados(impagosClientes(d, a), n, hoy);
+}
+
+std::vector<DeudaVieja> proveedoresVencidos(const Data& d, const Agg& a, const std::string& hoy) {
+  return proveedoresVencidos(impagosProveedores(d, a), hoy);
 }
 
 std::string VenceItem::Cuando() const {
@@ -101,23 +129,34 @@ std::string VenceItem::Cuando() const {
   return "vence en " + qty(Dias) + " días";
 }
 
-std::vector<VenceItem> porVencer(const Data& d, const Agg& a, int n, const std::string& hoy) {
-  const std::string limite = sumarDias(hoy, n);
+std::vector<VenceItem> conVencimiento(const Data& d, const Agg& a) {
   std::vector<VenceItem> out;
   for (const Row& p : d.rows(tabla::productos)) {
     const std::string v(recorta(p.get("vence")));
-    if (v.empty() || esServicio(p) || !fechaReal(v) || v > limite) continue;
+    if (v.empty() || esServicio(p) || !fechaReal(v)) continue;
     const double st = stock(a, p);
     if (st <= 0) continue;
-    out.push_back({.Nombre = p.get("nombre"),
-                   .Vence = v,
-                   .Dias = diasEntre(hoy, v),
-                   .Stock = st,
-                   .Kg = esKg(p)});
+    out.push_back({.Nombre = p.get("nombre"), .Vence = v, .Stock = st, .Kg = esKg(p)});
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const VenceItem& x, const VenceItem& y) { return x.Vence < y.Vence; });
   return out;
+}
+
+std::vector<VenceItem> porVencer(const std::vector<VenceItem>& l, int n, const std::string& hoy) {
+  const std::string limite = sumarDias(hoy, n);
+  std::vector<VenceItem> out;
+  for (const VenceItem& v : l) {
+    // earliest first: the rest are later still
+    if (v.Vence > limite) break;
+    out.push_back(v);
+    out.back().Dias = diasEntre(hoy, v.Vence);
+  }
+  return out;
+}
+
+std::vector<VenceItem> porVencer(const Data& d, const Agg& a, int n, const std::string& hoy) {
+  return porVencer(conVencimiento(d, a), n, hoy);
 }
 
 }  // namespace tarvelo

@@ -49,6 +49,23 @@ std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
 // is empty, "Contado" or not a number is no term: never listed.
 std::vector<DeudaVieja> proveedoresVencidos(const Data& d, const Agg& a, const std::string& hoy);
 
+// The same in two halves, for a caller that keeps the first per revision of
+// the document: what does not depend on the day (each balance laid on its
+// movements), then the judgement against a day.
+struct Impagos {
+  std::string Nombre;     // as stored
+  double Saldo = 0;       // above kDeudaMinima
+  int Plazo = 0;          // suppliers: the payment term, above 0
+  std::vector<mov> movs;  // impagos() of the balance, newest first
+};
+// Every customer (every supplier with a term) owing more than kDeudaMinima,
+// in table order.
+std::vector<Impagos> impagosClientes(const Data& d, const Agg& a);
+std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a);
+std::vector<DeudaVieja> clientesAtrasados(const std::vector<Impagos>& l, int n,
+                                          const std::string& hoy);
+std::vector<DeudaVieja> proveedoresVencidos(const std::vector<Impagos>& l, const std::string& hoy);
+
 // One product in stock expiring within the window or already expired.
 struct VenceItem {
   std::string Nombre;
@@ -64,5 +81,9 @@ struct VenceItem {
 // Products (not services) with stock whose vence is a real date on or before
 // hoy + n days, expired ones included, earliest first (ties in table order).
 std::vector<VenceItem> porVencer(const Data& d, const Agg& a, int n, const std::string& hoy);
+// The same in two halves: every product with stock and a real expiry date,
+// earliest first (Dias left 0), then those within hoy + n days of them.
+std::vector<VenceItem> conVencimiento(const Data& d, const Agg& a);
+std::vector<VenceItem> porVencer(const std::vector<VenceItem>& l, int n, const std::string& hoy);
 
 }  // namespace tarvelo

@@ -131,12 +131,22 @@ inline void compararVigentes(Store& s, const User& admin, const std::string& hoy
   }
   const HomeData k = homeData(s, admin, hoy);
   const HomeData f = homeData(d, admin, hoy);
+  // far ahead every unpaid debt is old and every dated product expiring
+  const HomeData kl = homeData(s, admin, "2099-12-31");
+  const HomeData fl = homeData(d, admin, "2099-12-31");
+  EXPECT_EQ(kl.CliViejos, fl.CliViejos);
+  EXPECT_EQ(kl.ProvVencidos, fl.ProvVencidos);
+  EXPECT_EQ(kl.Vencen, fl.Vencen);
   EXPECT_EQ(k.VendidoHoy, f.VendidoHoy);
   EXPECT_EQ(k.VendidoMes, f.VendidoMes);
   EXPECT_EQ(k.DebenClientes, f.DebenClientes);
   EXPECT_EQ(k.DebesProv, f.DebesProv);
   EXPECT_EQ(k.Reponer, f.Reponer);
   EXPECT_EQ(k.ReponerNombres, f.ReponerNombres);
+  EXPECT_EQ(k.APerdida, f.APerdida);
+  EXPECT_EQ(k.CliViejos, f.CliViejos);
+  EXPECT_EQ(k.ProvVencidos, f.ProvVencidos);
+  EXPECT_EQ(k.Vencen, f.Vencen);
 }
 
 }  // namespace tarvelo::prueba
