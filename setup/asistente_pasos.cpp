@@ -51,34 +51,36 @@ void asistenteEmpresa(App& a, Respuesta& w, Pedido& r, const User& u) {
     logo = std::move(*l);
   }
 
-  EscrituraGuard g(a.s.mu);
-  Data& d = a.s.D;
-  Deshacer undo(d, d.config);
-  Config& c = d.config;
-  const Config antes = c;
-  c.negocio = negocio;
-  if (margen) c.margen = margen.valor;
-  Empresa& e = c.empresa;
-  e.Razon = campo(form, "razon");
-  e.IVA = campo(form, "iva");
-  e.Domicilio = campo(form, "domicilio");
-  e.Tel = campo(form, "tel");
-  e.WhatsApp = campo(form, "whatsapp");
-  e.CUIT = emp->cuit;
-  e.Email = emp->email;
-  if (logo) {
-    e.Logo = std::move(logo->base64);
-    e.LogoW = logo->w;
-    e.LogoH = logo->h;
+  {
+    EscrituraGuard g(a.s.mu);
+    Data& d = a.s.D;
+    Deshacer undo(d, d.config);
+    Config& c = d.config;
+    const Config antes = c;
+    c.negocio = negocio;
+    if (margen) c.margen = margen.valor;
+    Empresa& e = c.empresa;
+    e.Razon = campo(form, "razon");
+    e.IVA = campo(form, "iva");
+    e.Domicilio = campo(form, "domicilio");
+    e.Tel = campo(form, "tel");
+    e.WhatsApp = campo(form, "whatsapp");
+    e.CUIT = emp->cuit;
+    e.Email = emp->email;
+    if (logo) {
+      e.Logo = std::move(logo->base64);
+      e.LogoW = logo->w;
+      e.LogoH = logo->h;
+    }
+    logCambio(d, u, kTablaConfig, "", "Nombre del negocio", antes.negocio, c.negocio);
+    logCambio(d, u, kTablaConfig, "", "Margen por defecto", fstr(antes.margen), fstr(c.margen));
+    logCambio(d, u, kTablaConfig, "", "CUIT de la empresa", antes.empresa.CUIT, e.CUIT);
+    c.asis_empresa = true;
+    elegirRubro(d, campo(form, "rubro"));
+    if (c.asistente < 2) c.asistente = 2;
+    ++c.rev;
+    if (Status st = escribirCambio(a.s, undo); !st.ok()) return aPaso(w, r, 1, st.message());
   }
-  logCambio(d, u, kTablaConfig, "", "Nombre del negocio", antes.negocio, c.negocio);
-  logCambio(d, u, kTablaConfig, "", "Margen por defecto", fstr(antes.margen), fstr(c.margen));
-  logCambio(d, u, kTablaConfig, "", "CUIT de la empresa", antes.empresa.CUIT, e.CUIT);
-  c.asis_empresa = true;
-  elegirRubro(d, campo(form, "rubro"));
-  if (c.asistente < 2) c.asistente = 2;
-  ++c.rev;
-  if (Status st = escribirCambio(a.s, undo); !st.ok()) return aPaso(w, r, 1, st.message());
   siguiente(w, r, 1, kEmpresaGuardada);
 }
 
