@@ -7,7 +7,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { abrir } = require('./lib/navegador');
 const { iniciar } = require('./lib/servidor');
-const { nuevoAdmin, entrar, crearUsuario } = require('./lib/sesion');
+const { nuevoAdmin, saltearAsistente, entrar, crearUsuario } = require('./lib/sesion');
 const { usuarioGuardado, archivoSembrado } = require('./lib/datos');
 
 let nav;
@@ -30,10 +30,12 @@ test('setup lands the administrator on the home page with every section', async 
   const srv = await iniciar();
   t.after(srv.parar);
   const p = await pagina(t);
-  await nuevoAdmin(p, srv);
+  await nuevoAdmin(p, srv, { asistente: true });
   assert.equal(new URL(p.url()).pathname, '/asistente');
   assert.equal(await p.textContent('.ok'),
     '¡Listo, Ana Admin! Tu cuenta ya está creada. La próxima vez entrás con el usuario "admin" y tu clave.');
+  // The wizard skipped, the home page.
+  await saltearAsistente(p);
   assert.equal(await p.textContent('main h1'), 'Inicio');
   assert.deepEqual(await barra(p), ['Inicio', 'Vender', 'Comprar', 'Stock', 'Dinero', 'Sistema']);
   assert.equal(await p.getAttribute('nav.secs a.lit', 'href'), '/');

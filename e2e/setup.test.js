@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { abrir } = require('./lib/navegador');
 const { iniciar } = require('./lib/servidor');
-const { nuevoAdmin, entrar, salir, enviar } = require('./lib/sesion');
+const { nuevoAdmin, saltearAsistente, entrar, salir, enviar } = require('./lib/sesion');
 
 let nav;
 before(async () => { nav = await abrir(); });
@@ -23,7 +23,7 @@ test('an empty folder: setup, the wizard with the greeting, logout and login aga
   assert.match(await p.title(), /^Primer uso · Tarvelo$/);
   assert.equal(await p.textContent('h1'), 'Te damos la bienvenida a Tarvelo');
 
-  await nuevoAdmin(p, srv, { negocio: 'Almacén Don Julio', nombre: '', usuario: 'julio', clave: 'mate1234' });
+  await nuevoAdmin(p, srv, { negocio: 'Almacén Don Julio', nombre: '', usuario: 'julio', clave: 'mate1234', asistente: true });
   assert.equal(new URL(p.url()).pathname, '/asistente');
   assert.equal(await p.textContent('.ok'),
     '¡Listo, julio! Tu cuenta ya está creada. La próxima vez entrás con el usuario "julio" y tu clave.');
@@ -47,7 +47,10 @@ test('an empty folder: setup, the wizard with the greeting, logout and login aga
   await p.goto(srv.url + '/setup');
   assert.equal(new URL(p.url()).pathname, '/login');
 
+  // The wizard is pending: the home page sends the administrator there until it is skipped.
   await p.goto(srv.url + '/');
+  assert.equal(new URL(p.url()).pathname, '/asistente');
+  await saltearAsistente(p);
   await salir(p);
   await p.goto(srv.url + '/');
   assert.equal(new URL(p.url()).pathname, '/login');

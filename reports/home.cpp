@@ -15,6 +15,7 @@
 #include "store/formats.h"
 #include "store/permisos.h"
 #include "store/users.h"
+#include "web/paso_asistente.h"
 #include "web/proceso.h"
 
 namespace tarvelo {
@@ -324,8 +325,10 @@ void vistaHome(const HomeData& h, Vista& v) {
 }
 
 void home(App& a, Respuesta& w, Pedido& r, const User& u) {
-  // No redirect of an administrator with the wizard pending: until the wizard
-  // exists, /asistente shows this very page.
+  // An administrator with the first-run wizard pending goes there, unless the
+  // request comes back from an action with a message to show once.
+  if (u.Rol == rol::admin && r.query.get("ok").empty() && pasoAsistente(a) > 0)
+    return w.redirigir(303, "/asistente");
   std::vector<std::string> urls;
   if (u.Rol == rol::admin) urls = lanURLs(a.port);
   LecturaGuard g(a.s.mu);

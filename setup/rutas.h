@@ -8,7 +8,7 @@
 
 namespace tarvelo {
 
-// Binds GET /asistente.
+// Binds the first-run wizard: GET /asistente and its five posts.
 void registrarRutasSetupAsistente(App& a, Router& r);
 
 }  // namespace tarvelo

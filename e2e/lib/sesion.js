@@ -6,7 +6,7 @@
 //   const { nuevoAdmin, entrar, salir } = require('./lib/sesion');
 //   const srv = await iniciar();
 //   const page = await (await nav.newContext()).newPage();
-//   await nuevoAdmin(page, srv);                     // admin / clave123, lands on /asistente
+//   await nuevoAdmin(page, srv);                     // admin / clave123, wizard skipped: lands on /
 //   await crearUsuario(srv, { usuario: 'vera', clave: 'vera123', rol: 'vendedor' });
 //   await entrar(otraPage, srv, 'vera', 'vera123');  // lands on /
 //   const { srv, p } = await conAdmin(nav, t);       // all of the above in one call
@@ -33,8 +33,11 @@ async function sinErrorDelServidor(page, que) {
   if (st >= 500) throw new Error(`${que}: the server answered ${st}: ${await page.textContent('body')}`);
 }
 
-// Fills and sends the setup page. Gives the data used. opciones: negocio,
-// nombre, usuario, clave, ejemplo (true ticks the example box).
+// Fills and sends the setup page, which lands on the first-run wizard, and
+// skips the whole wizard ("Saltear todo"): the page is then the home page with
+// the wizard's last message. Gives the data used. opciones: negocio, nombre,
+// usuario, clave, ejemplo (true ticks the example box), asistente (true stays
+// on the wizard, as setup left it).
 async function nuevoAdmin(page, srv, opciones = {}) {
   const d = { ...ADMIN, ...opciones };
   await page.goto(base(srv) + '/setup');
@@ -49,7 +52,17 @@ async function nuevoAdmin(page, srv, opciones = {}) {
     page.click('button[type=submit]'),
   ]);
   await sinErrorDelServidor(page, 'setup');
+  if (!d.asistente) await saltearAsistente(page);
   return d;
+}
+
+// On the wizard's page: "Saltear todo", landing on the home page.
+async function saltearAsistente(page) {
+  await Promise.all([
+    page.waitForURL((u) => u.pathname === '/'),
+    page.click('#a-saltear-todo button[type=submit]'),
+  ]);
+  await sinErrorDelServidor(page, 'Saltear todo');
 }
 
 // Clicks a submit button and waits until the answer's page has loaded.
@@ -144,5 +157,5 @@ async function volverReloj(srv) {
 }
 
 module.exports = {
-  ADMIN, enviar, nuevoAdmin, entrar, salir, postearDesde, conAdmin, crearUsuario, moverReloj, volverReloj,
+  ADMIN, enviar, nuevoAdmin, saltearAsistente, entrar, salir, postearDesde, conAdmin, crearUsuario, moverReloj, volverReloj,
 };

@@ -27,13 +27,8 @@ using Ruta = std::pair<std::string, std::string>;  // method, pattern
 // Routes of the table whose handlers are not registered yet. Each leaves this
 // list in the change that registers it; the list must end empty.
 const std::set<Ruta> kTodaviaSinLigar = {
-    // the wizard's steps, exports and imports, reports,
+    // exports and imports, reports,
     // updates, settings, year close and the copy: pages of later work
-    {"POST", "/asistente/empresa"},
-    {"POST", "/asistente/productos"},
-    {"POST", "/asistente/grilla"},
-    {"POST", "/asistente/copia"},
-    {"POST", "/asistente/saltar"},
     {"GET", "/cierres/{anio}"},
     {"GET", "/cierres/{anio}/t/{table}"},
     {"GET", "/cierres/{anio}/t/{table}/{fmt}"},
