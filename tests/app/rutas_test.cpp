@@ -34,7 +34,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/asistente/grilla"},
     {"POST", "/asistente/copia"},
     {"POST", "/asistente/saltar"},
-    {"POST", "/restaurar"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
@@ -47,7 +46,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/cierres/{anio}/comprobante/{id}"},
     {"GET", "/cierres/{anio}/cambios"},
     {"GET", "/cierres/{anio}/archivo"},
-    {"POST", "/config/borrar-demo"},
 };
 
 constexpr const char* kFoto = "00112233445566778899";
