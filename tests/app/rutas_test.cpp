@@ -38,18 +38,12 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
     {"POST", "/actualizar/volver"},
-    {"POST", "/config/empresa"},
-    {"POST", "/config/iva"},
-    {"POST", "/config/extras"},
     {"GET", "/cierres/{anio}"},
     {"GET", "/cierres/{anio}/t/{table}"},
     {"GET", "/cierres/{anio}/t/{table}/{fmt}"},
     {"GET", "/cierres/{anio}/comprobante/{id}"},
     {"GET", "/cierres/{anio}/cambios"},
     {"GET", "/cierres/{anio}/archivo"},
-    {"GET", "/config"},
-    {"POST", "/config"},
-    {"GET", "/backup"},
 };
 
 constexpr const char* kFoto = "00112233445566778899";
