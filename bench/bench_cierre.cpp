@@ -31,7 +31,8 @@ int main() {
   }
   std::printf("ventas pasadas a 2022: %zu de %zu\n", movidas, d.rows("ventas").size());
 
-  const std::string dir = (std::filesystem::temp_directory_path() / "tarvelo-bench-cierre").string();
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / "tarvelo-bench-cierre").string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   Store s;
@@ -57,8 +58,9 @@ int main() {
     return 1;
   }
   std::printf("save del documento:        %8.1f ms\n", tSave);
-  std::printf("cierre de 2022:            %8.1f ms  (%.1fx el save; objetivo: 8x)  %lld movimientos\n",
-              tCierre, tCierre / tSave, static_cast<long long>(r->cierre.Registros));
+  std::printf(
+      "cierre de 2022:            %8.1f ms  (%.1fx el save; objetivo: 8x)  %lld movimientos\n",
+      tCierre, tCierre / tSave, static_cast<long long>(r->cierre.Registros));
   for (const auto& [paso, t] : tiempos) std::printf("  %-24s %8.1f ms\n", paso.c_str(), t);
   std::filesystem::remove_all(dir);
   return 0;

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -131,7 +131,7 @@ CuentaCierre contarCierre(const Store& s, std::string_view hasta) {
 
 std::string puedeCerrar(const Store& s, int64_t anio, platform::TimePoint now) {
   const int64_t actual = platform::toLocal(now).year;
-  if (anio < 1900) return "Elegí un año de la lista.";
+  if (anio < 1900) return std::string(kElegiAnioDeLaLista);
   if (anio == actual)
     return fmt::format(
         "No se puede cerrar el año {} porque todavía no terminó. Solo se pueden cerrar años ya "

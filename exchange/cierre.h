@@ -30,6 +30,9 @@
 
 namespace tarvelo {
 
+// A year that is not one to pick (also the preview's answer to a year that is not a number).
+inline constexpr std::string_view kElegiAnioDeLaLista = "Elegí un año de la lista.";
+
 // "%04d-12-31" of the year: the close's cut-off.
 std::string hastaDe(int64_t anio);
 

@@ -70,7 +70,7 @@ void cierresGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!pedido.empty()) {
     auto y = enteroAnio(pedido);
     if (!y) {
-      err = "Elegí un año de la lista.";
+      err = kElegiAnioDeLaLista;
     } else if (std::string m = puedeCerrar(a.s, *y, now); !m.empty()) {
       err = m;
     } else {

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "sales/derechos_venta.h"
 #include "sales/paga_con.h"
+#include "setup/demo.h"
 #include "store/candado.h"
 #include "store/formats.h"
 #include "store/iva.h"
@@ -41,13 +42,6 @@ double descEfectivo(const Config& c, std::string_view rol) {
 
 bool confRevOK(Pedido& r, const Config& c) { return r.form().get("_rev") == std::to_string(c.rev); }
 
-bool tieneDemo(const Data& d) {
-  for (const auto& [clave, filas] : d.tables)
-    for (const Row& f : filas)
-      if (f.get("_demo") == "1") return true;
-  return false;
-}
-
 ConfigData configData(const Store& s) {
   s.mu.AssertReadHeld();
   const Config& c = s.D.config;
@@ -64,7 +58,7 @@ ConfigData configData(const Store& s) {
   std::optional<std::string> def = ivaNorm(c.iva_def);
   d.IVADef = def && !def->empty() ? *def : "21 %";
   d.AlicOpts = {"21 %", "10,5 %", "27 %", "Exento"};
-  d.TieneDemo = tieneDemo(s.D);
+  d.TieneDemo = hayDemo(s.D);
   d.MediosL = c.medios;
   d.Carpetas.Actual = c.backup_extra;
   d.Carpetas.Apagar = true;

@@ -69,9 +69,6 @@ double descEfectivo(const Config& c, std::string_view rol);
 // The form's `_rev` is exactly the decimal text of the revision.
 bool confRevOK(Pedido& r, const Config& c);
 
-// The example data mark: any row of any table with `_demo` exactly "1".
-bool tieneDemo(const Data& d);
-
 void configGet(App& a, Respuesta& w, Pedido& r, const User& u);
 void configPost(App& a, Respuesta& w, Pedido& r, const User& u);
 void backup(App& a, Respuesta& w, Pedido& r, const User& u);

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "store/archivo_cierre.h"
+#include "store/backup.h"
 #include "tests/exchange/cierre_tienda.h"
 #include "tests/web/fixture_web.h"
 
@@ -178,6 +179,18 @@ TEST_F(Cierres, TheExtraCopyReplacesAnArchiveTheCloseSetAside) {
   EXPECT_EQ(contenido(extra / "cierre-2024-anterior-20260310-120000.json"), "el de antes");
   EXPECT_EQ(contenido(m.dir / "cierre-2024-anterior-20260310-120000.json"), "el de antes");
   EXPECT_EQ(m.s.extraErr, "");
+}
+
+TEST_F(Cierres, AFailedExtraCopyIsRememberedAndTheCloseStands) {
+  CarpetaTemporal extra("tarvelo-cierre-extra-");
+  m.s.D.config.backup_extra = extra.str();
+  ScopedEscritorExtra falla(
+      [](const std::string&, std::string_view) { return Status::Io("el pendrive no responde"); });
+  auto w = cerrar(ana, "2024", "CERRAR");
+  EXPECT_TRUE(ok(*w).starts_with("Listo: se cerró el año 2024.")) << err(*w);
+  EXPECT_EQ(err(*w), "");
+  ASSERT_EQ(m.s.D.Cierres.size(), 1u);
+  EXPECT_NE(m.s.extraErr.find("el pendrive no responde"), std::string::npos) << m.s.extraErr;
 }
 
 }  // namespace

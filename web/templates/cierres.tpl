@@ -11,7 +11,7 @@
 {{#ConAnios}}<form method="get" action="/cierres" id="cierres-elegir"><label for="cierres-anio">Año</label> <select id="cierres-anio" name="anio">{{#Opcion}}<option value="{{V}}"{{#Sel}} selected{{/Sel}}>{{V}}</option>{{/Opcion}}</select> <button type="submit" class="btn sec">Ver qué se archiva</button></form>{{/ConAnios}}
 {{#SinAnios}}<p class="muted" id="cierres-ninguno">Ahora no hay ningún año para cerrar. Solo se cierran años ya terminados ({{Actual}} todavía no terminó), que tengan movimientos y que no estén cerrados.</p>{{/SinAnios}}
 {{#Prev}}<div id="cierres-prev"><p>Al cerrar {{Anio}} se archivan todos los movimientos con fecha hasta el {{Hasta:x-dmy}}{{#Antes}}, incluidos los de los años anteriores que todavía no estaban cerrados (desde {{Desde}}){{/Antes}}:</p>
-<table class="lt" id="cierres-cuentas"><tbody>{{#Linea}}<tr><td>{{K}}</td><td class="r">{{N}}</td></tr>{{/Linea}}
+<table class="kv" id="cierres-cuentas"><tbody>{{#Linea}}<tr><td>{{K}}</td><td class="r">{{N}}</td></tr>{{/Linea}}
 <tr><td><b>Total de movimientos</b></td><td class="r"><b id="cierres-total">{{Total}}</b></td></tr>
 {{#Camb}}<tr><td>Además, del registro de cambios</td><td class="r">{{N}}</td></tr>{{/Camb}}</tbody></table>
 <ul id="cierres-que">
