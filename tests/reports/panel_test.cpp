@@ -21,16 +21,13 @@
 #include "store/formats.h"
 #include "store/registry.h"
 #include "tests/carpeta_temporal.h"
+#include "tests/reports/mes_fixture.h"
 #include "tests/web/marco.h"
 
 namespace tarvelo {
 namespace {
 
-Row en(std::string fecha, std::initializer_list<std::pair<std::string_view, std::string>> c) {
-  Row r(c);
-  r.set("fecha", std::move(fecha));
-  return r;
-}
+using prueba::en;
 
 // March 2025 against March 2024, seen on 20 April 2025.
 void tienda(Data& d) {
@@ -178,19 +175,12 @@ TEST(PanelData, AnEmptyMonthAndANegativeOne) {
 // a year whose archive is gone, from the live store, with a warning.
 TEST(PanelData, ChartMonthsOfAClosedYearComeFromTheArchive) {
   platform::ScopedClock reloj{platform::fromLocal(2025, 4, 20, 12)};
-  prueba::CarpetaTemporal dir;
-  Store s;
-  s.dir = dir.str();
-  ArchivoCierre a;
-  a.cierre = {.Anio = 2024,
-              .Hasta = "2024-12-31",
-              .Archivo = "cierre-2024.json",
-              .Cuando = "2025-01-02 09:00:00"};
-  a.tables["ventas"] = {Row{{"id", "1"}, {"fecha", "2024-06-01"}, {"total", "250"}},
+  Tables cerradas;
+  cerradas["ventas"] = {Row{{"id", "1"}, {"fecha", "2024-06-01"}, {"total", "250"}},
                         Row{{"id", "2"}, {"fecha", "2024-12-01"}, {"total", "500"}}};
-  a.tables["devoluciones"] = {Row{{"id", "3"}, {"fecha", "2024-12-02"}, {"monto", "100"}}};
-  dir.escribir("cierre-2024.json", encodeArchivo(a));
-  s.D.Cierres = {a.cierre};
+  cerradas["devoluciones"] = {Row{{"id", "3"}, {"fecha", "2024-12-02"}, {"monto", "100"}}};
+  prueba::TiendaCerrada t(2024, std::move(cerradas));
+  Store& s = t.s;
   s.D.tables["ventas"] = {Row{{"id", "9"}, {"fecha", "2024-06-01"}, {"total", "999"}},
                           Row{{"id", "8"}, {"fecha", "2025-02-01"}, {"total", "800"}}};
   LecturaGuard g(s.mu);
@@ -208,7 +198,7 @@ TEST(PanelData, ChartMonthsOfAClosedYearComeFromTheArchive) {
   EXPECT_TRUE(p.Avisos.empty());
 
   olvidarArchivos(s);
-  std::filesystem::remove(dir / "cierre-2024.json");
+  std::filesystem::remove(t.dir / "cierre-2024.json");
   p = panelData(s, "2025-04", "admin");
   EXPECT_DOUBLE_EQ(barra(p, "2024-06").V, 999);
   ASSERT_EQ(p.Avisos.size(), 1u);
@@ -287,17 +277,7 @@ double grafico(const Data& d, const std::string& m) {
 
 TEST(PanelData, EveryFigureAsThePerFigureComputationToTheLastBit) {
   platform::ScopedClock reloj{platform::fromLocal(2024, 8, 20, 12)};  // the chart from 2023-09
-  prueba::CarpetaTemporal dir;
-  Store s;
-  s.dir = dir.str();
-  s.D.config.medios = {"Efectivo", "Tarjeta"};
   const char* nombres[] = {"Yerba", "yerba", "Maní", "Flete", "Borrado", "Té", "Café", "Azúcar"};
-  for (int i = 0; i < 7; ++i)
-    if (i != 4)
-      s.D.rowsMut("productos")
-          .push_back({{"nombre", nombres[i]},
-                      {"categoria", i % 3 ? "Almacén" : ""},
-                      {"subcategoria", i % 2 ? "Sub " + std::to_string(i) : ""}});
   uint32_t x = 7;
   auto azar = [&](uint32_t n) { return (x = x * 1103515245u + 12345u) / 65536u % n; };
   auto cifra = [&] { return std::to_string(azar(5000)) + "." + std::to_string(azar(100)); };
@@ -337,21 +317,25 @@ TEST(PanelData, EveryFigureAsThePerFigureComputationToTheLastBit) {
     ventas.push_back(std::move(v));
   }
   // 2023 goes to its archive, as a close does.
-  ArchivoCierre a;
-  a.cierre = {.Anio = 2023,
-              .Hasta = "2023-12-31",
-              .Archivo = "cierre-2023.json",
-              .Cuando = "2024-01-02 09:00:00"};
+  Tables cerradas, vivas;
   for (auto [de, tabla] : {std::pair{&ventas, "ventas"}, std::pair{&devs, "devoluciones"}})
     for (size_t i = 0; i < de->size(); ++i) {
       const Row& r = (*de)[i];
       const bool cerrado = r.get("fecha").starts_with("2023");
       // a few closed rows left live too: the archive's figures must win
-      if (cerrado) a.tables[tabla].push_back(r);
-      if (!cerrado || i % 10 == 0) s.D.tables[tabla].push_back(r);
+      if (cerrado) cerradas[tabla].push_back(r);
+      if (!cerrado || i % 10 == 0) vivas[tabla].push_back(r);
     }
-  dir.escribir("cierre-2023.json", encodeArchivo(a));
-  s.D.Cierres = {a.cierre};
+  prueba::TiendaCerrada t(2023, std::move(cerradas));
+  Store& s = t.s;
+  s.D.tables = std::move(vivas);
+  s.D.config.medios = {"Efectivo", "Tarjeta"};
+  for (int i = 0; i < 7; ++i)
+    if (i != 4)
+      s.D.rowsMut("productos")
+          .push_back({{"nombre", nombres[i]},
+                      {"categoria", i % 3 ? "Almacén" : ""},
+                      {"subcategoria", i % 2 ? "Sub " + std::to_string(i) : ""}});
 
   LecturaGuard g(s.mu);
   // The archive as the program reads it (the configured spellings applied).
