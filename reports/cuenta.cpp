@@ -43,12 +43,17 @@ double legsCC(const Row& r, std::string_view cc) {
 
 MovsPorCliente movsPorCliente(const Data& d) {
   MovsPorCliente m;
+  // rows without customer are nobody's (a customer always has a name)
+  auto cliente = [](const Row& r) -> const std::string* {
+    const std::string& c = r.get("cliente");
+    return c.empty() || !vivo(r) ? nullptr : &c;
+  };
   for (const Row& r : d.rows(tabla::ventas))
-    if (vivo(r)) m[claveFold(r.get("cliente"))].ventas.push_back(&r);
+    if (const std::string* c = cliente(r)) m[claveFold(*c)].ventas.push_back(&r);
   for (const Row& r : d.rows(tabla::devoluciones))
-    if (vivo(r)) m[claveFold(r.get("cliente"))].devoluciones.push_back(&r);
+    if (const std::string* c = cliente(r)) m[claveFold(*c)].devoluciones.push_back(&r);
   for (const Row& r : d.rows(tabla::cobros))
-    if (vivo(r)) m[claveFold(r.get("cliente"))].cobros.push_back(&r);
+    if (const std::string* c = cliente(r)) m[claveFold(*c)].cobros.push_back(&r);
   return m;
 }
 
