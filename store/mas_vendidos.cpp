@@ -34,10 +34,10 @@ void sumarVentas(VendidoDesde& x, const std::vector<Row>& ventas, std::string_vi
 
 // The list from the sales' sums: the returns are taken off here, after the
 // sales, as one walk over both tables would.
+// The date first: most rows of a short period fail there.
 bool enPeriodo(const Row& r, const PeriodoVendidos& p) {
-  if (!vigente(r)) return false;
   const std::string& f = r.get("fecha");
-  return f >= p.desde && (p.hasta.empty() || f <= p.hasta);
+  return f >= p.desde && (p.hasta.empty() || f <= p.hasta) && vigente(r);
 }
 
 template <class Mapa>
