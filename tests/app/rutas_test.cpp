@@ -38,9 +38,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
     {"POST", "/actualizar/volver"},
-    {"POST", "/config/empresa"},
-    {"POST", "/config/iva"},
-    {"POST", "/config/extras"},
     {"GET", "/cierres"},
     {"POST", "/cierres/cerrar"},
     {"GET", "/cierres/{anio}"},
@@ -49,9 +46,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/cierres/{anio}/comprobante/{id}"},
     {"GET", "/cierres/{anio}/cambios"},
     {"GET", "/cierres/{anio}/archivo"},
-    {"GET", "/config"},
-    {"POST", "/config"},
-    {"GET", "/backup"},
 };
 
 constexpr const char* kFoto = "00112233445566778899";
