@@ -44,7 +44,11 @@ void porAtraso(std::vector<DeudaVieja>& l) {
 }  // namespace
 
 std::vector<Impagos> impagosClientes(const Data& d, const Agg& a) {
-  const auto movs = movsDeudaCli(d);
+  return impagosClientes(d, a, movsDeudaCli(d));
+}
+
+std::vector<Impagos> impagosClientes(const Data& d, const Agg& a,
+                                     const std::map<std::string, std::vector<mov>>& movs) {
   std::vector<Impagos> out;
   for (const Row& c : d.rows(tabla::clientes)) {
     const std::string& nombre = c.get("nombre");
@@ -115,6 +119,12 @@ std::vector<DeudaVieja> proveedoresVencidos(const std::vector<Impagos>& l, const
 std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
                                           const std::string& hoy) {
   return clientesAtrasados(impagosClientes(d, a), n, hoy);
+}
+
+std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
+                                          const std::string& hoy,
+                                          const std::map<std::string, std::vector<mov>>& movs) {
+  return clientesAtrasados(impagosClientes(d, a, movs), n, hoy);
 }
 
 std::vector<DeudaVieja> proveedoresVencidos(const Data& d, const Agg& a, const std::string& hoy) {

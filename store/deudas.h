@@ -8,6 +8,7 @@
 // and change nothing.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ struct DeudaVieja {
 // movement up to today counts), by Atraso decreasing, ties in table order.
 std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
                                           const std::string& hoy);
+// The same over movsDeudaCli(d) already built, for callers asking twice.
+std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
+                                          const std::string& hoy,
+                                          const std::map<std::string, std::vector<mov>>& movs);
 // Suppliers with a payment term whose unpaid purchases are past it (the due
 // day itself is not), by Atraso decreasing, ties in table order. A term that
 // is empty, "Contado" or not a number is no term: never listed.
@@ -61,6 +66,9 @@ struct Impagos {
 // Every customer (every supplier with a term) owing more than kDeudaMinima,
 // in table order.
 std::vector<Impagos> impagosClientes(const Data& d, const Agg& a);
+// The same over movsDeudaCli(d) already built.
+std::vector<Impagos> impagosClientes(const Data& d, const Agg& a,
+                                     const std::map<std::string, std::vector<mov>>& movs);
 std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a);
 std::vector<DeudaVieja> clientesAtrasados(const std::vector<Impagos>& l, int n,
                                           const std::string& hoy);

@@ -124,6 +124,24 @@ TEST(ReglasProductos, NamesCostsAndFields) {
              d.rowsMut("productos")[13].set("categoria", "Bebidas");
              d.rowsMut("productos")[13].set("subcategoria", "Vinos");
            }},
+      {.nombre = "the stored pair matched without its blanks",
+       .tabla = "productos",
+       .fila = producto({{"nombre", "Buzo"}, {"categoria", "bebidas"}, {"subcategoria", "VINOS"}}),
+       .queda = {{"subcategoria", "VINOS"}},
+       .id = "14",
+       .prep =
+           [](Data& d) {
+             d.rowsMut("productos")[13].set("categoria", " Bebidas ");
+             d.rowsMut("productos")[13].set("subcategoria", "Vinos  ");
+           }},
+      {.nombre = "a configured subcategory with blanks matched and written trimmed",
+       .tabla = "productos",
+       .fila = producto({{"categoria", "Bebidas"}, {"subcategoria", "aguas"}}),
+       .queda = {{"subcategoria", "Aguas"}},
+       .prep =
+           [](Data& d) {
+             d.config.sub_cat["Bebidas"] = {"Gaseosas", " Aguas "};
+           }},
   });
 }
 
