@@ -2,9 +2,11 @@
 
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
+#include "exchange/cierre_ver.h"
 #include "exchange/importar_rutas.h"
 #include "exchange/rutas_exportar.h"
 #include "reports/rutas.h"
+#include "sales/cierre_ver_ganchos.h"
 #include "sales/rutas_anular.h"
 #include "sales/rutas_cambio.h"
 #include "sales/rutas_cobro.h"
@@ -55,6 +57,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasCambio});
   // exchange: imports and their template
   agregar({registrarRutasImportar});
+  // exchange: the browser of a closed year, with the counter's quotes count and receipt
+  agregar({registrarGanchosCierreVer, registrarRutasCierreVer});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // test builds only

@@ -44,12 +44,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/config/extras"},
     {"GET", "/cierres"},
     {"POST", "/cierres/cerrar"},
-    {"GET", "/cierres/{anio}"},
-    {"GET", "/cierres/{anio}/t/{table}"},
-    {"GET", "/cierres/{anio}/t/{table}/{fmt}"},
-    {"GET", "/cierres/{anio}/comprobante/{id}"},
-    {"GET", "/cierres/{anio}/cambios"},
-    {"GET", "/cierres/{anio}/archivo"},
     {"GET", "/config"},
     {"POST", "/config"},
     {"GET", "/backup"},
@@ -87,6 +81,8 @@ std::string destino(std::string patron) {
   // The accountant's report and the shrinkage audit have no CSV either.
   if (patron == "/contador/{fmt}" || patron == "/merma/{fmt}")
     return patron.substr(0, patron.find("{fmt}")) + "xlsx";
+  // A closed year exports only its movements and quotes.
+  if (patron == "/cierres/{anio}/t/{table}/{fmt}") return "/cierres/2024/t/ventas/csv";
   static const std::map<std::string, std::string> valores = {
       {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},
