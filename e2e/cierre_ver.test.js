@@ -119,13 +119,21 @@ for (const ancho of ANCHOS) {
     assert.equal(new URL(p.url()).pathname, '/cierres/2024/t/ventas');
     assert.deepEqual(await nros(p), ['000102']);
 
+    // By total, up then down: through the heads where the table shows them
+    // (a phone shows rows as cards, without heads), else by the address they link.
     await p.goto(srv.url + '/cierres/2024/t/ventas');
-    const total = p.locator('thead th a', { hasText: 'Total' });
-    await Promise.all([p.waitForNavigation(), total.click()]);
-    assert.deepEqual(await nros(p), ['000103', '000102', '000101']);
-    await Promise.all([p.waitForNavigation(), p.locator('thead th a', { hasText: 'Total' }).click()]);
-    assert.deepEqual(await nros(p), ['000101', '000102', '000103']);
-    assert.equal(new URL(p.url()).pathname, '/cierres/2024/t/ventas');
+    for (const orden of [['000103', '000102', '000101'], ['000101', '000102', '000103']]) {
+      const total = p.locator('thead th a', { hasText: 'Total' });
+      if (await total.isVisible()) {
+        await Promise.all([p.waitForNavigation(), total.click()]);
+      } else {
+        const href = await total.getAttribute('href');
+        assert.match(href, /^\/cierres\/2024\/t\/ventas\?/);
+        await p.goto(srv.url + href);
+      }
+      assert.deepEqual(await nros(p), orden);
+      assert.equal(new URL(p.url()).pathname, '/cierres/2024/t/ventas');
+    }
 
     const enlace = p.locator('tr.venta', { hasText: '000101' }).locator('a', { hasText: 'Comprobante' });
     const href = await enlace.getAttribute('href');
