@@ -4,6 +4,8 @@
 // /cierres/2023/t/ventas with the archive cached, plain, searched and sorted.
 // Target: the closed year within 1.5x the live list, which rules out copying
 // the archive's rows (or redoing their order and grouping) for each request.
+// Also, for information, the first view of the year after a change of the
+// live document, which makes the year's view again.
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/cierre_2023.h"
 #include "bench/medir.h"
@@ -18,6 +21,7 @@
 #include "exchange/archivo.h"
 #include "exchange/cierre_ver.h"
 #include "store/archivo_cierre.h"
+#include "store/candado.h"
 #include "store/store.h"
 #include "tables/lista.h"
 #include "tables/rutas.h"
@@ -28,7 +32,7 @@
 using namespace tarvelo;
 using bench::mejorDe;
 
-int main() {
+int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const fs::path dir =
       fs::temp_directory_path() / fmt::format("tarvelo-bench-cierre-ver-{}", ::getpid());
@@ -72,15 +76,26 @@ int main() {
   cerrado("");  // loads the archive into the cache
   const uint64_t leidos = archivosLeidos();
   const int veces = 7;
-  for (const char* q : {"", "?q=nandu+yerba", "?ord=total&dir=desc"}) {
+  // A query given on the command line is timed alone (for a profiler).
+  std::vector<std::string> consultas = {"", "?q=nandu+yerba", "?ord=total&dir=desc"};
+  if (argc > 1) consultas = {argv[1]};
+  for (const std::string& q : consultas) {
     vivo(q);  // the live list's kept order and grouping
     const double tVivo = mejorDe(veces, [&] { vivo(q); });
     const size_t bVivo = bytes;
     const double tCerrado = mejorDe(veces, [&] { cerrado(q); });
     std::printf(
         "ventas%-22s vivo %8.2f ms (%zu KB)  año cerrado %8.2f ms (%zu KB)  %.2fx (meta <= 1.5x)\n",
-        q, tVivo, bVivo / 1024, tCerrado, bytes / 1024, tCerrado / tVivo);
+        q.c_str(), tVivo, bVivo / 1024, tCerrado, bytes / 1024, tCerrado / tVivo);
   }
+  // After any change of the live document the year's view is made again,
+  // with its order and grouping of the archived sales.
+  const double tRehecha = mejorDe(veces, [&] {
+    { EscrituraGuard w(s.mu); }
+    cerrado("");
+  });
+  std::printf("ventas, primera vista tras un cambio del documento vivo: %8.2f ms (informativo)\n",
+              tRehecha);
   if (archivosLeidos() != leidos) std::printf("¡el archivo se leyó de nuevo!\n");
   fs::remove_all(dir);
   return 0;

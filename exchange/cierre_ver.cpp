@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "exchange/archivo.h"
@@ -53,6 +55,39 @@ int64_t contarPresupuestos(const std::vector<Row>& lineas) {
 }
 
 std::string pestanas(int64_t anio) { return fmt::format("/cierres/{}/t/ventas", anio); }
+
+// The view of each year, kept while the live document (its revision) and
+// the loaded archive are those it was made from: the list pages keep their
+// order and grouping of a store's rows per store (store/derivados.h), and a
+// view made for each request would redo them over the whole archive.
+struct VistaGuardada {
+  const Store* vivo = nullptr;
+  uint64_t revision = 0;
+  std::shared_ptr<const ArchivoCierre> arch;
+  std::shared_ptr<Store> store;
+};
+std::mutex vistasMu;  // guards vistas(); held only to look up or replace an entry
+std::map<int64_t, VistaGuardada>& vistas() {
+  static std::map<int64_t, VistaGuardada> v;
+  return v;
+}
+
+// The caller holds s.mu for reading: the revision cannot move meanwhile.
+std::shared_ptr<Store> vistaDelAnio(const Store& s, int64_t anio,
+                                    const std::shared_ptr<const ArchivoCierre>& arch) {
+  const uint64_t rev = s.mu.revision();
+  {
+    std::lock_guard g(vistasMu);
+    auto it = vistas().find(anio);
+    if (it != vistas().end() && it->second.vivo == &s && it->second.revision == rev &&
+        it->second.arch == arch)
+      return it->second.store;
+  }
+  std::shared_ptr<Store> v = vistaDeArchivo(s, *arch);
+  std::lock_guard g(vistasMu);
+  vistas()[anio] = {.vivo = &s, .revision = rev, .arch = arch, .store = v};
+  return v;
+}
 
 }  // namespace
 
@@ -136,7 +171,7 @@ std::optional<VistaCierre> vistaDe(App& a, Respuesta& w, const Pedido& r) {
   VistaCierre v;
   v.cierre = *c;
   v.arch = std::move(*arch);
-  v.store = vistaDeArchivo(a.s, *v.arch);
+  v.store = vistaDelAnio(a.s, anio, v.arch);
   v.lectura = std::make_unique<LecturaGuard>(v.store->mu);
   return v;
 }

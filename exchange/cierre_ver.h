@@ -2,7 +2,10 @@
 //
 // Each request opens the year (vistaDe): its close in the document, its
 // archive from the cache (exchange/archivo.h) and a view store made from
-// both, dropped when the answer is written. The archived movements and quotes
+// both. The view is kept for the next requests while the live document (its
+// revision) and the loaded archive stay the same, so the order and grouping
+// the list pages keep per store are not redone over the whole archive for
+// each request; it changes nothing and is never saved. The archived movements and quotes
 // are shown by the ordinary list pages with the year's bar (cierreBar, the
 // template "cierrebar") and no actions; downloads are the ordinary table
 // exports renamed for the year; receipts come from the counter's receipt
@@ -61,12 +64,13 @@ CierreBar cierreBar(const User& u, const Cierre& c, const ArchivoCierre& a,
 // The bar as the list pages take it: the template "cierrebar" rendered.
 BarraCierre barraDe(const CierreBar& b);
 
-// An opened closed year. store is the view; its read lock is held (the list
-// pages assert it) until this is dropped.
+// An opened closed year. store is the view, shared by the requests that read
+// the year while the live document and the archive stay the same; its read
+// lock is held (the list pages assert it) until this is dropped.
 struct VistaCierre {
   Cierre cierre;
   std::shared_ptr<const ArchivoCierre> arch;
-  std::unique_ptr<Store> store;
+  std::shared_ptr<Store> store;
   std::unique_ptr<LecturaGuard> lectura;
 };
 

@@ -319,5 +319,38 @@ TEST_F(CierreVer, ADamagedArchiveSaysSo) {
             "en una copia, copialo de nuevo a la carpeta de datos.");
 }
 
+// The year's view is shared between requests only while it is what a fresh
+// one would be: the live document unchanged (its master lists are borrowed)
+// and the same loaded archive.
+TEST_F(CierreVer, TheYearsViewIsMadeAgainAfterALiveChangeOrANewArchive) {
+  Pedido p = Pedido::desde("GET", "/cierres/2024/t/ventas");
+  p.params["anio"] = "2024";
+  auto abrir = [&] {
+    LecturaGuard g(m.s.mu);
+    Respuesta w;
+    auto v = vistaDe(*m.a, w, p);
+    EXPECT_TRUE(v.has_value());
+    return v ? v->store : nullptr;
+  };
+  const auto primera = abrir();
+  EXPECT_EQ(abrir(), primera);
+  {
+    EscrituraGuard w(m.s.mu);
+    m.s.D.rowsMut("productos").push_back(Row{{"id", "4"}, {"nombre", "Té"}});
+  }
+  const auto segunda = abrir();
+  EXPECT_NE(segunda, primera);
+  EXPECT_EQ(&segunda->D.rows("productos"), &m.s.D.rows("productos"));
+  EXPECT_EQ(segunda->D.rows("productos").size(), 4u);
+
+  // A restored archive with another sale: the pages show it, not the old view.
+  m.arch.tables["ventas"].back().set("producto", "Galletitas");
+  std::ofstream(m.archivoPath, std::ios::binary | std::ios::trunc) << encodeArchivo(m.arch);
+  olvidarArchivos(m.s);
+  auto w = get("/cierres/2024/t/ventas?q=galletitas");
+  ASSERT_EQ(w->status(), 200);
+  EXPECT_TRUE(tiene(*w, "\"Nro.\">000102<"));
+}
+
 }  // namespace
 }  // namespace tarvelo::prueba
