@@ -15,6 +15,8 @@
 #include "sales/rutas_devolver.h"
 #include "sales/rutas_presupuestos.h"
 #include "sales/rutas_venta.h"
+#include "setup/demo_rutas.h"
+#include "setup/restaurar.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -61,6 +63,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarGanchosCierreVer, registrarRutasCierreVer});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
+  // setup: the example business and its deletion; restoring a backup
+  agregar({registrarRutasDemo, registrarRutasRestaurar});
   // test builds only
   agregar({registrarRutasPrueba});
   return r;

@@ -47,6 +47,7 @@ inline constexpr std::string_view kParteConfig = "config";
 inline constexpr std::string_view kParteSeq = "seq";
 inline constexpr std::string_view kParteCambios = "cambios";
 inline constexpr std::string_view kParteUsuarios = "usuarios";
+inline constexpr std::string_view kParteCierres = "cierres";
 // The settings' number counters (cod_sig, comp_sig, compra_sig, presu_sig):
 // every sale moves one, and no kept value reads them, so a change of those
 // alone is not a change of kParteConfig. A value that reads them names this.

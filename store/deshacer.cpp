@@ -42,6 +42,10 @@ void Deshacer::usuarios(const Data& d) {
   if (!desbloqueos_) desbloqueos_ = d.Desbloqueos;
 }
 
+void Deshacer::cierres(const Data& d) {
+  if (!cierres_) cierres_ = d.Cierres;
+}
+
 void Deshacer::documento(const Data& d) {
   if (!documento_) documento_ = d;
 }
@@ -71,6 +75,7 @@ void Deshacer::declarar(Derivados& dv, const Data& d, bool comoCambio) const {
   }
   if (d.Seq != seq_) dv.declarar(kParteSeq);
   if (usuarios_) dv.declarar(kParteUsuarios);
+  if (cierres_) dv.declarar(kParteCierres);
   dv.declarar(kParteCambios);
 }
 
@@ -108,6 +113,7 @@ void Deshacer::restaurar(Data& d) {
   }
   if (usuarios_) d.Users = std::move(*usuarios_);
   if (desbloqueos_) d.Desbloqueos = std::move(*desbloqueos_);
+  if (cierres_) d.Cierres = std::move(*cierres_);
   d.config = std::move(config_);
   d.Seq = seq_;
   d.Cambios = std::move(cambios_);

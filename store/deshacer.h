@@ -5,8 +5,8 @@
 // touch; escribirCambio (store/escribir.h) declares it to the derived data and,
 // when the write fails, calls restaurar(): the document is again what
 // datos.json holds. The settings, Seq and the change log are kept whole (they
-// are small), the users when asked; for the tables it keeps the rows changed in place, the length
-// before an append, or, for changes that reach many rows (a rename), the whole
+// are small), the users and the year closes when asked; for the tables it keeps the rows changed in
+// place, the length before an append, or, for changes that reach many rows (a rename), the whole
 // table. A table recorded whole ignores later row and length records.
 //
 // Typical use, under the store's write lock:
@@ -49,6 +49,9 @@ class Deshacer {
   void tabla(const Data& d, const std::string& tabla);
   // The users (and the used unlock codes) are about to change.
   void usuarios(const Data& d);
+  // The list of year closes is about to change (a close, or its payment
+  // methods renamed).
+  void cierres(const Data& d);
   // Anything may change (the first-run setup loading the sample shop): the
   // whole document is kept, and the change declares every part.
   void documento(const Data& d);
@@ -74,6 +77,7 @@ class Deshacer {
   std::map<std::string, std::optional<std::vector<Row>>> enteras_;
   std::optional<std::vector<User>> usuarios_;
   std::optional<std::vector<std::string>> desbloqueos_;
+  std::optional<std::vector<Cierre>> cierres_;
   std::optional<Data> documento_;
 };
 

@@ -34,7 +34,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/asistente/grilla"},
     {"POST", "/asistente/copia"},
     {"POST", "/asistente/saltar"},
-    {"POST", "/restaurar"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
@@ -47,7 +46,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/config"},
     {"POST", "/config"},
     {"GET", "/backup"},
-    {"POST", "/config/borrar-demo"},
 };
 
 constexpr const char* kFoto = "00112233445566778899";

@@ -96,6 +96,13 @@ TEST(Deshacer, PutsBackExactlyWhatWasThere) {
          d.rowsMut("clientes").push_back(Row{{"id", "11"}, {"nombre", "Zoe"}});
          u.creada(d, "clientes");
        }},
+      {"the year closes, recorded twice",
+       [](Deshacer& u, Data& d) {
+         u.cierres(d);
+         d.Cierres.insert(d.Cierres.begin(), Cierre{.Anio = 2024, .Hasta = "2024-12-31"});
+         u.cierres(d);  // already the changed list: must not win
+         d.Cierres.front().Medios = {{"Transferencia", "Transf."}};
+       }},
       {"the used unlock codes with the users",
        [](Deshacer& u, Data& d) {
          u.usuarios(d);
