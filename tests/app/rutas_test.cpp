@@ -38,14 +38,8 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
     {"POST", "/actualizar/volver"},
-    {"POST", "/config/empresa"},
-    {"POST", "/config/iva"},
-    {"POST", "/config/extras"},
     {"GET", "/cierres"},
     {"POST", "/cierres/cerrar"},
-    {"GET", "/config"},
-    {"POST", "/config"},
-    {"GET", "/backup"},
 };
 
 constexpr const char* kFoto = "00112233445566778899";
