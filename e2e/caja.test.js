@@ -8,18 +8,13 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { usuarioGuardado, carpetaSembrada, iniciarSembrado, sesionTablas } = require('./lib/datos');
-const { abrir } = require('./lib/navegador');
+const { usuarioGuardado, carpetaSembrada, iniciarSembrado, paginaEn } = require('./lib/datos');
+const { hoy } = require('./lib/dias');
+const { abrir, sinDesbordar } = require('./lib/navegador');
 const { iniciar } = require('./lib/servidor');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
-
-function hoy() {
-  const d = new Date();
-  const dos = (n) => String(n).padStart(2, '0');
-  return `${d.getFullYear()}-${dos(d.getMonth() + 1)}-${dos(d.getDate())}`;
-}
 
 const CIERRE = {
   anio: 2024, hasta: '2024-12-31', archivo: 'cierre-2024.json', cuando: '2025-01-02 09:00:00',
@@ -67,12 +62,7 @@ const exacto = (t) => new RegExp('^' + t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') 
 const tile = (p, nombre) => p.locator('#vtiles .vtile', { has: p.locator('.vtn', { hasText: exacto(nombre) }) }).first();
 const texto = (t) => (t || '').replace(/\s+/g, ' ').trim();
 
-async function pagina(t, srv, login, ancho) {
-  const p = await sesionTablas(nav, srv, login, CLAVE);
-  t.after(() => p.context().close());
-  await p.setViewportSize({ width: ancho, height: 900 });
-  return p;
-}
+const pagina = (t, srv, login, ancho) => paginaEn(t, nav, srv, login, CLAVE, ancho);
 
 async function cobrar(p) {
   await Promise.all([p.waitForURL((u) => u.pathname === '/venta' && u.search !== ''), p.click('#vcobrar')]);
@@ -85,11 +75,6 @@ async function filas(p) {
     const td = tr.querySelectorAll('td');
     return [td[0].textContent.trim(), td[1].textContent.trim(), td[7].textContent.trim()];
   }));
-}
-
-async function sinDesbordar(p) {
-  const ancho = await p.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-  assert.ok(ancho <= 1, `la página se sale ${ancho}px del ancho`);
 }
 
 for (const ancho of ANCHOS) {

@@ -6,17 +6,12 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { usuarioGuardado, archivoSembrado } = require('./lib/datos');
+const { hoy } = require('./lib/dias');
 const { sinDesbordar } = require('./lib/navegador');
 const { textoPDF } = require('./lib/pdf');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
-
-function hoy() {
-  const d = new Date();
-  const dos = (n) => String(n).padStart(2, '0');
-  return `${d.getFullYear()}-${dos(d.getMonth() + 1)}-${dos(d.getDate())}`;
-}
 
 // One sale of one Remera M at 3000 in cash, today, by the cashier (it costs
 // 3500 now: the other size goes at the price paid).

@@ -10,19 +10,12 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
+const { usuarioGuardado, iniciarSembrado, paginaEn, paginaSembrada } = require('./lib/datos');
+const { mesPasado } = require('./lib/dias');
 const { abrir } = require('./lib/navegador');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
-const dos = (n) => String(n).padStart(2, '0');
-
-// The calendar month before today's, YYYY-MM.
-function mesPasado() {
-  const d = new Date();
-  const m = new Date(d.getFullYear(), d.getMonth() - 1, 1);
-  return `${m.getFullYear()}-${dos(m.getMonth() + 1)}`;
-}
 
 function documento(mes) {
   const legs = JSON.stringify([{ medio: 'Efectivo', monto: 600 }, { medio: 'Tarjeta', monto: 400 }]);
@@ -62,11 +55,7 @@ async function filas(p) {
 for (const ancho of ANCHOS) {
   test(`${ancho}px: the accountant picks last month and takes its files`, async (t) => {
     const mes = mesPasado();
-    const srv = await iniciarSembrado('tarvelo-contador-', documento(mes));
-    t.after(srv.parar);
-    const p = await sesionTablas(nav, srv, 'cont', CLAVE);
-    t.after(() => p.context().close());
-    await p.setViewportSize({ width: ancho, height: 900 });
+    const { srv, p } = await paginaSembrada(t, nav, 'tarvelo-contador-', documento(mes), 'cont', CLAVE, ancho);
 
     await p.goto(srv.url + '/contador');
     assert.match(texto(await p.textContent('h1')), /^Informe para el contador/);
@@ -108,8 +97,7 @@ for (const ancho of ANCHOS) {
 test('a depósito user is sent home', async (t) => {
   const srv = await iniciarSembrado('tarvelo-contador-', documento(mesPasado()));
   t.after(srv.parar);
-  const p = await sesionTablas(nav, srv, 'depo', CLAVE);
-  t.after(() => p.context().close());
+  const p = await paginaEn(t, nav, srv, 'depo', CLAVE);
   await p.goto(srv.url + '/contador');
   assert.equal(new URL(p.url()).pathname, '/');
   assert.match(texto(await p.textContent('body')), /No tenés permiso para entrar ahí\./);

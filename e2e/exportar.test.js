@@ -9,18 +9,14 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
+const { usuarioGuardado, iniciarSembrado, paginaEn } = require('./lib/datos');
+const { hoy } = require('./lib/dias');
 const { abrir } = require('./lib/navegador');
 const { textoPDF } = require('./lib/pdf');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
 
-function hoy() {
-  const d = new Date();
-  const dos = (n) => String(n).padStart(2, '0');
-  return `${d.getFullYear()}-${dos(d.getMonth() + 1)}-${dos(d.getDate())}`;
-}
 const ocho = () => hoy().replaceAll('-', '');
 
 function documento() {
@@ -73,12 +69,7 @@ after(async () => {
   if (srv) await srv.parar();
 });
 
-async function pagina(t, login, ancho) {
-  const p = await sesionTablas(nav, srv, login, CLAVE);
-  t.after(() => p.context().close());
-  await p.setViewportSize({ width: ancho, height: 900 });
-  return p;
-}
+const pagina = (t, login, ancho) => paginaEn(t, nav, srv, login, CLAVE, ancho);
 
 // Opens "⬇ Exportar" and clicks the entry; gives the download and its response.
 async function abrirExportar(p) {

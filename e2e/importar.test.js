@@ -6,6 +6,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const fs = require('node:fs');
 const os = require('node:os');
+const { execFileSync } = require('node:child_process');
 const { abrir, paginaNueva, sinDesbordar } = require('./lib/navegador');
 const sesion = require('./lib/sesion');
 const { entrar, enviar, crearUsuario } = sesion;
@@ -29,7 +30,82 @@ async function subir(p, archivo, { actualizar = false } = {}) {
   await enviar(p, '#imp-form button[type=submit]');
 }
 
+// Fills the downloaded template with openpyxl (Debian's, hence /usr/bin/python3):
+// the example row goes, then one row per product under the template's own
+// headings.
+function llenar(plantilla, destino, productos) {
+  const py = 'import json, sys, openpyxl\n' +
+    'wb = openpyxl.load_workbook(sys.argv[1])\n' +
+    'ws = wb.active\n' +
+    'col = {c.value: c.column for c in ws[1]}\n' +
+    'ws.delete_rows(2)\n' +
+    'for i, (nombre, costo) in enumerate(json.loads(sys.argv[3]), start=2):\n' +
+    '    ws.cell(row=i, column=col["Producto *"], value=nombre)\n' +
+    '    ws.cell(row=i, column=col["Costo ($)"], value=costo)\n' +
+    'wb.save(sys.argv[2])\n';
+  execFileSync('/usr/bin/python3', ['-c', py, plantilla, destino, JSON.stringify(productos)]);
+}
+
+const MARCADO = '<img src=x onerror=alert(1)>';
+
+// The products list's row of a product, found by its name as text.
+function filaDe(p, nombre) {
+  return p.locator('tbody tr').filter({ hasText: nombre });
+}
+
 for (const ancho of ANCHOS) {
+  test(`the template downloaded, filled, imported, then updated after the warning (${ancho} px)`, async (t) => {
+    const { srv, p } = await sesion.conAdmin(nav, t);
+    const dir = carpeta(t);
+    await p.setViewportSize({ width: ancho, height: 900 });
+    const alertas = [];
+    p.on('dialog', async (d) => { alertas.push(d.message()); await d.dismiss(); });
+
+    await p.goto(srv.url + '/t/productos/importar');
+    const [descarga] = await Promise.all([p.waitForEvent('download'), p.click('#imp-plantilla')]);
+    assert.equal(descarga.suggestedFilename(), 'plantilla_productos.xlsx');
+    const plantilla = path.join(dir, 'plantilla.xlsx');
+    await descarga.saveAs(plantilla);
+
+    const lleno = path.join(dir, 'productos.xlsx');
+    llenar(plantilla, lleno, [['Yerba Suave', 100], ['Fideos Finos', 50], [MARCADO, 30]]);
+    await subir(p, lleno);
+    assert.equal(await p.textContent('#imp-cuentas'), '3 nuevos.');
+    assert.equal(await p.locator('#imp-errores').count(), 0);
+
+    // The same file with one cost more than doubled, updating: nothing is loaded yet.
+    const cambiado = path.join(dir, 'productos2.xlsx');
+    llenar(plantilla, cambiado, [['Yerba Suave', 100], ['Fideos Finos', 50], [MARCADO, 75]]);
+    await subir(p, cambiado, { actualizar: true });
+    const aviso = p.locator('#imp-grandes');
+    assert.match(await aviso.locator('h2').textContent(), /Antes de importar, revisá estos cambios grandes/);
+    const lineas = await aviso.locator('li').allTextContents();
+    assert.equal(lineas.length, 1);
+    assert.ok(lineas[0].startsWith(MARCADO + ': costo $ 30 → $ 75'), lineas[0]);
+    assert.equal(await aviso.locator('img').count(), 0);
+    assert.equal(await p.locator('#imp-resultado').count(), 0);
+
+    const lista = await paginaNueva(nav, t, { viewport: { width: ancho, height: 900 } });
+    lista.on('dialog', async (d) => { alertas.push(d.message()); await d.dismiss(); });
+    await lista.context().addCookies(await p.context().cookies());
+    await lista.goto(srv.url + '/t/productos');
+    assert.match(await filaDe(lista, MARCADO).textContent(), /\$ 30\b/);
+
+    await enviar(p, '#imp-grandes button[type=submit]');
+    assert.equal(await p.textContent('#imp-cuentas'), '0 nuevos · 3 actualizados.');
+
+    await lista.reload();
+    const fila = filaDe(lista, MARCADO);
+    assert.equal(await fila.count(), 1);
+    const texto = await fila.textContent();
+    assert.match(texto, /\$ 75\b/);
+    assert.doesNotMatch(texto, /\$ 30\b/);
+    assert.equal(await lista.locator('tbody img[src="x"]').count(), 0);
+    assert.match(await filaDe(lista, 'Yerba Suave').textContent(), /\$ 100\b/);
+    await sinDesbordar(lista);
+    assert.deepEqual(alertas, []);
+  });
+
   test(`a file with bad rows lists them and keeps the good ones (${ancho} px)`, async (t) => {
     const { srv, p } = await sesion.conAdmin(nav, t);
     const dir = carpeta(t);

@@ -10,18 +10,12 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
+const { usuarioGuardado, iniciarSembrado, paginaEn, paginaSembrada } = require('./lib/datos');
+const { mesPasado } = require('./lib/dias');
 const { abrir } = require('./lib/navegador');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
-const dos = (n) => String(n).padStart(2, '0');
-
-function mesPasado() {
-  const d = new Date();
-  const m = new Date(d.getFullYear(), d.getMonth() - 1, 1);
-  return `${m.getFullYear()}-${dos(m.getMonth() + 1)}`;
-}
 const unAnioAntes = (mes) => `${Number(mes.slice(0, 4)) - 1}${mes.slice(4)}`;
 
 function documento(mes) {
@@ -59,11 +53,7 @@ const texto = (t) => (t || '').replace(/\s+/g, ' ').trim();
 for (const ancho of ANCHOS) {
   test(`${ancho}px: the owner reads last month and opens its shrinkage`, async (t) => {
     const mes = mesPasado();
-    const srv = await iniciarSembrado('tarvelo-panel-', documento(mes));
-    t.after(srv.parar);
-    const p = await sesionTablas(nav, srv, 'duena', CLAVE);
-    t.after(() => p.context().close());
-    await p.setViewportSize({ width: ancho, height: 900 });
+    const { srv, p } = await paginaSembrada(t, nav, 'tarvelo-panel-', documento(mes), 'duena', CLAVE, ancho);
 
     await p.goto(srv.url + '/panel');
     await Promise.all([p.waitForURL((u) => u.searchParams.get('mes') === mes),
@@ -106,8 +96,7 @@ for (const ancho of ANCHOS) {
 test('consulta sees the dashboard without the audit link', async (t) => {
   const srv = await iniciarSembrado('tarvelo-panel-', documento(mesPasado()));
   t.after(srv.parar);
-  const p = await sesionTablas(nav, srv, 'vera', CLAVE);
-  t.after(() => p.context().close());
+  const p = await paginaEn(t, nav, srv, 'vera', CLAVE);
   await p.goto(srv.url + '/panel?mes=' + mesPasado());
   assert.equal(texto(await p.textContent('#panel-vendi .tgrande')), '$ 2.300');
   assert.equal(await p.locator('#panel-ver-merma').count(), 0);

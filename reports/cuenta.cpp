@@ -43,12 +43,17 @@ double legsCC(const Row& r, std::string_view cc) {
 
 MovsPorCliente movsPorCliente(const Data& d) {
   MovsPorCliente m;
+  // rows without customer are nobody's (a customer always has a name)
+  auto cliente = [](const Row& r) -> const std::string* {
+    const std::string& c = r.get("cliente");
+    return c.empty() || !vivo(r) ? nullptr : &c;
+  };
   for (const Row& r : d.rows(tabla::ventas))
-    if (vivo(r)) m[claveFold(r.get("cliente"))].ventas.push_back(&r);
+    if (const std::string* c = cliente(r)) m[claveFold(*c)].ventas.push_back(&r);
   for (const Row& r : d.rows(tabla::devoluciones))
-    if (vivo(r)) m[claveFold(r.get("cliente"))].devoluciones.push_back(&r);
+    if (const std::string* c = cliente(r)) m[claveFold(*c)].devoluciones.push_back(&r);
   for (const Row& r : d.rows(tabla::cobros))
-    if (vivo(r)) m[claveFold(r.get("cliente"))].cobros.push_back(&r);
+    if (const std::string* c = cliente(r)) m[claveFold(*c)].cobros.push_back(&r);
   return m;
 }
 
@@ -71,7 +76,11 @@ Cuenta cuentaMovs(const Data& d, std::string_view nombre) {
   return cuentaMovs(d.config, m, cliente);
 }
 
-Cuenta cuentaMovs(const Config& c, const MovsCliente& m, const Row* cliente) {
+namespace {
+
+// The statement; without detalle every Det is left empty (the balance and the
+// order of its sums are the same, so the balances agree to the last bit).
+Cuenta armarCuenta(const Config& c, const MovsCliente& m, const Row* cliente, bool detalle) {
   const std::string& cc = c.cuenta_corriente;
   Cuenta out;
   std::vector<MovCC>& rows = out.Movs;
@@ -83,18 +92,22 @@ Cuenta cuentaMovs(const Config& c, const MovsCliente& m, const Row* cliente) {
     if (igualFold(medio, cc)) {
       const double total = num(v->get("total"));
       if (nro.empty()) {
-        rows.push_back({.Fecha = v->get("fecha"), .Det = "Venta: " + item(*v), .Debe = total});
+        rows.push_back({.Fecha = v->get("fecha"),
+                        .Det = detalle ? "Venta: " + item(*v) : std::string(),
+                        .Debe = total});
         continue;
       }
       if (auto it = porNro.find(nro); it != porNro.end()) {
-        rows[it->second].Det += ", " + item(*v);
+        if (detalle) rows[it->second].Det += ", " + item(*v);
         rows[it->second].Debe += total;
         continue;
       }
-      std::string det = !v->get("cambio_de").empty() || !v->get("cambio_id").empty()
-                            ? "Cambio (venta nro. " + nro + ", de la " + v->get("cambio_de") +
-                                  "): se lleva " + item(*v)
-                            : "Venta nro. " + nro + ": " + item(*v);
+      std::string det;
+      if (detalle)
+        det = !v->get("cambio_de").empty() || !v->get("cambio_id").empty()
+                  ? "Cambio (venta nro. " + nro + ", de la " + v->get("cambio_de") +
+                        "): se lleva " + item(*v)
+                  : "Venta nro. " + nro + ": " + item(*v);
       porNro.emplace(nro, rows.size());
       rows.push_back({.Fecha = v->get("fecha"), .Det = std::move(det), .Debe = total});
     } else if (medio == kDividido) {
@@ -103,9 +116,10 @@ Cuenta cuentaMovs(const Config& c, const MovsCliente& m, const Row* cliente) {
       if (!grupos.insert(g.empty() ? "#" + v->get("id") : g).second) continue;
       for (const PagoLeg& l : parsePagos(*v)) {
         if (!igualFold(l.Medio, cc)) continue;
-        rows.push_back({.Fecha = v->get("fecha"),
-                        .Det = "Venta nro. " + nro + " (parte en cuenta corriente)",
-                        .Debe = l.Monto});
+        rows.push_back(
+            {.Fecha = v->get("fecha"),
+             .Det = detalle ? "Venta nro. " + nro + " (parte en cuenta corriente)" : std::string(),
+             .Debe = l.Monto});
       }
     }
   }
@@ -116,14 +130,18 @@ Cuenta cuentaMovs(const Config& c, const MovsCliente& m, const Row* cliente) {
                                                 : 0;
     if (!(monto > 0)) continue;
     const std::string& cambio = d->get("cambio");
-    rows.push_back({.Fecha = d->get("fecha"),
-                    .Det = cambio.empty() ? "Devolución: " + item(*d)
-                                          : "Cambio (venta nro. " + cambio + "): trae " + item(*d),
-                    .Haber = monto});
+    std::string det;
+    if (detalle)
+      det = cambio.empty() ? "Devolución: " + item(*d)
+                           : "Cambio (venta nro. " + cambio + "): trae " + item(*d);
+    rows.push_back({.Fecha = d->get("fecha"), .Det = std::move(det), .Haber = monto});
   }
   for (const Row* p : m.cobros) {
-    std::string det = "Cobro (" + p->get("medio") + ")";
-    if (!p->get("nota").empty()) det += " - " + p->get("nota");
+    std::string det;
+    if (detalle) {
+      det = "Cobro (" + p->get("medio") + ")";
+      if (!p->get("nota").empty()) det += " - " + p->get("nota");
+    }
     rows.push_back(
         {.Fecha = p->get("fecha"), .Det = std::move(det), .Haber = num(p->get("monto"))});
   }
@@ -133,9 +151,11 @@ Cuenta cuentaMovs(const Config& c, const MovsCliente& m, const Row* cliente) {
     const double ini = num(cliente->get("saldo_inicial"));
     if (std::fabs(ini) > 1e-9) {
       const std::string& cierre = cliente->get("_cierre");
-      MovCC m0{.Fecha = cierre.empty() ? "" : cliente->get("_saldo_fecha"),
-               .Det = cierre.empty() ? "Saldo inicial"
-                                     : "Saldo que venía del año " + cierre + " (año cerrado)"};
+      MovCC m0;
+      if (!cierre.empty()) m0.Fecha = cliente->get("_saldo_fecha");
+      if (detalle)
+        m0.Det = cierre.empty() ? "Saldo inicial"
+                                : "Saldo que venía del año " + cierre + " (año cerrado)";
       if (ini > 0) {
         m0.Debe = ini;
       } else {
@@ -151,6 +171,16 @@ Cuenta cuentaMovs(const Config& c, const MovsCliente& m, const Row* cliente) {
   }
   out.Saldo = s;
   return out;
+}
+
+}  // namespace
+
+Cuenta cuentaMovs(const Config& c, const MovsCliente& m, const Row* cliente) {
+  return armarCuenta(c, m, cliente, true);
+}
+
+double saldoCuenta(const Config& c, const MovsCliente& m, const Row* cliente) {
+  return armarCuenta(c, m, cliente, false).Saldo;
 }
 
 namespace {

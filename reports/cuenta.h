@@ -50,6 +50,8 @@ MovsPorCliente movsPorCliente(const Data& d);
 Cuenta cuentaMovs(const Data& d, std::string_view nombre);
 // The same from the customer's bucket and row (nullptr: no opening balance).
 Cuenta cuentaMovs(const Config& c, const MovsCliente& m, const Row* cliente);
+// Its final balance alone, the same to the last bit, without the detail texts.
+double saldoCuenta(const Config& c, const MovsCliente& m, const Row* cliente);
 
 // The message sent to the customer about the balance.
 std::string textoCuenta(const Config& c, std::string_view nombre, double saldo);

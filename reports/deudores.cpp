@@ -10,6 +10,7 @@
 #include "store/deudas.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/movs.h"
 #include "store/registry.h"
 #include "store/rows.h"
 #include "web/router.h"
@@ -24,11 +25,14 @@ DeudoresData deudoresData(const Data& d, bool atrasados, const std::string& hoy)
   out.DeudaDias =
       d.config.deuda_dias <= 0 ? 30 : int(std::min<int64_t>(d.config.deuda_dias, 1 << 30));
   const Agg a = agg(d);
+  // both lists lay the balances on the same movements: gather them once
+  const auto deudas = movsDeudaCli(d);
   std::unordered_set<std::string> viejos;
-  for (const DeudaVieja& x : clientesAtrasados(d, a, out.DeudaDias, hoy))
-    viejos.insert(aggKey(x.Nombre));
+  if (atrasados)
+    for (const DeudaVieja& x : clientesAtrasados(d, a, out.DeudaDias, hoy, deudas))
+      viejos.insert(aggKey(x.Nombre));
   std::unordered_map<std::string, DeudaVieja> desde;
-  for (DeudaVieja& x : clientesAtrasados(d, a, -1, hoy)) {
+  for (DeudaVieja& x : clientesAtrasados(d, a, -1, hoy, deudas)) {
     std::string k = aggKey(x.Nombre);
     desde.emplace(std::move(k), std::move(x));
   }
@@ -45,17 +49,17 @@ DeudoresData deudoresData(const Data& d, bool atrasados, const std::string& hoy)
     // would count the debt twice in the total
     if (!vistos.insert(clave).second) continue;
     auto it = movs.find(clave);
-    const Cuenta cu =
-        cuentaMovs(d.config, it == movs.end() ? kSinMovs : it->second, primero[clave]);
-    if (cu.Saldo <= kDeudaMinima) continue;
+    const double saldo =
+        saldoCuenta(d.config, it == movs.end() ? kSinMovs : it->second, primero[clave]);
+    if (saldo <= kDeudaMinima) continue;
     const std::string k = aggKey(nombre);
     if (atrasados && !viejos.count(k)) continue;
     DeudorRow row;
     row.Nombre = nombre;
     row.PDF = "/clientes/cuenta?pdf=1&nombre=" + escaparQuery(nombre);
     row.Cuenta = "/clientes/cuenta?nombre=" + escaparQuery(nombre);
-    row.Texto = textoCuenta(d.config, nombre, cu.Saldo);
-    row.Saldo = cu.Saldo;
+    row.Texto = textoCuenta(d.config, nombre, saldo);
+    row.Saldo = saldo;
     const WALink wa = waLink(c->get("whatsapp"), row.Texto);
     row.WA = wa.URL;
     row.HasWA = wa.conNumero;

@@ -9,6 +9,7 @@
 #include "store/agg.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/rows.h"
 
 namespace tarvelo {
 
@@ -21,22 +22,30 @@ bool empiezaCon(std::string_view s, std::string_view p) { return s.substr(0, p.s
 
 }  // namespace
 
-VentasMes ventasMes(const Data& d, std::string_view mes) {
-  VentasMes r;
-  std::set<std::string> claves;
-  for (const Row* v : vivas(d)) {
-    if (!empiezaCon(v->get("fecha"), mes)) continue;
-    r.Neto += num(v->get("total"));
-    r.Costo += num(v->get("cantidad")) * num(v->get("costo_unit"));
-    claves.insert(ventaClave(*v));
-  }
-  for (const Row* dv : devVivas(d)) {
-    if (!empiezaCon(dv->get("fecha"), mes)) continue;
-    r.Neto -= num(dv->get("monto"));
-    r.Costo -= num(dv->get("cantidad")) * num(dv->get("costo_unit"));
-  }
-  r.Nv = static_cast<int>(claves.size());
+void AcumMes::venta(const Row& v) {
+  r_.Neto += num(v.get("total"));
+  r_.Costo += num(v.get("cantidad")) * num(v.get("costo_unit"));
+  claves_.insert(ventaClave(v));
+}
+
+void AcumMes::devolucion(const Row& d) {
+  r_.Neto -= num(d.get("monto"));
+  r_.Costo -= num(d.get("cantidad")) * num(d.get("costo_unit"));
+}
+
+VentasMes AcumMes::fin() const {
+  VentasMes r = r_;
+  r.Nv = static_cast<int>(claves_.size());
   return r;
+}
+
+VentasMes ventasMes(const Data& d, std::string_view mes) {
+  AcumMes s;
+  for (const Row& v : d.rows("ventas"))
+    if (vigente(v) && empiezaCon(v.get("fecha"), mes)) s.venta(v);
+  for (const Row& dv : d.rows("devoluciones"))
+    if (vigente(dv) && empiezaCon(dv.get("fecha"), mes)) s.devolucion(dv);
+  return s.fin();
 }
 
 std::vector<platform::TimePoint> mesesAtras(platform::TimePoint t, int n) {

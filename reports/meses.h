@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/clock.h"
 #include "store/data.h"
+#include "store/row.h"
 #include "web/formato_web.h"
 
 namespace tarvelo {
@@ -24,6 +26,20 @@ struct VentasMes {
 };
 // Live sales and returns of `d` whose fecha begins with `mes` (YYYY-MM).
 VentasMes ventasMes(const Data& d, std::string_view mes);
+
+// ventasMes fed one row at a time, for a caller walking the tables itself:
+// given every live sale line of the month in table order, then every live
+// return, fin() is ventasMes to the last bit.
+class AcumMes {
+ public:
+  void venta(const Row& v);
+  void devolucion(const Row& d);
+  VentasMes fin() const;
+
+ private:
+  VentasMes r_;
+  std::unordered_set<std::string> claves_;
+};
 
 // The first local day of t's month and of the n - 1 months before it, newest first.
 std::vector<platform::TimePoint> mesesAtras(platform::TimePoint t, int n);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "exchange/archivo.h"
@@ -78,26 +79,77 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
     return it == prods.end() ? nullptr : it->second;
   };
 
-  // Chart sums over the live store.
-  // Only the chart's twelve months are kept; keys are views into p.Meses.
+  FuenteMes f = fuenteMes(s, p.Mes);
+  const Data& d = f.datos();
+  const std::string P = mesAnterior(p.Mes);
+  std::optional<FuenteMes> fp;
+  if (!P.empty()) fp.emplace(fuenteMes(s, P));
+
+  // The chart: the live store's sums of every month, then those of the
+  // months of a closed year from its archive (each archive once).
+  // Keys are views into p.Meses.
   std::unordered_map<std::string_view, double> grafico;
   for (const std::string& m : p.Meses) grafico[m] = 0;
-  auto enGrafico = [&](const Row& r) -> double* {
-    std::string_view f = r.get("fecha");
-    if (f.size() <= 6) return nullptr;
-    auto it = grafico.find(f.substr(0, 7));
-    return it == grafico.end() ? nullptr : &it->second;
+  std::map<const Cierre*, std::vector<std::string_view>> porCierre;
+  for (const std::string& m : p.Meses) {
+    const Cierre* c = nullptr;
+    const std::string desde = m + "-01";
+    for (const Cierre& x : vivo.Cierres)
+      if (x.Hasta >= desde && (!c || x.Hasta < c->Hasta)) c = &x;
+    if (c) porCierre[c].push_back(m);
+  }
+  std::vector<FuenteMes> archivos;
+  std::vector<std::unordered_map<std::string_view, double>> sumasArchivo;
+  for (const auto& [c, meses] : porCierre) {
+    FuenteMes fc = fuenteMes(s, std::string(meses.front()));
+    if (fc.archivada()) {
+      std::unordered_map<std::string_view, double> suma;
+      for (std::string_view m : meses) suma[m] = 0;
+      sumasArchivo.push_back(std::move(suma));
+    }
+    archivos.push_back(std::move(fc));
+  }
+
+  // One walk over each table a figure reads (the live one, the month's
+  // archive, the comparison month's, the chart's), feeding every figure that
+  // reads it. Sales come before returns in every sum, as one sum per figure
+  // would add them.
+  struct Destino {
+    std::unordered_map<std::string_view, double>* meses = nullptr;  // chart sums
+    bool todoMes = false;  // the live chart: every month, fechas of 7 or more
+    bool delMes = false;   // the dashboard's month
+    bool comp = false;     // the comparison month
   };
-  for (const Row* v : vivas(vivo))
-    if (double* x = enGrafico(*v)) *x += num(v->get("total"));
-  for (const Row* d : devVivas(vivo))
-    if (double* x = enGrafico(*d)) *x -= num(d->get("monto"));
+  auto destinos = [&](auto tablaDe) {
+    std::vector<std::pair<const std::vector<Row>*, Destino>> out;
+    auto de = [&](const Data& x) -> Destino& {
+      const std::vector<Row>* t = &tablaDe(x);
+      for (auto& [u, dst] : out)
+        if (u == t) return dst;
+      return out.emplace_back(t, Destino{}).second;
+    };
+    Destino& l = de(vivo);
+    l.meses = &grafico;
+    l.todoMes = true;
+    de(d).delMes = true;
+    if (fp) de(fp->datos()).comp = true;
+    size_t i = 0;
+    for (const FuenteMes& fc : archivos)
+      if (fc.archivada()) {
+        Destino& a = de(fc.datos());
+        // the live chart already takes those months; an archive's walk then
+        // sums them apart, and its sums replace the live ones below
+        if (!a.todoMes) a.meses = &sumasArchivo[i];
+        ++i;
+      }
+    return out;
+  };
+  auto enMeses = [](const Destino& x, std::string_view fecha) -> double* {
+    if (!x.meses || (x.todoMes && fecha.size() <= 6)) return nullptr;
+    auto it = x.meses->find(fecha.substr(0, 7));
+    return it == x.meses->end() ? nullptr : &it->second;
+  };
 
-  FuenteMes f = fuenteMes(s, p.Mes);
-  avisar(p, f);
-  const Data& d = f.datos();
-
-  std::map<std::string, double> unidades;
   std::map<std::string, Cat> cats;
   auto categoria = [&](const Row* pr, std::string& sub) {
     sub.clear();
@@ -107,40 +159,55 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
     return c.empty() ? std::string("Sin categoría") : c;
   };
   std::vector<const Row*> ventas, devs;
-  for (const Row* v : vivas(d)) {
-    if (!delMes(*v, p.Mes)) continue;
-    ventas.push_back(v);
-    unidades[v->get("producto")] += num(v->get("cantidad"));
-    std::string sub;
-    Cat& c = cats[categoria(producto(v->get("producto")), sub)];
-    double t = num(v->get("total"));
-    c.V += t;
-    if (!sub.empty()) {
-      c.conSubs = true;
-      c.subs[sub] += t;
+  AcumMes sumaMes, sumaComp;
+  for (const auto& [tabla, x] :
+       destinos([](const Data& y) -> const std::vector<Row>& { return y.rows("ventas"); })) {
+    for (const Row& v : *tabla) {
+      if (!vigente(v)) continue;
+      std::string_view fecha = v.get("fecha");
+      if (double* g = enMeses(x, fecha)) *g += num(v.get("total"));
+      if (x.comp && fecha.substr(0, P.size()) == P) sumaComp.venta(v);
+      if (!x.delMes || fecha.substr(0, p.Mes.size()) != p.Mes) continue;
+      ventas.push_back(&v);
+      sumaMes.venta(v);
+      std::string sub;
+      Cat& c = cats[categoria(producto(v.get("producto")), sub)];
+      double t = num(v.get("total"));
+      c.V += t;
+      if (!sub.empty()) {
+        c.conSubs = true;
+        c.subs[sub] += t;
+      }
     }
   }
   PagoLineas lineas = pagoLineas(ventas);
   std::unordered_map<std::string, double> medios = sumByMedio(lineas.filas);
-  for (const Row* dv : devVivas(d)) {
-    if (!delMes(*dv, p.Mes)) continue;
-    devs.push_back(dv);
-    unidades[dv->get("producto")] -= num(dv->get("cantidad"));
-    std::string sub;
-    Cat& c = cats[categoria(producto(dv->get("producto")), sub)];
-    double m = num(dv->get("monto"));
-    c.V -= m;
-    if (!sub.empty() && c.conSubs) c.subs[sub] -= m;
+  for (const auto& [tabla, x] :
+       destinos([](const Data& y) -> const std::vector<Row>& { return y.rows("devoluciones"); })) {
+    for (const Row& dv : *tabla) {
+      if (!vigente(dv)) continue;
+      std::string_view fecha = dv.get("fecha");
+      if (double* g = enMeses(x, fecha)) *g -= num(dv.get("monto"));
+      if (x.comp && fecha.substr(0, P.size()) == P) sumaComp.devolucion(dv);
+      if (!x.delMes || fecha.substr(0, p.Mes.size()) != p.Mes) continue;
+      devs.push_back(&dv);
+      sumaMes.devolucion(dv);
+      std::string sub;
+      Cat& c = cats[categoria(producto(dv.get("producto")), sub)];
+      double m = num(dv.get("monto"));
+      c.V -= m;
+      if (!sub.empty() && c.conSubs) c.subs[sub] -= m;
+    }
   }
   for (const auto& [k, v] : devPorMedio(devs)) medios[k] -= v;
 
-  VentasMes vm = ventasMes(d, p.Mes);
+  const VentasMes vm = sumaMes.fin();
   p.Nv = vm.Nv;
 
-  if (std::string P = mesAnterior(p.Mes); !P.empty()) {
-    FuenteMes fp = fuenteMes(s, P);
-    avisar(p, fp);
-    VentasMes antes = ventasMes(fp.datos(), P);
+  avisar(p, f);
+  if (fp) {
+    avisar(p, *fp);
+    const VentasMes antes = sumaComp.fin();
     if (antes.Nv > 0) {
       p.Comp = true;
       p.CompLabel = mesLabel(P);
@@ -183,27 +250,22 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
     if (estado(cfg, a, pr) != "OK") ++p.Reponer;
   }
 
-  for (const auto& [n, u] : unidades) {
-    if (!(u > 1e-9)) continue;
-    const Row* pr = producto(n);
-    p.Top.push_back(TopP{.N = n,
-                         .U = u,
-                         .Stock = pr ? stock(a, *pr) : 0,
-                         .Kg = pr && esKg(pr),
-                         .Serv = pr && esServicio(*pr)});
+  p.MesDesde = p.Mes + "-01";
+  p.MesHasta = ultimoDia(p.Mes);
+  // The counter's best sellers over the month, names of products gone kept.
+  p.Top = masVendidos(
+      d, PeriodoVendidos{.desde = p.MesDesde, .hasta = p.MesHasta, .conBorrados = true}, 5);
+  for (TopP& t : p.Top) {
+    const Row* pr = producto(t.N);
+    t.Stock = pr ? stock(a, *pr) : 0;
+    t.Kg = pr && esKg(pr);
+    t.Serv = pr && esServicio(*pr);
   }
-  std::stable_sort(p.Top.begin(), p.Top.end(), [](const TopP& x, const TopP& y) {
-    if (x.U != y.U) return x.U > y.U;
-    return antes(x.N, y.N);
-  });
-  if (p.Top.size() > 5) p.Top.resize(5);
 
   for (const auto& [n, c] : cats) p.PorCatProd.push_back({n, c.V, porMonto(c.subs)});
   std::stable_sort(p.PorCatProd.begin(), p.PorCatProd.end(),
                    [](const CatVenta& x, const CatVenta& y) { return x.V > y.V; });
 
-  p.MesDesde = p.Mes + "-01";
-  p.MesHasta = ultimoDia(p.Mes);
   p.Merma = mermaEntre(d, p.MesDesde, p.MesHasta);
   p.VerMerma = canPage(rol, "merma");
 
@@ -213,29 +275,14 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
   p.PorMedio = porMonto(porMedio);
   p.PorCat = porMonto(porCat);
 
-  // Chart months of a closed year: each year's archive is read once and all
-  // of its months are summed in that one pass.
-  std::map<const Cierre*, std::vector<std::string_view>> porCierre;
-  for (const std::string& m : p.Meses) {
-    const Cierre* c = nullptr;
-    const std::string desde = m + "-01";
-    for (const Cierre& x : vivo.Cierres)
-      if (x.Hasta >= desde && (!c || x.Hasta < c->Hasta)) c = &x;
-    if (c) porCierre[c].push_back(m);
-  }
-  for (const auto& [c, meses] : porCierre) {
-    FuenteMes fc = fuenteMes(s, std::string(meses.front()));
-    avisar(p, fc);
-    if (!fc.archivada()) continue;
-    std::unordered_map<std::string_view, double> suma;
-    for (std::string_view m : meses) suma[m] = 0;
-    auto mesDeFila = [](const Row& r) { return std::string_view(r.get("fecha")).substr(0, 7); };
-    for (const Row* v : vivas(fc.datos()))
-      if (auto it = suma.find(mesDeFila(*v)); it != suma.end()) it->second += num(v->get("total"));
-    for (const Row* dv : devVivas(fc.datos()))
-      if (auto it = suma.find(mesDeFila(*dv)); it != suma.end())
-        it->second -= num(dv->get("monto"));
-    for (const auto& [m, v] : suma) grafico[m] = v;
+  // Chart months of a closed year: their archive's sums replace the live ones.
+  {
+    size_t i = 0;
+    for (const FuenteMes& fc : archivos) {
+      avisar(p, fc);
+      if (!fc.archivada()) continue;
+      for (const auto& [m, v] : sumasArchivo[i++]) grafico[m] = v;
+    }
   }
   double max = 0;
   for (auto it = p.Meses.rbegin(); it != p.Meses.rend(); ++it) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/bitacora.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "store/backup_io.h"
@@ -67,7 +68,11 @@ std::optional<CopiaExtra> dailyBackup(Store& s) {
   std::string diaria = unir(dir, "datos-" + dia + ".json");
   if (!existe(diaria)) {
     Lectura l = leer(s.path);
-    if (l.existe && l.error.ok()) (void)escribirDuradero(diaria, l.bytes);
+    // No page waits on the daily copy: a failed one goes to the log.
+    if (l.existe) {
+      Status e = l.error.ok() ? escribirDuradero(diaria, l.bytes) : l.error;
+      if (!e.ok()) platform::logLinea("copia diaria " + diaria + ": " + e.message());
+    }
     rotar(dir, esDiaria, kDiariasGuardadas);
   }
   if (recortaAscii(s.D.config.backup_extra).empty()) return std::nullopt;
@@ -82,7 +87,9 @@ void backupPeriodico(Store& s) {
     EscrituraGuard g(s.mu);
     c = dailyBackup(s);
   }
-  if (c) escribirExtra(s, *c);
+  if (!c) return;
+  // extraErr keeps the failure for the home page's warning; the log, its time.
+  if (Status e = escribirExtra(s, *c); !e.ok()) platform::logLinea("copia extra: " + e.message());
 }
 
 Status backupNow(Store& s, std::string_view prefix) {

@@ -45,8 +45,13 @@ void porAtraso(std::vector<DeudaVieja>& l) {
 
 std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
                                           const std::string& hoy) {
+  return clientesAtrasados(d, a, n, hoy, movsDeudaCli(d));
+}
+
+std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
+                                          const std::string& hoy,
+                                          const std::map<std::string, std::vector<mov>>& movs) {
   const std::string corte = sumarDias(hoy, -int64_t(n));
-  const auto movs = movsDeudaCli(d);
   std::vector<DeudaVieja> out;
   for (const Row& c : d.rows(tabla::clientes)) {
     const std::string& nombre = c.get("nombre");

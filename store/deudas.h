@@ -8,6 +8,7 @@
 // and change nothing.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ struct DeudaVieja {
 // movement up to today counts), by Atraso decreasing, ties in table order.
 std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
                                           const std::string& hoy);
+// The same over movsDeudaCli(d) already built, for callers asking twice.
+std::vector<DeudaVieja> clientesAtrasados(const Data& d, const Agg& a, int n,
+                                          const std::string& hoy,
+                                          const std::map<std::string, std::vector<mov>>& movs);
 // Suppliers with a payment term whose unpaid purchases are past it (the due
 // day itself is not), by Atraso decreasing, ties in table order. A term that
 // is empty, "Contado" or not a number is no term: never listed.

@@ -34,18 +34,25 @@ void sumarVentas(VendidoDesde& x, const std::vector<Row>& ventas, std::string_vi
 
 // The list from the sales' sums: the returns are taken off here, after the
 // sales, as one walk over both tables would.
+// The date first: most rows of a short period fail there.
+bool enPeriodo(const Row& r, const PeriodoVendidos& p) {
+  const std::string& f = r.get("fecha");
+  return f >= p.desde && (p.hasta.empty() || f <= p.hasta) && vigente(r);
+}
+
 template <class Mapa>
-std::vector<TopP> deNetos(const Data& d, Mapa netos, std::string_view desde, size_t limite) {
+std::vector<TopP> deNetos(const Data& d, Mapa netos, const PeriodoVendidos& p, size_t limite) {
   for (const Row& r : d.rows("devoluciones")) {
-    if (!vigente(r) || r.get("fecha") < desde) continue;
+    if (!enPeriodo(r, p)) continue;
     netos[typename Mapa::key_type(r.get("producto"))] -= num(r.get("cantidad"));
   }
   std::unordered_set<std::string> productos;
-  for (const Row& p : d.rows("productos")) productos.insert(claveFold(p.get("nombre")));
+  if (!p.conBorrados)
+    for (const Row& pr : d.rows("productos")) productos.insert(claveFold(pr.get("nombre")));
 
   std::vector<TopP> out;
   for (const auto& [n, u] : netos)
-    if (u > kCasiCero && productos.count(claveFold(n)))
+    if (u > kCasiCero && (p.conBorrados || productos.count(claveFold(n))))
       out.push_back(TopP{.N = std::string(n), .U = u});
   std::sort(out.begin(), out.end(), [](const TopP& a, const TopP& b) {
     if (a.U != b.U) return a.U > b.U;
@@ -57,13 +64,17 @@ std::vector<TopP> deNetos(const Data& d, Mapa netos, std::string_view desde, siz
 
 }  // namespace
 
-std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limite) {
+std::vector<TopP> masVendidos(const Data& d, const PeriodoVendidos& p, size_t limite) {
   std::unordered_map<std::string_view, double> netos;  // views into the rows
   for (const Row& r : d.rows("ventas")) {
-    if (!vigente(r) || r.get("fecha") < desde) continue;
+    if (!enPeriodo(r, p)) continue;
     netos[r.get("producto")] += num(r.get("cantidad"));
   }
-  return deNetos(d, std::move(netos), desde, limite);
+  return deNetos(d, std::move(netos), p, limite);
+}
+
+std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limite) {
+  return masVendidos(d, PeriodoVendidos{.desde = desde}, limite);
 }
 
 std::vector<TopP> masVendidos(const Store& s, std::string_view desde, size_t limite) {
@@ -77,7 +88,7 @@ std::vector<TopP> masVendidos(const Store& s, std::string_view desde, size_t lim
         return x;
       },
       [&](VendidoDesde& x) { sumarVentas(x, ventas, dia); });
-  return deNetos(s.D, v->u, desde, limite);
+  return deNetos(s.D, v->u, PeriodoVendidos{.desde = desde}, limite);
 }
 
 }  // namespace tarvelo

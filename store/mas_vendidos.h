@@ -35,4 +35,12 @@ struct TopP {
 std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limite);
 std::vector<TopP> masVendidos(const Store& s, std::string_view desde, size_t limite);
 
+// The same over desde <= fecha <= hasta (text order; hasta "" is no end). The
+// monthly dashboard lists names no product has any more too (conBorrados).
+struct PeriodoVendidos {
+  std::string_view desde, hasta;
+  bool conBorrados = false;
+};
+std::vector<TopP> masVendidos(const Data& d, const PeriodoVendidos& p, size_t limite);
+
 }  // namespace tarvelo

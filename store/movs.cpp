@@ -1,11 +1,14 @@
 #include "store/movs.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_set>
 
 #include "store/agg.h"
 #include "store/folding.h"
 #include "store/formats.h"
 #include "store/json_writer.h"
+#include "store/pagos.h"
 #include "store/rows.h"
 
 namespace tarvelo {
@@ -61,11 +64,26 @@ void agregarGuardados(const Data& d, std::string_view tabla,
 std::map<std::string, std::vector<mov>> movsDeudaCli(const Data& d) {
   std::map<std::string, std::vector<mov>> out;
   const std::string& cc = d.config.cuenta_corriente;
-  PagoLineas lineas = pagoLineas(vivas(d));
-  for (const Row* l : lineas.filas) {
-    const std::string& cli = l->get("cliente");
-    if (cli.empty() || !igualFold(l->get("medio"), cc)) continue;
-    out[aggKey(cli)].push_back({l->get("fecha"), num(l->get("total"))});
+  // The payment lines of pagoLineas read in place: no line rows are made,
+  // and a line without customer is passed over before its other cells.
+  std::unordered_set<std::string_view> grupos;
+  for (const Row& r : d.rows("ventas")) {
+    if (!vigente(r)) continue;
+    const std::string& medio = r.get("medio");
+    if (medio != kDividido) {
+      const std::string& cli = r.get("cliente");
+      if (cli.empty() || !igualFold(medio, cc)) continue;
+      out[aggKey(cli)].push_back({r.get("fecha"), num(r.get("total"))});
+      continue;
+    }
+    // a split sale once per grupo, by the legs of its first line
+    const std::string& g = r.get("grupo");
+    if (g.empty() || !grupos.insert(g).second) continue;
+    const std::string& cli = r.get("cliente");
+    if (cli.empty()) continue;
+    for (const PagoLeg& l : parsePagos(r))
+      if (igualFold(l.Medio, cc))
+        out[aggKey(cli)].push_back({r.get("fecha"), num(fstr(l.Monto))});  // as the line holds it
   }
   agregarGuardados(d, "clientes", out);
   return out;

@@ -25,14 +25,16 @@ std::string validarSubcat(const Data& d, Row& row, std::string_view id) {
   if (sub.empty()) return "";
   std::string cat = val::recortado(row, "categoria");
   if (cat.empty()) return "Para elegir una subcategoría, elegí primero la categoría.";
+  // Stored and configured texts may carry blanks the typed ones lost.
   for (const std::string& s : subcatsDe(d.config, cat)) {
-    if (igualFold(s, sub)) {
-      row.set("subcategoria", s);
+    if (igualFold(recorta(s), sub)) {
+      row.set("subcategoria", std::string(recorta(s)));
       return "";
     }
   }
   if (const Row* guardado = val::porId(d, "productos", id)) {
-    if (igualFold(guardado->get("categoria"), cat) && igualFold(guardado->get("subcategoria"), sub))
+    if (igualFold(recorta(guardado->get("categoria")), cat) &&
+        igualFold(recorta(guardado->get("subcategoria")), sub))
       return "";
   }
   return "La subcategoría \"" + sub + "\" no está cargada dentro de \"" + cat +

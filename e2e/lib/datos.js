@@ -75,14 +75,21 @@ async function sesionTablas(nav, srv, login, clave) {
   return p;
 }
 
+// A page on srv signed in as login (sesionTablas), ancho pixels wide (alto
+// high; the viewport is left alone without ancho), closed when the test t ends.
+async function paginaEn(t, nav, srv, login, clave, ancho, alto = 900) {
+  const p = await sesionTablas(nav, srv, login, clave);
+  t.after(() => p.context().close());
+  if (ancho) await p.setViewportSize({ width: ancho, height: alto });
+  return p;
+}
+
 // For a test of its own: a server over a folder seeded with doc and a page on
 // it signed in as login, ancho pixels wide, both ended with the test t.
 async function paginaSembrada(t, nav, prefijo, doc, login, clave, ancho) {
   const srv = await iniciarSembrado(prefijo, doc);
   t.after(srv.parar);
-  const p = await sesionTablas(nav, srv, login, clave);
-  t.after(() => p.context().close());
-  await p.setViewportSize({ width: ancho, height: 900 });
+  const p = await paginaEn(t, nav, srv, login, clave, ancho);
   return { srv, p };
 }
 
@@ -121,6 +128,6 @@ function fallaSiFalta(falta, mensaje) {
 }
 
 module.exports = {
-  usuarioGuardado, carpetaSembrada, iniciarSembrado, sesionTablas, paginaSembrada, datosDe,
+  usuarioGuardado, carpetaSembrada, iniciarSembrado, sesionTablas, paginaEn, paginaSembrada, datosDe,
   archivoSembrado, fallaSiFalta,
 };

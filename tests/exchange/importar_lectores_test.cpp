@@ -14,6 +14,7 @@
 #include "store/store.h"
 #include "tests/carpeta_temporal.h"
 #include "tests/exchange/lectores_planilla.h"
+#include "tests/exchange/zip_prueba.h"
 #include "tests/usuarios_prueba.h"
 
 namespace tarvelo {
@@ -108,6 +109,36 @@ TEST(ImportarLectores, TheLibreOfficeWorkbook) {
                     .Help = {},
                     .Def = {}};
   EXPECT_EQ(fixCell(celdas->filas[1][2], celdas->esTexto[1][2], vence), "2023-03-15");
+}
+
+// The same workbook with two headings renamed to products' keys, so that its
+// date serial (a plain number under a date style) goes through the whole
+// import and lands as the date.
+TEST(ImportarLectores, TheLibreOfficeDateSerialThroughTheImport) {
+  std::vector<MiembroZip> miembros;
+  for (auto& [nombre, datos] : prueba::miembrosDe(fijo("libreoffice.xlsx"))) {
+    if (nombre == "xl/sharedStrings.xml") {
+      for (const auto& [de, a] :
+           {std::pair<std::string, std::string>{">Precio<", ">costo<"}, {">Alta<", ">vence<"}}) {
+        const size_t i = datos.find(de);
+        ASSERT_NE(i, std::string::npos) << de;
+        datos.replace(i, de.size(), a);
+      }
+    }
+    miembros.push_back({nombre, datos});
+  }
+  Tienda t;
+  auto r = t.importar("productos", "libreoffice.xlsx", prueba::paquete(miembros));
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->Errores.empty()) << r->Errores[0];
+  EXPECT_EQ(r->Nuevos, 2);
+  const Row* yerba = t.fila("productos", "Yerba Mate");
+  ASSERT_TRUE(yerba);
+  EXPECT_EQ(yerba->get("vence"), "2023-03-15");
+  EXPECT_EQ(yerba->get("costo"), "1234.5");
+  EXPECT_EQ(yerba->get("codigo"), "YM-01");
+  ASSERT_TRUE(t.fila("productos", "Té"));
+  EXPECT_EQ(t.fila("productos", "Té")->get("costo"), "0.3");
 }
 
 TEST(ImportarLectores, TheLibreOfficeCsvExports) {

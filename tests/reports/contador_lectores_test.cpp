@@ -87,6 +87,37 @@ TEST(ContadorLectores, TheWorkbookReadsBackWithItsRowsAsNumbers) {
   EXPECT_NE(todo.find("Resultado neto"), std::string::npos) << todo;
 }
 
+// The audit's workbook: its row, unit and total read back, quantities and
+// values as numbers.
+TEST(ContadorLectores, TheAuditWorkbookReadsBackWithItsAmountsAsNumbers) {
+  Tienda t;
+  t.m.s.D.rowsMut("ajustes").push_back({{"id", "2"},
+                                        {"fecha", "2025-03-07"},
+                                        {"producto", "Maní"},
+                                        {"tipo", std::string(tipoAjuste::rotura)},
+                                        {"cantidad", "0.5"},
+                                        {"costo_unit", "1000"},
+                                        {"concepto", "Se cayó"},
+                                        {"usuario", "ana"}});
+  const std::string path = t.bajar("/merma/xlsx?desde=&hasta=", "merma.xlsx");
+  const std::string programa =
+      "import sys, openpyxl\n"
+      "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+      "print(ws.title)\n"
+      "for fila in ws.iter_rows(values_only=True):\n"
+      "    if any(isinstance(v, (int, float)) for v in fila):\n"
+      "        print('|'.join('#%g' % v if isinstance(v, (int, float)) else str(v or '')\n"
+      "                       for v in fila))\n";
+  prueba::Salida s = prueba::conOpenpyxl(t.carpeta, programa, {path});
+  ASSERT_EQ(s.rc, 0) << s.texto;
+  for (const std::string linea :
+       {"07/03/2025|ana|Maní|#0.5|kg|" + std::string(tipoAjuste::rotura) + "|Se cayó|#500",
+        "06/03/2025|ana|Maní|#0.75|kg|" + std::string(tipoAjuste::merma) + "|Sin concepto|#750",
+        std::string("TOTAL|||||||#1250"), std::string("Se cayó|||||||#500"),
+        std::string("Maní|||#1.25|kg|||#1250")})
+    EXPECT_NE(s.texto.find("\n" + linea + "\n"), std::string::npos) << linea << "\n" << s.texto;
+}
+
 TEST(ContadorLectores, BothPdfsPassQpdfAndReadBack) {
   Tienda t;
   const std::string contador = t.bajar("/contador/pdf?mes=2025-03", "contador.pdf");

@@ -12,16 +12,13 @@
 #include "store/archivo_cierre.h"
 #include "store/candado.h"
 #include "tests/carpeta_temporal.h"
+#include "tests/reports/mes_fixture.h"
 #include "tests/web/marco.h"
 
 namespace tarvelo {
 namespace {
 
-Row en(std::string fecha, std::initializer_list<std::pair<std::string_view, std::string>> c) {
-  Row r(c);
-  r.set("fecha", std::move(fecha));
-  return r;
-}
+using prueba::en;
 
 // March 2025: a split sale of 1.000 (600 cash, 400 card) in two lines, a
 // cash sale under a lower-case spelling, a sale under a method nobody
@@ -275,19 +272,12 @@ TEST(ContadorSet, RowsNoteAndReturnsBlock) {
 // A month of a closed year comes from its archive; settings stay live.
 TEST(ContadorData, AMonthOfAClosedYearReadsItsArchive) {
   platform::ScopedClock reloj{platform::fromLocal(2025, 4, 20, 12)};
-  prueba::CarpetaTemporal dir;
-  Store s;
-  s.dir = dir.str();
-  s.D.config.medios = {"Contado"};
-  ArchivoCierre a;
-  a.cierre = {.Anio = 2024,
-              .Hasta = "2024-12-31",
-              .Archivo = "cierre-2024.json",
-              .Cuando = "2025-01-02 09:00:00"};
-  a.tables["ventas"] = {
+  Tables cerradas;
+  cerradas["ventas"] = {
       Row{{"id", "1"}, {"fecha", "2024-06-01"}, {"medio", "contado"}, {"total", "250"}}};
-  dir.escribir("cierre-2024.json", encodeArchivo(a));
-  s.D.Cierres = {a.cierre};
+  prueba::TiendaCerrada t(2024, std::move(cerradas));
+  Store& s = t.s;
+  s.D.config.medios = {"Contado"};
   s.D.tables["ventas"] = {
       Row{{"id", "9"}, {"fecha", "2024-06-01"}, {"medio", "Contado"}, {"total", "999"}}};
   LecturaGuard g(s.mu);
@@ -298,7 +288,7 @@ TEST(ContadorData, AMonthOfAClosedYearReadsItsArchive) {
   EXPECT_EQ(c.Aviso, "");
 
   olvidarArchivos(s);
-  std::filesystem::remove(dir / "cierre-2024.json");
+  std::filesystem::remove(t.dir / "cierre-2024.json");
   c = contadorData(s, "2024-06");
   EXPECT_DOUBLE_EQ(c.TotNeto, 999);
   EXPECT_NE(c.Aviso.find("No se pudo abrir el año cerrado 2024"), std::string::npos) << c.Aviso;

@@ -199,6 +199,39 @@ TEST(MovsPorCliente, BucketsGiveTheSameStatementsAsThePerCustomerForm) {
   }
 }
 
+// The debtors page takes the balance without the detail texts: it must be the
+// statement's own to the last bit, so its sums must run in the statement's
+// order. Amounts of tenths out of date order make a different order show.
+TEST(SaldoCuenta, TheStatementsBalanceToTheLastBit) {
+  Data d;
+  juan(d);
+  auto& v = d.rowsMut(tabla::ventas);
+  for (const auto& [fecha, total] :
+       std::vector<std::pair<const char*, const char*>>{{"2024-03-09", "0.1"},
+                                                        {"2024-03-03", "0.2"},
+                                                        {"2024-03-07", "0.3"},
+                                                        {"2024-03-03", "1e-17"},
+                                                        {"2024-03-08", "0.7"}}) {
+    v.push_back(linea(fecha, "", kCC, "Té", "1", total));
+    v.push_back(linea(fecha, "", kCC, "Té", "1", total));
+    v.back().set("cliente", "Ana");
+  }
+  d.rowsMut(tabla::cobros)
+      .push_back(Row{{"fecha", "2024-03-02"}, {"cliente", "Ana"}, {"monto", "0.3"}});
+  const MovsPorCliente b = movsPorCliente(d);
+  for (const char* n : {"Juan", "Ana"}) {
+    const Row* primero = nullptr;
+    for (const Row& c : d.rows(tabla::clientes))
+      if (igualFold(c.get("nombre"), n) && !primero) primero = &c;
+    const double sola = cuentaMovs(d, n).Saldo;
+    EXPECT_EQ(saldoCuenta(d.config, b.at(claveFold(n)), primero), sola) << n;
+  }
+  for (bool atrasados : {false, true}) {
+    for (const DeudorRow& row : deudoresData(d, atrasados, "2024-05-10").Rows)
+      EXPECT_EQ(row.Saldo, cuentaMovs(d, row.Nombre).Saldo) << row.Nombre;
+  }
+}
+
 TEST(CuentaPDF, ReadersOpenItAndFindTheBalance) {
   prueba::Marco m;
   juan(m.s.D);

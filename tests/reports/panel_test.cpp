@@ -1,28 +1,33 @@
 #include "reports/panel.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "exchange/archivo.h"
 #include "platform/clock.h"
+#include "reports/meses.h"
 #include "reports/rutas.h"
+#include "store/agg.h"
 #include "store/archivo_cierre.h"
 #include "store/candado.h"
+#include "store/folding.h"
+#include "store/formats.h"
 #include "store/registry.h"
 #include "tests/carpeta_temporal.h"
+#include "tests/reports/mes_fixture.h"
 #include "tests/web/marco.h"
 
 namespace tarvelo {
 namespace {
 
-Row en(std::string fecha, std::initializer_list<std::pair<std::string_view, std::string>> c) {
-  Row r(c);
-  r.set("fecha", std::move(fecha));
-  return r;
-}
+using prueba::en;
 
 // March 2025 against March 2024, seen on 20 April 2025.
 void tienda(Data& d) {
@@ -170,19 +175,12 @@ TEST(PanelData, AnEmptyMonthAndANegativeOne) {
 // a year whose archive is gone, from the live store, with a warning.
 TEST(PanelData, ChartMonthsOfAClosedYearComeFromTheArchive) {
   platform::ScopedClock reloj{platform::fromLocal(2025, 4, 20, 12)};
-  prueba::CarpetaTemporal dir;
-  Store s;
-  s.dir = dir.str();
-  ArchivoCierre a;
-  a.cierre = {.Anio = 2024,
-              .Hasta = "2024-12-31",
-              .Archivo = "cierre-2024.json",
-              .Cuando = "2025-01-02 09:00:00"};
-  a.tables["ventas"] = {Row{{"id", "1"}, {"fecha", "2024-06-01"}, {"total", "250"}},
+  Tables cerradas;
+  cerradas["ventas"] = {Row{{"id", "1"}, {"fecha", "2024-06-01"}, {"total", "250"}},
                         Row{{"id", "2"}, {"fecha", "2024-12-01"}, {"total", "500"}}};
-  a.tables["devoluciones"] = {Row{{"id", "3"}, {"fecha", "2024-12-02"}, {"monto", "100"}}};
-  dir.escribir("cierre-2024.json", encodeArchivo(a));
-  s.D.Cierres = {a.cierre};
+  cerradas["devoluciones"] = {Row{{"id", "3"}, {"fecha", "2024-12-02"}, {"monto", "100"}}};
+  prueba::TiendaCerrada t(2024, std::move(cerradas));
+  Store& s = t.s;
   s.D.tables["ventas"] = {Row{{"id", "9"}, {"fecha", "2024-06-01"}, {"total", "999"}},
                           Row{{"id", "8"}, {"fecha", "2025-02-01"}, {"total", "800"}}};
   LecturaGuard g(s.mu);
@@ -200,11 +198,185 @@ TEST(PanelData, ChartMonthsOfAClosedYearComeFromTheArchive) {
   EXPECT_TRUE(p.Avisos.empty());
 
   olvidarArchivos(s);
-  std::filesystem::remove(dir / "cierre-2024.json");
+  std::filesystem::remove(t.dir / "cierre-2024.json");
   p = panelData(s, "2025-04", "admin");
   EXPECT_DOUBLE_EQ(barra(p, "2024-06").V, 999);
   ASSERT_EQ(p.Avisos.size(), 1u);
   EXPECT_NE(p.Avisos[0].find("2024"), std::string::npos) << p.Avisos[0];
+}
+
+// The dashboard walks each table once for all its figures: they must be
+// those of one computation per figure to the last bit. A generated shop of
+// 2023 (closed into its archive) to 2025 with cents, voided rows, split
+// sales, returns, gone products and short dates; the reference below is the
+// per-figure form.
+namespace referencia {
+
+bool del(const Row& r, std::string_view mes) {
+  return std::string_view(r.get("fecha")).substr(0, mes.size()) == mes;
+}
+
+VentasMes mes(const Data& d, std::string_view m) {
+  VentasMes r;
+  std::set<std::string> claves;
+  for (const Row* v : vivas(d))
+    if (del(*v, m)) {
+      r.Neto += num(v->get("total"));
+      r.Costo += num(v->get("cantidad")) * num(v->get("costo_unit"));
+      claves.insert(ventaClave(*v));
+    }
+  for (const Row* dv : devVivas(d))
+    if (del(*dv, m)) {
+      r.Neto -= num(dv->get("monto"));
+      r.Costo -= num(dv->get("cantidad")) * num(dv->get("costo_unit"));
+    }
+  r.Nv = int(claves.size());
+  return r;
+}
+
+std::map<std::string, double> medios(const Data& d, std::string_view m) {
+  std::vector<const Row*> vs, ds;
+  for (const Row* v : vivas(d))
+    if (del(*v, m)) vs.push_back(v);
+  for (const Row* dv : devVivas(d))
+    if (del(*dv, m)) ds.push_back(dv);
+  PagoLineas l = pagoLineas(vs);
+  std::map<std::string, double> out;
+  for (const auto& [k, v] : sumByMedio(l.filas)) out[k] += v;
+  for (const auto& [k, v] : devPorMedio(ds)) out[k] -= v;
+  return out;
+}
+
+std::vector<std::pair<std::string, double>> top(const Data& d, std::string_view m) {
+  std::map<std::string, double> u;
+  for (const Row* v : vivas(d))
+    if (del(*v, m)) u[v->get("producto")] += num(v->get("cantidad"));
+  for (const Row* dv : devVivas(d))
+    if (del(*dv, m)) u[dv->get("producto")] -= num(dv->get("cantidad"));
+  std::vector<std::pair<std::string, double>> out;
+  for (const auto& [n, x] : u)
+    if (x > 1e-9) out.emplace_back(n, x);
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second > b.second : antes(a.first, b.first);
+  });
+  if (out.size() > 5) out.resize(5);
+  return out;
+}
+
+double grafico(const Data& d, const std::string& m) {
+  double s = 0;
+  for (const Row* v : vivas(d))
+    if (v->get("fecha").size() > 6 && v->get("fecha").substr(0, 7) == m) s += num(v->get("total"));
+  for (const Row* dv : devVivas(d))
+    if (dv->get("fecha").size() > 6 && dv->get("fecha").substr(0, 7) == m)
+      s -= num(dv->get("monto"));
+  return s;
+}
+
+}  // namespace referencia
+
+TEST(PanelData, EveryFigureAsThePerFigureComputationToTheLastBit) {
+  platform::ScopedClock reloj{platform::fromLocal(2024, 8, 20, 12)};  // the chart from 2023-09
+  const char* nombres[] = {"Yerba", "yerba", "Maní", "Flete", "Borrado", "Té", "Café", "Azúcar"};
+  uint32_t x = 7;
+  auto azar = [&](uint32_t n) { return (x = x * 1103515245u + 12345u) / 65536u % n; };
+  auto cifra = [&] { return std::to_string(azar(5000)) + "." + std::to_string(azar(100)); };
+  const char* medios[] = {"Efectivo", "efectivo", "Tarjeta", "Cheque", "Dividido"};
+  std::vector<Row> ventas, devs;
+  for (int i = 0; i < 900; ++i) {
+    const int anio = 2023 + int(azar(3));
+    std::string fecha =
+        fmt::format("{}-{:02d}-{:02d}", anio, 1 + azar(anio == 2025 ? 2 : 12), 1 + azar(28));
+    if (azar(60) == 0) fecha = fecha.substr(0, 6);  // a short date: never in a month
+    Row v{{"id", std::to_string(i + 1)},
+          {"nro", std::to_string(i / 2 + 1)},
+          {"fecha", fecha},
+          {"producto", nombres[azar(8)]},
+          {"cantidad", std::to_string(1 + azar(3)) + ".25"},
+          {"total", cifra()},
+          {"costo_unit", cifra()},
+          {"medio", medios[azar(5)]}};
+    if (v.get("medio") == "Dividido") {
+      v.set("grupo", "g" + std::to_string(i / 2));
+      v.set("_split", R"([{"medio":"Efectivo","monto":)" + cifra() +
+                          R"(},{"medio":"Tarjeta","monto":)" + cifra() + "}]");
+    }
+    if (azar(15) == 0) v.set("anulada", "x");
+    if (azar(6) == 0) {
+      Row d{{"id", std::to_string(5000 + i)},
+            {"fecha", fecha},
+            {"venta_id", v.get("id")},
+            {"producto", v.get("producto")},
+            {"cantidad", "1"},
+            {"monto", cifra()},
+            {"costo_unit", cifra()},
+            {"medio", azar(2) ? "Efectivo" : "tarjeta"}};
+      if (azar(10) == 0) d.set("anulada", "x");
+      devs.push_back(std::move(d));
+    }
+    ventas.push_back(std::move(v));
+  }
+  // 2023 goes to its archive, as a close does.
+  Tables cerradas, vivas;
+  for (auto [de, tabla] : {std::pair{&ventas, "ventas"}, std::pair{&devs, "devoluciones"}})
+    for (size_t i = 0; i < de->size(); ++i) {
+      const Row& r = (*de)[i];
+      const bool cerrado = r.get("fecha").starts_with("2023");
+      // a few closed rows left live too: the archive's figures must win
+      if (cerrado) cerradas[tabla].push_back(r);
+      if (!cerrado || i % 10 == 0) vivas[tabla].push_back(r);
+    }
+  prueba::TiendaCerrada t(2023, std::move(cerradas));
+  Store& s = t.s;
+  s.D.tables = std::move(vivas);
+  s.D.config.medios = {"Efectivo", "Tarjeta"};
+  for (int i = 0; i < 7; ++i)
+    if (i != 4)
+      s.D.rowsMut("productos")
+          .push_back({{"nombre", nombres[i]},
+                      {"categoria", i % 3 ? "Almacén" : ""},
+                      {"subcategoria", i % 2 ? "Sub " + std::to_string(i) : ""}});
+
+  LecturaGuard g(s.mu);
+  // The archive as the program reads it (the configured spellings applied).
+  const FuenteMes vista = fuenteMes(s, "2023-01");
+  ASSERT_TRUE(vista.archivada());
+  const Data& archivo = vista.datos();
+  for (const char* m : {"2025-01", "2024-06", "2024-01", "2023-11"}) {
+    SCOPED_TRACE(m);
+    const PanelData p = panelData(s, m, "admin");
+    const Data& fuente = std::string_view(m) < "2024" ? archivo : s.D;
+    const Data& antes = std::string_view(m) < "2025" ? archivo : s.D;
+    const VentasMes vm = referencia::mes(fuente, m);
+    EXPECT_EQ(p.Nv, vm.Nv);
+    EXPECT_EQ(p.Ticket, vm.Nv > 0 ? vm.Neto / vm.Nv : 0);
+    EXPECT_EQ(p.Ventas, std::round(vm.Neto));
+    EXPECT_EQ(p.Costo, std::round(vm.Costo));
+    const VentasMes va = referencia::mes(antes, mesAnterior(m));
+    EXPECT_EQ(p.Comp, std::string_view(m) != "2023-11");  // the fixture has no 2022
+    EXPECT_EQ(p.Comp, va.Nv > 0);
+    EXPECT_EQ(p.CompVentasAntes, p.Comp ? va.Neto : 0);
+    EXPECT_EQ(p.CompGanAntes, p.Comp ? va.Neto - va.Costo : 0);
+    EXPECT_EQ(p.CompVentas, p.Comp ? pctCambio(vm.Neto, va.Neto) : "");
+
+    std::map<std::string, double> pm;
+    for (const auto& [k, v] : referencia::medios(fuente, m))
+      if (std::fabs(v) >= 0.005) pm[k] = v;
+    std::map<std::string, double> got;
+    for (const KV& kv : p.PorMedio) got[kv.K] = kv.V;
+    EXPECT_EQ(got, pm);
+
+    std::vector<std::pair<std::string, double>> top;
+    for (const TopP& t : p.Top) top.emplace_back(t.N, t.U);
+    EXPECT_EQ(top, referencia::top(fuente, m));
+
+    EXPECT_FALSE(p.Top.empty());
+    ASSERT_EQ(p.Bars.size(), 12u);
+    EXPECT_EQ(p.Bars[0].Mes, "2023-09");
+    EXPECT_NE(p.Bars[0].V, referencia::grafico(s.D, "2023-09"));  // the archive's, not the live
+    for (const Bar& b : p.Bars)
+      EXPECT_EQ(b.V, referencia::grafico(b.Mes < "2024" ? archivo : s.D, b.Mes)) << b.Mes;
+  }
 }
 
 TEST(PanelPagina, TilesChartAndRights) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/bitacora.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -230,6 +231,30 @@ TEST_F(BackupTest, DailyTaskCopiesExtraOnlyWhenTheDaysFileIsMissing) {
   backupPeriodico(s);
   EXPECT_EQ(contenido(extra / "tarvelo-20240510.json"), "tarde");
   EXPECT_EQ(s.extraErr, "");
+}
+
+// The daily task has nobody to answer: a daily copy that cannot be written
+// and an extra copy that fails are written to the log (the extra one also
+// stays in extraErr for the home page).
+TEST_F(BackupTest, DailyTaskLogsTheCopiesThatFail) {
+  escritura.reset();
+  ScopedClock clock(fromLocal(2024, 5, 10, 8, 0, 0));
+  ponerDatos("hoy");
+  fs::create_directories(datos / "backups" / "datos-20240510.json.tmp");  // the write's temp file
+  escribirArchivo(raiz / "archivo", "no es carpeta");
+  ponerExtra(raiz / "archivo" / "extra");
+  const fs::path log = raiz / "programa.log";
+  ASSERT_TRUE(platform::abrirBitacora(log.string()));
+  backupPeriodico(s);
+  platform::cerrarBitacora();
+  const std::string txt = contenido(log);
+  EXPECT_NE(txt.find("copia diaria " + (datos / "backups" / "datos-20240510.json").string() + ": "),
+            std::string::npos)
+      << txt;
+  EXPECT_NE(txt.find("copia extra: "), std::string::npos) << txt;
+  EXPECT_FALSE(fs::exists(datos / "backups" / "datos-20240510.json"));
+  escritura.emplace(s.mu);
+  EXPECT_FALSE(s.extraErr.empty());
 }
 
 // The configured folder on a pen drive that is not plugged in: its mount point

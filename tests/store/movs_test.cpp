@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "store/agg.h"
+#include "store/folding.h"
+#include "store/formats.h"
+
 namespace tarvelo {
 namespace {
 
@@ -129,6 +137,59 @@ TEST(MovsDeuda, CustomersGetTheirAccountLegsThenTheCarriedMovements) {
           {"2025-03-01", 500}, {"2025-03-02", 300}, {"2024-12-20", 700}, {"2024-11-02", 150}}));
   EXPECT_FALSE(m.count("ana"));  // a cash sale and unreadable carried text
   EXPECT_FALSE(m.count(""));     // an account sale without customer
+}
+
+// The customers' movements are read from the sales in place; they must be
+// those of the payment lines (pagoLineas) to the last bit and in order: a
+// split sale whose first line has no customer, legs of odd cents, voided and
+// grupo-less split lines, an empty configured method.
+TEST(MovsDeuda, CustomersMovementsAreThoseOfThePaymentLines) {
+  auto deLineas = [](const Data& d) {
+    std::map<std::string, std::vector<mov>> out;
+    PagoLineas lineas = pagoLineas(vivas(d));
+    for (const Row* l : lineas.filas) {
+      const std::string& cli = l->get("cliente");
+      if (cli.empty() || !igualFold(l->get("medio"), d.config.cuenta_corriente)) continue;
+      out[aggKey(cli)].push_back({l->get("fecha"), num(l->get("total"))});
+    }
+    return out;
+  };
+  const std::string legs =
+      R"([{"medio":"Cuenta corriente","monto":0.1},{"medio":"cuenta corriente","monto":0.2},)"
+      R"({"medio":"","monto":1e-7},{"medio":"Efectivo","monto":3}])";
+  Data d = documentoDeudas();
+  d.tables["clientes"].clear();  // the carried movements are another part
+  auto& v = d.tables["ventas"];
+  v.push_back(
+      Row{{"grupo", "g9"}, {"fecha", "2025-04-01"}, {"medio", "Dividido"}, {"_split", legs}});
+  v.push_back(Row{{"grupo", "g9"},
+                  {"fecha", "2025-04-01"},
+                  {"cliente", "Ana"},
+                  {"medio", "Dividido"},
+                  {"_split", legs}});
+  v.push_back(Row{{"grupo", "g8"},
+                  {"fecha", "2025-04-02"},
+                  {"cliente", "Ana"},
+                  {"medio", "Dividido"},
+                  {"_split", legs},
+                  {"anulada", "x"}});
+  v.push_back(Row{{"grupo", "g8"},
+                  {"fecha", "2025-04-03"},
+                  {"cliente", "ana"},
+                  {"medio", "Dividido"},
+                  {"_split", legs}});
+  v.push_back(
+      Row{{"fecha", "2025-04-04"}, {"cliente", "Ana"}, {"medio", "Dividido"}, {"_split", legs}});
+  v.push_back(Row{{"fecha", "2025-04-05"}, {"cliente", "Ana"}, {"medio", ""}, {"total", "0.3"}});
+  for (const char* cc : {"Cuenta corriente", ""}) {
+    d.config.cuenta_corriente = cc;
+    const auto m = movsDeudaCli(d);
+    EXPECT_EQ(m, deLineas(d)) << cc;
+    EXPECT_FALSE(m.empty()) << cc;
+  }
+  d.config.cuenta_corriente = "Cuenta corriente";
+  EXPECT_EQ(movsDeudaCli(d).at("ana"),
+            (std::vector<mov>{{"2025-04-03", 0.1}, {"2025-04-03", 0.2}}));
 }
 
 TEST(MovsDeuda, SuppliersGetTheirAccountPurchasesNotVoidedThenTheCarriedOnes) {

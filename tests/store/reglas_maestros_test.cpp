@@ -120,6 +120,33 @@ TEST(ReglasProductos, NamesCostsAndFields) {
          d.rowsMut("productos")[13].set("categoria", "Bebidas");
          d.rowsMut("productos")[13].set("subcategoria", "Vinos");
        }},
+      {"the stored pair matched without its blanks",
+       "productos",
+       producto({{"nombre", "Buzo"}, {"categoria", "bebidas"}, {"subcategoria", "VINOS"}}),
+       "",
+       {},
+       {{"subcategoria", "VINOS"}},
+       "14",
+       false,
+       false,
+       "admin",
+       [](Data& d) {
+         d.rowsMut("productos")[13].set("categoria", " Bebidas ");
+         d.rowsMut("productos")[13].set("subcategoria", "Vinos  ");
+       }},
+      {"a configured subcategory with blanks matched and written trimmed",
+       "productos",
+       producto({{"categoria", "Bebidas"}, {"subcategoria", "aguas"}}),
+       "",
+       {},
+       {{"subcategoria", "Aguas"}},
+       "",
+       false,
+       false,
+       "admin",
+       [](Data& d) {
+         d.config.sub_cat["Bebidas"] = {"Gaseosas", " Aguas "};
+       }},
   });
 }
 
