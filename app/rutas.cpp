@@ -3,9 +3,11 @@
 #include "app/pruebas.h"
 #include "catalogue/rutas.h"
 #include "exchange/cierre_rutas.h"
+#include "exchange/cierre_ver.h"
 #include "exchange/importar_rutas.h"
 #include "exchange/rutas_exportar.h"
 #include "reports/rutas.h"
+#include "sales/cierre_ver_ganchos.h"
 #include "sales/rutas_anular.h"
 #include "sales/rutas_cambio.h"
 #include "sales/rutas_cobro.h"
@@ -62,6 +64,8 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasImportar});
   // exchange: the closed years' page and the year close
   agregar({registrarRutasCierres});
+  // exchange: the browser of a closed year, with the counter's quotes count and receipt
+  agregar({registrarGanchosCierreVer, registrarRutasCierreVer});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
   // setup: the settings page, its forms and the data file's download

@@ -83,16 +83,20 @@ FuenteMes fuenteMes(Store& s, std::string_view mes) {
     return f;
   }
   f.archivo_ = std::move(*a);
+  f.vista_ = vistaDeArchivo(s, *f.archivo_);
+  return f;
+}
+
+std::unique_ptr<Store> vistaDeArchivo(const Store& s, const ArchivoCierre& a) {
   auto v = std::make_unique<Store>();
   v->dir = s.dir;
   v->path = s.path;
   v->D.config = s.D.config;
   v->D.Users = s.D.Users;
   for (const char* t : {"productos", "clientes", "proveedores"}) v->D.prestadas[t] = &s.D.rows(t);
-  for (const auto& [k, rows] : f.archivo_->tables) v->D.prestadas[k] = &rows;
-  v->D.Cambios = f.archivo_->cambiosArchivados;
-  f.vista_ = std::move(v);
-  return f;
+  for (const auto& [k, rows] : a.tables) v->D.prestadas[k] = &rows;
+  v->D.Cambios = a.cambiosArchivados;
+  return v;
 }
 
 std::string avisoFuente(const FuenteMes& f) {

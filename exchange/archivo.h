@@ -72,6 +72,11 @@ class FuenteMes {
 // store, with the failure kept in the result.
 FuenteMes fuenteMes(Store& s, std::string_view mes);
 
+// The view store of a loaded archive over the live store s, as fuenteMes
+// makes it: it borrows s's master lists and a's tables, so both must outlive
+// it (the caller holds s's lock and a reference to a).
+std::unique_ptr<Store> vistaDeArchivo(const Store& s, const ArchivoCierre& a);
+
 // The warning a page shows when a month of a closed year fell back to the
 // live store: "No se pudo abrir el año cerrado 2024 (error): las cifras de
 // ese día pueden faltar."; "" when nothing failed.

@@ -5,7 +5,7 @@
 namespace tarvelo {
 
 void vistaCambios(const CambiosData& d, Vista& v) {
-  v.set("Q", d.Q);
+  v.set("Q", d.Q).set("Accion", "/cambios");
   v.set("Ayuda",
         "Quién cambió qué en productos, clientes, proveedores o la configuración, con el campo, "
         "la hora y los valores de antes y después. También cada anulación de una venta, compra, "

@@ -24,18 +24,9 @@ namespace {
 
 using Ruta = std::pair<std::string, std::string>;  // method, pattern
 
-// Routes of the table whose handlers are not registered yet. Each leaves this
-// list in the change that registers it; the list must end empty.
-const std::set<Ruta> kTodaviaSinLigar = {
-    // exports and imports, reports,
-    // updates, settings, year close and the copy: pages of later work
-    {"GET", "/cierres/{anio}"},
-    {"GET", "/cierres/{anio}/t/{table}"},
-    {"GET", "/cierres/{anio}/t/{table}/{fmt}"},
-    {"GET", "/cierres/{anio}/comprobante/{id}"},
-    {"GET", "/cierres/{anio}/cambios"},
-    {"GET", "/cierres/{anio}/archivo"},
-};
+// Routes of the table whose handlers are not registered yet: none. A route
+// added to the table before its handler goes here until the handler lands.
+const std::set<Ruta> kTodaviaSinLigar = {};
 
 constexpr const char* kFoto = "00112233445566778899";
 
@@ -68,6 +59,8 @@ std::string destino(std::string patron) {
   // The accountant's report and the shrinkage audit have no CSV either.
   if (patron == "/contador/{fmt}" || patron == "/merma/{fmt}")
     return patron.substr(0, patron.find("{fmt}")) + "xlsx";
+  // A closed year exports only its movements and quotes.
+  if (patron == "/cierres/{anio}/t/{table}/{fmt}") return "/cierres/2024/t/ventas/csv";
   static const std::map<std::string, std::string> valores = {
       {"{table}", "productos"}, {"{fmt}", "csv"},   {"{nro}", "1"}, {"{id}", "1"},
       {"{sec}", "ventas"},      {"{anio}", "2024"}, {"{$}", ""},

@@ -1,5 +1,5 @@
 {{%AUTOESCAPE context="HTML"}}<div class="head"><div><h1>Registro de cambios {{Ayuda:x-tip}}</h1></div></div>
-<form method="get" action="/cambios" class="filtros" id="cambios-buscar">
+<form method="get" action="{{Accion}}" class="filtros" id="cambios-buscar">
   <input type="search" name="q" value="{{Q}}" placeholder="🔍 Buscar..." class="search" autocomplete="off">
   <button type="submit" class="btn">Buscar</button>
 </form>

@@ -1,0 +1,2 @@
+{{%AUTOESCAPE context="HTML"}}<div class="warn cierrebar" role="note">🔒 <b>Año cerrado {{Anio}} — solo consulta.</b> Esto es lo que quedó archivado al cerrar el año: los movimientos hasta el {{HastaTxt}}. Podés buscar, ordenar, exportar e imprimir comprobantes, pero no se puede cargar, editar, anular ni borrar nada. <a href="/cierres">← Volver a Años cerrados</a></div>
+<nav class="filtros cierretabs" aria-label="Tablas del año cerrado">{{#Tab}}<a class="{{Cls}}" href="{{URL}}"{{#Activa}} aria-current="page"{{/Activa}}>{{Icon}} {{Label}}</a> {{/Tab}}</nav>

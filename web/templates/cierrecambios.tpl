@@ -1,0 +1,2 @@
+{{%AUTOESCAPE context="HTML"}}{{BarHtml:none}}
+{{>CAMBIOS}}
