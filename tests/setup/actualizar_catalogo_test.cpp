@@ -258,15 +258,15 @@ TEST_F(Refresco, EachFailureGetsItsSentence) {
        "Internet anda, pero la página de actualizaciones no respondió bien (código 302). Probá "
        "más tarde; si sigue igual, avisanos."},
       {"a head past the deadline, internet up",
-       {{"status", 200}, {"cuerpo", "{}"}, {"demora", 3}},
+       {{"status", 200}, {"cuerpo", "{}"}, {"demora", 5}},
        true,
        kInternetAnda},
       {"a head past the deadline, no internet",
-       {{"status", 200}, {"cuerpo", "{}"}, {"demora", 3}},
+       {{"status", 200}, {"cuerpo", "{}"}, {"demora", 5}},
        false,
        kSinInternet},
       {"a body past the deadline",
-       {{"status", 200}, {"cuerpo", "{}"}, {"demoraCuerpo", 3}},
+       {{"status", 200}, {"cuerpo", "{}"}, {"demoraCuerpo", 5}},
        true,
        kInternetAnda},
   };
@@ -282,7 +282,7 @@ TEST_F(Refresco, EachFailureGetsItsSentence) {
     EXPECT_EQ(f.error, c.error) << c.que;
     EXPECT_FALSE(f.releases) << c.que;
     EXPECT_NE(f.checado, platform::TimePoint{}) << c.que;
-    EXPECT_LT(tardo, 2800ms) << c.que << ": the deadline is one for the whole request";
+    EXPECT_LT(tardo, 4000ms) << c.que << ": the deadline is one for the whole request";
     EXPECT_EQ(srv->pedidos().find("/otra.json"), std::string::npos) << c.que;
   }
 }
