@@ -44,7 +44,14 @@ void porAtraso(std::vector<DeudaVieja>& l) {
 }  // namespace
 
 std::vector<Impagos> impagosClientes(const Data& d, const Agg& a) {
-  const auto movs = movsDeudaCli(d);
+  return impagosClientes(d, a, movsDeudaCli(d));
+}
+
+std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a) {
+  return impagosProveedores(d, a, movsDeudaProv(d));
+}
+
+std::vector<Impagos> impagosClientes(const Data& d, const Agg& a, const MovsPorNombre& movs) {
   std::vector<Impagos> out;
   for (const Row& c : d.rows(tabla::clientes)) {
     const std::string& nombre = c.get("nombre");
@@ -56,8 +63,7 @@ std::vector<Impagos> impagosClientes(const Data& d, const Agg& a) {
   return out;
 }
 
-std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a) {
-  const auto movs = movsDeudaProv(d);
+std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a, const MovsPorNombre& movs) {
   std::vector<Impagos> out;
   for (const Row& p : d.rows(tabla::proveedores)) {
     const double plazoNum = std::round(num(p.get("plazo")));

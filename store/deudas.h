@@ -8,6 +8,7 @@
 // and change nothing.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,11 @@ struct Impagos {
 // in table order.
 std::vector<Impagos> impagosClientes(const Data& d, const Agg& a);
 std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a);
+// The same over movsDeudaCli (movsDeudaProv) of d, made apart: they need no
+// aggregate, so a caller may make both at once.
+using MovsPorNombre = std::map<std::string, std::vector<mov>>;
+std::vector<Impagos> impagosClientes(const Data& d, const Agg& a, const MovsPorNombre& movs);
+std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a, const MovsPorNombre& movs);
 std::vector<DeudaVieja> clientesAtrasados(const std::vector<Impagos>& l, int n,
                                           const std::string& hoy);
 std::vector<DeudaVieja> proveedoresVencidos(const std::vector<Impagos>& l, const std::string& hoy);
