@@ -13,6 +13,9 @@
 #include "sales/rutas_devolver.h"
 #include "sales/rutas_presupuestos.h"
 #include "sales/rutas_venta.h"
+#include "setup/config.h"
+#include "setup/demo_rutas.h"
+#include "setup/restaurar.h"
 #include "setup/rutas.h"
 #include "tables/guardar.h"
 #include "tables/rutas.h"
@@ -57,6 +60,10 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   agregar({registrarRutasImportar});
   // setup: the first-run wizard
   agregar({registrarRutasSetupAsistente});
+  // setup: the settings page, its forms and the data file's download
+  agregar({registrarRutasConfig});
+  // setup: the example business and its deletion; restoring a backup
+  agregar({registrarRutasDemo, registrarRutasRestaurar});
   // test builds only
   agregar({registrarRutasPrueba});
   return r;

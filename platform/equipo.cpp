@@ -1,7 +1,9 @@
 #include "platform/equipo.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/drives.h"
@@ -28,6 +30,17 @@ std::string machineIDDe(const std::string& raiz, std::string_view host) {
     }
   }
   return "host:" + std::string(host);
+}
+
+std::string cuentaDelSistema() {
+  struct passwd pw {};
+  struct passwd* res = nullptr;
+  char buf[4096];
+  if (getpwuid_r(geteuid(), &pw, buf, sizeof buf, &res) == 0 && res && res->pw_name &&
+      *res->pw_name)
+    return res->pw_name;
+  const char* u = std::getenv("USER");
+  return u ? u : "";
 }
 
 std::string machineID() { return machineIDDe(raizSistema(), nombreHost()); }

@@ -17,5 +17,8 @@ std::string machineID();
 std::string machineIDDe(const std::string& raiz, std::string_view host);
 // The host name, "" when it cannot be read.
 std::string nombreHost();
+// The name of the account the program runs as (the password database's, else
+// $USER), "" when neither says.
+std::string cuentaDelSistema();
 
 }  // namespace tarvelo::platform

@@ -34,14 +34,10 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"POST", "/asistente/grilla"},
     {"POST", "/asistente/copia"},
     {"POST", "/asistente/saltar"},
-    {"POST", "/restaurar"},
     {"GET", "/actualizar"},
     {"POST", "/actualizar/buscar"},
     {"POST", "/actualizar"},
     {"POST", "/actualizar/volver"},
-    {"POST", "/config/empresa"},
-    {"POST", "/config/iva"},
-    {"POST", "/config/extras"},
     {"GET", "/cierres"},
     {"POST", "/cierres/cerrar"},
     {"GET", "/cierres/{anio}"},
@@ -50,10 +46,6 @@ const std::set<Ruta> kTodaviaSinLigar = {
     {"GET", "/cierres/{anio}/comprobante/{id}"},
     {"GET", "/cierres/{anio}/cambios"},
     {"GET", "/cierres/{anio}/archivo"},
-    {"GET", "/config"},
-    {"POST", "/config"},
-    {"GET", "/backup"},
-    {"POST", "/config/borrar-demo"},
 };
 
 constexpr const char* kFoto = "00112233445566778899";

@@ -16,3 +16,15 @@ if(TARVELO_FUZZ)
     target_link_libraries(${target} PRIVATE PkgConfig::LIBZIP EXPAT::EXPAT ZLIB::ZLIB)
   endforeach()
 endif()
+
+# The data file's reader (a restored backup is an upload), with the writer it
+# is checked against; both are pure over the document.
+if(TARVELO_FUZZ)
+  add_executable(datos_fuzz ${PROJECT_SOURCE_DIR}/tests/fuzz/datos_fuzz.cpp
+    ${PROJECT_SOURCE_DIR}/store/json_reader.cpp ${PROJECT_SOURCE_DIR}/store/json_writer.cpp
+    ${PROJECT_SOURCE_DIR}/store/data.cpp ${PROJECT_SOURCE_DIR}/store/row.cpp)
+  target_include_directories(datos_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(datos_fuzz PRIVATE -fsanitize=fuzzer,address,undefined
+    -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1)
+  target_link_options(datos_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()
