@@ -13,6 +13,7 @@
 #include "store/deudas.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/movs.h"
 #include "store/permisos.h"
 #include "store/users.h"
 #include "web/paso_asistente.h"
@@ -155,8 +156,13 @@ const Derivados::Partes& partesConProductos() {
 // and purchases' current-account movements and the carried ones of the
 // customer and supplier rows, all among the aggregate's parts.
 std::shared_ptr<const std::vector<Impagos>> impagosCliVigentes(const Store& s) {
-  return s.derivados.obtener<std::vector<Impagos>>(
-      s.mu, "home.impagosCli", partesAgg(), [&s] { return impagosClientes(s.D, *aggVigente(s)); });
+  return s.derivados.obtener<std::vector<Impagos>>(s.mu, "home.impagosCli", partesAgg(), [&s] {
+    // the sales' movements need no aggregate: both at once (the caller's
+    // lock holds the document still)
+    auto movs = std::async(std::launch::async, [&s] { return movsDeudaCli(s); });
+    auto ag = aggVigente(s);
+    return impagosClientes(s.D, *ag, movs.get());
+  });
 }
 std::shared_ptr<const std::vector<Impagos>> impagosProvVigentes(const Store& s) {
   return s.derivados.obtener<std::vector<Impagos>>(s.mu, "home.impagosProv", partesAgg(), [&s] {

@@ -47,8 +47,11 @@ std::vector<Impagos> impagosClientes(const Data& d, const Agg& a) {
   return impagosClientes(d, a, movsDeudaCli(d));
 }
 
-std::vector<Impagos> impagosClientes(const Data& d, const Agg& a,
-                                     const std::map<std::string, std::vector<mov>>& movs) {
+std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a) {
+  return impagosProveedores(d, a, movsDeudaProv(d));
+}
+
+std::vector<Impagos> impagosClientes(const Data& d, const Agg& a, const MovsPorNombre& movs) {
   std::vector<Impagos> out;
   for (const Row& c : d.rows(tabla::clientes)) {
     const std::string& nombre = c.get("nombre");
@@ -60,8 +63,7 @@ std::vector<Impagos> impagosClientes(const Data& d, const Agg& a,
   return out;
 }
 
-std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a) {
-  const auto movs = movsDeudaProv(d);
+std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a, const MovsPorNombre& movs) {
   std::vector<Impagos> out;
   for (const Row& p : d.rows(tabla::proveedores)) {
     const double plazoNum = std::round(num(p.get("plazo")));

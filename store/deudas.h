@@ -66,10 +66,12 @@ struct Impagos {
 // Every customer (every supplier with a term) owing more than kDeudaMinima,
 // in table order.
 std::vector<Impagos> impagosClientes(const Data& d, const Agg& a);
-// The same over movsDeudaCli(d) already built.
-std::vector<Impagos> impagosClientes(const Data& d, const Agg& a,
-                                     const std::map<std::string, std::vector<mov>>& movs);
 std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a);
+// The same over movsDeudaCli (movsDeudaProv) of d, made apart: they need no
+// aggregate, so a caller may make both at once.
+using MovsPorNombre = std::map<std::string, std::vector<mov>>;
+std::vector<Impagos> impagosClientes(const Data& d, const Agg& a, const MovsPorNombre& movs);
+std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a, const MovsPorNombre& movs);
 std::vector<DeudaVieja> clientesAtrasados(const std::vector<Impagos>& l, int n,
                                           const std::string& hoy);
 std::vector<DeudaVieja> proveedoresVencidos(const std::vector<Impagos>& l, const std::string& hoy);
