@@ -15,7 +15,7 @@
 #include "store/formats.h"
 #include "store/registry.h"
 #include "store/rows.h"
-#include "tables/columnas.h"  // aCentavos
+#include "tables/columnas.h"
 
 namespace tarvelo {
 namespace {
@@ -64,22 +64,22 @@ AumentoLeido aumentoParams(const Campos& f) {
   p.Modo = f.get("modo") == "monto" ? "monto" : "pct";
   const std::string valor(recorta(f.get("valor")));
   if (valor.empty()) {
-    out.st = Status::invalid("Escribí cuánto aumentás.");
+    out.st = Status::Invalid("Escribí cuánto aumentás.");
     return out;
   }
   const NumLeido n = leerNum(valor);
   if (!n || !std::isfinite(n.valor)) {
-    out.st = Status::invalid(
+    out.st = Status::Invalid(
         "Escribí un número válido en cuánto aumentás (por ejemplo 8, 12,5 o 1.500).");
     return out;
   }
   p.Valor = n.valor;
   if (p.Valor == 0)
-    out.st = Status::invalid("El aumento no puede ser cero.");
+    out.st = Status::Invalid("El aumento no puede ser cero.");
   else if (p.Modo == "pct" && p.Valor <= -100)
-    out.st = Status::invalid("No se puede bajar 100% o más.");
+    out.st = Status::Invalid("No se puede bajar 100% o más.");
   else if (std::fabs(p.Valor) > 1e12)
-    out.st = Status::invalid("El valor es demasiado grande.");
+    out.st = Status::Invalid("El valor es demasiado grande.");
   return out;
 }
 
@@ -106,7 +106,7 @@ AumentoItem itemAumento(const Config& c, const AumentoParams& p, const Row& prod
 
   if (p.Afecta != "precio") {
     if (it.CostoAntes <= 0) return queda("No tiene costo cargado: no cambia.");
-    const double nuevo = aCentavos(p.aplicarCambio(it.CostoAntes));
+    const double nuevo = centavos(p.aplicarCambio(it.CostoAntes));
     if (nuevo <= 0) return queda("El costo quedaría en cero o menos: no cambia.");
     cambia("costo", fstr(nuevo));
     it.CostoDesp = nuevo;
@@ -169,12 +169,12 @@ Result<int> aplicarAumento(Store& s, const AumentoParams& p,
     if (!marcados.count(it.ID)) continue;
     auto r = revs.find(it.ID);
     if ((r == revs.end() ? std::string() : r->second) != it.Rev)
-      return Status::conflict("Mientras mirabas la vista previa, alguien cambió \"" + it.Nombre +
+      return Status::Conflict("Mientras mirabas la vista previa, alguien cambió \"" + it.Nombre +
                               "\". Volvé a ver la vista previa antes de confirmar.");
     if (!it.Fuera) aplicar.push_back(&it);
   }
   if (aplicar.empty())
-    return Status::invalid(
+    return Status::Invalid(
         "No hay ningún producto para cambiar: elegí al menos uno en la vista previa.");
   Data& d = s.D;
   std::vector<Row>& rows = d.rowsMut(tabla::productos);

@@ -171,7 +171,7 @@ Result<SubCats> parseSubcats(std::string_view text, const std::vector<std::strin
   for (const std::string& linea : lines(text)) {
     size_t corte = std::min(linea.find('>'), linea.find(kAngulo));
     if (corte == std::string::npos)
-      return Result<SubCats>::fail(
+      return Result<SubCats>::Fail(
           "Subcategorías: no se entiende la línea \"" + linea +
           "\". Escribila así: Categoría > Subcategoría 1, Subcategoría 2.");
     std::string cat(recorta(std::string_view(linea).substr(0, corte)));
@@ -186,7 +186,7 @@ Result<SubCats> parseSubcats(std::string_view text, const std::vector<std::strin
     }
     std::string clave = findFold(cats, cat);
     if (clave.empty())
-      return Result<SubCats>::fail("Subcategorías: \"" + cat +
+      return Result<SubCats>::Fail("Subcategorías: \"" + cat +
                                    "\" no está en la lista de categorías de producto. Agregala a "
                                    "esa lista o corregí la línea.");
     while (true) {

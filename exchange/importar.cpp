@@ -107,16 +107,16 @@ Result<Planilla> leerPlanilla(std::string_view bytes, std::string_view nombre) {
   Planilla p;
   if (minusculasAscii(nombre).ends_with(".xlsx")) {
     auto x = readXLSXCeldas(bytes);
-    if (!x.ok()) return Result<Planilla>::fail("No se pudo leer: " + x.error() + ".");
+    if (!x.ok()) return Result<Planilla>::Fail("No se pudo leer: " + x.error() + ".");
     p.filas = std::move(x->filas);
     p.esTexto = std::move(x->esTexto);
   } else {
     auto c = readCSVBytes(bytes);
-    if (!c.ok()) return Result<Planilla>::fail("No se pudo leer: " + c.error() + ".");
+    if (!c.ok()) return Result<Planilla>::Fail("No se pudo leer: " + c.error() + ".");
     p.filas = std::move(*c);
   }
   if (p.filas.size() < 2)
-    return Result<Planilla>::fail(
+    return Result<Planilla>::Fail(
         "El archivo no tiene filas para importar (la primera fila es el encabezado).");
   return p;
 }
@@ -141,7 +141,7 @@ Result<Columnas> columnasDe(const std::vector<std::string>& encabezado, const Ta
     if (auto col = buscar(f.Label, f.Key)) {
       c.campos.emplace_back(f, *col);
     } else if (f.Req) {
-      return Result<Columnas>::fail("Falta la columna \"" + f.Label +
+      return Result<Columnas>::Fail("Falta la columna \"" + f.Label +
                                     "\" en el encabezado. Bajá la plantilla para ver el formato.");
     }
   }
@@ -430,7 +430,7 @@ Result<ImpRes> importarArchivoConf(Store& s, const Table& t, std::string_view by
   if (!c.ok()) return c.status();
 
   if (Status b = backupNow(s, kPrefijoBackupImport); !b.ok())
-    return Status::io(
+    return Status::Io(
         "No se pudo hacer la copia de seguridad previa, así que no se importó nada: " +
         b.message());
   Deshacer undo(s.D, s.D.config);

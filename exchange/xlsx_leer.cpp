@@ -297,27 +297,27 @@ Result<std::string> zipFile(zip_t* archivo, std::string_view nombre) {
     zip_fclose(f);
     return out;
   }
-  return Status::notFound("no está el miembro " + std::string(nombre));
+  return Status::NotFound("no está el miembro " + std::string(nombre));
 }
 
 Result<CeldasXlsx> readXLSXCeldas(std::string_view bytes) {
-  if (bytes.empty()) return Result<CeldasXlsx>::fail(std::string(kXlsxInvalido));
+  if (bytes.empty()) return Result<CeldasXlsx>::Fail(std::string(kXlsxInvalido));
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
   zip_error_fini(&err);
-  if (!src) return Result<CeldasXlsx>::fail(std::string(kXlsxInvalido));
+  if (!src) return Result<CeldasXlsx>::Fail(std::string(kXlsxInvalido));
   Archivo a;
   zip_error_init(&err);
   a.z = zip_open_from_source(src, ZIP_RDONLY, &err);
   zip_error_fini(&err);
   if (!a.z) {
     zip_source_free(src);
-    return Result<CeldasXlsx>::fail(std::string(kXlsxInvalido));
+    return Result<CeldasXlsx>::Fail(std::string(kXlsxInvalido));
   }
 
   const auto hoja = miembroHoja(a.z);
-  if (!hoja) return Result<CeldasXlsx>::fail(std::string(kXlsxSinHojas));
+  if (!hoja) return Result<CeldasXlsx>::Fail(std::string(kXlsxSinHojas));
 
   Cadenas cadenas;
   if (auto xml = zipFile(a.z, kCadenas); xml.ok()) {
@@ -330,7 +330,7 @@ Result<CeldasXlsx> readXLSXCeldas(std::string_view bytes) {
   if (!xml.ok()) return out;  // a sheet that cannot be opened reads as empty
   WalkHoja w(cadenas, out);
   recorrer(*xml, w);
-  if (!w.error.empty()) return Result<CeldasXlsx>::fail(std::string(w.error));
+  if (!w.error.empty()) return Result<CeldasXlsx>::Fail(std::string(w.error));
   return out;
 }
 

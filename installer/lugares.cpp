@@ -65,12 +65,12 @@ Result<Lugares> lugares() {
   }
   if (l.P.empty() || l.P[0] != '/' || l.D.empty() || l.D[0] != '/' || config.empty() ||
       datosXdg.empty()) {
-    return Result<Lugares>::fail(
+    return Result<Lugares>::Fail(
         "No pude encontrar las carpetas del programa y de los datos: falta la variable HOME.");
   }
   for (const std::string* c : {&l.P, &l.D}) {
     if (std::string r = caracterRechazado(*c); !r.empty()) {
-      return Result<Lugares>::fail("No puedo instalar en \"" + *c + "\": la carpeta tiene " + r +
+      return Result<Lugares>::Fail("No puedo instalar en \"" + *c + "\": la carpeta tiene " + r +
                                    ", que los accesos directos y el arranque automático no "
                                    "admiten. Usá una carpeta sin ese carácter.");
     }

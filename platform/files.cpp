@@ -221,7 +221,7 @@ Status leerTramo(const std::string& path, const IdArchivo& id, uint64_t desde, u
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !(idDe(st) == id) || desde + largo > id.tam) {
     ::close(fd);
-    return Status::io("el archivo " + path + " cambió mientras se guardaba");
+    return Status::Io("el archivo " + path + " cambió mientras se guardaba");
   }
   std::string buf(std::min<uint64_t>(largo, 1 << 20), '\0');
   while (largo > 0) {

@@ -78,11 +78,11 @@ class Lanzamiento {
 };
 
 Status noEncontrado(std::string_view programa) {
-  return Status::notFound("no se encontró el programa " + std::string(programa));
+  return Status::NotFound("no se encontró el programa " + std::string(programa));
 }
 
 Status noIniciado(std::string_view programa, int err) {
-  return Status::io("no se pudo iniciar " + std::string(programa) + ": " + causaArchivo(err));
+  return Status::Io("no se pudo iniciar " + std::string(programa) + ": " + causaArchivo(err));
 }
 
 // The argument 0 a program sees: its name without the folder.
@@ -218,8 +218,8 @@ Status ejecutarYEsperar(std::string_view programa, const std::vector<std::string
   esperarSinSenales(pid, estado);
   if (WIFEXITED(estado) && WEXITSTATUS(estado) == 0) return Status::Ok();
   if (WIFSIGNALED(estado))
-    return Status::io("terminado por la señal " + std::to_string(WTERMSIG(estado)));
-  return Status::io("exit status " + std::to_string(WEXITSTATUS(estado)));
+    return Status::Io("terminado por la señal " + std::to_string(WTERMSIG(estado)));
+  return Status::Io("exit status " + std::to_string(WEXITSTATUS(estado)));
 }
 
 Result<pid_t> iniciarSeparado(std::string_view programa, const std::vector<std::string>& args,

@@ -34,13 +34,6 @@ class [[nodiscard]] Status {
   static Status Denied(std::string msg) { return Status(Code::kDenied, std::move(msg)); }
   static Status Conflict(std::string msg) { return Status(Code::kConflict, std::move(msg)); }
   static Status Io(std::string msg) { return Status(Code::kIo, std::move(msg)); }
-  // The earlier spellings, kept while other branches move to the ones above.
-  static Status invalid(std::string msg) { return Invalid(std::move(msg)); }
-  static Status notFound(std::string msg) { return NotFound(std::move(msg)); }
-  static Status busy(std::string msg) { return Busy(std::move(msg)); }
-  static Status denied(std::string msg) { return Denied(std::move(msg)); }
-  static Status conflict(std::string msg) { return Conflict(std::move(msg)); }
-  static Status io(std::string msg) { return Io(std::move(msg)); }
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
@@ -71,7 +64,6 @@ class [[nodiscard]] Result {
   // status must not be ok().
   Result(Status status) : status_(std::move(status)) {}  // NOLINT: implicit on purpose
   static Result Fail(std::string msg) { return Result(Status::Invalid(std::move(msg))); }
-  static Result fail(std::string msg) { return Fail(std::move(msg)); }  // earlier spelling
 
   bool ok() const { return value_.has_value(); }
   T& operator*() { return *value_; }

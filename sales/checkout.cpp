@@ -236,7 +236,7 @@ Status cerrarPagos(const Config& cfg, std::vector<PagoLeg>& legs, double total) 
   if (legs.size() == 1 && legs.front().Monto <= 0) legs.front().Monto = total;
   for (const PagoLeg& l : legs)
     if (std::string m = pagaConImposible(cfg, l.PagaCon, l.Monto); !m.empty())
-      return Status::invalid(std::move(m));
+      return Status::Invalid(std::move(m));
   double suma = 0;
   for (const PagoLeg& l : legs) suma += l.Monto;
   if (std::fabs(suma - total) > 0.01)

@@ -758,7 +758,7 @@ Status encodeError(const Data& d) {
   // A view of a closed year borrows lists it does not own: written out it
   // would replace the document with a year's archive.
   if (!d.prestadas.empty())
-    return Status::invalid("la vista de un año cerrado no se guarda en el archivo de datos");
+    return Status::Invalid("la vista de un año cerrado no se guarda en el archivo de datos");
   const Config& c = d.config;
   bool ok = finito(c.margen) && finito(c.redondeo) && finito(c.stock_min);
   for (const auto& [k, v] : c.desc_max) ok = ok && finito(v);
@@ -816,7 +816,7 @@ Status encodeData(const Data& d, const std::function<bool(std::string_view)>& em
   writeData(w, d, &bloques, &ru);
   w.vaciar();
   if (!ru.falla.ok()) return ru.falla;
-  if (!w.error().empty()) return Status::io(w.error());
+  if (!w.error().empty()) return Status::Io(w.error());
   return Status::Ok();
 }
 

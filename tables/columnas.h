@@ -78,8 +78,6 @@ std::vector<Cell> celdasFila(const ContextoCeldas& cx, const Table& t,
 double saldoDe(const Agg& a, std::string_view tabla, std::string_view nombre);
 // "DEBE"/"DEBO", "A FAVOR" or "Al día" for that balance.
 std::string estadoSaldo(std::string_view tabla, double s);
-// The old name of centavos (store/formats.h), kept while branches move over.
-inline double aCentavos(double v) { return centavos(v); }
 
 // Removes the columns whose cells are blank (no text, tag or link) in every
 // row; with no rows nothing changes.
