@@ -93,6 +93,11 @@ for (const ancho of ANCHOS) {
     assert.equal(await p.locator('#a-grilla tbody.a-fila').count(), 10);
     assert.equal(await p.locator('#a-grilla .ferr').count(), 1);
     assert.equal(await p.locator('#a-grilla tbody.a-fila').nth(5).locator('input[name=nombre]').inputValue(), '');
+    assert.ok(await p.evaluate(() => document.activeElement === document.querySelectorAll('#a-grilla input[name=nombre]')[5]));
+    // Never more than fifty lines: the button goes away there.
+    for (let i = 0; i < 8; i++) await p.click('#a-mas');
+    assert.equal(await p.locator('#a-grilla tbody.a-fila').count(), 50);
+    assert.ok(await p.isHidden('#a-mas'));
 
     let doc = datos(srv);
     assert.deepEqual(doc.tables.productos.map((r) => r.nombre).sort(), ['Alfajor', 'Cuaderno', 'Gaseosa', 'Maní']);
