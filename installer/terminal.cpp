@@ -186,13 +186,16 @@ void Terminal::mostrar(const std::function<void()>& trabajo) {
 
   bool colgado = false, rechazado = false, cerrar = false;
   while (true) {
+    // Read before the copy: once the work is over, the copy holds its last
+    // report, so the end is drawn before the loop stops.
+    const bool listo = trabajoListo;
     Estado e;
     {
       std::lock_guard<std::mutex> g(mu_);
       e = est_;
     }
     if (!colgado) tty ? dibujar(e, rechazado) : escribirPlano(e);
-    const bool terminado = e.termino || trabajoListo;
+    const bool terminado = e.termino || listo;
     if (cerrar || (terminado && (!tty || colgado))) break;
     pollfd fds[3] = {{tubo_[0], POLLIN, 0}, {sfd, POLLIN, 0}, {-1, POLLIN, 0}};
     if (tty && terminado && !colgado) fds[2].fd = entrada_;
