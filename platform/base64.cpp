@@ -73,4 +73,32 @@ std::optional<std::string> base64Decode(std::string_view text) {
   return out;
 }
 
+std::optional<std::string> base64URLDecode(std::string_view t) {
+  auto valor = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '-') return 62;
+    if (c == '_') return 63;
+    return -1;
+  };
+  if (t.size() % 4 == 1) return std::nullopt;
+  std::string out;
+  out.reserve(t.size() * 3 / 4);
+  uint32_t acc = 0;
+  int bits = 0;
+  for (char c : t) {
+    int v = valor(c);
+    if (v < 0) return std::nullopt;
+    acc = (acc << 6) | static_cast<uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((acc >> bits) & 0xFF);
+    }
+  }
+  if (acc & ((1u << bits) - 1)) return std::nullopt;  // leftover bits must be zero
+  return out;
+}
+
 }  // namespace tarvelo::platform

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/base64.h"
 #include "platform/bitacora.h"
 #include "platform/ed25519.h"
 #include "platform/https.h"
@@ -53,34 +54,6 @@ bool utf8Valido(std::string_view s) {
     i += n + 1;
   }
   return true;
-}
-
-// Strict URL-safe base64 without padding; none for any other text.
-std::optional<std::string> base64URLSinRelleno(std::string_view t) {
-  auto valor = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '-') return 62;
-    if (c == '_') return 63;
-    return -1;
-  };
-  if (t.size() % 4 == 1) return std::nullopt;
-  std::string out;
-  uint32_t acum = 0;
-  int bits = 0;
-  for (char c : t) {
-    int v = valor(c);
-    if (v < 0) return std::nullopt;
-    acum = acum << 6 | static_cast<uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>(acum >> bits & 0xFF);
-    }
-  }
-  if (bits > 0 && (acum & ((1u << bits) - 1)) != 0) return std::nullopt;  // one text per signature
-  return out;
 }
 
 // A part of a version as a number: an optional sign and digits only, else 0;
@@ -279,7 +252,7 @@ bool VerifyRelease(std::string_view llave, std::string_view firma, std::string_v
                    int64_t fecha, std::string_view url, std::string_view sha256) {
   auto msg = mensajeRelease(version, fecha, url, sha256);
   if (!msg || firma.size() != 86) return false;
-  auto sig = base64URLSinRelleno(firma);
+  auto sig = platform::base64URLDecode(firma);
   if (!sig || sig->size() != platform::kEd25519Firma) return false;
   return platform::verificarEd25519(llave, *msg, *sig);
 }

@@ -17,15 +17,6 @@ namespace tarvelo {
 
 namespace {
 
-std::string unidas(const std::vector<std::string>& l, std::string_view sep) {
-  std::string out;
-  for (size_t i = 0; i < l.size(); ++i) {
-    if (i) out += sep;
-    out += l[i];
-  }
-  return out;
-}
-
 constexpr const char* kRolesConTope[] = {"gerente", "vendedor", "cajero"};
 constexpr int64_t kPresuDiasBase = 15;
 
@@ -47,9 +38,9 @@ ConfigData configData(const Store& s) {
   const Config& c = s.D.config;
   ConfigData d;
   d.C = c;
-  d.CGasto = unidas(c.cat_gasto, "\n");
-  d.CProd = unidas(c.cat_prod, "\n");
-  d.Conceptos = unidas(c.conceptos, "\n");
+  d.CGasto = juntar(c.cat_gasto, "\n");
+  d.CProd = juntar(c.cat_prod, "\n");
+  d.Conceptos = juntar(c.conceptos, "\n");
   d.SubCat = subcatsTexto(c);
   d.DataDir = s.dir;
   if (!c.empresa.Logo.empty()) d.LogoURI = "data:image/jpeg;base64," + c.empresa.Logo;

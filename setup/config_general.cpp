@@ -27,15 +27,6 @@ constexpr const char* kRolesConTope[] = {"gerente", "vendedor", "cajero"};
 constexpr const char* kTablasConMedio[] = {"ventas", "compras", "cobros",
                                            "pagos",  "gastos",  "devoluciones"};
 
-std::string unidas(const std::vector<std::string>& l, std::string_view sep) {
-  std::string out;
-  for (size_t i = 0; i < l.size(); ++i) {
-    if (i) out += sep;
-    out += l[i];
-  }
-  return out;
-}
-
 std::string sinSaltos(std::string t) {
   std::string out;
   for (size_t i = 0; i < t.size(); ++i) {
@@ -226,9 +217,9 @@ void anotarCambios(Data& d, const User& u, const Config& a, const Config& n) {
   log("Días que vale un presupuesto", presu(a), presu(n));
   log("Días para hacer un cambio", std::to_string(diasCambio(a)), std::to_string(diasCambio(n)));
   log("Subcategorías de producto", sinSaltos(subcatsTexto(a)), sinSaltos(subcatsTexto(n)));
-  log("Conceptos de ajuste de stock", unidas(a.conceptos, " / "), unidas(n.conceptos, " / "));
+  log("Conceptos de ajuste de stock", juntar(a.conceptos, " / "), juntar(n.conceptos, " / "));
   log("Medio de cuenta corriente", a.cuenta_corriente, n.cuenta_corriente);
-  log("Medios de pago", unidas(a.medios, " / "), unidas(n.medios, " / "));
+  log("Medios de pago", juntar(a.medios, " / "), juntar(n.medios, " / "));
   for (const char* rol : kRolesConTope)
     log("Descuento máximo de " + roleName(rol) + " (%)", fstr(descEfectivo(a, rol)),
         fstr(descEfectivo(n, rol)));

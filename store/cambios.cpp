@@ -40,15 +40,6 @@ std::string capital(std::string s) {
   return s;
 }
 
-std::string unir(const std::vector<std::string>& parts, std::string_view sep) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
-
 bool empiezaCon(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 }  // namespace
@@ -119,7 +110,7 @@ void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
                                [&](const std::string& x) { return igualFold(x, it); });
       if (!visto) items.push_back(std::move(it));
     }
-    if (!items.empty()) parts.push_back(unir(items, ", "));
+    if (!items.empty()) parts.push_back(juntar(items, ", "));
     std::string cli(recorta(row.get("cliente")));
     if (!cli.empty()) parts.push_back(std::move(cli));
   }
@@ -130,7 +121,7 @@ void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
     }
   }
   parts.push_back(money(monto));
-  logCambio(d, u, titulo, unir(parts, " · "), "Anulación", "del " + dmy(row.get("fecha")),
+  logCambio(d, u, titulo, juntar(parts, " · "), "Anulación", "del " + dmy(row.get("fecha")),
             "anulado: " + std::string(motivo));
 }
 
@@ -191,9 +182,9 @@ CambiosData cambiosFilas(const std::vector<Cambio>& cambios, std::string_view q)
                 valorCambio(kind, c.Antes),
                 valorCambio(kind, c.Despues)};
     if (!words.empty()) {
-      std::string all = unir({r.Cuando, r.Usuario, r.Tabla, r.Registro, r.Campo, r.Antes, r.Despues,
-                              c.Antes, c.Despues},
-                             " ");
+      std::string all = juntar({r.Cuando, r.Usuario, r.Tabla, r.Registro, r.Campo, r.Antes,
+                                r.Despues, c.Antes, c.Despues},
+                               " ");
       if (!coincideBusca(normBusca(all), words)) continue;
     }
     out.Rows.push_back(std::move(r));

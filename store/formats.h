@@ -113,6 +113,8 @@ std::string fhora(std::string_view moment);
 
 // The ASCII digits of a text, in order.
 std::string digits(std::string_view text);
+// The texts one after another with sep between them.
+std::string juntar(const std::vector<std::string>& textos, std::string_view sep);
 
 struct CuitLeido {
   std::string cuit;  // "20-12345678-6" when ok, else empty

@@ -48,6 +48,15 @@ std::string fhora(std::string_view m) {
   return out;
 }
 
+std::string juntar(const std::vector<std::string>& textos, std::string_view sep) {
+  std::string out;
+  for (size_t i = 0; i < textos.size(); ++i) {
+    if (i) out += sep;
+    out += textos[i];
+  }
+  return out;
+}
+
 std::string digits(std::string_view text) {
   std::string out;
   for (char c : text)

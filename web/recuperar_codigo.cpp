@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/base64.h"
 #include "platform/ed25519.h"
 #include "store/folding.h"
 #include "web/http.h"
@@ -24,36 +25,6 @@ size_t espacioUnicode(std::string_view s, size_t i) {
   if (n >= 3 && b(0) == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;  // U+205F
   if (n >= 3 && b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;  // U+3000
   return 0;
-}
-
-int valorURL(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '-') return 62;
-  if (c == '_') return 63;
-  return -1;
-}
-
-// Strict, canonical decoding of URL-safe base64 without padding.
-std::optional<std::string> decodificarURL(std::string_view t) {
-  if (t.size() % 4 == 1) return std::nullopt;
-  std::string out;
-  out.reserve(t.size() * 3 / 4);
-  uint32_t acc = 0;
-  int bits = 0;
-  for (char c : t) {
-    int v = valorURL(c);
-    if (v < 0) return std::nullopt;
-    acc = (acc << 6) | static_cast<uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((acc >> bits) & 0xFF);
-    }
-  }
-  if (acc & ((1u << bits) - 1)) return std::nullopt;  // leftover bits must be zero
-  return out;
 }
 
 }  // namespace
@@ -90,7 +61,7 @@ bool VerifyDesbloqueo(std::string_view llave, std::string_view codigo, std::stri
                       std::string_view desbloqueo) {
   std::string d = sinBlancos(desbloqueo);
   if (d.size() <= 3 || !std::string_view(d).starts_with(kPrefijoDesbloqueo)) return false;
-  auto firma = decodificarURL(std::string_view(d).substr(kPrefijoDesbloqueo.size()));
+  auto firma = platform::base64URLDecode(std::string_view(d).substr(kPrefijoDesbloqueo.size()));
   if (!firma || firma->size() != platform::kEd25519Firma) return false;
   return platform::verificarEd25519(llave, mensajeDesbloqueo(codigo, fecha), *firma);
 }
