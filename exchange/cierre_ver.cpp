@@ -280,15 +280,12 @@ void cierreArchivo(App& a, Respuesta& w, Pedido& r, const User&) {
 }
 
 void registrarRutasCierreVer(App& a, Router& r) {
-  auto h = [&a](void (*f)(App&, Respuesta&, Pedido&, const User&)) {
-    return [&a, f](Respuesta& w, Pedido& p, const User& u) { f(a, w, p, u); };
-  };
-  r.manejar("GET", "/cierres/{anio}", h(cierreVer));
-  r.manejar("GET", "/cierres/{anio}/t/{table}", h(cierreList));
-  r.manejar("GET", "/cierres/{anio}/t/{table}/{fmt}", h(cierreOut));
-  r.manejar("GET", "/cierres/{anio}/comprobante/{id}", h(cierreComprobante));
-  r.manejar("GET", "/cierres/{anio}/cambios", h(cierreCambios));
-  r.manejar("GET", "/cierres/{anio}/archivo", h(cierreArchivo));
+  r.manejar("GET", "/cierres/{anio}", conApp(a, cierreVer));
+  r.manejar("GET", "/cierres/{anio}/t/{table}", conApp(a, cierreList));
+  r.manejar("GET", "/cierres/{anio}/t/{table}/{fmt}", conApp(a, cierreOut));
+  r.manejar("GET", "/cierres/{anio}/comprobante/{id}", conApp(a, cierreComprobante));
+  r.manejar("GET", "/cierres/{anio}/cambios", conApp(a, cierreCambios));
+  r.manejar("GET", "/cierres/{anio}/archivo", conApp(a, cierreArchivo));
 }
 
 }  // namespace tarvelo

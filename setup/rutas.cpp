@@ -5,17 +5,14 @@
 namespace tarvelo {
 
 void registrarRutasSetupAsistente(App& a, Router& r) {
-  auto h = [&a](void (*f)(App&, Respuesta&, Pedido&, const User&)) {
-    return [&a, f](Respuesta& w, Pedido& p, const User& u) { f(a, w, p, u); };
-  };
-  r.manejar("GET", "/asistente", h(asistenteGet));
-  r.manejar("POST", "/asistente/empresa", h(asistenteEmpresa),
+  r.manejar("GET", "/asistente", conApp(a, asistenteGet));
+  r.manejar("POST", "/asistente/empresa", conApp(a, asistenteEmpresa),
             LimiteCuerpo{.bytes = kLimiteEmpresa, .excedido = empresaExcedida});
-  r.manejar("POST", "/asistente/grilla", h(asistenteGrilla));
-  r.manejar("POST", "/asistente/productos", h(asistenteProductos),
+  r.manejar("POST", "/asistente/grilla", conApp(a, asistenteGrilla));
+  r.manejar("POST", "/asistente/productos", conApp(a, asistenteProductos),
             LimiteCuerpo{.bytes = kLimiteProductos, .excedido = productosExcedidos});
-  r.manejar("POST", "/asistente/copia", h(asistenteCopia));
-  r.manejar("POST", "/asistente/saltar", h(asistenteSaltar));
+  r.manejar("POST", "/asistente/copia", conApp(a, asistenteCopia));
+  r.manejar("POST", "/asistente/saltar", conApp(a, asistenteSaltar));
 }
 
 }  // namespace tarvelo

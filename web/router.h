@@ -32,6 +32,13 @@ namespace tarvelo {
 using Publico = std::function<void(Respuesta&, Pedido&)>;
 using Guardado = std::function<void(Respuesta&, Pedido&, const User&)>;
 
+// A page handler of the program and the same handler bound to its App, as
+// Router::manejar takes it.
+using ManejadorApp = void (*)(App&, Respuesta&, Pedido&, const User&);
+inline Guardado conApp(App& a, ManejadorApp f) {
+  return [&a, f](Respuesta& w, Pedido& p, const User& u) { f(a, w, p, u); };
+}
+
 // A body limit a guarded route declares when it is bound (an upload's). The
 // guard checks it after the session, origin and page checks and before the
 // handler: a declared length over it is refused before any of the body is

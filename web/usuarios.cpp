@@ -379,14 +379,11 @@ void usuarioDesbloquear(App& a, Respuesta& w, Pedido& r, const User& yo) {
 }
 
 void registrarRutasUsuarios(App& a, Router& r) {
-  auto con = [&a](void (*h)(App&, Respuesta&, Pedido&, const User&)) {
-    return [&a, h](Respuesta& w, Pedido& p, const User& u) { h(a, w, p, u); };
-  };
-  r.manejar("GET", "/usuarios", con(usuariosGet));
-  r.manejar("POST", "/usuarios/add", con(userAdd));
-  r.manejar("POST", "/usuarios/upd", con(userUpd));
-  r.manejar("POST", "/usuarios/desconectar", con(usuarioDesconectar));
-  r.manejar("POST", "/usuarios/desbloquear", con(usuarioDesbloquear));
+  r.manejar("GET", "/usuarios", conApp(a, usuariosGet));
+  r.manejar("POST", "/usuarios/add", conApp(a, userAdd));
+  r.manejar("POST", "/usuarios/upd", conApp(a, userUpd));
+  r.manejar("POST", "/usuarios/desconectar", conApp(a, usuarioDesconectar));
+  r.manejar("POST", "/usuarios/desbloquear", conApp(a, usuarioDesbloquear));
 }
 
 }  // namespace tarvelo
