@@ -256,13 +256,13 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
   // Whatever a refusal leaves changed in the settings (a subcategory added
   // for the validator, a product code drawn) goes back with this copy.
   const Config configAntes = d.config;
-  auto fallar = [&](std::string msg) {
+  auto fallar = [&](const Status& no) {
     d.config = configAntes;
-    return p.fallarBorrador(std::move(msg));
+    return p.fallarBorrador(no.message());
   };
 
   if (pasos.prepararFila)
-    if (std::string m = pasos.prepararFila(g); !m.empty()) return fallar(std::move(m));
+    if (Status no = pasos.prepararFila(g); !no.ok()) return fallar(no);
 
   long idx = -1;
   if (g.editando) {
@@ -275,14 +275,14 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
   if (!g.editando && pasos.fechaDeHoy && u.Rol != rol::admin && recorta(row.get("fecha")).empty())
     row.set("fecha", today());
   if (pasos.completarFila)
-    if (std::string m = pasos.completarFila(g); !m.empty()) return fallar(std::move(m));
+    if (Status no = pasos.completarFila(g); !no.ok()) return fallar(no);
   nombresCanonicos(d, t, row);
 
   Validacion val =
       validarFila(d, t, row, {.id = id, .rol = u.Rol, .agg = pasos.sinCifras ? nullptr : &a});
-  std::string err = val.Msg;
-  if (err.empty() && pasos.validar) err = pasos.validar(g);
-  if (!err.empty()) return fallar(std::move(err));
+  Status no = val.status();
+  if (no.ok() && pasos.validar) no = pasos.validar(g);
+  if (!no.ok()) return fallar(no);
 
   if (form.get("confirmo") != "1" && pasos.confirmar) {
     if (std::optional<Confirmacion> c = pasos.confirmar(g)) {

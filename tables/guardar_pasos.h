@@ -18,8 +18,8 @@
 //                 or is appended (renames, numbering, cost of a purchase)
 //   despues       the row is in: the message about balances
 //
-// Steps that refuse give the refusal's text ("" to go on); any settings they
-// changed go back with the refusal. Steps that change the document record in
+// Steps that refuse answer the refusal as a failed Status (Ok to go on); any
+// settings they changed go back with the refusal. Steps that change the document record in
 // the Deshacer what they touch first, so a failed file write undoes them.
 //
 // Locks: every step runs under the store's write lock held by the save.
@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/agg.h"
 #include "store/data.h"
 #include "store/deshacer.h"
@@ -86,9 +87,9 @@ struct PasosGuardado {
   // validation makes one itself if a rule needs it) and g.agg is empty.
   bool sinCifras = false;
 
-  std::function<std::string(GuardadoEnCurso&)> prepararFila;
-  std::function<std::string(GuardadoEnCurso&)> completarFila;
-  std::function<std::string(GuardadoEnCurso&)> validar;
+  std::function<Status(GuardadoEnCurso&)> prepararFila;
+  std::function<Status(GuardadoEnCurso&)> completarFila;
+  std::function<Status(GuardadoEnCurso&)> validar;
   std::function<std::optional<Confirmacion>(GuardadoEnCurso&)> confirmar;
   std::function<void(GuardadoEnCurso&, Deshacer&)> aplicar;
   std::function<void(GuardadoEnCurso&, Deshacer&)> aplicarEdicion;

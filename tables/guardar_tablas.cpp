@@ -39,22 +39,22 @@ void sumarCategoria(GuardadoEnCurso& g, std::vector<std::string>& lista) {
 // --- products ------------------------------------------------------------------
 
 // A cost typed without VAT becomes the stored cost with VAT.
-std::string costoSinIva(GuardadoEnCurso& g) {
-  if (!g.ri || (g.editando && rolSinCostos(g.u.Rol))) return "";
+Status costoSinIva(GuardadoEnCurso& g) {
+  if (!g.ri || (g.editando && rolSinCostos(g.u.Rol))) return Status::Ok();
   std::string txt(recorta(g.form.get("costo_sin_iva")));
-  if (txt.empty()) return "";
+  if (txt.empty()) return Status::Ok();
   NumLeido n = leerNum(txt);
   if (!n || n.valor < 0)
-    return "Costo sin IVA: \"" + citaCorta(txt) +
-           "\" no es un número. Escribilo con coma para los decimales (por ejemplo 1.500 "
-           "o 12,50). No se guardó nada.";
+    return Status::Invalid("Costo sin IVA: \"" + citaCorta(txt) +
+                           "\" no es un número. Escribilo con coma para los decimales (por "
+                           "ejemplo 1.500 o 12,50). No se guardó nada.");
   g.row.set("costo", campoAR(fstr(conIVA(g.d, &g.row, n.valor))));
-  return "";
+  return Status::Ok();
 }
 
 // Roles that do not set prices keep the stored ones; a new subcategory joins
 // the settings so the validator accepts it.
-std::string limitarProducto(GuardadoEnCurso& g) {
+Status limitarProducto(GuardadoEnCurso& g) {
   Row& row = g.row;
   if (rolSinCostos(g.u.Rol)) {
     row.set("margen", "");
@@ -65,12 +65,12 @@ std::string limitarProducto(GuardadoEnCurso& g) {
   }
   std::string cat(recorta(row.get("categoria")));
   std::string sub(recorta(row.get("subcategoria")));
-  if (cat.empty() || sub.empty()) return "";
+  if (cat.empty() || sub.empty()) return Status::Ok();
   Config& c = g.d.config;
   const auto& subs = subcatsDe(c, cat);
   bool hay = std::any_of(subs.begin(), subs.end(),
                          [&](const std::string& x) { return igualFold(x, sub); });
-  if (hay) return "";
+  if (hay) return Status::Ok();
   std::string clave = findFold(c.cat_prod, cat);
   if (clave.empty()) clave = cat;
   for (const auto& [k, v] : c.sub_cat)
@@ -80,24 +80,24 @@ std::string limitarProducto(GuardadoEnCurso& g) {
     }
   c.sub_cat[clave].push_back(sub);
   g.revisionConfig = true;
-  return "";
+  return Status::Ok();
 }
 
 // A product with stock, movements or variants keeps how it is sold.
-std::string unidadFija(GuardadoEnCurso& g) {
+Status unidadFija(GuardadoEnCurso& g) {
   const Row& stored = g.stored;
   if (!g.editando || igualFold(recorta(stored.get("unidad")), recorta(g.row.get("unidad"))))
-    return "";
+    return Status::Ok();
   const std::string& nombre = stored.get("nombre");
   if (usosVigentes(g.s, "productos", nombre) == 0 && variantesDe(g.d, nombre).empty() &&
       num(stored.get("stock_inicial")) == 0)
-    return "";
-  return fmt::format(
+    return Status::Ok();
+  return Status::Invalid(fmt::format(
       "No se puede cambiar cómo se vende \"{}\": ya tiene stock, movimientos o variantes "
       "cargados, y esas cantidades pasarían de {} a {} (por ejemplo, 39 unidades serían 39 "
       "kg). Si lo necesitás, creá un producto nuevo.",
       nombre, minusculas(unidadTxt(stored.get("unidad"))),
-      minusculas(unidadTxt(g.row.get("unidad"))));
+      minusculas(unidadTxt(g.row.get("unidad")))));
 }
 
 std::optional<Confirmacion> cambiosGrandes(GuardadoEnCurso& g) {
@@ -139,11 +139,11 @@ PasosGuardado productos() {
 // --- customers and suppliers ---------------------------------------------------
 
 // Only the administrator and the manager set opening balances and discounts.
-std::string limitarPersona(GuardadoEnCurso& g) {
-  if (g.u.Rol == rol::admin || g.u.Rol == rol::gerente) return "";
+Status limitarPersona(GuardadoEnCurso& g) {
+  if (g.u.Rol == rol::admin || g.u.Rol == rol::gerente) return Status::Ok();
   for (const char* k : {"saldo_inicial", "descuento"})
     g.row.set(k, g.editando ? campoAR(g.stored.get(k)) : "");
-  return "";
+  return Status::Ok();
 }
 
 // A new or changed opening balance starts its carried movements again today.
@@ -310,9 +310,9 @@ PasosGuardado ventas() {
   PasosGuardado p;
   p.sinBorrador = true;
   p.fechaDeHoy = true;
-  p.completarFila = [](GuardadoEnCurso& g) -> std::string {
-    if (g.editando) return "";
-    return controlDescuento(g.d, g.u.Rol, g.row.get("cliente"), g.row.get("descuento")).message();
+  p.completarFila = [](GuardadoEnCurso& g) -> Status {
+    if (g.editando) return Status::Ok();
+    return controlDescuento(g.d, g.u.Rol, g.row.get("cliente"), g.row.get("descuento"));
   };
   p.aplicarAlta = [](GuardadoEnCurso& g, Deshacer&) {
     g.row.set("nro", tomarNroVenta(g.d));

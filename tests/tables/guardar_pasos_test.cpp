@@ -29,7 +29,7 @@ class PasosDePrueba : public TiendaEnDisco {
     PasosGuardado p = originales_;
     auto refusa = [this, refusaEn](const char* paso) {
       vistos.push_back(paso);
-      return refusaEn == paso ? std::string("No en ") + paso : std::string();
+      return refusaEn == paso ? Status::Invalid(std::string("No en ") + paso) : Status::Ok();
     };
     p.prepararFila = [refusa](GuardadoEnCurso&) { return refusa("prepararFila"); };
     p.completarFila = [refusa](GuardadoEnCurso&) { return refusa("completarFila"); };
