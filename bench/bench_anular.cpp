@@ -53,20 +53,24 @@ int main() {
   double pasada = bench::mejorDe(5, [&] { bench::sumidero = agg(s.D).Ventas.size(); });
 
   EscrituraGuard g(s.mu);
+  auto anularUna = [&](std::string_view tabla, const std::string& id, std::string* msg) {
+    Deshacer undo(s.D, s.D.config);
+    Result<std::string> r = anularEnMemoria(s, u, tabla, id, "bench", undo);
+    if (msg) *msg = r.ok() ? *r : r.error();
+    bench::sumidero = r.ok();
+    undo.restaurar(s.D);
+  };
   auto medir = [&](std::string_view tabla, const std::string& id, std::string* msg) {
-    return bench::mejorDe(5, [&] {
-      Deshacer undo(s.D, s.D.config);
-      Result<std::string> r = anularEnMemoria(s, u, tabla, id, "bench", undo);
-      if (msg) *msg = r.ok() ? *r : r.error();
-      bench::sumidero = r.ok();
-      undo.restaurar(s.D);
-    });
+    return bench::mejorDe(5, [&] { anularUna(tabla, id, msg); });
   };
   std::string mv, mc;
+  // The first sale void builds the index of the sale lines; the others find it kept.
+  const double tv0 = bench::cronometrar([&] { anularUna("ventas", venta, &mv); });
   const double tv = medir("ventas", venta, &mv);
   const double tc = medir("compras", compra, &mc);
 
   std::printf("agg pass                      %8.1f ms\n", pasada);
+  std::printf("first sale void (index)       %8.2f ms  (%.3fx agg)\n", tv0, tv0 / pasada);
   std::printf("one sale void, no save        %8.2f ms  (%.3fx agg)  %s\n", tv, tv / pasada,
               mv.c_str());
   std::printf("one purchase line void, no save %6.2f ms  (%.3fx agg)\n", tc, tc / pasada);

@@ -15,6 +15,7 @@
 #include "sales/cambio_pagina.h"
 #include "sales/cambio_post.h"
 #include "store/agg.h"
+#include "store/candado.h"
 #include "store/formats.h"
 #include "web/plantillas.h"
 
@@ -71,15 +72,19 @@ int main() {
   const int veces = 7;
   const double pasada = mejorDe(veces, [&] { bench::sumidero = agg(d).Ventas.size(); });
   std::string html;
-  const double pagina = mejorDe(veces, [&] {
-    CambioData c = cambioData(d, u, *linea, "");
-    Vista v;
-    vistaCambio(c, v);
-    std::string err;
-    html.clear();
-    if (!expandir("cambio", v, html, err)) std::printf("error: %s\n", err.c_str());
-    bench::sumidero = html.size();
-  });
+  double pagina = 0;
+  {
+    LecturaGuard g(s.mu);
+    pagina = mejorDe(veces, [&] {
+      CambioData c = cambioData(s, u, *linea, "");
+      Vista v;
+      vistaCambio(c, v);
+      std::string err;
+      html.clear();
+      if (!expandir("cambio", v, html, err)) std::printf("error: %s\n", err.c_str());
+      bench::sumidero = html.size();
+    });
+  }
   std::string err;
   const double post = mejorDe(veces, [&] {
     CambioHecho h = cambiar(s, p, u);

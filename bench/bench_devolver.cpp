@@ -1,7 +1,8 @@
 // One return at the big shop without its save, beside one aggregate pass over
 // the same document in the same run. The line returned is a live line of a
 // split sale that an earlier return already points at by venta_id: the return
-// walks the live returns for what is left and the sale's lines for its total.
+// walks the live returns for what is left and finds the sale's lines for its
+// total through the index kept per revision of the sale lines.
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -10,7 +11,9 @@
 #include "bench/medir.h"
 #include "bench/paginas.h"
 #include "sales/devolver.h"
+#include "sales/venta_lineas.h"
 #include "store/agg.h"
+#include "store/candado.h"
 #include "store/formats.h"
 #include "store/store.h"
 #include "store/users.h"
@@ -53,18 +56,26 @@ int main() {
   double pasada = bench::mejorDe(5, [&] { bench::sumidero = agg(s.D).Ventas.size(); });
 
   // Each return is taken back afterwards (its row and the id it drew), so
-  // every run returns from the same line.
+  // every run returns from the same line. The first run builds the index of
+  // the sale lines, which the others find kept.
+  EscrituraGuard g(s.mu);
   std::string msg;
-  double devolucion = bench::mejorDe(5, [&] {
+  auto devolver = [&] {
     const int64_t seq = s.D.Seq;
-    Result<std::string> r = anotarDevolucion(s.D, {id, "1", "bench"}, u);
+    Result<std::string> r = anotarDevolucion(s, {id, "1", "bench"}, u);
     msg = r.ok() ? *r : r.error();
     if (r.ok()) s.D.rowsMut("devoluciones").pop_back();
     s.D.Seq = seq;
-  });
+  };
+  const double indice =
+      bench::cronometrar([&] { bench::sumidero = lineasDeVenta(s, id)->lineas.size(); });
+  const double primera = bench::cronometrar(devolver);
+  const double devolucion = bench::mejorDe(5, devolver);
 
   std::printf("%s\n", msg.c_str());
   std::printf("agg pass               %8.1f ms\n", pasada);
+  std::printf("sale lines index       %8.2f ms  (%.3fx agg)\n", indice, indice / pasada);
+  std::printf("first return           %8.2f ms  (%.3fx agg)\n", primera, primera / pasada);
   std::printf("one return, no save    %8.2f ms  (%.3fx agg)\n", devolucion, devolucion / pasada);
   return 0;
 }

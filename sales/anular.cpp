@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "sales/derechos_venta.h"
 #include "sales/presu_vuelve.h"
 #include "sales/textos_posteados.h"
+#include "sales/venta_lineas.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/cambios.h"
@@ -47,65 +48,26 @@ std::string sinDerecho(const User& u, std::string_view tabla, const Row& r) {
                      tabla == tabla::compras ? "un administrador o gerente" : "un administrador");
 }
 
-// The sale around the posted id, found in one walk over the sale lines (a
-// walk over them costs what the rest of the void does): the first row with
-// the id, the lines of its sale (the rows with the id and, when the row has a
-// grupo, every row of it) and the rows with its nro (for the change log), in
-// table order. Rows before the one found are kept as hashes of their grupo and
-// nro, and read again only when a hash matches.
+// The sale around the posted id, through the index kept per revision of
+// ventas: the first row with the id, the lines of its sale (the rows with the
+// id and, when the row has a grupo, every row of it) and the rows with its nro
+// (for the change log), in table order.
 struct VentaHallada {
   size_t fila = SIZE_MAX;
   std::vector<size_t> lineas;
   std::vector<const Row*> mismoNro;
 };
 
-struct Claves {
-  const std::string *id, *grupo, *nro;
-};
-
-Claves clavesDe(const Row& r) {
-  static const std::string* const kId = internKey("id");
-  static const std::string* const kGrupo = internKey("grupo");
-  static const std::string* const kNro = internKey("nro");
-  static const std::string vacio;
-  Claves c{&vacio, &vacio, &vacio};
-  for (const Row::Cell& x : r) {
-    if (x.key == kId)
-      c.id = &x.value;
-    else if (x.key == kGrupo)
-      c.grupo = &x.value;
-    else if (x.key == kNro)
-      c.nro = &x.value;
-  }
-  return c;
-}
-
-VentaHallada hallarVenta(const std::vector<Row>& ventas, std::string_view id) {
+VentaHallada hallarVenta(const Store& s, std::string_view id) {
   VentaHallada h;
-  const std::hash<std::string_view> hash;
-  std::vector<std::pair<size_t, size_t>> antes;  // hashes of grupo and nro
-  std::string_view grupo, nro;
-  for (size_t i = 0; i < ventas.size(); ++i) {
-    const Claves c = clavesDe(ventas[i]);
-    if (h.fila == SIZE_MAX) {
-      if (*c.id != id) {
-        antes.emplace_back(hash(*c.grupo), hash(*c.nro));
-        continue;
-      }
-      h.fila = i;
-      if (!recorta(*c.grupo).empty()) grupo = *c.grupo;
-      nro = *c.nro;
-      const size_t hg = hash(grupo), hn = hash(nro);
-      for (size_t j = 0; j < antes.size(); ++j) {
-        const Row& r = ventas[j];
-        if (!grupo.empty() && antes[j].first == hg && r.get("grupo") == grupo)
-          h.lineas.push_back(j);
-        if (!nro.empty() && antes[j].second == hn && r.get("nro") == nro) h.mismoNro.push_back(&r);
-      }
-    }
-    if (*c.id == id || (!grupo.empty() && *c.grupo == grupo)) h.lineas.push_back(i);
-    if (!nro.empty() && *c.nro == nro) h.mismoNro.push_back(&ventas[i]);
-  }
+  const std::optional<size_t> fila = primeraDeVentas(s, id);
+  if (!fila) return h;
+  h.fila = *fila;
+  const std::vector<Row>& ventas = s.D.rows(kVentas);
+  const Row& r = ventas[h.fila];
+  const std::string& grupo = r.get("grupo");
+  h.lineas = filasDeLaVenta(s, id, recorta(grupo).empty() ? std::string_view() : grupo);
+  for (size_t i : filasDeVentas(s, CampoVenta::nro, r.get("nro"))) h.mismoNro.push_back(&ventas[i]);
   return h;
 }
 
@@ -252,7 +214,7 @@ Result<std::string> anularEnMemoria(Store& s, const User& u, std::string_view ta
   VentaHallada venta;
   size_t i = 0;
   if (tabla == kVentas) {
-    venta = hallarVenta(rows, id);
+    venta = hallarVenta(s, id);
     i = venta.fila == SIZE_MAX ? rows.size() : venta.fila;
   } else {
     while (i < rows.size() && rows[i].get("id") != id) ++i;

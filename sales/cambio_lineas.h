@@ -14,6 +14,7 @@
 
 #include "store/data.h"
 #include "store/row.h"
+#include "store/store.h"
 
 namespace tarvelo {
 
@@ -23,6 +24,11 @@ const Row* ventaPorId(const Data& d, std::string_view id);
 // The lines of the sale of the row: every ventas row with its id or, when the
 // row has a grupo, with that grupo; in table order, voided ones included.
 std::vector<const Row*> lineasDeVenta(const Data& d, const Row& abierta);
+
+// The same two through the index kept per revision of ventas
+// (sales/venta_lineas.h; the caller holds s.mu).
+const Row* ventaPorId(const Store& s, std::string_view id);
+std::vector<const Row*> lineasDeVenta(const Store& s, const Row& abierta);
 
 // What live returns (exchanges' included) took back, by venta_id.
 std::map<std::string, double, std::less<>> devueltoPorLinea(const Data& d);

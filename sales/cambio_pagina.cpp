@@ -71,9 +71,8 @@ std::vector<CamProd> productosParaLlevar(const Data& d) {
   return out;
 }
 
-}  // namespace
-
-CambioData cambioData(const Data& d, const User& u, const Row& abierta, std::string_view item) {
+CambioData armarCambio(const Data& d, const User& u, const Row& abierta, std::string_view item,
+                       const std::vector<const Row*>& lineas) {
   CambioData c;
   const Config& cfg = d.config;
   c.ID = abierta.get("id");
@@ -94,7 +93,7 @@ CambioData cambioData(const Data& d, const User& u, const Row& abierta, std::str
   c.MedioDef = canonMedio(c.Medios, abierta.get("medio"));
 
   const auto devuelto = devueltoPorLinea(d);
-  for (const Row* l : lineasDeVenta(d, abierta)) {
+  for (const Row* l : lineas) {
     if (!vigente(*l)) continue;
     const std::string& id = l->get("id");
     auto it = devuelto.find(id);
@@ -114,6 +113,16 @@ CambioData cambioData(const Data& d, const User& u, const Row& abierta, std::str
   if (c.Trae.size() == 1 && c.Trae.front().Disp == 1) c.Trae.front().Elegi = true;
   c.Prods = productosParaLlevar(d);
   return c;
+}
+
+}  // namespace
+
+CambioData cambioData(const Data& d, const User& u, const Row& abierta, std::string_view item) {
+  return armarCambio(d, u, abierta, item, lineasDeVenta(d, abierta));
+}
+
+CambioData cambioData(const Store& s, const User& u, const Row& abierta, std::string_view item) {
+  return armarCambio(s.D, u, abierta, item, lineasDeVenta(s, abierta));
 }
 
 void escribirTrae(JsonWriter& w, const std::vector<CambioTrae>& trae) {
@@ -185,11 +194,11 @@ void cambioGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   if (!can(u.Rol, tabla::ventas, accion::add)) return sinPermiso(a, w, r, &u);
   LecturaGuard g(a.s.mu);
   const Data& d = a.s.D;
-  const Row* abierta = ventaPorId(d, r.query.get("id"));
+  const Row* abierta = ventaPorId(a.s, r.query.get("id"));
   if (!abierta) return noEsta(a, w, r, &u);
   if (std::string no = cambioNoSe(d.config, u, *abierta); !no.empty())
     return redir(w, r, "/t/ventas", "", no);
-  CambioData c = cambioData(d, u, *abierta, r.query.get("item"));
+  CambioData c = cambioData(a.s, u, *abierta, r.query.get("item"));
   Vista v;
   vistaCambio(c, v);
   const std::string titulo =

@@ -14,6 +14,7 @@
 
 #include "store/data.h"
 #include "store/json_writer.h"
+#include "store/store.h"
 #include "web/app.h"
 #include "web/http.h"
 #include "web/vista.h"
@@ -58,6 +59,9 @@ struct CambioData {
 // The page data for the opened sale row (which the user may exchange) and the
 // line to preselect (item, may be empty).
 CambioData cambioData(const Data& d, const User& u, const Row& abierta, std::string_view item);
+// The same with the sale's lines found through the index kept per revision of
+// ventas (the caller holds s.mu).
+CambioData cambioData(const Store& s, const User& u, const Row& abierta, std::string_view item);
 
 // The lists the page script reads.
 void escribirTrae(JsonWriter& w, const std::vector<CambioTrae>& trae);

@@ -290,7 +290,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     return out;
   }
 
-  const Row* abierta = ventaPorId(d, p.id);
+  const Row* abierta = ventaPorId(s, p.id);
   if (!abierta) return aLista("Esa venta ya no existe: puede que otra persona la haya borrado.");
   if (std::string no = cambioNoSe(d.config, u, *abierta); !no.empty()) return aLista(no);
   // A copy: the sale's rows move once the new lines are appended.
@@ -300,7 +300,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
   if (medios.empty()) return volver("No hay medios de pago cargados: revisalos en Configuración.");
 
   Plan plan;
-  if (Status st = leerTraidos(d, lineasDeVenta(d, venta), p.devs, plan); !st.ok())
+  if (Status st = leerTraidos(d, lineasDeVenta(s, venta), p.devs, plan); !st.ok())
     return volver(st.message());
   Pools pools;
   for (const Traido& t : plan.traidos)

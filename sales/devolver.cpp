@@ -1,10 +1,12 @@
 #include "sales/devolver.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "sales/derechos_venta.h"
 #include "sales/textos_posteados.h"
+#include "sales/venta_lineas.h"
 #include "store/agg.h"
 #include "store/bolsas.h"
 #include "store/candado.h"
@@ -52,12 +54,12 @@ double yaDevuelto(const Data& d, const std::string& id) {
 
 // The whole sale's total: every line of its grupo. A line without grupo is a
 // sale of its own, as the void finds lines.
-double totalVenta(const Data& d, const Row& linea) {
+double totalVenta(const Store& s, const Row& linea) {
   const std::string& g = linea.get("grupo");
   if (recorta(g).empty()) return num(linea.get("total"));
+  const std::vector<Row>& ventas = s.D.rows(kVentas);
   double t = 0;
-  for (const Row& r : d.rows(kVentas))
-    if (r.get("grupo") == g) t += num(r.get("total"));
+  for (size_t i : filasDeVentas(s, CampoVenta::grupo, g)) t += num(ventas[i].get("total"));
   return t;
 }
 
@@ -66,10 +68,10 @@ struct Reintegro {
   std::string medio;
   std::vector<PagoLeg> legs;
 };
-Reintegro reintegroDe(const Data& d, const Row& linea, double monto) {
+Reintegro reintegroDe(const Store& s, const Row& linea, double monto) {
   Reintegro out{linea.get("medio"), {}};
   if (out.medio != kDividido) return out;
-  std::vector<PagoLeg> legs = prorratearDevolucion(parsePagos(linea), monto, totalVenta(d, linea));
+  std::vector<PagoLeg> legs = prorratearDevolucion(parsePagos(linea), monto, totalVenta(s, linea));
   if (legs.empty()) {
     out.medio.clear();
   } else if (legs.size() == 1) {
@@ -127,11 +129,13 @@ PedidoDevolucion leerPedidoDevolucion(const Campos& f) {
   return {f.get("id"), f.get("cantidad"), std::string(recorta(f.get("motivo")))};
 }
 
-Result<std::string> anotarDevolucion(Data& d, const PedidoDevolucion& p, const User& u) {
-  const Row* hallada = val::porId(d, kVentas, p.id);
+Result<std::string> anotarDevolucion(Store& s, const PedidoDevolucion& p, const User& u) {
+  s.mu.AssertWriteHeld();
+  Data& d = s.D;
+  const std::optional<size_t> hallada = p.id.empty() ? std::nullopt : primeraDeVentas(s, p.id);
   if (!hallada) return refusar("Esa venta no existe.");
-  // A copy: the pointer does not survive the append below.
-  const Row linea = *hallada;
+  // A copy: the sale's rows are not the document's to point into past this.
+  const Row linea = d.rows(kVentas)[*hallada];
   if (!vigente(linea)) return refusar("No se puede devolver algo de una venta anulada.");
   if (!puedeDevolver(u.Rol, linea))
     return refusar(
@@ -142,7 +146,7 @@ Result<std::string> anotarDevolucion(Data& d, const PedidoDevolucion& p, const U
 
   double descuento = num(linea.get("descuento"));
   double monto = num(linea.get("precio_unit")) * (1 - descuento / 100) * *q;
-  Reintegro re = reintegroDe(d, linea, monto);
+  Reintegro re = reintegroDe(s, linea, monto);
   const Row& dev =
       addRow(d, kDevoluciones, filaDevolucion(linea, p.id, *q, monto, re, p.motivo, u));
   return "Devolución registrada: " + qtyU(*q, esKgLinea(linea)) + " de \"" + itemTxt(linea) +
@@ -157,7 +161,7 @@ Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, con
   Data& d = s.D;
   Deshacer undo(d, d.config);
   undo.largo(d, std::string(kDevoluciones));
-  Result<std::string> msg = anotarDevolucion(d, p, u);
+  Result<std::string> msg = anotarDevolucion(s, p, u);
   if (!msg.ok()) return msg;
 
   if (Status e = escribirCambio(s, undo); !e.ok()) return e;

@@ -44,8 +44,9 @@ Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, con
 // The checks of the return against its sale line and the row added to
 // devoluciones, with the message; nothing is saved. The user's right to add
 // sales is the caller's to check. On a refusal the document is unchanged.
-// The caller holds the store's write lock.
-Result<std::string> anotarDevolucion(Data& d, const PedidoDevolucion& p, const User& u);
+// The caller holds the store's write lock; the sale line is found through
+// the index kept per revision of ventas (sales/venta_lineas.h).
+Result<std::string> anotarDevolucion(Store& s, const PedidoDevolucion& p, const User& u);
 
 // Where the refund of the return row goes, as the message says it: the cash
 // legs ("Le devolvés $ 210 en efectivo: sale de la caja de hoy."), then the
