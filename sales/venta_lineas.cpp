@@ -64,6 +64,10 @@ struct Cubetas {
     nodos.reserve(n);
   }
 
+  void anticipar(uint32_t h) const {
+    if (!cabeza.empty()) __builtin_prefetch(&cabeza[h & (cabeza.size() - 1)], 1);
+  }
+
   void poner(uint32_t fila, uint32_t h) {
     reservar(nodos.size() + 1);
     uint32_t& c = cabeza[h & (cabeza.size() - 1)];
@@ -113,6 +117,14 @@ void indexar(IndiceVentas& x, const std::vector<Row>& ventas) {
   const std::string* const kGrupo = claveDe(CampoVenta::grupo);
   const std::string* const kNro = claveDe(CampoVenta::nro);
   for (Cubetas* c : {&x.ids, &x.grupos, &x.nros}) c->reservar(ventas.size());
+  // First the hashes, walking the rows; then each field's buckets, walking
+  // the hashes: the two kinds of cache misses do not wait on each other.
+  struct Hashes {
+    uint32_t id, grupo, nro;
+    bool conGrupo, conNro;
+  };
+  std::vector<Hashes> hs;
+  hs.reserve(ventas.size() - x.filas);
   for (size_t i = x.filas; i < ventas.size(); ++i) {
     const std::string *id = &vacio, *grupo = &vacio, *nro = &vacio;
     // Cells are in key order, and "nro" sorts after "grupo" and "id".
@@ -126,11 +138,21 @@ void indexar(IndiceVentas& x, const std::vector<Row>& ventas) {
         break;
       }
     }
-    const auto fila = static_cast<uint32_t>(i);
-    x.ids.poner(fila, hashDe(*id));
-    if (!grupo->empty()) x.grupos.poner(fila, hashDe(*grupo));
-    if (!nro->empty()) x.nros.poner(fila, hashDe(*nro));
+    const uint32_t hg = grupo->empty() ? 0 : hashDe(*grupo);
+    const uint32_t hn = nro->empty() ? 0 : *nro == *grupo ? hg : hashDe(*nro);
+    hs.push_back(Hashes{hashDe(*id), hg, hn, !grupo->empty(), !nro->empty()});
   }
+  const auto desde = static_cast<uint32_t>(x.filas);
+  constexpr uint32_t kAdelante = 16;  // buckets asked for ahead of their use
+  auto llenar = [&](Cubetas& c, uint32_t Hashes::*h, bool Hashes::*con) {
+    for (uint32_t k = 0; k < hs.size(); ++k) {
+      if (k + kAdelante < hs.size()) c.anticipar(hs[k + kAdelante].*h);
+      if (!con || hs[k].*con) c.poner(desde + k, hs[k].*h);
+    }
+  };
+  llenar(x.ids, &Hashes::id, nullptr);
+  llenar(x.grupos, &Hashes::grupo, &Hashes::conGrupo);
+  llenar(x.nros, &Hashes::nro, &Hashes::conNro);
   x.filas = ventas.size();
   x.ultimo = x.filas ? ventas[x.filas - 1].get("id") : std::string();
 }
