@@ -1,14 +1,17 @@
 // The sale screen over the big-shop document with variants and bags: one
-// aggregate pass beside building GET /venta's page (its record, aggregate
-// included, and the template's rendering), in the same run. Target: the page
-// within 3x the aggregate pass. Prints the page's size too.
+// aggregate pass beside building its catalogue afresh (aggregate included, and
+// its script) and GET /venta's page (its record and the template's rendering),
+// in the same run. Target: catalogue and page within 3x the aggregate pass.
+// Prints the sizes too.
 #include <cstdio>
 
 #include "bench/bigshop_variantes.h"
 #include "bench/medir.h"
 #include "bench/paginas.h"
+#include "sales/venta_catalogo.h"
 #include "sales/venta_pantalla.h"
 #include "store/agg.h"
+#include "store/users.h"
 #include "web/plantillas.h"
 
 using namespace tarvelo;
@@ -25,15 +28,16 @@ int main() {
   for (const char* rol : {"admin", "cajero"}) {
     const User u = bench::usuario("bench", rol);
     const double pasada = mejorDe(veces, [&] { bench::sumidero = agg(d).Ventas.size(); });
-    std::string html;
+    std::string html, js;
     size_t entradas = 0;
     const double registro = mejorDe(veces, [&] {
-      VentaData v = armarVenta(d, agg(d), u, {}, false);
-      entradas = v.Prods.size();
-      bench::sumidero = entradas;
+      CatalogoVenta c = catalogoVenta(d, agg(d), !rolSinCostos(rol));
+      entradas = c.prods.size();
+      js = scriptCatalogo(c);
+      bench::sumidero = js.size();
     });
     const double pagina = mejorDe(veces, [&] {
-      VentaData v = armarVenta(d, agg(d), u, {}, false);
+      VentaData v = armarVenta(d, u, {}, false);
       Vista vista;
       vistaVenta(v, vista);
       std::string err;
@@ -42,8 +46,9 @@ int main() {
       bench::sumidero = html.size();
     });
     std::printf(
-        "%s: agg %.1f ms; registro %.1f ms; página (registro + plantilla) %.1f ms = %.2fx "
-        "agg (objetivo 3x); %zu entradas, página de %.0f KB\n",
-        rol, pasada, registro, pagina, pagina / pasada, entradas, html.size() / 1024.0);
+        "%s: agg %.1f ms; catálogo %.1f ms; página (registro + plantilla) %.1f ms; juntos "
+        "%.2fx agg (objetivo 3x); %zu entradas, catálogo de %.0f KB, página de %.0f KB\n",
+        rol, pasada, registro, pagina, (registro + pagina) / pasada, entradas, js.size() / 1024.0,
+        html.size() / 1024.0);
   }
 }
