@@ -3,6 +3,7 @@
 // its script) and GET /venta's page (its record and the template's rendering),
 // in the same run. Target: catalogue and page within 3x the aggregate pass.
 // Prints the sizes too.
+#include <algorithm>
 #include <cstdio>
 
 #include "bench/bigshop_variantes.h"
@@ -11,6 +12,10 @@
 #include "sales/venta_catalogo.h"
 #include "sales/venta_pantalla.h"
 #include "store/agg.h"
+#include "store/candado.h"
+#include "store/formats.h"
+#include "store/rows.h"
+#include "store/store.h"
 #include "store/users.h"
 #include "web/plantillas.h"
 
@@ -51,4 +56,30 @@ int main() {
         rol, pasada, registro, pagina, (registro + pagina) / pasada, entradas, js.size() / 1024.0,
         html.size() / 1024.0);
   }
+
+  // Kept: after each sale only the stock and the best sellers are new; the
+  // entries and their signatures stay. The script first after a sale, with
+  // the aggregate already brought up to date (bench_escritura gives /venta).
+  Store s;
+  s.D = std::move(d);
+  const User u = bench::usuario("bench", "cajero");
+  const std::string producto = s.D.rows("productos")[3].get("nombre");
+  auto vender = [&] {
+    EscrituraGuard g(s.mu);
+    addRow(s.D, "ventas", Row{{"fecha", today()}, {"producto", producto}, {"cantidad", "1"}});
+    s.derivados.declararAnexo("ventas");
+  };
+  {
+    LecturaGuard g(s.mu);
+    bench::sumidero = catalogoVigente(s, false)->js.size();
+  }
+  double mejor = 1e300;
+  for (int i = 0; i < veces; ++i) {
+    vender();
+    LecturaGuard g(s.mu);
+    (void)aggVigente(s);
+    mejor = std::min(
+        mejor, bench::cronometrar([&] { bench::sumidero = catalogoVigente(s, false)->gz.size(); }));
+  }
+  std::printf("catálogo guardado, primero tras una venta (agregado al día): %.1f ms\n", mejor);
 }

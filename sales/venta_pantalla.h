@@ -4,9 +4,9 @@
 // (sales/venta_catalogo.h), the cart kept in the browser.
 //
 // armarVenta builds the record and touches nothing; the caller holds the
-// store's read lock. pantallaVenta holds the
-// read lock itself from the start until the page is rendered (render takes it
-// again inside, which is safe: the store lock gives writers no priority).
+// store's read lock. pantallaVenta holds the read lock itself from the start
+// until the page is rendered (render takes it again inside, which is safe: a
+// thread that holds the read lock takes it again at once).
 #pragma once
 
 #include <map>
