@@ -38,36 +38,37 @@ std::unordered_map<std::string, std::vector<const Row*>> variantesPorNombre(cons
   return out;
 }
 
-std::vector<CamProd> productosParaLlevar(const Data& d) {
+std::vector<ProductoPagina> productosParaLlevar(const Data& d) {
   const Agg a = agg(d);
   const auto variantes = variantesPorNombre(d);
-  std::vector<CamProd> out;
+  std::vector<ProductoPagina> out;
   out.reserve(d.rows(tabla::productos).size());
   for (const Row& p : d.rows(tabla::productos)) {
     const std::string& nombre = p.get("nombre");
     const double precio = price(d.config, p);
     auto it = variantes.find(claveFold(recorta(nombre)));
     if (it == variantes.end()) {
-      out.push_back(CamProd{.N = nombre,
-                            .B = nombre,
-                            .C = p.get("codigo"),
-                            .P = precio,
-                            .K = esKg(p),
-                            .S = aDecimales(stock(a, p), 1000),
-                            .V = esServicio(p)});
+      out.push_back(ProductoPagina{.nombre = nombre,
+                                   .base = nombre,
+                                   .codigo = p.get("codigo"),
+                                   .precio = precio,
+                                   .stock = aDecimales(stock(a, p), 1000),
+                                   .servicio = esServicio(p),
+                                   .kg = esKg(p)});
       continue;
     }
     for (const Row* v : it->second) {
       const std::string lab = varLabel(*v);
-      out.push_back(CamProd{.N = lab.empty() ? nombre : nombre + " · " + lab,
-                            .B = nombre,
-                            .C = v->get("codigo"),
-                            .P = precio,
-                            .S = aDecimales(stockVar(a, *v), 1000)});
+      out.push_back(ProductoPagina{.nombre = lab.empty() ? nombre : nombre + " · " + lab,
+                                   .base = nombre,
+                                   .codigo = v->get("codigo"),
+                                   .precio = precio,
+                                   .stock = aDecimales(stockVar(a, *v), 1000)});
     }
   }
-  std::sort(out.begin(), out.end(),
-            [](const CamProd& x, const CamProd& y) { return antes(x.N, y.N); });
+  std::sort(out.begin(), out.end(), [](const ProductoPagina& x, const ProductoPagina& y) {
+    return antes(x.nombre, y.nombre);
+  });
   return out;
 }
 
@@ -143,17 +144,17 @@ void escribirTrae(JsonWriter& w, const std::vector<CambioTrae>& trae) {
   w.endArray();
 }
 
-void escribirCamProds(JsonWriter& w, const std::vector<CamProd>& prods) {
+void escribirCamProds(JsonWriter& w, const std::vector<ProductoPagina>& prods) {
   w.beginArray();
-  for (const CamProd& p : prods) {
+  for (const ProductoPagina& p : prods) {
     w.beginObject();
-    w.member("n", p.N);
-    w.member("b", p.B);
-    w.member("c", p.C);
-    w.memberNum("p", p.P);
-    if (p.K) w.memberBool("k", true);
-    w.memberNum("s", p.S);
-    if (p.V) w.memberBool("v", true);
+    w.member("n", p.nombre);
+    w.member("b", p.base);
+    w.member("c", p.codigo);
+    w.memberNum("p", p.precio);
+    if (p.kg) w.memberBool("k", true);
+    w.memberNum("s", p.stock);
+    if (p.servicio) w.memberBool("v", true);
     w.endObject();
   }
   w.endArray();

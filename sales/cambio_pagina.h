@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sales/producto_pagina.h"
 #include "store/data.h"
 #include "store/json_writer.h"
 #include "store/store.h"
@@ -34,21 +35,13 @@ struct CambioTrae {
   bool Elegi = false;  // elegi: preselected
 };
 
-// A product or variant that can be taken.
-struct CamProd {
-  std::string N;   // n: name, or name · variant label
-  std::string B;   // b: the product's name
-  std::string C;   // c: codigo of the product or of the variant
-  double P = 0;    // p: today's price of the product
-  bool K = false;  // k: sold by the kilo (left out when false)
-  double S = 0;    // s: stock rounded to 3 decimals
-  bool V = false;  // v: a service (left out when false)
-};
-
 struct CambioData {
   std::string ID, Nro, Fecha, Cliente, Pago;
   std::vector<CambioTrae> Trae;
-  std::vector<CamProd> Prods;
+  // What can be taken: nombre ("nombre · label" for a variant), base (the
+  // product's nombre), codigo, precio (the product's today), kg, stock rounded
+  // to 3 decimals, servicio; by nombre.
+  std::vector<ProductoPagina> Prods;
   std::vector<std::string> Medios;
   std::string MedioDef, CC;
   double Desc = 0;
@@ -65,7 +58,7 @@ CambioData cambioData(const Store& s, const User& u, const Row& abierta, std::st
 
 // The lists the page script reads.
 void escribirTrae(JsonWriter& w, const std::vector<CambioTrae>& trae);
-void escribirCamProds(JsonWriter& w, const std::vector<CamProd>& prods);
+void escribirCamProds(JsonWriter& w, const std::vector<ProductoPagina>& prods);
 
 // The model of the template "cambio".
 void vistaCambio(const CambioData& c, Vista& v);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,13 @@ std::optional<Registrada> ventaConToken(const Store& s, const std::string& tok) 
   auto it = t->de.find(tok);
   if (it == t->de.end()) return std::nullopt;
   return it->second.first;
+}
+
+// The products by name, kept per revision of the products: a sale changes
+// none, so the next checkout finds them made.
+std::shared_ptr<const ProductosPorNombre> productosVigentes(const Store& s) {
+  return s.derivados.obtener<ProductosPorNombre>(s.mu, "productos:nombre", {tabla::productos},
+                                                 [&s] { return ProductosPorNombre(s.D); });
 }
 
 // The legs' methods in their offered spelling, the card legs without cash
@@ -184,11 +192,20 @@ struct Renglones {
 Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const PedidoVenta& p,
                                  const VentaEnCurso& v, const FechaVenta& f,
                                  const std::string& medio, const std::string& cliente,
-                                 const User& u, Agg ag) {
+                                 const User& u, const Agg& kept) {
   const Table& t = *findTable(kVentas);
-  // The aggregate of the revision the lock found, copied for the sale; each
-  // validated row is counted in it before the next is checked, so parts of
-  // one product add up against its stock.
+  // The aggregate of the revision the lock found. A row's stock check reads
+  // only its own product's sums, so the kept aggregate serves until a product
+  // comes again: then a copy takes in the rows before, and each validated row
+  // after, so parts of one product add up against its stock.
+  const Agg* ag = &kept;
+  std::optional<Agg> propia;
+  std::unordered_set<std::string> vistos;  // aggregate keys of the rows so far
+  auto claves = [](const Row& row, const Row* prod) {
+    std::vector<std::string> k{aggKey(row.get("producto"))};
+    if (prod) k.push_back(aggKey(prod->get("nombre")));
+    return k;
+  };
   std::map<std::string, double> queda;
   if (v.presu) queda = v.presu->cant;
   Renglones out;
@@ -215,14 +232,21 @@ Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const
       if (!cliente.empty()) row.set("cliente", cliente);
       if (!f.motivo.empty()) row.set("motivo_fecha", f.motivo);
       const bool keep = row.get(kKeep) == "1";
+      const std::vector<std::string> suyas = claves(row, prod);
+      if (!propia && std::any_of(suyas.begin(), suyas.end(),
+                                 [&](const std::string& k) { return vistos.count(k) > 0; })) {
+        ag = &propia.emplace(kept);
+        for (const Row& antes : out.filas) sumarVenta(*propia, antes);
+      }
+      vistos.insert(suyas.begin(), suyas.end());
       Validacion val =
-          validarFila(d, t, row, {.rol = u.Rol, .keepPrecios = keep, .agg = &ag, .fechas = false});
+          validarFila(d, t, row, {.rol = u.Rol, .keepPrecios = keep, .agg = ag, .fechas = false});
       if (!val.ok()) return val.status();
       row.erase(kKeep);
       for (auto& a : fv.avisos) out.avisos.push_back(std::move(a));
       for (auto& a : val.Avisos) out.avisos.push_back(std::move(a));
       out.total += num(row.get("total"));
-      sumarVenta(ag, row);
+      if (propia) sumarVenta(*propia, row);
       out.filas.push_back(std::move(row));
     }
   }
@@ -369,7 +393,8 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   v.preciosLibres = preciosLibres(d.config, u.Rol);
   if (Status st = fijarDescuentos(d, p, presu, u.Rol, v); !st.ok()) return refusar(st);
 
-  const ProductosPorNombre prods(d);
+  const std::shared_ptr<const ProductosPorNombre> porNombre = productosVigentes(s);
+  const ProductosPorNombre& prods = *porNombre;
   if (Status movidos = preciosCambiados(d, prods, p, presu, u.Rol); !movidos.ok())
     return refusar(movidos);
 

@@ -181,39 +181,41 @@ CompraData compraData(const Data& d, const User& u) {
     const double iva = c.RI ? ivaProd(d, &p) : 0;
     auto it = variantes.find(claveFold(recorta(nombre)));
     if (it == variantes.end()) {
-      c.Prods.push_back(CProd{.N = nombre,
-                              .C = p.get("codigo"),
-                              .K = esKg(p),
-                              .Co = costo,
-                              .S = redondeo3(stock(a, p)),
-                              .I = iva});
+      c.Prods.push_back(ProductoPagina{.nombre = nombre,
+                                       .codigo = p.get("codigo"),
+                                       .stock = redondeo3(stock(a, p)),
+                                       .costo = costo,
+                                       .iva = iva,
+                                       .kg = esKg(p)});
       continue;
     }
     for (const Row* v : it->second) {
       std::string lab = varLabel(*v);
-      c.Prods.push_back(CProd{.N = recorta(lab).empty() ? nombre : nombre + " · " + lab,
-                              .C = v->get("codigo"),
-                              .Co = costo,
-                              .S = redondeo3(stockVar(a, *v)),
-                              .I = iva});
+      c.Prods.push_back(
+          ProductoPagina{.nombre = recorta(lab).empty() ? nombre : nombre + " · " + lab,
+                         .codigo = v->get("codigo"),
+                         .stock = redondeo3(stockVar(a, *v)),
+                         .costo = costo,
+                         .iva = iva});
     }
   }
-  std::sort(c.Prods.begin(), c.Prods.end(),
-            [](const CProd& x, const CProd& y) { return antes(x.N, y.N); });
+  std::sort(c.Prods.begin(), c.Prods.end(), [](const ProductoPagina& x, const ProductoPagina& y) {
+    return antes(x.nombre, y.nombre);
+  });
   return c;
 }
 CompraData compraData(App& a, const User& u) { return compraData(a.s.D, u); }
 
-void escribirCProds(JsonWriter& w, const std::vector<CProd>& prods) {
+void escribirCProds(JsonWriter& w, const std::vector<ProductoPagina>& prods) {
   w.beginArray();
-  for (const CProd& p : prods) {
+  for (const ProductoPagina& p : prods) {
     w.beginObject();
-    w.member("n", p.N);
-    w.member("c", p.C);
-    if (p.K) w.memberBool("k", true);
-    if (p.Co != 0) w.memberNum("co", p.Co);
-    w.memberNum("s", p.S);
-    if (p.I != 0) w.memberNum("i", p.I);
+    w.member("n", p.nombre);
+    w.member("c", p.codigo);
+    if (p.kg) w.memberBool("k", true);
+    if (p.costo != 0) w.memberNum("co", p.costo);
+    w.memberNum("s", p.stock);
+    if (p.iva != 0) w.memberNum("i", p.iva);
     w.endObject();
   }
   w.endArray();
@@ -242,7 +244,7 @@ void escribirCompraPre(JsonWriter& w, const CompraPre& p) {
   w.endObject();
 }
 
-std::string cprodsJSON(const std::vector<CProd>& prods) {
+std::string cprodsJSON(const std::vector<ProductoPagina>& prods) {
   std::string out;
   JsonWriter w(out, false);
   escribirCProds(w, prods);

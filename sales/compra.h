@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sales/producto_pagina.h"
 #include "store/data.h"
 #include "store/json_writer.h"
 #include "store/store.h"
@@ -29,16 +30,6 @@
 #include "web/vista.h"
 
 namespace tarvelo {
-
-// One product or variant offered on the page.
-struct CProd {
-  std::string N;   // nombre, or nombre · variant label
-  std::string C;   // codigo
-  bool K = false;  // sold by the kilo (never for a variant)
-  double Co = 0;   // current cost; 0 for the roles that don't see costs
-  double S = 0;    // stock, rounded to 3 decimals
-  double I = 0;    // VAT percent when the business is Responsable inscripto
-};
 
 // One posted line, texts as typed.
 struct CompraItem {
@@ -54,8 +45,11 @@ struct CompraPre {
 };
 
 struct CompraData {
-  std::vector<CProd> Prods;  // by N in name order
-  bool CanProd = false;      // may add products (wording of the no-products notice)
+  // nombre ("nombre · label" for a variant), codigo, kg (never for a variant),
+  // costo (0 for the roles that don't see costs), stock rounded to 3 decimals,
+  // iva (VAT percent when the business is Responsable inscripto); by nombre.
+  std::vector<ProductoPagina> Prods;
+  bool CanProd = false;  // may add products (wording of the no-products notice)
   std::vector<std::string> Medios;
   std::string Hoy;
   Datalists DL;
@@ -76,9 +70,9 @@ void vistaCompra(const CompraData& c, Vista& v);
 
 // The products as the page's script reads them (keys n, c, k, co, s, i), and
 // the posted purchase of a confirmation round trip.
-void escribirCProds(JsonWriter& w, const std::vector<CProd>& prods);
+void escribirCProds(JsonWriter& w, const std::vector<ProductoPagina>& prods);
 void escribirCompraPre(JsonWriter& w, const CompraPre& p);
-std::string cprodsJSON(const std::vector<CProd>& prods);
+std::string cprodsJSON(const std::vector<ProductoPagina>& prods);
 
 // The page: without the "add" right on compras, "/" with "No tenés permiso
 // para cargar compras."; else the page under the read lock.

@@ -1,6 +1,7 @@
 #include "sales/rutas_venta.h"
 
 #include "sales/firma_precio.h"
+#include "sales/venta_catalogo.h"
 #include "sales/venta_pantalla.h"
 
 namespace tarvelo {
@@ -9,6 +10,8 @@ void registrarRutasVenta(App& a, Router& r) {
   prepararClaveFirma();
   r.manejar("GET", "/venta",
             [&a](Respuesta& w, Pedido& p, const User& u) { ventaGet(a, w, p, u); });
+  r.guardada("GET", "/venta/catalogo/{archivo}", "",
+             [&a](Respuesta& w, Pedido& p, const User& u) { catalogoGet(a, w, p, u); });
 }
 
 }  // namespace tarvelo

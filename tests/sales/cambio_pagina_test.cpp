@@ -109,20 +109,20 @@ TEST_F(PaginaCambio, TheDiscountAtTodaysPrice) {
 TEST_F(PaginaCambio, WhatCanBeTakenVariantsApart) {
   CambioData c = datos("cajero", "50");
   std::vector<std::string> nombres;
-  for (const CamProd& p : c.Prods) nombres.push_back(p.N);
+  for (const ProductoPagina& p : c.Prods) nombres.push_back(p.nombre);
   EXPECT_EQ(nombres, (std::vector<std::string>{"Bolsa maní 10kg", "Café", "Envío", "Maní",
                                                "Remera · L", "Remera · M", "Yerba"}));
-  const CamProd& m2 = c.Prods[5];
-  EXPECT_EQ(m2.B, "Remera");
-  EXPECT_EQ(m2.C, "REM-M");
-  EXPECT_EQ(m2.P, 3000);
-  EXPECT_EQ(m2.S, 1) << "3 to start, 2 sold";
-  EXPECT_FALSE(m2.K);
-  EXPECT_TRUE(c.Prods[3].K);
-  EXPECT_EQ(c.Prods[3].S, 4.5);
-  EXPECT_TRUE(c.Prods[2].V);
-  EXPECT_EQ(c.Prods[6].C, "779001");
-  EXPECT_EQ(c.Prods[6].S, 5);
+  const ProductoPagina& m2 = c.Prods[5];
+  EXPECT_EQ(m2.base, "Remera");
+  EXPECT_EQ(m2.codigo, "REM-M");
+  EXPECT_EQ(m2.precio, 3000);
+  EXPECT_EQ(m2.stock, 1) << "3 to start, 2 sold";
+  EXPECT_FALSE(m2.kg);
+  EXPECT_TRUE(c.Prods[3].kg);
+  EXPECT_EQ(c.Prods[3].stock, 4.5);
+  EXPECT_TRUE(c.Prods[2].servicio);
+  EXPECT_EQ(c.Prods[6].codigo, "779001");
+  EXPECT_EQ(c.Prods[6].stock, 5);
 }
 
 TEST_F(PaginaCambio, ThePageAndItsData) {

@@ -171,6 +171,14 @@ TEST_F(Cobro, RefusalsInOrderLeaveTheDocumentAsItWas) {
        .preparar = [](Data& d) { d.config.bloquear_sin_stock = true; },
        .err = "No hay stock suficiente de \"Yerba\": quedan 4 y querés vender 6. Cargá la compra o "
               "hacé un ajuste de stock."},
+      {.nombre = "two lines of one product apart beyond its stock",
+       .lineas = {{.n = "Yerba", .q = 6, .p = 1500},
+                  {.n = "Café", .q = 1, .p = 99.99},
+                  {.n = "Remera", .q = 1, .p = 3000, .vl = "M"},
+                  {.n = "Yerba", .q = 6, .p = 1500}},
+       .preparar = [](Data& d) { d.config.bloquear_sin_stock = true; },
+       .err = "No hay stock suficiente de \"Yerba\": quedan 4 y querés vender 6. Cargá la compra o "
+              "hacé un ajuste de stock."},
       {.nombre = "a variant's lines beyond its own stock",
        .lineas = {{.n = "Remera", .q = 2, .p = 3000, .vl = "M"},
                   {.n = "Remera", .q = 2, .p = 3000, .vl = "m"}},

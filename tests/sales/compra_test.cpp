@@ -42,9 +42,9 @@ class Compra : public TiendaCompras {
   const Row& producto(size_t i) { return m.s.D.rows("productos")[i]; }
 };
 
-const CProd* buscar(const CompraData& c, const std::string& n) {
-  for (const CProd& p : c.Prods)
-    if (p.N == n) return &p;
+const ProductoPagina* buscar(const CompraData& c, const std::string& n) {
+  for (const ProductoPagina& p : c.Prods)
+    if (p.nombre == n) return &p;
   return nullptr;
 }
 
@@ -53,35 +53,35 @@ TEST_F(Compra, PageDataByRole) {
   User gerente = m.s.D.Users[1], deposito = m.s.D.Users[4];
   CompraData g = compraData(m.s.D, gerente);
   std::vector<std::string> nombres;
-  for (const CProd& p : g.Prods) nombres.push_back(p.N);
+  for (const ProductoPagina& p : g.Prods) nombres.push_back(p.nombre);
   // Services left out; variants instead of their product, in name order.
   EXPECT_EQ(nombres, (std::vector<std::string>{"</script><b>x", "azúcar", "Bolsa maní 10kg", "Maní",
                                                "Remera · L", "Remera · M", "Yerba"}));
-  const CProd* mani = buscar(g, "Maní");
-  EXPECT_TRUE(mani->K);
-  EXPECT_EQ(mani->S, 5.123);
-  EXPECT_EQ(mani->Co, 48);
-  const CProd* m2 = buscar(g, "Remera · M");
-  EXPECT_EQ(m2->C, "REM-M");
-  EXPECT_EQ(m2->S, 3);
-  EXPECT_EQ(m2->Co, 1000);
-  EXPECT_FALSE(m2->K);
-  EXPECT_EQ(m2->I, 0) << "VAT only for a Responsable inscripto";
+  const ProductoPagina* mani = buscar(g, "Maní");
+  EXPECT_TRUE(mani->kg);
+  EXPECT_EQ(mani->stock, 5.123);
+  EXPECT_EQ(mani->costo, 48);
+  const ProductoPagina* m2 = buscar(g, "Remera · M");
+  EXPECT_EQ(m2->codigo, "REM-M");
+  EXPECT_EQ(m2->stock, 3);
+  EXPECT_EQ(m2->costo, 1000);
+  EXPECT_FALSE(m2->kg);
+  EXPECT_EQ(m2->iva, 0) << "VAT only for a Responsable inscripto";
   EXPECT_FALSE(g.CanFecha);
   EXPECT_TRUE(g.CanCrearProv);
   EXPECT_EQ(g.Medios, m.s.D.config.medios);
   EXPECT_EQ(g.DL.at("prov"), std::vector<std::string>{"Prov SA"});
 
   CompraData dep = compraData(m.s.D, deposito);
-  for (const CProd& p : dep.Prods) EXPECT_EQ(p.Co, 0) << p.N;
+  for (const ProductoPagina& p : dep.Prods) EXPECT_EQ(p.costo, 0) << p.nombre;
   EXPECT_TRUE(dep.CanProd);
 
   m.s.D.config.empresa.IVA = "Responsable inscripto";
   CompraData ri = compraData(m.s.D, m.s.D.Users[0]);
   EXPECT_TRUE(ri.RI);
   EXPECT_TRUE(ri.CanFecha);
-  EXPECT_EQ(buscar(ri, "Remera · M")->I, 10.5);
-  EXPECT_EQ(buscar(ri, "Yerba")->I, 21);
+  EXPECT_EQ(buscar(ri, "Remera · M")->iva, 10.5);
+  EXPECT_EQ(buscar(ri, "Yerba")->iva, 21);
 
   EXPECT_EQ(cprodsJSON({g.Prods[0], *mani}),
             "[{\"n\":\"\\u003c/script\\u003e\\u003cb\\u003ex\",\"c\":\"\",\"s\":0},"

@@ -8,7 +8,9 @@
 
 #include "platform/clock.h"
 #include "sales/firma_precio.h"
+#include "sales/venta_catalogo.h"
 #include "store/agg.h"
+#include "store/users.h"
 #include "web/plantillas.h"
 
 namespace tarvelo {
@@ -100,16 +102,19 @@ Data tienda() {
 struct Pantalla {
   platform::ScopedClock reloj{platform::fromLocal(2025, 6, 15, 12, 0, 0)};
   VentaData armar(const Data& d, const char* rol, ConsultaVenta q = {}, bool presu = false) {
-    return armarVenta(d, agg(d), de(rol), q, presu);
+    return armarVenta(d, de(rol), q, presu);
+  }
+  CatalogoVenta catalogo(const Data& d, const char* rol) {
+    return catalogoVenta(d, agg(d), !rolSinCostos(rol));
   }
 };
 
 TEST(ArmarVenta, ProductsThenVariantsWithTheirOwnStockAndPhoto) {
   Pantalla t;
   Data d = tienda();
-  VentaData v = t.armar(d, "admin");
+  CatalogoVenta v = t.catalogo(d, "admin");
   std::vector<std::tuple<std::string, std::string, int, int>> orden;
-  for (const auto& p : v.Prods) orden.emplace_back(p.N, p.VL, p.NV, p.VP);
+  for (const auto& p : v.prods) orden.emplace_back(p.nombre, p.etiqueta, p.variantes, p.deProducto);
   EXPECT_EQ(orden, (decltype(orden){{"Almendras", "", 1, 0},
                                     {"Bolsa almendras 10kg", "", 0, 0},
                                     {"Bolsa almendras 5kg", "", 0, 0},
@@ -119,52 +124,52 @@ TEST(ArmarVenta, ProductsThenVariantsWithTheirOwnStockAndPhoto) {
                                     {"Almendras", "Tostadas", 0, 1},
                                     {"Remera", "M", 0, 6},
                                     {"Remera", "L", 0, 6}}));
-  const QProd& almendras = v.Prods[0];
-  EXPECT_TRUE(almendras.K);
-  EXPECT_EQ(almendras.S, 1.234568);
-  EXPECT_EQ(almendras.P, 70.5);
-  ASSERT_EQ(almendras.B.size(), 2u);  // by name; a bag of 0 kg feeds nothing
-  EXPECT_EQ(almendras.B[0].N, "Bolsa almendras 10kg");
-  EXPECT_EQ(almendras.B[1].N, "Bolsa almendras 5kg");
-  EXPECT_EQ(almendras.B[0].Kg, 10);
-  EXPECT_EQ(almendras.B[0].S, 3);
+  const ProductoPagina& almendras = v.prods[0];
+  EXPECT_TRUE(almendras.kg);
+  EXPECT_EQ(almendras.stock, 1.234568);
+  EXPECT_EQ(almendras.precio, 70.5);
+  ASSERT_EQ(almendras.bolsas.size(), 2u);  // by name; a bag of 0 kg feeds nothing
+  EXPECT_EQ(almendras.bolsas[0].nombre, "Bolsa almendras 10kg");
+  EXPECT_EQ(almendras.bolsas[1].nombre, "Bolsa almendras 5kg");
+  EXPECT_EQ(almendras.bolsas[0].kg, 10);
+  EXPECT_EQ(almendras.bolsas[0].stock, 3);
   // A variant of a by-kilo product is sold by the unit, at the product's price, with its stock.
-  const QProd& tostadas = v.Prods[6];
-  EXPECT_FALSE(tostadas.K);
-  EXPECT_TRUE(tostadas.B.empty());
-  EXPECT_EQ(tostadas.P, 70.5);
-  EXPECT_EQ(tostadas.S, 0);
-  const QProd& remera = v.Prods[5];
-  EXPECT_EQ(remera.Ca, "Ropa");
-  EXPECT_EQ(remera.Rev, "4");
-  EXPECT_EQ(remera.F, std::string("/foto/") + kFoto1 + "?m=1");
-  EXPECT_EQ(remera.Fi, firmaPrecio("Remera", 2000));
-  EXPECT_EQ(remera.Co, 1000);
-  const QProd& m = v.Prods[7];
-  EXPECT_EQ(m.S, 2);  // 3 less the stored sale
-  EXPECT_EQ(m.C, "");
-  EXPECT_EQ(m.F, std::string("/foto/") + kFoto2 + "?m=1");  // its own photo
-  EXPECT_EQ(m.P, 2000);
-  EXPECT_EQ(m.Fi, remera.Fi);
-  EXPECT_EQ(m.Rev, "4");
-  const QProd& l = v.Prods[8];
-  EXPECT_EQ(l.C, "REM-L");
-  EXPECT_EQ(l.S, 5);
-  EXPECT_EQ(l.F, remera.F);  // the product's photo
-  EXPECT_TRUE(v.Prods[4].Serv);
-  EXPECT_EQ(v.Prods[4].Ca, "Sin categoría");
-  EXPECT_EQ(v.Top, std::vector<std::string>{"Envío"});
+  const ProductoPagina& tostadas = v.prods[6];
+  EXPECT_FALSE(tostadas.kg);
+  EXPECT_TRUE(tostadas.bolsas.empty());
+  EXPECT_EQ(tostadas.precio, 70.5);
+  EXPECT_EQ(tostadas.stock, 0);
+  const ProductoPagina& remera = v.prods[5];
+  EXPECT_EQ(remera.categoria, "Ropa");
+  EXPECT_EQ(remera.rev, "4");
+  EXPECT_EQ(remera.foto, std::string("/foto/") + kFoto1 + "?m=1");
+  EXPECT_EQ(remera.firma, firmaPrecio("Remera", 2000));
+  EXPECT_EQ(remera.costo, 1000);
+  const ProductoPagina& m = v.prods[7];
+  EXPECT_EQ(m.stock, 2);  // 3 less the stored sale
+  EXPECT_EQ(m.codigo, "");
+  EXPECT_EQ(m.foto, std::string("/foto/") + kFoto2 + "?m=1");  // its own photo
+  EXPECT_EQ(m.precio, 2000);
+  EXPECT_EQ(m.firma, remera.firma);
+  EXPECT_EQ(m.rev, "4");
+  const ProductoPagina& l = v.prods[8];
+  EXPECT_EQ(l.codigo, "REM-L");
+  EXPECT_EQ(l.stock, 5);
+  EXPECT_EQ(l.foto, remera.foto);  // the product's photo
+  EXPECT_TRUE(v.prods[4].servicio);
+  EXPECT_EQ(v.prods[4].categoria, "Sin categoría");
+  EXPECT_EQ(v.top, std::vector<std::string>{"Envío"});
 }
 
 TEST(ArmarVenta, CostsOnlyForRolesThatSeeThem) {
   Pantalla t;
   Data d = tienda();
   for (const char* rol : {"vendedor", "cajero", "deposito"})
-    for (const auto& p : t.armar(d, rol).Prods) EXPECT_EQ(p.Co, 0) << rol << " " << p.N;
+    for (const auto& p : t.catalogo(d, rol).prods) EXPECT_EQ(p.costo, 0) << rol << " " << p.nombre;
   for (const char* rol : {"admin", "gerente", "contador"}) {
-    VentaData v = t.armar(d, rol);
-    EXPECT_EQ(v.Prods[0].Co, 48) << rol;
-    EXPECT_EQ(v.Prods[5].Co, 1000) << rol;
+    CatalogoVenta v = t.catalogo(d, rol);
+    EXPECT_EQ(v.prods[0].costo, 48) << rol;
+    EXPECT_EQ(v.prods[5].costo, 1000) << rol;
   }
 }
 
@@ -264,8 +269,9 @@ TEST(ArmarVenta, SettingsAndRights) {
   EXPECT_FALSE(caja.TicketOn);
   EXPECT_EQ(caja.Medios, d.config.medios);
   EXPECT_EQ(caja.CC, "Cuenta corriente");
-  EXPECT_EQ(caja.DL.at("cli"), (std::vector<std::string>{"ANA", "Ana", "Beto", "juan", "Ñoño SA"}));
-  EXPECT_EQ(caja.CliDesc, (std::map<std::string, double>{{"juan", 10}, {"beto", 2.5}}));
+  const CatalogoVenta cat = t.catalogo(d, "cajero");
+  EXPECT_EQ(cat.clientes, (std::vector<std::string>{"ANA", "Ana", "Beto", "juan", "Ñoño SA"}));
+  EXPECT_EQ(cat.cliDesc, (std::map<std::string, double>{{"juan", 10}, {"beto", 2.5}}));
 
   d.config.billetes = {500, 1000};
   d.config.permitir_precio_venta = true;

@@ -1,9 +1,8 @@
-{{%AUTOESCAPE context="HTML"}}<script type="application/json" id="venta-datos">{{Datos:x-json}}</script>
+{{%AUTOESCAPE context="HTML"}}<script type="application/json" id="venta-datos">{{Datos:x-json}}</script>{{#Catalogo}}<script src="{{URL}}"></script>{{/Catalogo}}
 {{#Mensajes}}<div id="vmsg" class="vmsg"{{#Fijo}} data-fijo="1"{{/Fijo}}><button type="button" class="vmsgx" aria-label="Cerrar" data-cerrar-msg>×</button>
 {{#Err}}<div class="err" role="alert">{{Err}}</div>{{/Err}}{{#Ok}}<div class="ok" role="status">✓ {{Msg}}{{#ConVuelto}} <span class="vvuelto">Vuelto <b>{{Vuelto:x-money}}</b></span>{{/ConVuelto}}</div>{{/Ok}}{{#Aviso}}<div class="warn">{{Aviso}}</div>{{/Aviso}}{{#Comp}}<p class="acts"><a class="bt" id="vcomp" href="/comprobante/{{Comp:u}}" target="_blank" rel="noopener">🖨 Imprimir comprobante</a>{{#Ticket}} <a class="bt" id="vticket" href="/ticket/{{Comp:u}}" target="_blank" rel="noopener">Ticket ({{Ancho}} mm)</a>{{/Ticket}}</p>{{/Comp}}
 </div>{{/Mensajes}}{{#TicketAuto}}<iframe id="vticketauto" src="/ticket/{{Comp:u}}" title="Ticket" hidden></iframe>{{/TicketAuto}}
 {{#SinProds}}{{>SINPRODS}}{{/SinProds}}
-{{>DLS}}
 {{#Venta}}<div class="head"><div><h1>Venta rápida</h1><p class="sub">Tocá los productos para agregarlos y cobrá. El stock se descuenta solo.</p></div></div>{{/Venta}}
 {{#Presu}}<div class="head"><div><h1>{{Titulo}}</h1><p class="sub">Armalo igual que una venta y guardalo. No toca el stock ni la caja.</p></div><div class="acts"><a class="bt" href="/t/presupuestos">← Presupuestos</a></div></div>{{/Presu}}
 <div class="vpantalla">
@@ -103,6 +102,11 @@ var D=document,W=window;
 var datosEl=D.getElementById('venta-datos'),form=D.getElementById('fventa');
 if(!datosEl||!form)return;
 var V;try{V=JSON.parse(datosEl.textContent);}catch(e){return;}
+// The catalogue comes in a script of its own: without it there is nothing to
+// sell, and the cart this browser keeps stays as it is for the next load.
+if(!Array.isArray(V.Prods)){var sinCat=D.getElementById('vnoesta'),cob=D.getElementById('vcobrar');
+  if(sinCat){sinCat.textContent='No se pudo cargar la lista de productos. Recargá la página.';sinCat.hidden=false;}
+  if(cob)cob.disabled=true;return;}
 var P=V.Prods||[],PRESU=!!V.Presu,MED=V.Medios||[],EF=MED[0]||'',CC=V.CC||'';
 var CLAVE=(PRESU?'tvr-borrador-presu:':'tvr-borrador-venta:')+(V.Usuario||'');
 var EPS=0.000000001;
