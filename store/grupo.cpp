@@ -160,8 +160,9 @@ Status esperarDurables(Store& s) {
   {
     std::lock_guard g(q.mu);
     hasta = q.ultimo;
+    if (q.resuelto >= hasta) return Status::Ok();  // all of it is in the file already
   }
-  s.derivados.declarar(kParteNinguna);
+  // Declares nothing, as a hold that only read always did.
   s.mu.soltarEscritura();
   Status out;
   {

@@ -78,9 +78,12 @@ std::vector<EnEspera*> tomarTurnoArchivo(Store& s);
 void soltarTurno(Store& s, std::vector<EnEspera*>& escritos, const Status& e);
 
 // Under the write lock: waits until every change made before the call is
-// durable or refused. The caller then holds the read lock (its guard's Unlock
-// ends it), as after escribirCambio. Gives the error of the failed write that
-// refused the last of those changes, if it was refused; Ok otherwise.
+// durable or refused. When all of them already are, it answers Ok at once and
+// the caller keeps the write lock; otherwise it gives the lock up to wait and
+// the caller then holds the read lock (its guard's Unlock ends either), as
+// after escribirCambio. Either way the caller changes nothing more. Gives the
+// error of the failed write that refused the last of those changes, if it
+// was refused; Ok otherwise.
 Status esperarDurables(Store& s);
 
 }  // namespace tarvelo
