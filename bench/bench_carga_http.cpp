@@ -46,6 +46,8 @@
 #include "bench/carrito.h"
 #include "bench/medir.h"
 #include "store/candado.h"
+#include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/store.h"
 #include "store/users.h"
 
@@ -257,11 +259,50 @@ int main(int, char** argv) {
     s.D.Users[0].Activo = true;
     s.dir = dir.string();
     s.path = (dir / "datos.json").string();
-    EscrituraGuard g(s.mu);
-    if (!save(s).ok()) {
-      std::fprintf(stderr, "no se pudo escribir el documento\n");
-      return 1;
+    {
+      EscrituraGuard g(s.mu);
+      if (!save(s).ok()) {
+        std::fprintf(stderr, "no se pudo escribir el documento\n");
+        return 1;
+      }
     }
+    // The group write alone, without the pages' own work: 32 threads each
+    // appending a customer through escribirCambio, on the same document.
+    const uint64_t largoAntes = s.D.rows("clientes").size();
+    std::atomic<bool> parar{false};
+    std::atomic<long> fallidas{0};
+    std::vector<std::vector<double>> tiempos(32);
+    std::vector<std::thread> ts;
+    for (int i = 0; i < 32; ++i) {
+      ts.emplace_back([&, i] {
+        for (int k = 0; !parar; ++k) {
+          auto t0 = Reloj::now();
+          EscrituraGuard g(s.mu);
+          Deshacer undo(s.D, s.D.config);
+          undo.largo(s.D, "clientes");
+          s.D.rowsMut("clientes")
+              .push_back(Row{{"id", fmt::format("g{}-{}", i, k)},
+                             {"nombre", fmt::format("Grupo {} {}", i, k)}});
+          if (!escribirCambio(s, undo).ok()) ++fallidas;
+          tiempos[static_cast<size_t>(i)].push_back(ms(Reloj::now() - t0));
+        }
+      });
+    }
+    const int seg = std::min(segundos, 10);
+    std::this_thread::sleep_for(std::chrono::seconds(seg));
+    parar = true;
+    for (auto& t : ts) t.join();
+    std::vector<double> todos;
+    for (const auto& v : tiempos) todos.insert(todos.end(), v.begin(), v.end());
+    std::printf(
+        "escribirCambio directo, 32 hilos, %d s: %.1f escrituras/s, p50 %.1f ms, p99 %.1f ms, %ld "
+        "fallidas\n",
+        seg, static_cast<double>(todos.size()) / seg, percentil(todos, 0.5), percentil(todos, 0.99),
+        fallidas.load());
+    // The server starts on the document as it was.
+    EscrituraGuard g(s.mu);
+    s.D.rowsMut("clientes").resize(largoAntes);
+    if (!save(s).ok()) return 1;
   }
   std::string items;
   {
