@@ -294,11 +294,7 @@ Status escribirEntero(Store& s) {
   ReusoTablas reuso = reusoDe(s, nullptr, *nuevo);
   reuso.copiar = [](const std::string&, const platform::Emisor&) { return Status::Ok(); };
   Status e = platform::escribirDurablePorPartes(
-      s.path,
-      [&](const platform::Emisor& emit) {
-        return encodeData(s.D, emit, reuso);
-      },
-      0644);
+      s.path, [&](const platform::Emisor& emit) { return encodeData(s.D, emit, reuso); }, 0644);
   if (!e.ok()) return e;
   guardarLayout(s, std::move(nuevo));
   return e;
