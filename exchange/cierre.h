@@ -11,8 +11,8 @@
 // orphan the next close of that year sets aside) or the whole new one.
 //
 // Locks: none taken here. cerrarAnio runs under the caller's write lock and
-// ends, on success, in the save hold of escribirCambio (store/escribir.h):
-// the caller changes nothing more and releases it. The other functions need
+// ends in the read hold escribirCambio leaves (store/escribir.h): the caller
+// changes nothing more and releases it. The other functions need
 // at least the read lock.
 #pragma once
 
@@ -78,9 +78,10 @@ struct CierreHecho {
   std::string respaldo;  // path of the pre-close backup
 };
 
-// Closes the year for the user at the moment now. On success the caller
-// holds the save hold (see above); on failure the write lock, with the
-// document as datos.json holds it and the error's text for the user.
+// Closes the year for the user at the moment now. After the final
+// write the caller holds the read lock (see above), on failure with the
+// close undone and the error's text for the user; a refusal before it leaves
+// the write lock, with the document as datos.json holds it.
 // tiempos, when given, gets the milliseconds each part took (the benchmark).
 using TiemposCierre = std::vector<std::pair<std::string, double>>;
 Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::TimePoint now,

@@ -19,8 +19,8 @@
 // the store's write lock from the search for the row to the answer (its save
 // hold while the file is written), so two voids of one sale give one void and
 // one "Ya estaba anulado.". anularEnMemoria and anularMovimiento need the
-// write lock held by the caller; anularMovimiento turns it into the save hold
-// for the file write and leaves it so.
+// write lock held by the caller; anularMovimiento ends it through escribirCambio,
+// which leaves the caller the read lock (store/escribir.h).
 #pragma once
 
 #include <string>

@@ -30,6 +30,7 @@
 #include "store/fechas.h"
 #include "store/folding.h"
 #include "store/formats.h"
+#include "store/grupo.h"
 #include "store/iva.h"
 #include "store/permisos.h"
 #include "store/registry.h"
@@ -357,10 +358,17 @@ CobroHecho cobrar(Store& s, PedidoVenta& p, const User& u) {
     return out;
   };
 
-  if (auto ya = ventaConToken(s, p.tok)) {
-    out.url = std::string(kPagina) + "?c=" + escaparQuery(ya->id) + "&hecho=" + p.tok;
-    out.warn = "Esa venta ya estaba registrada (número " + ya->nro + ").";
-    return out;
+  if (ventaConToken(s, p.tok)) {
+    // The first post's sale may still be on its way to the file: answered once
+    // it is there, or with that write's error when it was refused.
+    const Status e = esperarDurables(s);
+    if (auto ya = ventaConToken(s, p.tok)) {
+      out.url = std::string(kPagina) + "?c=" + escaparQuery(ya->id) + "&hecho=" + p.tok;
+      out.warn = "Esa venta ya estaba registrada (número " + ya->nro + ").";
+      return out;
+    }
+    return refusar(e.ok() ? Status::Io("la venta no quedó registrada").withPrefix(kNoSePudoGuardar)
+                          : e.withPrefix(kNoSePudoGuardar));
   }
 
   Result<std::optional<PresuVenta>> adjunto = presuDeVenta(s, p.presu);
@@ -429,7 +437,8 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
               dmy(fecha->fecha) + ": " + fecha->motivo);
 
   if (Status e = escribirCambio(s, undo); !e.ok()) {
-    creado.quitar();  // already gone with the rest; the guard lets it be
+    // Already undone with the rest; its id may be another writer's by now.
+    creado.conservar();
     out.err = e.message();
     return out;
   }

@@ -375,7 +375,8 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
   }
 
   if (Status e = escribirCambio(s, undo); !e.ok()) {
-    creado.quitar();  // already gone with the rest; the guard lets it be
+    // Already undone with the rest; its id may be another writer's by now.
+    creado.conservar();
     out.err = e.message();
     return out;
   }

@@ -315,7 +315,8 @@ PresuGuardado guardarPresu(Store& s, const PedidoPresu& p, const User& u) {
   PresuArmado a = armarPresu(s, p, u);
   if (!a.undo) return a.hecho;
   if (Status e = escribirCambio(s, *a.undo); !e.ok()) {
-    a.creado.quitar();  // already gone with the rest; the guard lets it be
+    // Already undone with the rest; its id may be another writer's by now.
+    a.creado.conservar();
     return PresuGuardado{.url = std::string(kPagina), .err = e.message()};
   }
   a.creado.conservar();

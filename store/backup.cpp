@@ -116,7 +116,7 @@ Status backupNow(Store& s, std::string_view prefix) {
 }
 
 CopiaExtra prepararCopiaExtra(Store& s) {
-  s.mu.AssertSaveHeld();
+  s.mu.AssertReadHeld();
   CopiaExtra c;
   c.carpeta = std::string(recortaAscii(s.D.config.backup_extra));
   if (c.carpeta.empty()) return c;

@@ -107,8 +107,9 @@ void backupPeriodico(Store& s);
 // destroy data must not go on. Caller holds the write lock.
 Status backupNow(Store& s, std::string_view prefix);
 
-// Takes what the extra copy needs from the store. Caller holds the write lock
-// or its save hold (it only reads, as after escribirCambio).
+// Takes what the extra copy needs from the store. Caller holds the store lock
+// in any mode (it only reads, as after escribirCambio, whose change is then in
+// the file).
 CopiaExtra prepararCopiaExtra(Store& s);
 
 // Records the outcome of a written copy in extraErr ("" after a good one).

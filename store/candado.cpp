@@ -29,6 +29,15 @@ int* lecturasDe(const candado* c) {
 // comes after the store lock in the lock order.
 thread_local int cacheTomada = 0;
 
+// The locks whose write hold this thread gave up inside escribirCambio: the
+// caller's guard still ends it, and its Unlock then ends the read hold the
+// thread took after its write was durable.
+thread_local std::vector<const candado*> cedidasHilo;
+
+bool cedida(const candado* c) {
+  return std::find(cedidasHilo.begin(), cedidasHilo.end(), c) != cedidasHilo.end();
+}
+
 void ordenConCache() {
 #ifndef NDEBUG
   if (cacheTomada > 0) programmingError("candado: pedido con la caché de archivos tomada");
@@ -118,7 +127,19 @@ void candado::retomar() {
   escribiendo_ = true;
 }
 
+void candado::soltarEscritura() {
+  Unlock();
+  cedidasHilo.push_back(this);
+}
+
+void candado::leerTrasEscribir() { RLock(); }
+
 void candado::Unlock() {
+  if (escritor_ != std::this_thread::get_id() && cedida(this)) {
+    std::erase(cedidasHilo, this);
+    RUnlock();
+    return;
+  }
   std::unique_lock<std::mutex> g(mu_);
   if (escribiendo_) {
     terminarEscritura();

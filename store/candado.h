@@ -1,35 +1,47 @@
 // candado: the store lock, a readers/writer lock that serves a waiting writer
 // after the readers already inside.
 //
-// A writer takes the writers' turn first (one writer at a time, for its change
-// and for its file write), then holds back readers that arrive later and waits
-// only for the readers that held the lock when it took the turn. A thread that
-// already holds the read lock takes it again at once, even while a writer
-// waits (page handlers read again through the renderer); nested reads are
-// counted per thread.
+// A writer takes the writers' turn first (one writer at a time, for its
+// change), then holds back readers that arrive later and waits only for the
+// readers that held the lock when it took the turn. A thread that already
+// holds the read lock takes it again at once, even while a writer waits (page
+// handlers read again through the renderer); nested reads are counted per
+// thread.
 //
-// A writer that has applied its change may let readers in while it writes the
-// file (guardar: the save hold): other writers still wait for the turn, and the
-// writer can take the lock back for itself (retomar) to undo its change when
-// the write fails. Unlock ends the hold from either state.
+// Every change of the document ends through escribirCambio (store/escribir.h):
+// handlers take the write lock, change, and call it. Writes go to the file in
+// groups (store/grupo.h): the writer gives up the write lock as soon as its
+// change is in memory and declared (soltarEscritura: the revision moves then),
+// so the next writer changes memory, checked against this change, while a
+// durable write is in progress; the changes made meanwhile go to the file
+// together in the next single write. The bytes of a write are taken under the
+// read lock (one consistent revision) and written with no lock held. The writer
+// is answered once the write holding its change is durable or failed, and then
+// holds the read lock (leerTrasEscribir) until its guard's Unlock: it may read
+// the document to render its answer (later writers' changes included), and
+// changes nothing more. A failed write is undone (newest change first, every
+// change not yet durable) by whoever next takes the write lock for it.
 //
-// Every change of the document ends through escribirCambio (store/escribir.h),
-// the one place that moves a writer into the save hold and back: handlers take
-// the write lock, change, and call it; none calls guardar or retomar itself.
-// So every save lets readers in while the file is written (the checkout, the
-// quotes, the bag opening and the user pages used to keep them out), and a
-// failed one is undone only after the readers of the changed document left.
+// What readers see: the document in memory, which may hold changes not yet
+// durable (as in the save hold before groups); a write that fails takes them
+// back out. The save hold (guardar, retomar) stays for callers that write the
+// file themselves: other writers wait for the turn, readers enter.
 //
 // A task holding the write lock or the save hold must never ask for the read or
 // the write lock again. Lock order with the application's session mutex (smu,
 // web/app.h): the store lock first, then smu; smu is never held while any mode
 // of the store lock is requested. That order is what makes nested reads safe
 // now that readers wait behind a waiting writer.
+// escribirCambio asks for the read lock again after its write (and, to undo a
+// failed write, the write lock): neither smu nor the year-archive cache may be
+// held when it is called. The commit queue's own mutex (store/grupo.h) comes
+// after the store lock and takes none.
 //
-// revision() moves each time a write hold ends (Unlock from the write lock, or
-// guardar): derived data of the document is kept per revision (store/derivados.h).
-// A failed write moves it twice (at guardar, and at Unlock after the undo),
-// each time for the parts the change declared only.
+// revision() moves each time a write hold ends (Unlock or soltarEscritura from
+// the write lock, or guardar): derived data of the document is kept per
+// revision (store/derivados.h). A failed write moves it twice (when its writer
+// gave up the lock, and when the hold that undid it ends), each time for the
+// parts the changes declared only.
 // alTerminarEscritura runs at that moment, still under the write lock.
 //
 // Misuse (RUnlock without RLock, Unlock without Lock) is a programming error:
@@ -62,6 +74,13 @@ class candado {
   void guardar();
   // Save hold -> write lock again: waits for the readers inside to leave.
   void retomar();
+
+  // Write lock -> nothing, for this thread's guard to end later: the write
+  // hold ends now (the revision moves) and the thread may wait holding no
+  // lock. leerTrasEscribir then takes the read lock, which the guard's Unlock
+  // ends. Only escribirCambio's path (store/grupo.h) uses them.
+  void soltarEscritura();
+  void leerTrasEscribir();
 
   // Moves each time a write hold ends; readable under any hold of the lock.
   uint64_t revision() const { return revision_.load(std::memory_order_acquire); }
@@ -121,7 +140,8 @@ class LecturaGuard {
   candado& c_;
 };
 
-// The write lock; Unlock on the way out ends the save hold too.
+// The write lock; Unlock on the way out ends the save hold too, or the read
+// hold escribirCambio leaves its caller in.
 class EscrituraGuard {
  public:
   explicit EscrituraGuard(candado& c) : c_(c) { c_.Lock(); }

@@ -1,19 +1,14 @@
 #include "store/escribir.h"
 
+#include "store/grupo.h"
+
 namespace tarvelo {
 
 Status escribirCambio(Store& s, Deshacer& undo, std::string_view prefijo) {
   s.mu.AssertWriteHeld();
   undo.declarar(s.derivados, s.D);
-  // The change is in place: readers may read it while the file is written,
-  // and the next writer waits for this one.
-  s.mu.guardar();
-  Status e = save(s);
+  Status e = confirmarEnGrupo(s, undo);
   if (e.ok()) return e;
-  // Readers of the changed document leave before it goes back.
-  s.mu.retomar();
-  undo.declarar(s.derivados, s.D, true);
-  undo.restaurar(s.D);
   return e.withPrefix(prefijo);
 }
 

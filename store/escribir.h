@@ -10,6 +10,7 @@
 //   Deshacer undo(s.D, s.D.config);
 //   undo.largo(s.D, "ventas");  addRow(s.D, "ventas", fila);
 //   if (Status e = escribirCambio(s, undo); !e.ok()) return e;  // already undone
+//   // from here on: the read lock, until the guard goes
 #pragma once
 
 #include <string_view>
@@ -27,13 +28,17 @@ inline constexpr std::string_view kNoSePudoGuardarArchivo =
     "No se pudo guardar el archivo de datos: ";
 
 // The caller holds the write lock and has made its change, recorded in undo.
-// Declares to the derived data what undo recorded, lets readers in while the
-// document goes durably to the file (the save hold) and answers Ok; the caller
-// then holds the save hold (its guard's Unlock ends it) and changes nothing
-// more. When the write fails it takes the write lock back, puts back what undo
-// recorded (declared again, so the other parts' kept values survive) and
-// answers the failure as prefijo + the reason; the caller holds the write lock
-// again and the document is what datos.json holds. Use undo once.
+// Declares to the derived data what undo recorded and gives the write lock up
+// (the next writer may change the document while this change goes to the
+// file, store/grupo.h); waits until the write holding the change is durable
+// and answers Ok. When that write fails, this change and every other one not
+// yet durable are undone, newest first, and declared again (the other parts'
+// kept values survive), and it answers the failure as prefijo + the reason.
+// Either way the caller then holds the read lock, which its guard's Unlock
+// ends: it may read the document to render its answer (it may hold later
+// writers' changes, and after a failure no longer holds this one) and changes
+// nothing more. Use undo once. Neither the session mutex nor the year-archive
+// cache may be held.
 Status escribirCambio(Store& s, Deshacer& undo, std::string_view prefijo = kNoSePudoGuardar);
 
 }  // namespace tarvelo

@@ -18,6 +18,7 @@
 #include "platform/bitacora.h"
 #include "platform/files.h"
 #include "store/backup.h"
+#include "store/grupo.h"
 #include "store/medios.h"
 
 namespace tarvelo {
@@ -89,7 +90,7 @@ struct ArchivoEscrito {
   std::map<std::string, TramoEscrito, std::less<>> tablas;
 };
 
-Store::Store() {
+Store::Store() : cola(std::make_unique<ColaEscritura>()) {
   mu.alTerminarEscritura = [this] { derivados.cerrarEscritura(); };
 }
 
@@ -184,47 +185,177 @@ Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
   return Result<std::unique_ptr<Store>>(std::move(s));
 }
 
-Status save(Store& s) {
-  s.mu.AssertSaveHeld();
-  // Checked first, so a document that cannot be encoded writes nothing at all.
-  if (Status e = encodeError(s.D); !e.ok()) return e;
-  if (s.mu.escribiendo()) {
-    // The caller may change the document again under this hold, with no new
-    // revision in between: nothing is copied, and nothing kept for the next.
-    s.escrito.reset();
-    // Streamed to the temporary file: a big document is never whole in memory twice.
-    return platform::escribirDurablePorPartes(
-        s.path, [&](const platform::Emisor& emit) { return encodeData(s.D, emit); }, 0644);
-  }
-  // In the save hold the document stands still and each table's revision is
-  // the one written: a table at the revision of the last save, or only
-  // appended to since, has its old rows' bytes in the file.
-  const ArchivoEscrito* antes = s.escrito.get();
-  if (antes && !(platform::idArchivo(s.path) == antes->id)) antes = nullptr;
-  auto nuevo = std::make_unique<ArchivoEscrito>();
+namespace {
+
+// The bytes of one revision of the document, taken under the lock and
+// written after it: encoded pieces, and spans of the file as it stood then
+// (the rows of tables that did not change since, copied when written).
+struct Pieza {
+  std::string bytes;
+  uint64_t desde = 0, largo = 0;  // a span of the file, when bytes is empty
+  bool tramo = false;
+};
+struct Instantanea {
+  std::vector<Pieza> piezas;
+  platform::IdArchivo de;  // the file the spans are of
+  std::unique_ptr<ArchivoEscrito> nuevo;
+};
+
+// The tables whose first rows the file already holds as an encoding of memory
+// would write them, from the layout of the last save (none when the file is
+// another one by now). Under the read lock or stronger.
+ReusoTablas reusoDe(Store& s, const ArchivoEscrito* antes, ArchivoEscrito& nuevo) {
   ReusoTablas reuso;
-  reuso.guardadas = [&](const std::string& tabla) -> size_t {
+  reuso.guardadas = [&s, antes](const std::string& tabla) -> size_t {
     if (!antes) return 0;
     auto it = antes->tablas.find(tabla);
     if (it == antes->tablas.end() || it->second.largo == 0) return 0;
     if (!s.derivados.soloAnexosDesde(tabla, it->second.marca)) return 0;
     return it->second.filas <= s.D.rows(tabla).size() ? it->second.filas : 0;
   };
-  reuso.copiar = [&](const std::string& tabla, const platform::Emisor& emit) {
-    const TramoEscrito& t = antes->tablas.find(tabla)->second;
-    return platform::leerTramo(s.path, antes->id, t.desde, t.largo, emit);
+  reuso.anotar = [&s, &nuevo](const std::string& tabla, uint64_t desde, uint64_t largo,
+                              size_t filas) {
+    nuevo.tablas[tabla] = {desde, largo, filas, s.derivados.marca(tabla)};
   };
-  reuso.anotar = [&](const std::string& tabla, uint64_t desde, uint64_t largo, size_t filas) {
-    nuevo->tablas[tabla] = {desde, largo, filas, s.derivados.marca(tabla)};
-  };
-  Status e = platform::escribirDurablePorPartes(
-      s.path, [&](const platform::Emisor& emit) { return encodeData(s.D, emit, reuso); }, 0644);
-  if (!e.ok()) return e;  // the old file stands, and what was kept of it
+  return reuso;
+}
+
+const ArchivoEscrito* vigente(const Store& s) {
+  const ArchivoEscrito* antes = s.escrito.get();
+  if (antes && !(platform::idArchivo(s.path) == antes->id)) antes = nullptr;
+  return antes;
+}
+
+void guardarLayout(Store& s, std::unique_ptr<ArchivoEscrito> nuevo) {
   nuevo->id = platform::idArchivo(s.path);
   if (nuevo->id == platform::IdArchivo{})
     s.escrito.reset();
   else
     s.escrito = std::move(nuevo);
+}
+
+// Under the read lock: the pieces of the document with the spans the file
+// already holds left to copy at write time (only the tables changed since the
+// last save are encoded, and the rows appended to the others).
+Status tomarInstantanea(Store& s, const ArchivoEscrito& antes, Instantanea& out) {
+  out.de = antes.id;
+  out.nuevo = std::make_unique<ArchivoEscrito>();
+  ReusoTablas reuso = reusoDe(s, &antes, *out.nuevo);
+  // The encoder counts only the bytes it hands on: each table's place in the
+  // file also counts the spans before it.
+  uint64_t tramos = 0;
+  std::map<std::string, uint64_t, std::less<>> tramoDe;
+  auto emit = [&out](std::string_view p) {
+    if (p.empty()) return true;
+    if (out.piezas.empty() || out.piezas.back().tramo) out.piezas.emplace_back();
+    out.piezas.back().bytes.append(p);
+    return true;
+  };
+  reuso.copiar = [&](const std::string& tabla, const platform::Emisor& pasar) {
+    const TramoEscrito& t = antes.tablas.find(tabla)->second;
+    if (!pasar({})) return Status::Io("no se pudo escribir");  // what came before goes first
+    out.piezas.push_back(Pieza{{}, t.desde, t.largo, true});
+    tramos += t.largo;
+    tramoDe[tabla] = t.largo;
+    return Status::Ok();
+  };
+  auto anotar = reuso.anotar;
+  reuso.anotar = [&](const std::string& tabla, uint64_t desde, uint64_t largo, size_t filas) {
+    const uint64_t propio = tramoDe.count(tabla) ? tramoDe[tabla] : 0;
+    anotar(tabla, desde + tramos - propio, largo + propio, filas);
+  };
+  return encodeData(s.D, emit, reuso);
+}
+
+Status escribirInstantanea(Store& s, Instantanea& inst) {
+  Status e = platform::escribirDurablePorPartes(
+      s.path,
+      [&](const platform::Emisor& emit) -> Status {
+        for (const Pieza& p : inst.piezas) {
+          if (!p.tramo) {
+            if (!emit(p.bytes)) return Status::Ok();  // the write's own error is given
+            continue;
+          }
+          if (Status e = platform::leerTramo(s.path, inst.de, p.desde, p.largo, emit); !e.ok())
+            return e;
+        }
+        return Status::Ok();
+      },
+      0644);
+  if (!e.ok()) return e;  // the old file stands, and what was kept of it
+  guardarLayout(s, std::move(inst.nuevo));
+  return e;
+}
+
+// The whole document streamed to the file (never whole in memory twice),
+// noting where each table went.
+Status escribirEntero(Store& s) {
+  auto nuevo = std::make_unique<ArchivoEscrito>();
+  ReusoTablas reuso = reusoDe(s, nullptr, *nuevo);
+  reuso.copiar = [](const std::string&, const platform::Emisor&) { return Status::Ok(); };
+  Status e = platform::escribirDurablePorPartes(
+      s.path, [&](const platform::Emisor& emit) { return encodeData(s.D, emit, reuso); }, 0644);
+  if (!e.ok()) return e;
+  guardarLayout(s, std::move(nuevo));
+  return e;
+}
+
+}  // namespace
+
+Status escribirDesdeLectura(Store& s) {
+  s.mu.AssertReadHeld();
+  if (Status e = encodeError(s.D); !e.ok()) {
+    s.mu.RUnlock();
+    return e;
+  }
+  if (const ArchivoEscrito* antes = vigente(s)) {
+    Instantanea inst;
+    Status e = tomarInstantanea(s, *antes, inst);
+    s.mu.RUnlock();
+    if (!e.ok()) return e;
+    return escribirInstantanea(s, inst);
+  }
+  // No layout to copy from (the first write, or the file replaced): encoded
+  // while it is written, readers still in.
+  Status e = escribirEntero(s);
+  s.mu.RUnlock();
+  return e;
+}
+
+Status save(Store& s) {
+  s.mu.AssertSaveHeld();
+  // Checked first, so a document that cannot be encoded writes nothing at all.
+  if (Status e = encodeError(s.D); !e.ok()) return e;
+  if (!s.mu.escribiendo()) {
+    // In the save hold the document stands still and no writer queues; a
+    // group write in progress ends first.
+    ColaEscritura& q = *s.cola;
+    {
+      std::unique_lock g(q.mu);
+      q.aviso.wait(g, [&] { return !q.escribiendo; });
+      q.escribiendo = true;
+    }
+    Status e;
+    if (const ArchivoEscrito* antes = vigente(s)) {
+      Instantanea inst;
+      e = tomarInstantanea(s, *antes, inst);
+      if (e.ok()) e = escribirInstantanea(s, inst);
+    } else {
+      e = escribirEntero(s);
+    }
+    std::lock_guard g(q.mu);
+    q.escribiendo = false;
+    q.aviso.notify_all();
+    return e;
+  }
+  // Under the write lock the changes still queued for the file go with this
+  // write. All is encoded: the caller may have changed the document under this
+  // hold with no new revision yet. Where each table went is kept with the
+  // tables' revisions as the hold found them, so a table this hold changes
+  // (declared when it ends) is not copied from the file later.
+  std::vector<EnEspera*> escritos = tomarTurnoArchivo(s);
+  Status e = escribirEntero(s);
+  soltarTurno(s, escritos, e);
   return e;
 }
 

@@ -3,7 +3,7 @@
 // One Store exists from openStore() until the process ends. It owns the data
 // document D for its whole life; every reader of D holds mu for reading, every
 // writer (and every caller of save, migrar or the backups) holds mu for writing,
-// or, for the file write after its change, the save hold (store/candado.h).
+// or its save hold; escribirCambio writes with no lock held (store/grupo.h).
 //
 // Lock order: mu, then the application's session mutex (web/app.h), then cmu.
 // cmu is a separate plain mutex that guards only the year-archive cache and may
@@ -30,6 +30,7 @@ namespace tarvelo {
 struct ArchivoCierre;   // a loaded year-close archive (year close unit)
 struct ArchivoEscrito;  // where the last save put each table's rows (store.cpp)
 class CopiaExtra;       // an extra copy prepared under the lock (store/backup.h)
+struct ColaEscritura;   // the writers waiting for the file (store/grupo.h)
 
 struct Store {
   std::string extraErr;  // text of the last failed extra copy; "" after a good one
@@ -55,12 +56,15 @@ struct Store {
   // (escribirExtra) once the server is up. Empty when there is none to make.
   std::unique_ptr<CopiaExtra> extraPendiente;
 
-  // Where the last save made in the save hold put each table's rows in
-  // datos.json, with the revision of each table then: the next save copies
-  // the bytes of the tables that did not change (and of those only appended
-  // to, their old rows) from the file instead of encoding them. Touched by
-  // save alone, under the save hold or the write lock.
+  // Where the last write of datos.json put each table's rows, with the
+  // revision of each table then: the next group write copies the bytes of
+  // the tables that did not change (and of those only appended to, their old
+  // rows) from the file instead of encoding them. Touched only by the holder
+  // of the file's turn (store/grupo.h).
   std::unique_ptr<ArchivoEscrito> escrito;
+
+  // The changes in memory on their way to the file, written in groups.
+  std::unique_ptr<ColaEscritura> cola;
 
   Store();
   Store(const Store&) = delete;
@@ -92,11 +96,23 @@ inline constexpr const char* kCarpetaEnUso =
 // folder). The caller holds mu for writing, or its save hold. On failure
 // datos.json is untouched and the error is returned; the in-memory document
 // keeps the change. Handlers end a change with escribirCambio
-// (store/escribir.h), which calls it. In the save hold the tables that did
-// not change since the last such save are copied from the file (the bytes
-// are those a full encoding writes); under the write lock, where the caller
-// may change the document again before the hold ends, all is encoded.
+// (store/escribir.h), which writes in groups (store/grupo.h) and does not
+// call it. Under the write lock it first waits for the group write in
+// progress and undoes a failed one; the changes still queued go to the file
+// with this write, and get its outcome (a failure undoes them, so call it
+// before changing anything yourself while writers may be queued). In the save
+// hold, which is for callers that run with no queue, the tables that did not
+// change since the last group write are copied from the file (the bytes are
+// those a full encoding writes).
 Status save(Store& s);
+
+// The write of a group (store/grupo.h): the caller holds the read lock and the
+// file's turn; the bytes of the document as it stands are taken (only what
+// changed since the last such write is encoded; the rest is copied from the
+// file at write time), the read lock is released, and they are written
+// durably. Without a layout of the file to copy from, the document is encoded
+// while it is written and the read lock released after.
+Status escribirDesdeLectura(Store& s);
 
 // Brings the document to the current data version; true when it changed
 // anything. The caller holds mu for writing (or runs before the server).

@@ -5,8 +5,8 @@
 // expense of an earlier day, and for variants and master records that
 // nothing still depends on them; the change-log entry of an expense; the
 // removal and the one save of the document. It holds the store's write lock
-// from the first read to the removal, then the save hold for the file write
-// (readers in, other writers out; store/candado.h), and names the parts it
+// from the first read to the removal, then gives it up for the file write
+// (escribirCambio: readers and the next writer in; store/grupo.h), and names the parts it
 // changed for the derived data (store/derivados.h).
 //
 // The row meant by an id is the first row of the table with it, the same

@@ -8,9 +8,9 @@
 // round trips, variant labels, purchase cost, bag openings, carried balances,
 // photo, categories, numbering) is registered by the table
 // (tables/guardar_pasos.h). It takes the store's write lock once, from the
-// first read to the applied change; for the file write it lowers it to the
-// save hold (store/candado.h), so readers read the new document meanwhile
-// while the next writer still waits. It never touches the App tables, so its
+// first read to the applied change; for the file write escribirCambio gives it
+// up (store/grupo.h), so readers read the new document meanwhile and the next
+// writer changes it further. It never touches the App tables, so its
 // answer says what draft to keep and the handler stores it after the lock is
 // gone (the App mutex and the store lock are never held together). The save
 // names the parts it changed (store/derivados.h), so derived data of the

@@ -59,7 +59,7 @@ std::string nombreVisible(const User& u);
 Deshacer deshacerUsuarios(const Data& d);
 
 // escribirCambio (store/escribir.h) with its failure as text ("" when saved).
-// The caller holds the write lock, and after a save its save hold.
+// The caller holds the write lock, and after it the read lock.
 std::string guardarODeshacer(Store& s, Deshacer& undo);
 
 // Handlers (route table: page key "usuarios").
