@@ -50,6 +50,7 @@ void indexar(IndiceVentas& x, const std::vector<Row>& ventas) {
 }  // namespace
 
 std::optional<LineasVenta> lineasDeVenta(const Store& s, std::string_view idVista) {
+  s.mu.AssertReadHeld();
   if (idVista.empty()) return std::nullopt;
   const std::vector<Row>& ventas = s.D.rows("ventas");
   auto idx = s.derivados.obtener<IndiceVentas>(

@@ -316,6 +316,4 @@ Datalists dl(const Data& d) {
   return out;
 }
 
-Datalists dl(App& a) { return dl(a.s.D); }
-
 }  // namespace tarvelo

@@ -102,7 +102,6 @@ bool esKindPicker(Kind kind);
 // present; the other kinds only when they got an entry.
 using Datalists = std::map<std::string, std::vector<std::string>>;
 Datalists dl(const Data& d);
-Datalists dl(App& a);
 
 // The thumbnail address of a photo id ("" unless the id is valid).
 inline std::string miniaturaFoto(std::string_view id) { return fotoURL(id, true); }
