@@ -9,7 +9,8 @@
 // first row of each name, as the search finds it).
 //
 // Locks: panelData reads under the store's read lock held by its caller,
-// asserted (it may load archives into the cache); panel holds it until the page is written.
+// asserted (it may load archives into the cache); panel holds it until the
+// page is written.
 #pragma once
 
 #include <optional>

@@ -19,7 +19,6 @@
 
 namespace tarvelo {
 
-struct Store;
 struct Agg;
 
 // For a shrinkage: requires `real`, reads it (in kilos for a kilo product),

@@ -20,7 +20,6 @@
 
 namespace tarvelo {
 
-struct Store;
 struct Agg;
 
 // qty of the number, followed by " kg" when kg is set: 1.25 -> "1,25 kg".

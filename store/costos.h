@@ -24,7 +24,6 @@
 
 #include "store/data.h"
 #include "store/row.h"
-#include "store/store.h"
 
 namespace tarvelo {
 

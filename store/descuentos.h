@@ -12,8 +12,6 @@
 
 namespace tarvelo {
 
-struct Store;
-
 // The `descuento` of the first customer whose nombre equals the trimmed name
 // ignoring case, when it is above 0 and at most 100; otherwise 0.
 double descuentoCliente(const Data& d, std::string_view cliente);

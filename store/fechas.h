@@ -24,7 +24,6 @@
 
 namespace tarvelo {
 
-struct Store;
 struct Table;
 
 // The date-controlled tables, in order: ventas compras cobros pagos gastos.

@@ -21,7 +21,6 @@
 namespace tarvelo {
 
 struct Data;
-struct Store;
 class Row;
 
 // --- Characters ------------------------------------------------------------

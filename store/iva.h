@@ -22,7 +22,6 @@
 
 #include "store/data.h"
 #include "store/row.h"
-#include "store/store.h"
 
 namespace tarvelo {
 

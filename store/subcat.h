@@ -15,8 +15,6 @@
 
 namespace tarvelo {
 
-struct Store;
-
 // The list stored under the sub_cat key equal (igualFold) to the trimmed
 // category; an empty list when there is none or the category is blank. The
 // reference lives as long as the settings are not changed.

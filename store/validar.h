@@ -33,7 +33,6 @@
 
 namespace tarvelo {
 
-struct Store;
 struct Table;
 struct Agg;
 

@@ -17,8 +17,6 @@
 
 namespace tarvelo {
 
-struct Store;
-
 // For a row of ventas, compras or ajustes: finds the product (by name, by the
 // text before the last "·", or by a variant's bar code), writes its stored
 // nombre to producto, and checks the variant against the product's variants,
