@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "catalogue/aumento.h"
 #include "exchange/cierre.h"
 #include "exchange/tablas_export.h"
 #include "platform/clock.h"
@@ -15,6 +16,7 @@
 #include "reports/panel.h"
 #include "sales/presu_export.h"
 #include "sales/venta_lineas.h"
+#include "setup/config.h"
 #include "store/cambios.h"
 #include "store/candado.h"
 #include "store/registry.h"
@@ -53,6 +55,9 @@ const CasoCandado kCasos[] = {
     {.nombre = "panelData", .llamar = [](Store& s) { (void)panelData(s, "2024-03", "admin"); }},
     {.nombre = "contadorData", .llamar = [](Store& s) { (void)contadorData(s, "2024-03"); }},
     {.nombre = "lineasDeVenta", .llamar = [](Store& s) { (void)lineasDeVenta(s, "7"); }},
+    {.nombre = "planAumento",
+     .llamar = [](Store& s) { (void)planAumento(s, AumentoParams{.Valor = 10}); }},
+    {.nombre = "configData", .llamar = [](Store& s) { (void)configData(s); }},
     {.nombre = "presuArchivables",
      .llamar = [](Store& s) { (void)presuArchivables(s, "2024-12-31"); }},
     {.nombre = "addRow",
