@@ -9,9 +9,9 @@
 // data, and the revisions the preview carried make it fail whole when any
 // ticked product changed in between.
 //
-// Locks: planAumento and itemAumento read under the caller's store lock (the
-// read side at least); aplicarAumento changes the document under the caller's
-// write lock and does not save.
+// Locks: planAumento reads under the caller's store lock (the read side at
+// least); aplicarAumento changes the document under the caller's write lock
+// and does not save. Both assert it. itemAumento reads only what it is given.
 #pragma once
 
 #include <map>

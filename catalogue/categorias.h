@@ -7,9 +7,9 @@
 // the subcategory check of a product row (validarSubcat) and the categories
 // offered (catsProd) live in store/subcat.h, which the lower folders reach.
 //
-// Locks: none taken. The functions reading Data need the caller's store lock;
-// elegirRubro and sacarCats change the settings and need the write lock (the
-// caller declares kParteConfig and saves). None logs or saves.
+// Locks: none taken; the functions read the document given, and elegirRubro
+// and sacarCats change its settings (the caller declares kParteConfig and
+// saves). None logs or saves.
 #pragma once
 
 #include <map>

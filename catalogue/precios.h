@@ -4,9 +4,9 @@
 // downloads of the same selection are in catalogue/precios_salida.h.
 //
 // Locks: none taken here but by preciosGet, which holds the store's read lock
-// for its whole run. Every function reading Data needs the caller's store
-// lock (read side at least) for as long as it uses the rows it returns; none
-// changes anything.
+// for its whole run; armarPrecios asserts it. The functions reading Data read
+// the document given (the rows they return point into it); none changes
+// anything.
 #pragma once
 
 #include <string>
@@ -101,7 +101,7 @@ struct PrecData {
   int64_t N = 0;
 };
 
-// The page record for the filter; the caller holds the store's read lock.
+// The page record for the filter; the caller holds the store's read lock (asserted).
 PrecData armarPrecios(const Store& s, const PFilter& f, std::string_view hoy);
 void vistaPrecios(const PrecData& d, Vista& v);
 

@@ -121,13 +121,13 @@ VarData varData(const Store& s, const Agg& a, const Row& producto, std::string_v
   v.Foto = producto.get("_foto");
   v.Precio = price(s, producto);
   v.Stock = stock(a, producto);
-  v.SinVar = sinVariante(s, a, producto);
+  v.SinVar = sinVariante(s.D, a, producto);
   if (esServicio(producto))
     v.NoVar = kNoVarServicio;
   else if (esKg(producto))
     v.NoVar = kNoVarKilo;
   std::vector<std::string> vals1, vals2;
-  for (const Row* r : variantesDe(s, v.Nombre)) {
+  for (const Row* r : variantesDe(s.D, v.Nombre)) {
     VarFila f;
     f.ID = r->get("id");
     f.Rev = r->get("_rev");

@@ -68,6 +68,7 @@ Result<std::shared_ptr<const ArchivoCierre>> archivo(Store& s, const Cierre& c) 
 }
 
 FuenteMes fuenteMes(Store& s, std::string_view mes) {
+  s.mu.AssertReadHeld();
   FuenteMes f(s);
   const std::string dia1 = std::string(mes) + "-01";
   const Cierre* elegido = nullptr;
@@ -88,6 +89,7 @@ FuenteMes fuenteMes(Store& s, std::string_view mes) {
 }
 
 std::unique_ptr<Store> vistaDeArchivo(const Store& s, const ArchivoCierre& a) {
+  s.mu.AssertReadHeld();
   auto v = std::make_unique<Store>();
   v->dir = s.dir;
   v->path = s.path;

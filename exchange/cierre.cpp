@@ -56,6 +56,7 @@ bool cambioArchivado(const Cambio& c, std::string_view hasta) {
 }
 
 std::map<std::string, bool> quotesDe(const Store& s, std::string_view hasta) {
+  s.mu.AssertReadHeld();
   const auto& f = serviciosCierre().presuArchivables;
   return f ? f(s, hasta) : std::map<std::string, bool>{};
 }
@@ -86,6 +87,7 @@ void aplicar(Row& r, const CambioFila& c) {
 std::string hastaDe(int64_t anio) { return fmt::format("{:04d}-12-31", anio); }
 
 int64_t primerAnio(const Store& s) {
+  s.mu.AssertReadHeld();
   std::string menor;
   for (const std::string& t : tablasMov()) {
     for (const Row& r : s.D.rows(t)) {
@@ -98,6 +100,7 @@ int64_t primerAnio(const Store& s) {
 }
 
 std::vector<int64_t> aniosCerrables(const Store& s, platform::TimePoint now) {
+  s.mu.AssertReadHeld();
   std::vector<int64_t> out;
   int64_t f = primerAnio(s);
   if (f == 0) return out;
@@ -108,6 +111,7 @@ std::vector<int64_t> aniosCerrables(const Store& s, platform::TimePoint now) {
 }
 
 CuentaCierre contarCierre(const Store& s, std::string_view hasta) {
+  s.mu.AssertReadHeld();
   CuentaCierre c;
   for (const std::string& t : tablasMov()) {
     int64_t n = 0;
@@ -130,6 +134,7 @@ CuentaCierre contarCierre(const Store& s, std::string_view hasta) {
 }
 
 std::string puedeCerrar(const Store& s, int64_t anio, platform::TimePoint now) {
+  s.mu.AssertReadHeld();
   const int64_t actual = platform::toLocal(now).year;
   if (anio < 1900) return std::string(kElegiAnioDeLaLista);
   if (anio == actual)
@@ -202,6 +207,7 @@ std::string difSaldos(const Data& d, const FotoSaldos& antes, const FotoSaldos& 
 }
 
 Result<std::string> respaldo(Store& s, std::string_view prefijo) {
+  s.mu.AssertWriteHeld();
   std::string bytes;
   if (Status e = platform::leerArchivo(s.path, bytes); !e.ok()) return e;
   const std::string dir = s.dir + "/backups";

@@ -12,8 +12,9 @@
 //
 // Locks: none taken here. cerrarAnio runs under the caller's write lock and
 // ends in the read hold escribirCambio leaves (store/escribir.h): the caller
-// changes nothing more and releases it. The other functions need
-// at least the read lock.
+// changes nothing more and releases it. The other functions taking a Store
+// need at least the read lock (respaldo the write lock), and assert it; those
+// taking Data read the document given.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +59,6 @@ std::string puedeCerrar(const Store& s, int64_t anio, platform::TimePoint now);
 // or balance.
 using FotoSaldos = std::map<std::string, std::map<std::string, double>>;
 FotoSaldos fotoSaldos(const Data& d);
-inline FotoSaldos fotoSaldos(const Store& s) { return fotoSaldos(s.D); }
 
 // "" when every value of antes agrees with despues within 1e-6; else the
 // first disagreement: `clientes "Ana": antes 10, después 12`.

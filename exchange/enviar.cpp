@@ -87,7 +87,10 @@ pdfDoc pdfDocDe(const Config& c, const expSet& e) {
   return d;
 }
 
-std::string pdfOf(App& a, const expSet& e) { return makePDF(pdfDocDe(a.s.D.config, e)); }
+std::string pdfOf(App& a, const expSet& e) {
+  a.s.mu.AssertReadHeld();
+  return makePDF(pdfDocDe(a.s.D.config, e));
+}
 
 std::string sinFormula(std::string_view text) {
   std::string_view t = text;
@@ -134,6 +137,7 @@ std::string archivoExport(const expSet& e, std::string_view ext, std::string_vie
 }
 
 void send(App& a, Respuesta& w, std::string_view fmt, const expSet& e) {
+  a.s.mu.AssertReadHeld();
   const std::string hoy = today();
   if (fmt == "pdf") {
     w.set("Content-Disposition", "inline; filename=\"" + archivoExport(e, "pdf", hoy) + "\"");

@@ -30,7 +30,7 @@ std::vector<int> widths(const expSet& e);
 // cells written by their column's kind ("money" with money, "pct" with qty
 // and " %", any other with qty), every kind but "text" right-aligned.
 pdfDoc pdfDocDe(const Config& c, const expSet& e);
-// The bytes of that document; the caller holds the store's lock.
+// The bytes of that document; the caller holds the store's lock (asserted).
 std::string pdfOf(App& a, const expSet& e);
 
 // The guard against spreadsheet formulas of a CSV text cell: a text whose

@@ -62,6 +62,9 @@ void brand(const Config& c, pdfDoc& d) {
   }
 }
 
-void brand(App& a, pdfDoc& d) { brand(a.s.D.config, d); }
+void brand(App& a, pdfDoc& d) {
+  a.s.mu.AssertReadHeld();
+  brand(a.s.D.config, d);
+}
 
 }  // namespace tarvelo

@@ -30,7 +30,7 @@ std::string lineaCredito();
 // Fills Encabezado, PieIzq, PieDer, PieEmpresa and, when the stored logo is
 // standard base64, Logo, LogoW and LogoH; the other fields are left as they are.
 void brand(const Config& c, pdfDoc& d);
-// The same from the live settings; the caller holds the store's lock.
+// The same from the live settings; the caller holds the store's lock (asserted).
 void brand(App& a, pdfDoc& d);
 
 }  // namespace tarvelo

@@ -1,8 +1,8 @@
 // The import template workbook: one sheet with the table's columns as
 // headings and one example row that the import skips.
 //
-// Pure over the table and the settings it is given; the caller holds the
-// store's read lock while the settings are read. Writing it cannot fail.
+// Pure over the table and the settings it is given, with no lock of its own.
+// Writing it cannot fail.
 #pragma once
 
 #include <string>

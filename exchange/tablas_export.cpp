@@ -76,6 +76,7 @@ void columna(expSet& x, std::string_view titulo, std::string_view tipo) {
 void fijarPresuSet(PresuSetFn f) { presuSetHook() = std::move(f); }
 
 expSet tableSet(const Store& s, const Table& t) {
+  s.mu.AssertReadHeld();
   expSet x = cabeza(t);
   const bool ventas = t.Key == tabla::ventas;
   const bool productos = t.Key == tabla::productos;
@@ -134,6 +135,7 @@ expSet tableSet(const Store& s, const Table& t) {
 }
 
 expSet tablePDF(const Store& s, const Table& t) {
+  s.mu.AssertReadHeld();
   if (t.Key == tabla::ventas) {
     expSet x = cabeza(t);
     for (auto [c, k] : {std::pair{"Nº de venta", "text"},
@@ -184,6 +186,7 @@ expSet tablePDF(const Store& s, const Table& t) {
 }
 
 expSet tableFmt(const Store& s, const Table& t, std::string_view fmt) {
+  s.mu.AssertReadHeld();
   if (t.Key == tabla::presupuestos && presuSetHook()) return presuSetHook()(s, t, fmt == "pdf");
   if (fmt == "pdf") return tablePDF(s, t);
   return tableSet(s, t);

@@ -72,6 +72,7 @@ bool muestraIVA(std::string_view mes, std::string_view hoy, const IVAMes& iva, c
 }
 
 ContadorData contadorData(Store& s, std::string_view mesPedido) {
+  s.mu.AssertReadHeld();
   ContadorData c;
   const std::string hoy = today();
   c.Mes = esMes(mesPedido) ? std::string(mesPedido) : hoy.substr(0, 7);

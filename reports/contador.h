@@ -8,9 +8,9 @@
 // stored method text the line was taken from (ordenMedios), so a stored
 // spelling that differs from the configured one in case is still counted.
 //
-// Locks: contadorData reads under the store's read lock held by its caller
-// (it may load an archive into the cache); both handlers hold it until the
-// answer is written.
+// Locks: contadorData reads under the store's read lock held by its caller,
+// asserted (it may load an archive into the cache); both handlers hold it
+// until the answer is written.
 #pragma once
 
 #include <optional>

@@ -211,6 +211,7 @@ std::string textoCuenta(const Config& c, std::string_view nombre, double saldo) 
 std::string archivoCuenta(std::string_view nombre) { return "cuenta_" + safeName(nombre) + ".pdf"; }
 
 std::string cuentaPDF(App& a, std::string_view nombre, const Cuenta& cu, const std::string& hoy) {
+  a.s.mu.AssertReadHeld();
   pdfDoc d;
   d.Titulo = "Estado de cuenta - " + std::string(nombre);
   d.Sub = "Al " + dmy(hoy);

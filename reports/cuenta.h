@@ -5,9 +5,10 @@
 // the movement rows bucketed once by customer (MovsPorCliente).
 //
 // Names are matched ignoring case (igualFold; claveFold for the buckets).
-// Locks: the functions taking Data read the document under the caller's
-// store lock (read side at least); cuentaCliente takes the read lock after
-// the right check and holds it until the answer is written.
+// Locks: the functions taking Data read the document given; cuentaPDF reads
+// the live settings under the read lock its caller holds (asserted);
+// cuentaCliente takes the read lock after the right check and holds it until
+// the answer is written.
 #pragma once
 
 #include <string>
@@ -57,6 +58,7 @@ double saldoCuenta(const Config& c, const MovsCliente& m, const Row* cliente);
 std::string textoCuenta(const Config& c, std::string_view nombre, double saldo);
 
 // The statement's PDF bytes as of hoy (YYYY-MM-DD), company part included.
+// The caller holds the store's read lock.
 std::string cuentaPDF(App& a, std::string_view nombre, const Cuenta& cu, const std::string& hoy);
 // The file name: "cuenta_" + safeName(nombre) + ".pdf".
 std::string archivoCuenta(std::string_view nombre);

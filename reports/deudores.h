@@ -6,7 +6,7 @@
 // rows are bucketed once by customer, so the page costs one pass over the
 // movements however many customers there are.
 //
-// Locks: deudoresData reads the document under the caller's store lock;
+// Locks: deudoresData reads the document given, with no lock of its own;
 // deudores checks the right, then holds the read lock until it has rendered.
 #pragma once
 

@@ -190,6 +190,7 @@ HomeData homeData(const Data& d, const User& u, std::string_view hoy) {
 }
 
 HomeData homeData(const Store& s, const User& u, std::string_view hoy) {
+  s.mu.AssertReadHeld();
   const Vistas vs = vistasDe(u.Rol);
   // Kept per revision of what the aggregate reads and of the products.
   auto resumen = s.derivados.obtener<ResumenHome>(s.mu, "home", partesConProductos(), [&] {

@@ -2,8 +2,8 @@
 // every loss adjustment with who loaded it, when, why and what it cost, with
 // the totals by product and by concept.
 //
-// Locks: mermaData reads under the store's read lock held by its caller; the
-// handlers hold it until the answer is written.
+// Locks: mermaData reads the document given, with no lock of its own; the
+// handlers hold the store's read lock until the answer is written.
 #pragma once
 
 #include <string>

@@ -2,8 +2,8 @@
 // a month's net sales and cost, the recent months, labels, the comparison
 // month, the change text and the order of payment methods.
 //
-// Locks: ventasMes reads the view it is given under the caller's store read
-// lock; the rest are pure.
+// Locks: none of its own; ventasMes reads the document it is given and the rest
+// are pure.
 #pragma once
 
 #include <string>

@@ -63,6 +63,7 @@ void avisar(PanelData& p, const FuenteMes& f) {
 }  // namespace
 
 PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) {
+  s.mu.AssertReadHeld();
   PanelData p;
   const std::string hoy = today();
   p.Mes = esMes(mesPedido) ? std::string(mesPedido) : hoy.substr(0, 7);

@@ -8,8 +8,9 @@
 // found through one map per request, keyed by the case-folded name (the
 // first row of each name, as the search finds it).
 //
-// Locks: panelData reads under the store's read lock held by its caller (it
-// may load archives into the cache); panel holds it until the page is written.
+// Locks: panelData reads under the store's read lock held by its caller,
+// asserted (it may load archives into the cache); panel holds it until the
+// page is written.
 #pragma once
 
 #include <optional>

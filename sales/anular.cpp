@@ -180,7 +180,7 @@ std::string anularFila(Store& s, const User& u, const std::string& tabla, size_t
     msg += " Los " + total + " dejan de contar como salida de la caja.";
   const bool montos = !rolSinCostos(u.Rol);
   undo.tabla(d, std::string(tabla::productos));
-  if (std::string costo = revertirCostoCompra(s, r, montos); !costo.empty()) msg += " " + costo;
+  if (std::string costo = revertirCostoCompra(d, r, montos); !costo.empty()) msg += " " + costo;
   return msg;
 }
 

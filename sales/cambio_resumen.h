@@ -1,8 +1,8 @@
 // The summary of an exchange sale that its receipt and ticket print: what the
 // customer brought back and the money difference.
 //
-// Pure reads of the document: the caller holds the store's lock (the read
-// lock is enough). Nothing here fails.
+// Pure reads of the document given, with no lock of their own. Nothing here
+// fails.
 #pragma once
 
 #include <optional>

@@ -6,9 +6,10 @@
 // note, and the brand of the live settings.
 //
 // Locks: comprobante checks the right first, then holds the store's read lock
-// until the answer is written. comprobanteDe and armarComprobante expect the
-// caller to hold the live store's read lock; the rows may come from another
-// store (a closed year's view), the settings always come from the live one.
+// until the answer is written. comprobanteDe asserts the live store's read
+// lock; armarComprobante reads the document and settings given. The rows may
+// come from another store (a closed year's view), the settings always come
+// from the live one.
 #pragma once
 
 #include <optional>
@@ -34,7 +35,7 @@ struct Comprobante {
 std::optional<Comprobante> armarComprobante(const Data& d, const Config& vivo, std::string_view id);
 
 // Writes the whole answer: the PDF inline, or the 404 page "No encontramos eso".
-// The caller has checked the right and holds the read lock.
+// The caller has checked the right and holds the read lock (asserted).
 void comprobanteDe(App& a, Respuesta& w, const Pedido& r, const User& u, const Store& s,
                    std::string_view id);
 

@@ -2,9 +2,9 @@
 // and the purchase page let the user type a name that is not stored yet and,
 // once the page asked "¿Lo creo?", create it within the same post.
 //
-// Locks: everything here runs under the store's write lock held by the caller,
-// from crearSiFalta until the caller's save (or refusal) is done; the guard
-// must go away before that lock is released.
+// Locks: none of its own; crearSiFalta changes the document given. On the live
+// store its guard lives from crearSiFalta until the caller's save (or
+// refusal) is done, and must go away before the write lock is released.
 #pragma once
 
 #include <string>

@@ -2,8 +2,8 @@
 // these through serviciosLista() (instalarDerechosVenta fills it); the void,
 // the return and the exchange ask them directly before changing anything.
 //
-// All of them read the clock (today) and the rows given, nothing else; the
-// caller holds whatever lock guards those rows.
+// All of them read the clock (today) and the rows given, nothing else: no
+// lock of their own.
 #pragma once
 
 #include <cstdint>

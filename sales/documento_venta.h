@@ -2,8 +2,8 @@
 // themselves: the exchange summary, the total, the payment text, the void and
 // VAT notes.
 //
-// Pure reads of the document d: the caller holds the store's lock. The VAT
-// condition and the current-account method come from the live settings vivo.
+// Pure reads of the document d, with no lock of their own. The VAT condition
+// and the current-account method come from the live settings vivo.
 #pragma once
 
 #include <optional>

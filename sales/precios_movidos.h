@@ -1,6 +1,6 @@
 // Has the price moved: the cart lines (of a sale or a quote) whose product's
 // price changed since the line entered the cart and that nobody decided about.
-// Reads the document: the caller holds the store's lock.
+// Reads the document given, with no lock of its own.
 #pragma once
 
 #include <functional>

@@ -2,7 +2,7 @@
 // (quote mode) or to charge it (sale mode). The quote's rows come from
 // presuRows (sales/presu.h).
 //
-// Locks: read the document under the caller's store lock (read or write).
+// Locks: none of their own; they read the document given.
 #pragma once
 
 #include <optional>

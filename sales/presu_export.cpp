@@ -59,6 +59,7 @@ std::vector<Celda> filaCompleta(const PresuFila& f, const Row& r) {
 }  // namespace
 
 expSet presuSet(const Store& st, const Table& t, bool pdf, std::string_view hoy) {
+  st.mu.AssertReadHeld();
   expSet e;
   e.Archivo = t.Key;
   e.Titulo = t.Title;
@@ -82,6 +83,7 @@ expSet presuSet(const Store& st, const Table& t, bool pdf, std::string_view hoy)
 expSet presuSet(const Store& st, const Table& t, bool pdf) { return presuSet(st, t, pdf, today()); }
 
 std::map<std::string, bool> presuArchivables(const Store& s, std::string_view hasta) {
+  s.mu.AssertReadHeld();
   std::unordered_map<std::string, std::string> fechaVenta;
   for (const Row& v : s.D.rows("ventas")) {
     const std::string& nro = v.get("nro");

@@ -3,9 +3,9 @@
 // closed year) and the rule of which quotes a year close moves into the
 // year's archive.
 //
-// Locks: neither takes one. presuSet's caller holds the read lock of the
-// store it passes (the export); presuArchivables's the write lock (the close)
-// or the read lock (its count). Neither can fail.
+// Locks: neither takes one; both assert the lock of the store they are given:
+// presuSet's caller holds its read lock (the export), presuArchivables's the
+// write lock (the close) or the read lock (its count). Neither can fail.
 #pragma once
 
 #include <map>

@@ -17,9 +17,9 @@
 // change-log entry), so a retry saves the quote once and the quote page never
 // shows a quote that is not on disk.
 //
-// Locks: leerPedidoPresu runs before any lock. nextPresu and armarPresu need
-// the store's write lock held by the caller; guardarPresu takes it and holds
-// it from the repeat check through the save.
+// Locks: leerPedidoPresu runs before any lock; nextPresu changes the document
+// given. armarPresu asserts the store's write lock held by the caller;
+// guardarPresu takes it and holds it from the repeat check through the save.
 #pragma once
 
 #include <optional>

@@ -3,8 +3,8 @@
 // total, the validity sentence and the company footer. It ends without a line
 // break; the page escapes it and the click-to-chat link encodes it.
 //
-// Reads the settings given (the live ones: business name, Empresa.Pie); the
-// caller holds the store's read lock.
+// Reads the settings given (the live ones: business name, Empresa.Pie), with
+// no lock of its own.
 #pragma once
 
 #include <string>

@@ -35,7 +35,7 @@ PresuVerData armarPresuVer(const Store& s, const User& u, const std::vector<cons
   for (const Row* r : rows) d.Subtotal += num(r->get("cantidad")) * num(r->get("precio_unit"));
   d.DescMonto = std::max(0.0, d.Subtotal - d.F.Total);
   d.RI = presuConIVA(s.D.config, rows);
-  if (d.RI) d.IVA = ivaContenido(s, rows);
+  if (d.RI) d.IVA = ivaContenido(s.D, rows);
   const bool abierto = !presuCerrado(rows.front()->get("estado"));
   d.CanVender = abierto && can(u.Rol, "ventas", accion::add);
   d.CanEditar = abierto && can(u.Rol, kTablaPresu, accion::edit);

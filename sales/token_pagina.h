@@ -15,7 +15,7 @@ bool tokenValido(std::string_view t);
 
 // The row of the table that carries the token (`_tok`), the one of lowest
 // numeric id when several do (the rows of one post share it); nullptr for an
-// empty token or none. The caller holds the store's lock.
+// empty token or none. Reads the document given.
 const Row* filaConToken(const Data& d, std::string_view tabla, std::string_view tok);
 
 }  // namespace tarvelo

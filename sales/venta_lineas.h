@@ -1,7 +1,7 @@
 // The rows of one recorded sale, as its receipt and ticket read them.
 //
-// Pure reads of the document: the caller holds the store's lock (the read
-// lock is enough) for as long as it uses the pointers.
+// Reads of the document given (the pointers point into it); the form taking
+// the Store asserts its lock, which the caller holds while it uses them.
 #pragma once
 
 #include <optional>

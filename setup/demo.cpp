@@ -327,11 +327,6 @@ std::vector<std::string> demoEnUso(const Data& d) {
   return out;
 }
 
-std::vector<std::string> demoEnUso(const Store& s) {
-  s.mu.AssertReadHeld();
-  return demoEnUso(s.D);
-}
-
 int64_t borrarDatosDemo(Data& d) {
   std::unordered_set<std::string> nombres;
   for (std::string_view m : {tabla::productos, tabla::clientes, tabla::proveedores})
@@ -351,11 +346,6 @@ int64_t borrarDatosDemo(Data& d) {
     quitadas += static_cast<int64_t>(antes - rows.size());
   }
   return quitadas;
-}
-
-int64_t borrarDatosDemo(Store& s) {
-  s.mu.AssertWriteHeld();
-  return borrarDatosDemo(s.D);
 }
 
 }  // namespace tarvelo

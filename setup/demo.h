@@ -6,8 +6,8 @@
 // wizard, the settings page and the demo deletion tell example rows apart by
 // that mark alone.
 //
-// Locks: all of them run under the caller's store write lock (demoEnUso needs
-// only the read side); none locks, logs or saves.
+// Locks: seedDemo asserts the store's write lock; the functions taking Data
+// work on the document they are given. None locks, logs or saves.
 #pragma once
 
 #include <cstdint>
@@ -42,12 +42,10 @@ bool hayDemo(const Data& d);
 // and suppliers that real, live movements or quotes use, each once, in the
 // order of the examined references; empty when none.
 std::vector<std::string> demoEnUso(const Data& d);
-std::vector<std::string> demoEnUso(const Store& s);
 
 // Removes from every table the example rows and the voided rows that name an
 // example product, customer or supplier; gives how many rows went. The
 // settings, the sequence, the change log and the closes stay.
 int64_t borrarDatosDemo(Data& d);
-int64_t borrarDatosDemo(Store& s);
 
 }  // namespace tarvelo

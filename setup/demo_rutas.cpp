@@ -48,7 +48,7 @@ void ordenarCatsDemo(Data& d) {
 
 Result<int64_t> borrarDemoDatos(Store& s) {
   EscrituraGuard g(s.mu);
-  std::vector<std::string> enUso = demoEnUso(s);
+  std::vector<std::string> enUso = demoEnUso(s.D);
   if (!enUso.empty()) {
     std::string nombres;
     for (size_t i = 0; i < enUso.size() && i < 5; ++i) nombres += (i ? ", " : "") + enUso[i];
@@ -63,7 +63,7 @@ Result<int64_t> borrarDemoDatos(Store& s) {
         b.message() + ").");
   Deshacer undo(s.D, s.D.config);
   for (const auto& [k, rows] : s.D.tables) undo.tabla(s.D, k);
-  const int64_t n = borrarDatosDemo(s);
+  const int64_t n = borrarDatosDemo(s.D);
   ordenarCatsDemo(s.D);
   if (Status e = escribirCambio(s, undo); !e.ok()) return e;
   return n;

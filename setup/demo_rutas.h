@@ -19,7 +19,7 @@ namespace tarvelo {
 // that the chosen kind of shop does not bring leave cat_prod unless still
 // used, the subcategory lists of example categories that no product uses
 // leave sub_cat, and rev moves on when there was any such category; cat_demo
-// is emptied. Write lock; the caller saves.
+// is emptied. The caller saves.
 void ordenarCatsDemo(Data& d);
 
 // The whole deletion: the in-use check, the "pre-borrado-demo" backup, the

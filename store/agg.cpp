@@ -367,6 +367,7 @@ const Derivados::Partes& partesAgg() {
 }
 
 std::shared_ptr<const Agg> aggVigente(const Store& s) {
+  s.mu.AssertReadHeld();
   return s.derivados.obtener<Agg>(s.mu, "agg", partesAgg(), [&s] { return agg(s.D); });
 }
 
@@ -426,6 +427,7 @@ MontosFechados montosFechados(const Data& d) {
 }  // namespace
 
 double ventasNetasVigentes(const Store& s, std::string_view desde, std::string_view hasta) {
+  s.mu.AssertReadHeld();
   auto m = s.derivados.obtener<MontosFechados>(s.mu, "montosFechados", {"ventas", "devoluciones"},
                                                [&s] { return montosFechados(s.D); });
   // desde <= fecha <= hasta as text is desde-rank <= rank < hasta-rank.
@@ -503,6 +505,7 @@ bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, co
 }
 
 bool inicialBloqueadoVigente(const Store& s, std::string_view t, const Row* fila) {
+  s.mu.AssertReadHeld();
   if (!fila || fila->get("id").empty()) return false;
   if (!blanco(fila->get("_cierre"))) return true;
   if (t == tabla::variantes)

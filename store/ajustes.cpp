@@ -78,10 +78,6 @@ Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* gu
   row.set("cantidad", numAR(dif));
   return v;
 }
-Validacion prepararAjuste(const Store& s, Row& row, const Agg* agg, const Row* guardado) {
-  return prepararAjuste(s.D, row, agg, guardado);
-}
-
 bool esPerdida(std::string_view tipo) {
   return tipo == tipoAjuste::merma || tipo == tipoAjuste::rotura || tipo == tipoAjuste::falta;
 }

@@ -5,9 +5,9 @@
 // Also the value of losses (valorPerdido, mermaEntre), for the shrinkage
 // audit, the dashboard and the section hub.
 //
-// Locks: prepararAjuste reads the document under the caller's store write
-// lock (it runs inside the row validation of a save) and changes only the row
-// it is given; the loss values read under the caller's lock, either kind.
+// Locks: none of its own. prepararAjuste reads the document it is given (it
+// runs inside the row validation of a save) and changes only the row it is
+// given; the loss values only read.
 #pragma once
 
 #include <string_view>
@@ -19,7 +19,6 @@
 
 namespace tarvelo {
 
-struct Store;
 struct Agg;
 
 // For a shrinkage: requires `real`, reads it (in kilos for a kilo product),
@@ -30,14 +29,13 @@ struct Agg;
 // warning. Any other type: real emptied, stock_sistema removed.
 // `guardado` is the stored version of the row being edited, or nullptr.
 Validacion prepararAjuste(const Data& d, Row& ajuste, const Agg* agg, const Row* guardado);
-Validacion prepararAjuste(const Store& s, Row& ajuste, const Agg* agg, const Row* guardado);
 
 // The three types that are losses (a return to the supplier takes stock out
 // but is no loss).
 bool esPerdida(std::string_view tipo);
 // Pesos lost by an adjustment: cantidad times its stamped costo_unit, or the
 // present costo of its product (first by name, ignoring case; 0 without one)
-// when costo_unit is blank. Reads the caller's locked document.
+// when costo_unit is blank.
 double valorPerdido(const Data& d, const Row& ajuste);
 // The sum of valorPerdido over the loss adjustments dated desde..hasta, both
 // included (text order of YYYY-MM-DD).

@@ -23,7 +23,6 @@ std::unordered_set<std::string> kgSet(const Data& d) {
     if (esKg(p)) out.insert(minusculas(p.get("nombre")));
   return out;
 }
-std::unordered_set<std::string> kgSet(const Store& s) { return kgSet(s.D); }
 
 bool filaKg(const Row& r, const std::unordered_set<std::string>& kg) {
   if (r.get("unidad") == "kg") return true;
@@ -45,10 +44,6 @@ std::vector<const Row*> bolsasDe(const Data& d, std::string_view suelto) {
             [](const Row* a, const Row* b) { return antes(a->get("nombre"), b->get("nombre")); });
   return out;
 }
-std::vector<const Row*> bolsasDe(const Store& s, std::string_view suelto) {
-  return bolsasDe(s.D, suelto);
-}
-
 std::string validarSuelto(const Data& d, const Row& p, std::string_view id) {
   bool kilo = esKg(p);
   bool servicio = esServicio(p);
@@ -75,10 +70,6 @@ std::string validarSuelto(const Data& d, const Row& p, std::string_view id) {
   }
   return "";
 }
-std::string validarSuelto(const Store& s, const Row& p, std::string_view id) {
-  return validarSuelto(s.D, p, id);
-}
-
 Validacion validarApertura(const Data& d, Row& row, const Agg* agg) {
   Validacion v;
   const Row* bolsa = val::producto(d, row.get("bolsa"));
@@ -128,10 +119,6 @@ Validacion validarApertura(const Data& d, Row& row, const Agg* agg) {
   row.set("costo_kg", fstr(num(bolsa->get("costo")) / contenido));
   return v;
 }
-Validacion validarApertura(const Store& s, Row& row, const Agg* agg) {
-  return validarApertura(s.D, row, agg);
-}
-
 long indiceSuelto(const Data& d, const Row& apertura) {
   const auto& ps = d.rows("productos");
   const std::string& suelto = apertura.get("suelto");
@@ -167,8 +154,4 @@ std::string aplicarApertura(Data& d, const Row& ap, bool conCosto, const Agg* pa
            ", precio de venta: " + money(price(d.config, p)) + " el kg.";
   return msg;
 }
-std::string aplicarApertura(Store& s, const Row& ap, bool conCosto, const Agg* pasada) {
-  return aplicarApertura(s.D, ap, conCosto, pasada);
-}
-
 }  // namespace tarvelo

@@ -5,9 +5,8 @@
 // `contenido_kg` reads above 0. Opening bags (table aperturas) takes whole
 // bags out of the bag's stock and puts their kilos into the loose product's.
 //
-// Locks: the functions taking Data read the document under the caller's store
-// lock (the write lock when validating a save); only aplicarApertura changes
-// it, and needs the write lock.
+// Locks: none of its own. The functions taking Data read the document they
+// are given; only aplicarApertura changes it.
 #pragma once
 
 #include <string>
@@ -21,7 +20,6 @@
 
 namespace tarvelo {
 
-struct Store;
 struct Agg;
 
 // qty of the number, followed by " kg" when kg is set: 1.25 -> "1,25 kg".
@@ -29,7 +27,6 @@ std::string qtyU(double cantidad, bool kg);
 
 // The lower-cased nombre of every product sold by the kilo.
 std::unordered_set<std::string> kgSet(const Data& d);
-std::unordered_set<std::string> kgSet(const Store& s);
 // The movement row is in kilos: its unidad is exactly "kg" (so a sale keeps
 // its unit after the product stops selling by the kilo), or its producto or
 // suelto, lower-cased, is in kg (from kgSet).
@@ -37,21 +34,17 @@ bool filaKg(const Row& r, const std::unordered_set<std::string>& kg);
 
 // The products whose trimmed alimenta equals the loose product's name
 // ignoring case and whose contenido_kg is above 0, sorted by nombre (antes).
-// Pointers into the document, valid while the lock is held and productos is
-// not changed.
+// Pointers into the document, valid while productos is not changed.
 std::vector<const Row*> bolsasDe(const Data& d, std::string_view suelto);
-std::vector<const Row*> bolsasDe(const Store& s, std::string_view suelto);
 
 // The loose-goods rules of a product row being saved (id: the stored row's,
 // empty for a new product): empty when acceptable, else the refusal.
 std::string validarSuelto(const Data& d, const Row& producto, std::string_view id);
-std::string validarSuelto(const Store& s, const Row& producto, std::string_view id);
 
 // The checks of a bag-opening row, with the stock of `agg` (computed here when
 // nullptr). On success fills bolsa (stored spelling), suelto, kg and costo_kg;
 // a bag short of stock is refused with bloquear_sin_stock on, else warned about.
 Validacion validarApertura(const Data& d, Row& apertura, const Agg* agg);
-Validacion validarApertura(const Store& s, Row& apertura, const Agg* agg);
 
 // The index in productos of the loose product that aplicarApertura would
 // change (the first whose nombre equals the row's suelto ignoring case); -1
@@ -64,10 +57,8 @@ long indiceSuelto(const Data& d, const Row& apertura);
 // change-log entry). Gives "Se abrió ...", with the cost and price sentence
 // when conCosto (roles that see costs); "" and no change when the loose
 // product no longer exists. stock: a pass taken since the document last
-// changed, or nullptr to take one here. Write lock.
+// changed, or nullptr to take one here.
 std::string aplicarApertura(Data& d, const Row& apertura, bool conCosto,
-                            const Agg* stock = nullptr);
-std::string aplicarApertura(Store& s, const Row& apertura, bool conCosto,
                             const Agg* stock = nullptr);
 
 }  // namespace tarvelo

@@ -4,11 +4,11 @@
 // each takes the next Data::Seq as its id, like new rows do. At most
 // kMaxCambios entries are kept: the oldest slide out.
 //
-// Locking: logCambio and the writers built on it change the document and run
-// under the store's write lock, held by the caller, who saves once afterwards.
-// cambiosFilas reads under at least the read lock and returns copies, so the
-// page can be rendered after the lock is released. kindCambio and valorCambio
-// touch no shared data.
+// Locking: logCambio and the writers built on it change the document given;
+// the forms taking the Store assert its write lock. The caller saves once
+// afterwards. cambiosFilas reads the entries it is given and returns copies,
+// so the page can be rendered after the lock is released. kindCambio and
+// valorCambio touch no shared data.
 #pragma once
 
 #include <cstddef>
@@ -39,20 +39,10 @@ inline void logCambio(Store& s, const User& u, std::string_view tabla, std::stri
 // A master row (product, customer, supplier) edited: one entry per registered
 // field whose text changed, under the new row's nombre.
 void logCambiosFila(Data& d, const User& u, const Table& t, const Row& antes, const Row& despues);
-inline void logCambiosFila(Store& s, const User& u, const Table& t, const Row& antes,
-                           const Row& despues) {
-  s.mu.AssertWriteHeld();
-  logCambiosFila(s.D, u, t, antes, despues);
-}
 
 // An expense corrected: one entry per registered field (but motivo_fecha)
 // whose trimmed value changed; amounts count as changed from 0.005 up.
 void logCambiosMov(Data& d, const User& u, const Table& t, const Row& antes, const Row& despues);
-inline void logCambiosMov(Store& s, const User& u, const Table& t, const Row& antes,
-                          const Row& despues) {
-  s.mu.AssertWriteHeld();
-  logCambiosMov(s.D, u, t, antes, despues);
-}
 
 // A movement voided: one "Anulación" entry naming the movement, its items,
 // people and the amount voided. tabla is the table key.

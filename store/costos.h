@@ -15,9 +15,8 @@
 // Products are found by name: the first `productos` row whose nombre equals
 // the purchase's producto ignoring case (no trimming).
 //
-// Locks: the callers hold the store's write lock from the check to the save
-// (the read lock suffices for costoQueFija, precioCon and the cambiosGrandes
-// checks, which change nothing). Nothing here saves.
+// Locks: none of its own. They read the document they are given, and
+// actualizarCostoCompra and revertirCostoCompra change it; nothing here saves.
 #pragma once
 
 #include <string>
@@ -25,7 +24,6 @@
 
 #include "store/data.h"
 #include "store/row.h"
-#include "store/store.h"
 
 namespace tarvelo {
 
@@ -38,34 +36,19 @@ struct CostoFijo {
 // The line sets the cost when its unit cost is above 0, differs from the
 // product's, and no other live purchase of the product has a later date.
 CostoFijo costoQueFija(const Data& d, const Row& compra);
-inline CostoFijo costoQueFija(const Store& s, const Row& compra) {
-  return costoQueFija(s.D, compra);
-}
 
 // The price the product would have with that costo and precio_manual text.
 double precioCon(const Data& d, const Row& producto, const std::string& costo,
                  const std::string& precioManual);
-inline double precioCon(const Store& s, const Row& producto, const std::string& costo,
-                        const std::string& precioManual) {
-  return precioCon(s.D, producto, costo, precioManual);
-}
 
 // Warnings, one per product whose cost the purchase would more than double or
 // cut below half (the last line of a product decides); empty when none.
 std::vector<std::string> cambiosGrandesCompra(const Data& d, const std::vector<Row>& lineas,
                                               bool montos);
-inline std::vector<std::string> cambiosGrandesCompra(const Store& s, const std::vector<Row>& lineas,
-                                                     bool montos) {
-  return cambiosGrandesCompra(s.D, lineas, montos);
-}
 // Zero or one warning when an edit more than doubles or halves the product's
 // cost or sale price.
 std::vector<std::string> cambiosGrandesProducto(const Data& d, const Row& antes, const Row& despues,
                                                 bool montos);
-inline std::vector<std::string> cambiosGrandesProducto(const Store& s, const Row& antes,
-                                                       const Row& despues, bool montos) {
-  return cambiosGrandesProducto(s.D, antes, despues, montos);
-}
 
 // The outcome of recording a purchase line.
 struct CostoActualizado {
@@ -75,9 +58,6 @@ struct CostoActualizado {
 // For a line about to be recorded (not yet in the table): stamps the line and,
 // when it sets the cost, changes the product's costo and _rev in place.
 CostoActualizado actualizarCostoCompra(Data& d, Row& compra, bool montos);
-inline CostoActualizado actualizarCostoCompra(Store& s, Row& compra, bool montos) {
-  return actualizarCostoCompra(s.D, compra, montos);
-}
 
 // The cost a purchase left: its _costo_deja, else its costo_unit.
 double costoDeja(const Row& compra);
@@ -86,9 +66,6 @@ double costoDeja(const Row& compra);
 // purchases voided before it, unless the cost changed afterwards. The message
 // is empty when there is nothing to say. May change the product's costo and _rev.
 std::string revertirCostoCompra(Data& d, const Row& compra, bool montos);
-inline std::string revertirCostoCompra(Store& s, const Row& compra, bool montos) {
-  return revertirCostoCompra(s.D, compra, montos);
-}
 
 // Purchase order: a is later than b by fecha (text order), then by id as a
 // decimal integer (not a number: 0).

@@ -32,6 +32,7 @@ std::shared_ptr<const void> Derivados::obtenerCrudo(const candado& mu, std::stri
                                                     std::type_index tipo, const Partes& partes,
                                                     const std::function<Valor()>& calcular,
                                                     const std::function<Valor(Valor)>& plegar) {
+  mu.AssertReadHeld();
   // Asked before mu_ is taken: the lock's own mutex is never waited for
   // while mu_ is held (the lock runs cerrarEscritura holding it).
   const bool escritor = mu.escribiendo();

@@ -16,10 +16,6 @@ double descuentoCliente(const Data& d, std::string_view cliente) {
   double v = num(c->get("descuento"));
   return (v > 0 && v <= 100) ? v : 0;
 }
-double descuentoCliente(const Store& s, std::string_view cliente) {
-  return descuentoCliente(s.D, cliente);
-}
-
 double topeDescuento(const Config& c, std::string_view rol) {
   if (rol == rol::admin) return 100;
   static const std::map<std::string, double> base{{std::string(rol::vendedor), 10},
@@ -47,9 +43,4 @@ Status controlDescuento(const Data& d, std::string_view rol, std::string_view cl
         "% de descuento. Para uno mayor, pedíselo a un administrador o gerente.");
   return Status::Ok();
 }
-Status controlDescuento(const Store& s, std::string_view rol, std::string_view cliente,
-                        std::string_view texto) {
-  return controlDescuento(s.D, rol, cliente, texto);
-}
-
 }  // namespace tarvelo

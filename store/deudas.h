@@ -3,9 +3,8 @@
 // and the products in stock about to expire.
 //
 // Payments cover the oldest debts first, so a balance still owed is laid on
-// the newest debt movements (impagos). Pure computation over the document:
-// the functions taking Data read it under the caller's store lock (any mode)
-// and change nothing.
+// the newest debt movements (impagos). Pure computation over the document
+// given, with no lock of its own; nothing changes.
 #pragma once
 
 #include <map>

@@ -48,8 +48,6 @@ std::string cerradoHasta(const Data& d) {
   return mayor ? mayor->Hasta : std::string();
 }
 
-std::string cerradoHasta(const Store& s) { return cerradoHasta(s.D); }
-
 bool tocaFecha(std::string_view rol, std::string_view tabla, const Row& row) {
   if (rol == rol::admin) return true;
   if (!esTablaFecha(tabla)) return true;
@@ -102,11 +100,6 @@ Status controlFecha(const Data& d, std::string_view tabla, Row& row, std::string
   return Status::Ok();
 }
 
-Status controlFecha(const Store& s, std::string_view tabla, Row& row, std::string_view id,
-                    std::string_view rol) {
-  return controlFecha(s.D, tabla, row, id, rol);
-}
-
 void logFecha(Data& d, const User& u, const Table& t, const Row* antes, const Row& nuevo) {
   if (!esTablaFecha(t.Key)) return;
   const std::string& fecha = nuevo.get("fecha");
@@ -132,10 +125,6 @@ void logFecha(Data& d, const User& u, const Table& t, const Row* antes, const Ro
   if (!motivo.empty()) despues += ": " + motivo;
 
   logCambio(d, u, t.Title, registro, "Fecha de otro día", previo, despues);
-}
-
-void logFecha(Store& s, const User& u, const Table& t, const Row* antes, const Row& nuevo) {
-  logFecha(s.D, u, t, antes, nuevo);
 }
 
 }  // namespace tarvelo

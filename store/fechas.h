@@ -10,9 +10,8 @@
 // Dates are YYYY-MM-DD texts compared as plain text; today comes from today()
 // (store/formats.h), so tests pin it with platform::ScopedClock.
 //
-// Locks: nothing here locks. Callers hold the store lock: the read lock at
-// least for cerradoHasta, tocaFecha and puedeTocar, the write lock around
-// controlFecha and logFecha, which belong to a save.
+// Locks: nothing here locks; the functions taking Data read (logFecha
+// changes) the document they are given.
 #pragma once
 
 #include <string>
@@ -25,7 +24,6 @@
 
 namespace tarvelo {
 
-struct Store;
 struct Table;
 
 // The date-controlled tables, in order: ventas compras cobros pagos gastos.
@@ -35,7 +33,6 @@ bool esTablaFecha(std::string_view tabla);
 // The Hasta of the year close with the greatest Anio (the first in Cierres
 // when two share it); "" when no year is closed.
 std::string cerradoHasta(const Data& d);
-std::string cerradoHasta(const Store& s);
 
 // True when the role may touch the row as far as its date goes: admin always,
 // rows of other tables always, else only a row whose fecha is exactly today.
@@ -52,13 +49,10 @@ bool puedeTocar(const User& u, std::string_view tabla, const Row& row);
 // dates and dates of a closed year pass here: the validator refuses them.
 Status controlFecha(const Data& d, std::string_view tabla, Row& row, std::string_view id,
                     std::string_view rol);
-Status controlFecha(const Store& s, std::string_view tabla, Row& row, std::string_view id,
-                    std::string_view rol);
 
 // After a row of the table passed validation: appends one "Fecha de otro día"
 // entry for the user when the new fecha is before today or differs from the
 // stored version's (antes: nullptr for a new row). Other tables: nothing.
 void logFecha(Data& d, const User& u, const Table& t, const Row* antes, const Row& nuevo);
-void logFecha(Store& s, const User& u, const Table& t, const Row* antes, const Row& nuevo);
 
 }  // namespace tarvelo

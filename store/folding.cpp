@@ -409,18 +409,10 @@ const Row* parecido(const Data& d, std::string_view table, std::string_view name
   return nullptr;
 }
 
-const Row* parecido(const Store& s, std::string_view table, std::string_view name) {
-  return parecido(s.D, table, name);
-}
-
 std::string canonico(const Data& d, std::string_view table, std::string_view name) {
   if (name.empty()) return {};
   if (const Row* r = parecido(d, table, name)) return r->get("nombre");
   return std::string(name);
-}
-
-std::string canonico(const Store& s, std::string_view table, std::string_view name) {
-  return canonico(s.D, table, name);
 }
 
 }  // namespace tarvelo

@@ -10,7 +10,7 @@
 // Texts are UTF-8; a byte that does not start a valid sequence counts as the
 // character U+FFFD, so invalid input is never a crash or a loop.
 //
-// parecido/canonico read the data document: the caller holds the store lock.
+// parecido/canonico read the document they are given, with no lock of their own.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,6 @@
 namespace tarvelo {
 
 struct Data;
-struct Store;
 class Row;
 
 // --- Characters ------------------------------------------------------------
@@ -126,16 +125,14 @@ std::string formaNombre(std::string_view name);
 // none is.
 std::string findFold(const std::vector<std::string>& allowed, std::string_view typed);
 
-// --- Rows a name means (caller holds the store lock) ------------------------
+// --- Rows a name means ------------------------------------------------------
 
 // The first row of the table whose `nombre` equals the name under igualFold
 // (not trimmed), else the first whose `nombre` is mismoNombre with it, else
 // nullptr. A missing table is empty. The pointer lives as long as the row does.
 const Row* parecido(const Data& d, std::string_view table, std::string_view name);
-const Row* parecido(const Store& s, std::string_view table, std::string_view name);
 // The stored `nombre` of the row parecido finds, else the name as given; an
 // empty name gives "".
 std::string canonico(const Data& d, std::string_view table, std::string_view name);
-std::string canonico(const Store& s, std::string_view table, std::string_view name);
 
 }  // namespace tarvelo

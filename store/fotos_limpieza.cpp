@@ -33,6 +33,7 @@ void borrarFoto(const Store& s, std::string_view id) {
 std::vector<std::string> borrarFotosSinUso(const Store& s,
                                            const std::vector<std::string>& candidatas,
                                            const std::set<std::string, std::less<>>& pendientes) {
+  s.mu.AssertReadHeld();
   std::vector<std::string> borradas;
   if (candidatas.empty()) return borradas;
   const auto usadas = fotosEnUso(s.D);

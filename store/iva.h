@@ -11,9 +11,8 @@
 // A percentage of -100 or less (which would divide by zero or flip signs) and
 // a non-finite one are never accepted, so every division here is safe.
 //
-// Locks: ivaNorm and ivaPct touch no shared data. The functions taking Data
-// (or Store) read the document and need the caller's store lock (the read
-// side suffices); none of them writes anything.
+// Locks: none of its own. ivaNorm and ivaPct touch no shared data; the
+// functions taking Data read the document they are given and write nothing.
 #pragma once
 
 #include <optional>
@@ -23,7 +22,6 @@
 
 #include "store/data.h"
 #include "store/row.h"
-#include "store/store.h"
 
 namespace tarvelo {
 
@@ -39,7 +37,6 @@ std::optional<double> ivaPct(std::string_view text);
 // The product's percentage: its own `iva`, else the business default
 // (iva_def), else 21. nullptr: the default.
 double ivaProd(const Data& d, const Row* producto);
-inline double ivaProd(const Store& s, const Row* producto) { return ivaProd(s.D, producto); }
 // Stamps a sale, quote or purchase line with its product's rate (`_iva`)
 // when the company is a registered VAT payer (Responsable inscripto), and
 // leaves it alone otherwise. producto: the line's product when the caller has
@@ -49,21 +46,11 @@ void sellarIva(const Data& d, Row& linea);
 // A line's percentage: its `_iva`, else that of the first product whose
 // nombre equals its producto ignoring case.
 double ivaFila(const Data& d, const Row& linea);
-inline double ivaFila(const Store& s, const Row& linea) { return ivaFila(s.D, linea); }
 // The VAT contained in the totals of the stamped lines, rounded to cents.
 double ivaContenido(const Data& d, const std::vector<const Row*>& lineas);
 double ivaContenido(const Data& d, const std::vector<Row>& lineas);
-inline double ivaContenido(const Store& s, const std::vector<Row>& lineas) {
-  return ivaContenido(s.D, lineas);
-}
-inline double ivaContenido(const Store& s, const std::vector<const Row*>& lineas) {
-  return ivaContenido(s.D, lineas);
-}
 // The gross amount of a net one at the product's rate, rounded to cents.
 double conIVA(const Data& d, const Row* producto, double neto);
-inline double conIVA(const Store& s, const Row* producto, double neto) {
-  return conIVA(s.D, producto, neto);
-}
 
 // One rate group of the estimate.
 struct IVAAlic {
@@ -100,6 +87,5 @@ struct IVAMes {
 // The estimate of the month mes ("YYYY-MM"): stamped live sales less their
 // returns, stamped live purchases. Expenses never take part.
 IVAMes ivaMes(const Data& d, std::string_view mes);
-inline IVAMes ivaMes(const Store& s, std::string_view mes) { return ivaMes(s.D, mes); }
 
 }  // namespace tarvelo

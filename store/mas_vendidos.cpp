@@ -78,6 +78,7 @@ std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limi
 }
 
 std::vector<TopP> masVendidos(const Store& s, std::string_view desde, size_t limite) {
+  s.mu.AssertReadHeld();
   const std::vector<Row>& ventas = s.D.rows("ventas");
   const std::string dia(desde);
   auto v = s.derivados.obtener<VendidoDesde>(

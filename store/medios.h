@@ -4,8 +4,7 @@
 // `medio` (and the legs kept in `_split`) of the money tables ventas, compras,
 // cobros, pagos, gastos and devoluciones, in that order, row by row. It works
 // on any set of tables: the live document's and a loaded year archive's alike.
-// No lock of its own: the caller holds the store's write lock when the tables
-// are the live ones, and saves afterwards.
+// No lock of its own; on the live tables the caller saves afterwards.
 #pragma once
 
 #include <functional>

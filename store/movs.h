@@ -8,8 +8,8 @@
 // the newest first). No movements is no field at all. The record save writes
 // the same text for a typed opening balance.
 //
-// Pure functions over rows and the document; movsDeudaCli and movsDeudaProv
-// read the document under the caller's store lock (any mode).
+// Pure functions over rows and the document given; movsDeudaCli on a Store
+// asserts its lock (any mode).
 #pragma once
 
 #include <map>
@@ -57,10 +57,6 @@ std::map<std::string, std::vector<mov>> movsDeudaProv(const Data& d);
 inline std::map<std::string, std::vector<mov>> movsDeudaCli(const Store& s) {
   s.mu.AssertReadHeld();
   return movsDeudaCli(s.D);
-}
-inline std::map<std::string, std::vector<mov>> movsDeudaProv(const Store& s) {
-  s.mu.AssertReadHeld();
-  return movsDeudaProv(s.D);
 }
 
 }  // namespace tarvelo

@@ -115,9 +115,4 @@ std::string avisoAjusteNegativo(const Data& d, const Row& row, const Row& p, std
          " (tenía " + qtyU(antes, kg) +
          "). Si falta cargar una compra, cargala para que vuelva a dar bien.";
 }
-std::string avisoAjusteNegativo(const Store& s, const Row& row, const Row& p, std::string_view id,
-                                const Agg* agg) {
-  return avisoAjusteNegativo(s.D, row, p, id, agg);
-}
-
 }  // namespace tarvelo

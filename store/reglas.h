@@ -7,8 +7,8 @@
 // cost, check stock and keep master names unique. Reached only through
 // validarFila (store/validar.h), except avisoAjusteNegativo.
 //
-// Locks: as the validation, under the caller's store write lock. Only the row
-// being validated changes.
+// Locks: as the validation, none of their own. Only the row being validated
+// changes.
 #pragma once
 
 #include <optional>
@@ -61,8 +61,6 @@ std::string reglasDeTabla(FilaEnCurso& f);
 // stored version of the row with that id (same product and variant) is taken
 // out of the stock first. agg: computed here when nullptr.
 std::string avisoAjusteNegativo(const Data& d, const Row& ajuste, const Row& producto,
-                                std::string_view id, const Agg* agg);
-std::string avisoAjusteNegativo(const Store& s, const Row& ajuste, const Row& producto,
                                 std::string_view id, const Agg* agg);
 
 // The table rules, one per file.

@@ -71,6 +71,7 @@ void sumarUsos(IndiceUsos& x, const Data& d, std::string_view tabla) {
 }  // namespace
 
 int usosVigentes(const Store& s, std::string_view tabla, std::string_view nombre) {
+  s.mu.AssertReadHeld();
   if (recorta(nombre).empty()) return 0;
   const auto& refs = referencias(tabla);
   if (refs.empty()) return 0;
@@ -129,6 +130,7 @@ void renombrarMediosCierres(std::vector<Cierre>& cierres, const RenombresMedios&
 }
 
 int renombrarMedios(Store& s, const RenombresMedios& r) {
+  s.mu.AssertWriteHeld();
   if (r.empty()) return 0;
   auto f = [&r](std::string_view medio) -> std::string {
     auto it = r.find(claveMedio(medio));

@@ -152,6 +152,7 @@ std::vector<const Row*> sortedRows(const std::vector<Row>& rows, const Table& t)
 }
 
 std::shared_ptr<const std::vector<const Row*>> ordenVigente(const Store& s, const Table& t) {
+  s.mu.AssertReadHeld();
   const Table* tp = &t;
   return s.derivados.obtener<std::vector<const Row*>>(
       s.mu, "orden:" + t.Key, {t.Key}, [&s, tp] { return sortedRows(s.D.rows(tp->Key), *tp); });

@@ -5,9 +5,9 @@
 // "1" and each change to it writes nextRev of the stored one; forms carry the
 // `_rev` they showed, and a save whose `_rev` moved on is refused by the caller.
 //
-// Locking: addRow and stampMov on a stored row change the document and run
-// under the store's write lock, held by the caller; sortedRows reads under at
-// least the read lock. Nothing here saves: the caller saves once afterwards.
+// Locking: addRow changes the document given (its Store form asserts the
+// write lock); sortedRows reads the rows given and ordenVigente asserts the
+// store lock. Nothing here saves: the caller saves once afterwards.
 #pragma once
 
 #include <memory>

@@ -16,9 +16,6 @@ const std::vector<std::string>& subcatsDe(const Config& c, std::string_view cate
     if (igualFold(k, cat)) return subs;
   return kNinguna;
 }
-const std::vector<std::string>& subcatsDe(const Store& s, std::string_view categoria) {
-  return subcatsDe(s.D.config, categoria);
-}
 
 std::string validarSubcat(const Data& d, Row& row, std::string_view id) {
   std::string sub = val::recortado(row, "subcategoria");
@@ -40,10 +37,6 @@ std::string validarSubcat(const Data& d, Row& row, std::string_view id) {
   return "La subcategoría \"" + sub + "\" no está cargada dentro de \"" + cat +
          "\". Agregala en Configuración → Subcategorías de producto.";
 }
-std::string validarSubcat(const Store& s, Row& row, std::string_view id) {
-  return validarSubcat(s.D, row, id);
-}
-
 std::vector<std::string> catsProd(const Data& d) {
   std::vector<std::string> out = d.config.cat_prod;
   std::unordered_set<std::string> vistas;

@@ -2,8 +2,8 @@
 // the check of a product's subcategory against them, and the categories
 // offered for products.
 //
-// Locks: reads the document under the caller's store lock; changes only the
-// row given.
+// Locks: none of its own; validarSubcat reads the document it is given and
+// changes only the row given.
 #pragma once
 
 #include <string>
@@ -15,20 +15,16 @@
 
 namespace tarvelo {
 
-struct Store;
-
 // The list stored under the sub_cat key equal (igualFold) to the trimmed
 // category; an empty list when there is none or the category is blank. The
 // reference lives as long as the settings are not changed.
 const std::vector<std::string>& subcatsDe(const Config& c, std::string_view categoria);
-const std::vector<std::string>& subcatsDe(const Store& s, std::string_view categoria);
 
 // A blank subcategoria passes; one without a category is refused; one
 // configured under the category (ignoring case) is rewritten in the
 // configured spelling; an edited product (id not empty) that already had this
 // category and subcategory passes unchanged; anything else is refused.
 std::string validarSubcat(const Data& d, Row& producto, std::string_view id);
-std::string validarSubcat(const Store& s, Row& producto, std::string_view id);
 
 // The categories to offer in filters and forms: cat_prod in its order, then,
 // in the stored order of the products, each product's categoria as stored

@@ -5,8 +5,9 @@
 // 32-byte key), salt and hash in standard base64. No password or hash is ever
 // logged by these functions, and callers must not log them either.
 //
-// Locks: findUser reads Users of the document and needs the caller's store
-// lock (the write lock when the caller changes the user through the result).
+// Locks: findUser on a Store asserts its lock, any mode (the write lock when
+// the caller changes the user through the result); on a Data it reads the
+// document given.
 // setPw on a stored user runs under the write lock. hashPw, newUser, check,
 // roles, roleName and in touch no shared data. check reads only the User it is
 // given: the login copies the user under the read lock and checks the copy
@@ -75,7 +76,8 @@ void setPw(User& u, std::string_view password);
 // The first user, in stored order, whose Usuario equals name under simple
 // Unicode case folding (name is not trimmed), or nullptr. The pointer refers
 // into Users of the document: changes through it change the document, and it
-// is valid only while the caller holds the store lock and Users is not resized.
+// is valid only while the lock it was found under is held and Users is not
+// resized.
 User* findUser(Store& s, std::string_view name);
 const User* findUser(const Store& s, std::string_view name);
 User* findUser(Data& d, std::string_view name);

@@ -166,10 +166,6 @@ bool campoKg(const Data& d, std::string_view tabla, std::string_view campo, cons
     return esKg(val::producto(d, row.get("producto")));
   return false;
 }
-bool campoKg(const Store& s, std::string_view tabla, std::string_view campo, const Row& row) {
-  return campoKg(s.D, tabla, campo, row);
-}
-
 namespace {
 
 Validacion validarSinFechas(Data& d, const Table& t, Row& row, std::string_view id,

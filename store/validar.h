@@ -17,9 +17,10 @@
 // one per call). Callers that validate many rows in one operation compute an
 // Agg once and pass it to every call.
 //
-// Locks: callers hold the store's write lock from validation to the save that
-// follows, so stock, the code counter and the duplicate checks see the
-// document the save writes. Nothing here locks, logs or saves.
+// Locks: none of its own; validarFila reads the document it is given. A save
+// of the live store validates under the write lock it keeps until the save,
+// so stock, the code counter and the duplicate checks see the document the
+// save writes. Nothing here locks, logs or saves.
 #pragma once
 
 #include <string>
@@ -32,7 +33,6 @@
 
 namespace tarvelo {
 
-struct Store;
 struct Table;
 struct Agg;
 
@@ -73,6 +73,5 @@ Validacion validarFila(Data& d, const Table& t, Row& row, const OpcionesValidar&
 // unidad is Kilo; in ventas, compras and ajustes cantidad and real when the
 // row's product is sold by the kilo; never elsewhere.
 bool campoKg(const Data& d, std::string_view tabla, std::string_view campo, const Row& row);
-bool campoKg(const Store& s, std::string_view tabla, std::string_view campo, const Row& row);
 
 }  // namespace tarvelo

@@ -134,6 +134,7 @@ int64_t usosVariante(const Data& d, std::string_view producto, std::string_view 
 }
 
 int64_t usosVarianteVigentes(const Store& s, std::string_view producto, std::string_view label) {
+  s.mu.AssertReadHeld();
   // vkey -> uses, and the rows of each table counted (appended rows fold in).
   struct Indice {
     std::unordered_map<std::string, int64_t> m;

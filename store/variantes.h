@@ -8,10 +8,11 @@
 // equal; the key is also how Agg keeps variant movements (VarMov).
 //
 // Locks: the plain text functions touch no shared data. The functions taking
-// Data (or Store) read the document and need the caller's store lock, the
-// read side at least; the pointers they return point into the document and
-// last while that lock is held and the table is not changed. None of them
-// changes anything. Resolving and validating rows lives in variantes_validar.h.
+// Data read the document they are given, with no lock of their own; the
+// pointers they return point into it and last while the table is not changed
+// (for a live store's document, while the lock it was read under is held).
+// None of them changes anything. usosVarianteVigentes asserts the store lock.
+// Resolving and validating rows lives in variantes_validar.h.
 #pragma once
 
 #include <cstdint>
@@ -45,44 +46,27 @@ bool ordenVar(const Row& a, const Row& b);
 // The variants whose trimmed producto equals the trimmed name ignoring case,
 // in table order, then stable-sorted by ordenVar.
 std::vector<const Row*> variantesDe(const Data& d, std::string_view producto);
-inline std::vector<const Row*> variantesDe(const Store& s, std::string_view producto) {
-  return variantesDe(s.D, producto);
-}
 // The first variant, in table order, whose identity key equals vkey(producto, label).
 const Row* findVar(const Data& d, std::string_view producto, std::string_view label);
-inline const Row* findVar(const Store& s, std::string_view producto, std::string_view label) {
-  return findVar(s.D, producto, label);
-}
 // The first variant whose trimmed codigo equals the trimmed code ignoring
 // case; nullptr for an empty code or none.
 const Row* varPorCodigo(const Data& d, std::string_view codigo);
-inline const Row* varPorCodigo(const Store& s, std::string_view codigo) {
-  return varPorCodigo(s.D, codigo);
-}
 
 // A variant's stock: its stock_inicial plus VarMov at its identity key.
 double stockVar(const Agg& a, const Row& variante);
 // The stock of the named variant of the product when the trimmed label names
 // an existing one, else the product's whole stock.
 double stockDe(const Data& d, const Agg& a, const Row& producto, std::string_view label);
-inline double stockDe(const Store& s, const Agg& a, const Row& producto, std::string_view label) {
-  return stockDe(s.D, a, producto, label);
-}
 // The stock not assigned to any variant: the whole stock minus the variants'
 // stock. May be negative.
 double sinVariante(const Data& d, const Agg& a, const Row& producto);
-inline double sinVariante(const Store& s, const Agg& a, const Row& producto) {
-  return sinVariante(s.D, a, producto);
-}
 
 // How many rows of ventas, compras, ajustes, devoluciones and presupuestos
 // (voided ones included) name this variant (same identity key, non-blank variante).
 int64_t usosVariante(const Data& d, std::string_view producto, std::string_view label);
-inline int64_t usosVariante(const Store& s, std::string_view producto, std::string_view label) {
-  return usosVariante(s.D, producto, label);
-}
 // The same answer from an index of variant keys to uses kept for the revision
-// of those tables (store/derivados.h) instead of a scan. The caller holds s.mu.
+// of those tables (store/derivados.h) instead of a scan. The caller holds s.mu
+// (any mode; asserted).
 int64_t usosVarianteVigentes(const Store& s, std::string_view producto, std::string_view label);
 
 }  // namespace tarvelo

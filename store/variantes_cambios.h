@@ -1,8 +1,8 @@
 // What an edit of a variant changes beyond its own row: the movements that
 // name it follow a new label, and the edit's fields go to the change log.
 //
-// Locks: both change the document; the caller holds the store's write lock
-// and saves (or undoes) afterwards.
+// Locks: none of their own. Both change the document given; the caller saves
+// (or undoes) afterwards.
 #pragma once
 
 #include <string>

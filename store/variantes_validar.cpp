@@ -54,7 +54,6 @@ std::string resolverVariante(const Data& d, Row& row) {
   row.erase("variante");
   return "";
 }
-std::string resolverVariante(const Store& s, Row& row) { return resolverVariante(s.D, row); }
 
 std::string validarVariante(const Data& d, Row& row, std::string_view id) {
   const Row* prod = val::producto(d, row.get("producto"));
@@ -88,8 +87,4 @@ std::string validarVariante(const Data& d, Row& row, std::string_view id) {
     return "El código \"" + codigo + "\" ya lo usa otro producto o variante.";
   return "";
 }
-std::string validarVariante(const Store& s, Row& row, std::string_view id) {
-  return validarVariante(s.D, row, id);
-}
-
 }  // namespace tarvelo

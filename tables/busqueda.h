@@ -7,7 +7,7 @@
 // words of a query hold no white space, a word never matches across two
 // values, so the order of the entries does not matter.
 //
-// Pure functions; the caller holds the store's read lock while the row is read.
+// Pure functions over the row given, with no lock of their own.
 #pragma once
 
 #include <string>

@@ -4,8 +4,8 @@
 // every shown row, and the card columns of narrow screens.
 //
 // The label and tip tables are built once, on first use, and only read after.
-// Everything else is a pure function of its arguments; the callers hold the
-// store's read lock while rows, the aggregate and the settings are read.
+// Everything else is a pure function of its arguments, with no lock of its
+// own.
 #pragma once
 
 #include <string>

@@ -270,6 +270,7 @@ FormData formFor(const Data& d, const Table& t, const Row& rec, std::string_view
 
 FormData formFor(App& a, const Table& t, const Row& rec, std::string_view id,
                  std::string_view rol) {
+  a.s.mu.AssertReadHeld();
   return armarForm(a.s.D, &a.s, t, rec, id, rol);
 }
 
@@ -315,7 +316,5 @@ Datalists dl(const Data& d) {
   for (auto& [k, v] : out) std::sort(v.begin(), v.end());
   return out;
 }
-
-Datalists dl(App& a) { return dl(a.s.D); }
 
 }  // namespace tarvelo

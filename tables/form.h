@@ -8,9 +8,10 @@
 // reads them again as typed input. valorForm is the same reverse formatting
 // for fields a form did not post.
 //
-// Locks: formFor and dl read the data document; their callers hold the
-// store's read lock and they take no lock themselves. agrupar and valorForm
-// touch only their arguments. Nothing here outlives the request.
+// Locks: none taken. formFor on the App reads the live store under the read
+// lock its caller holds (asserted); formFor and dl on a Data read the
+// document given. agrupar and valorForm touch only their arguments. Nothing here outlives the
+// request.
 #pragma once
 
 #include <map>
@@ -102,7 +103,6 @@ bool esKindPicker(Kind kind);
 // present; the other kinds only when they got an entry.
 using Datalists = std::map<std::string, std::vector<std::string>>;
 Datalists dl(const Data& d);
-Datalists dl(App& a);
 
 // The thumbnail address of a photo id ("" unless the id is valid).
 inline std::string miniaturaFoto(std::string_view id) { return fotoURL(id, true); }

@@ -37,6 +37,7 @@ std::string scriptListas(const Data& d) {
 }
 
 std::shared_ptr<const ListasScript> listasVigentes(const Store& s) {
+  s.mu.AssertReadHeld();
   return s.derivados.obtener<ListasScript>(
       s.mu, "listas",
       {tabla::productos, tabla::variantes, tabla::clientes, tabla::proveedores, kParteConfig},
@@ -49,7 +50,10 @@ std::shared_ptr<const ListasScript> listasVigentes(const Store& s) {
       });
 }
 
-std::string direccionListas(const Store& s) { return "/listas/" + listasVigentes(s)->etag + ".js"; }
+std::string direccionListas(const Store& s) {
+  s.mu.AssertReadHeld();
+  return "/listas/" + listasVigentes(s)->etag + ".js";
+}
 
 void listasGet(App& a, Respuesta& w, Pedido& p, const User&) {
   std::shared_ptr<const ListasScript> l;

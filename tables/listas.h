@@ -11,7 +11,7 @@
 // and U+2029 escaped), as every value for a page script does.
 //
 // Locks: listasVigentes and direccionListas need the store lock held by the
-// caller, in any mode (they read productos, variantes, clientes, proveedores
+// caller, in any mode, and assert it (they read productos, variantes, clientes, proveedores
 // and the settings); listasGet takes the read lock itself.
 #pragma once
 

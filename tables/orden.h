@@ -3,7 +3,7 @@
 // order, so equal keys keep the standard order they came in (master tables by
 // name, movements newest first) in both directions.
 //
-// Pure over its arguments; the caller holds the store's read lock.
+// Pure over its arguments, with no lock of its own.
 #pragma once
 
 #include <string_view>

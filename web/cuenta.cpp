@@ -64,7 +64,7 @@ void perfilPost(App& a, Respuesta& w, Pedido& r, const User& yo) {
   std::string err;
   {
     EscrituraGuard g(a.s.mu);
-    User* u = findUser(a.s.D, yo.Usuario);
+    User* u = findUser(a.s, yo.Usuario);
     if (!u || !check(*u, actual)) {
       err = "La clave actual no es correcta.";
     } else {

@@ -3,8 +3,8 @@
 // use. The navigation tables and itemsDe live in web/nav.h.
 //
 // Locks: hub holds the store's read lock only while datosDe runs and renders
-// after releasing it. datosDe reads the document and needs the caller's read
-// lock; it changes nothing. The figures are worked out on every visit from
+// after releasing it. datosDe reads the document given, with no lock of its
+// own; it changes nothing. The figures are worked out on every visit from
 // the rows (one aggregate pass plus a pass per figure); nothing is cached.
 #pragma once
 

@@ -146,7 +146,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
   std::optional<User> copia;
   {
     LecturaGuard g(a.s.mu);
-    if (const User* u = findUser(a.s.D, nombre)) {
+    if (const User* u = findUser(a.s, nombre)) {
       clave_lim = minusculas(u->Usuario);
       adminLocal = u->Rol == rol::admin && u->Activo && esLocal(r);
       copia = *u;
@@ -193,7 +193,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
   }
   if (bien) {
     LecturaGuard g(a.s.mu);
-    const User* u = findUser(a.s.D, login);
+    const User* u = findUser(a.s, login);
     if (!u || u->ID != copia->ID || !u->Activo || u->Salt != copia->Salt || u->Hash != copia->Hash)
       bien = false;
   }
@@ -210,7 +210,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
   // The short password of an administrator is marked (a failed save is not reported).
   if (corta) {
     EscrituraGuard g(a.s.mu);
-    if (User* u = findUser(a.s.D, login); u && !u->ClaveCorta) {
+    if (User* u = findUser(a.s, login); u && !u->ClaveCorta) {
       Deshacer undo(a.s.D, a.s.D.config);
       undo.usuarios(a.s.D);
       u->ClaveCorta = true;

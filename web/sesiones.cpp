@@ -48,7 +48,7 @@ std::optional<User> userFrom(App& a, const Pedido& r) {
   bool inactivo = false;
   {
     LecturaGuard g(a.s.mu);
-    const User* u = findUser(a.s.D, si.user);
+    const User* u = findUser(a.s, si.user);
     if (u && u->ID == si.uid) {
       if (u->Activo)
         copia = *u;
@@ -66,7 +66,7 @@ std::optional<User> userFrom(App& a, const Pedido& r) {
 
 int64_t uidDe(App& a, std::string_view usuario) {
   LecturaGuard g(a.s.mu);
-  const User* u = findUser(a.s.D, usuario);
+  const User* u = findUser(a.s, usuario);
   return u ? u->ID : 0;
 }
 

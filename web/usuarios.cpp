@@ -91,7 +91,7 @@ std::vector<Conectado> listaConectados(App& a, SesionesBloqueadas, platform::Tim
     LecturaGuard g(a.s.mu);
     for (const auto& [k, seen] : ultimo) {
       Conectado c{k, k, haceCuanto(now - seen)};
-      if (const User* u = findUser(a.s.D, k)) {
+      if (const User* u = findUser(a.s, k)) {
         c.Usuario = u->Usuario;
         if (!blanco(u->Nombre)) c.Nombre = u->Nombre;
       }
@@ -203,7 +203,7 @@ void userAdd(App& a, Respuesta& w, Pedido& r, const User& yo) {
   std::string err;
   {
     EscrituraGuard g(a.s.mu);
-    if (findUser(a.s.D, usuario)) {
+    if (findUser(a.s, usuario)) {
       err = "Ese usuario ya existe.";
     } else {
       Deshacer copia = deshacerUsuarios(a.s.D);
@@ -227,7 +227,7 @@ void userUpd(App& a, Respuesta& w, Pedido& r, const User& yo) {
   {
     EscrituraGuard g(a.s.mu);
     Data& d = a.s.D;
-    User* t = findUser(d, usuario);
+    User* t = findUser(a.s, usuario);
     if (!t) {
       err = "Usuario inexistente.";
     } else {
@@ -325,7 +325,7 @@ void usuarioDesconectar(App& a, Respuesta& w, Pedido& r, const User& yo) {
   std::string mostrado = nombre;
   {
     LecturaGuard g(a.s.mu);
-    if (const User* u = findUser(a.s.D, nombre); u && !blanco(u->Nombre)) mostrado = u->Nombre;
+    if (const User* u = findUser(a.s, nombre); u && !blanco(u->Nombre)) mostrado = u->Nombre;
   }
   int n;
   {
@@ -345,7 +345,7 @@ void usuarioDesbloquear(App& a, Respuesta& w, Pedido& r, const User& yo) {
   std::string usuario, disp;
   {
     LecturaGuard g(a.s.mu);
-    const User* u = findUser(a.s.D, std::string(recorta(f.get("usuario"))));
+    const User* u = findUser(a.s, std::string(recorta(f.get("usuario"))));
     if (!u) return volver(w, r, "", "Usuario inexistente.");
     usuario = u->Usuario;
     disp = nombreVisible(*u);

@@ -55,7 +55,7 @@ int desconectar(App& a, SesionesBloqueadas, std::string_view usuario, std::strin
 std::string nombreVisible(const User& u);
 
 // What a user change may have to undo when its save fails: the users, Seq
-// and the change log. Taken under the store's write lock.
+// and the change log, copied from the document given before the change.
 Deshacer deshacerUsuarios(const Data& d);
 
 // escribirCambio (store/escribir.h) with its failure as text ("" when saved).

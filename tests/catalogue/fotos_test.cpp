@@ -303,8 +303,12 @@ TEST_F(Fotos, CleanUpSparesEveryPhotoSomeoneHolds) {
   s.D.rowsMut("ventas").push_back(
       Row{{"producto", "Remera"}, {"_foto", suelta}});  // not a photo key
 
-  auto borradas = borrarFotosSinUso(
-      s, {enProducto, enVariante, pendiente, reciente, suelta, "roto"}, {pendiente});
+  std::vector<std::string> borradas;
+  {
+    LecturaGuard g(s.mu);
+    borradas = borrarFotosSinUso(s, {enProducto, enVariante, pendiente, reciente, suelta, "roto"},
+                                 {pendiente});
+  }
   EXPECT_EQ(borradas, std::vector<std::string>{suelta});
   for (const auto& id : {enProducto, enVariante, pendiente, reciente, noCandidata}) {
     EXPECT_TRUE(hayFoto(id)) << id;
@@ -328,11 +332,15 @@ TEST_F(Fotos, StoringAgainRestartsTheGracePeriod) {
     auto r = guardarFotoNueva(s, jpg);  // another form takes the same picture now
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r->nueva);
+    LecturaGuard g(s.mu);
     EXPECT_TRUE(borrarFotosSinUso(s, {id}, {}).empty());
     EXPECT_TRUE(hayFoto(id));
   }
   platform::ScopedClock despues(t0 + std::chrono::seconds(kGraciaFotoSegundos));
-  EXPECT_EQ(borrarFotosSinUso(s, {id}, {}), std::vector<std::string>{id});
+  {
+    LecturaGuard g(s.mu);
+    EXPECT_EQ(borrarFotosSinUso(s, {id}, {}), std::vector<std::string>{id});
+  }
   EXPECT_FALSE(hayFoto(id));
 }
 

@@ -36,7 +36,7 @@ struct TiendaVar : TiendaCatalogo {
   }
   std::vector<std::string> etiquetas(std::string_view nombre = "Remera") {
     std::vector<std::string> out;
-    for (const Row* v : variantesDe(s, nombre)) out.push_back(varLabel(*v));
+    for (const Row* v : variantesDe(s.D, nombre)) out.push_back(varLabel(*v));
     return out;
   }
   double stockTotal(std::string_view id) { return stock(agg(s), prod(id)); }
@@ -227,7 +227,7 @@ struct TiendaPasar : TiendaVar {
   TiendaPasar() {
     s.D.rowsMut("productos")[0].set("stock_inicial", "4");
     generar("admin", {.atr1 = "Talle", .valores1 = "S, M", .previo = "mismas"});
-    m = findVar(s, "Remera", "M")->get("id");
+    m = findVar(s.D, "Remera", "M")->get("id");
   }
 };
 
@@ -238,7 +238,7 @@ TEST(AsignarStock, MovesStockWithoutVariantAndLogsBothSides) {
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(o.ok, "Se pasaron 3 a \"M\".");
   EXPECT_EQ(t.prod(t.remera).get("stock_inicial"), "1");
-  EXPECT_EQ(findVar(t.s, "Remera", "M")->get("stock_inicial"), "3");
+  EXPECT_EQ(findVar(t.s.D, "Remera", "M")->get("stock_inicial"), "3");
   EXPECT_EQ(t.stockTotal(t.remera), 4);
   ASSERT_EQ(t.s.D.Cambios.size(), log + 2);
   EXPECT_EQ(prueba::campos(t.s.D.Cambios[log]),
@@ -380,7 +380,7 @@ TEST(FotoVariante, SetAndRemoveAVariantsOwnPhoto) {
   auto w = t.subir(t.admin, {{"tipo", "variante"}, {"id", t.m}, {"producto", t.remera}}, &jpg);
   EXPECT_EQ(err(*w), "");
   EXPECT_EQ(ok(*w), "Foto guardada.");
-  const std::string id = findVar(t.s, "Remera", "M")->get("_foto");
+  const std::string id = findVar(t.s.D, "Remera", "M")->get("_foto");
   ASSERT_TRUE(fotoIdValido(id));
   EXPECT_TRUE(fotoExiste(t.s, id));
   EXPECT_EQ(prueba::campos(t.s.D.Cambios.back()),
@@ -389,7 +389,7 @@ TEST(FotoVariante, SetAndRemoveAVariantsOwnPhoto) {
   w = t.subir(t.admin, {{"tipo", "variante"}, {"id", t.m}, {"producto", t.remera}, {"quitar", "1"}},
               nullptr);
   EXPECT_EQ(ok(*w), "Foto quitada. Ahora esta variante muestra la foto general del producto.");
-  EXPECT_FALSE(findVar(t.s, "Remera", "M")->has("_foto"));
+  EXPECT_FALSE(findVar(t.s.D, "Remera", "M")->has("_foto"));
   EXPECT_EQ(prueba::campos(t.s.D.Cambios.back()),
             (std::vector<std::string>{"admin", "Variantes", "Remera · M", "Foto",
                                       "foto " + id.substr(0, 6), ""}));
@@ -462,7 +462,7 @@ TEST(FotoVariante, RefusalsStoreNothing) {
         << c.nombre << ": " << c.w->get("Location");
   }
   EXPECT_EQ(t.archivosDeFotos(), 0u);
-  EXPECT_FALSE(findVar(t.s, "Remera", "M")->has("_foto"));
+  EXPECT_FALSE(findVar(t.s.D, "Remera", "M")->has("_foto"));
 }
 
 TEST(VariantesRutas, TheWayBackIsEscaped) {

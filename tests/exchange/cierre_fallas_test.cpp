@@ -205,7 +205,7 @@ TEST(CierreCaida, KilledAtAnyFileStepTheFolderHoldsTheOldOrTheNewState) {
       ASSERT_OK(st);
       Store& s = **st;
       prueba::instalarPresuPrueba();
-      EXPECT_EQ(difSaldos(s.D, antes, fotoSaldos(s)), "");
+      EXPECT_EQ(difSaldos(s.D, antes, fotoSaldos(s.D)), "");
       const bool cerrado = !s.D.Cierres.empty();
       if (!cerrado) {
         ++viejos;

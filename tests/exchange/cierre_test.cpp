@@ -43,6 +43,7 @@ TEST(Cierre, FirstYearAndClosableYears) {
   EXPECT_EQ(aniosCerrables(t.s, prueba::marzo2026()), (std::vector<int64_t>{2025}));
   EXPECT_TRUE(aniosCerrables(t.s, platform::fromLocal(2025, 6, 1)).empty());
   Store vacio;
+  LecturaGuard gv(vacio.mu);
   EXPECT_EQ(primerAnio(vacio), 0);
   EXPECT_TRUE(aniosCerrables(vacio, prueba::marzo2026()).empty());
 }
@@ -171,12 +172,12 @@ TEST(Cierre, CarriesStockAndBalancesSoNothingMoves) {
   Data previo = t.s.D;
   {
     LecturaGuard g(t.s.mu);
-    antes = fotoSaldos(t.s);
+    antes = fotoSaldos(t.s.D);
   }
   auto r = cerrar(t, 2024);
   ASSERT_OK(r);
-  EXPECT_EQ(difSaldos(t.s.D, antes, fotoSaldos(t.s)), "");
-  EXPECT_EQ(fotoSaldos(t.s), antes);
+  EXPECT_EQ(difSaldos(t.s.D, antes, fotoSaldos(t.s.D)), "");
+  EXPECT_EQ(fotoSaldos(t.s.D), antes);
 
   struct Caso {
     const char* tabla;
@@ -253,7 +254,7 @@ TEST(Cierre, ASecondCloseStartsFromTheCarriedValues) {
   FotoSaldos antes = fotoSaldos(t.s.D);
   ASSERT_OK(cerrar(t, 2024));
   ASSERT_OK(cerrar(t, 2025));
-  EXPECT_EQ(difSaldos(t.s.D, antes, fotoSaldos(t.s)), "");
+  EXPECT_EQ(difSaldos(t.s.D, antes, fotoSaldos(t.s.D)), "");
   EXPECT_EQ(ids(t.s.D.rows("ventas")), (std::vector<std::string>{"53"}));
   // Beto: 70 carried into 2025, plus a 70 sale in January: the newest first.
   const Row* beto = porId(t.s, "clientes", "30");

@@ -98,6 +98,7 @@ TEST(Send, HeadersOfEachFormat) {
   e.Cols = {"A"};
   e.Tipos = {"text"};
   e.Filas = {{std::string("x")}};
+  LecturaGuard g(s.mu);
   Respuesta pdf;
   send(a, pdf, "pdf", e);
   EXPECT_EQ(pdf.status(), 200);

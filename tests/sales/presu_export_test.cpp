@@ -57,6 +57,7 @@ struct Exportable {
 
 TEST(PresuSet, PdfFormTenColumnsNewestFirstGroupedByQuote) {
   Exportable e;
+  LecturaGuard g(e.s.mu);
   expSet x = presuSet(e.s, *findTable("presupuestos"), true);
   EXPECT_EQ(x.Archivo, "presupuestos");
   EXPECT_EQ(x.Titulo, "Presupuestos");
@@ -79,6 +80,7 @@ TEST(PresuSet, PdfFormTenColumnsNewestFirstGroupedByQuote) {
 
 TEST(PresuSet, FullFormFifteenColumnsWithCells) {
   Exportable e;
+  LecturaGuard g(e.s.mu);
   expSet x = presuSet(e.s, *findTable("presupuestos"), false);
   EXPECT_EQ(x.Cols.size(), 15u);
   EXPECT_EQ(x.Cols, (std::vector<std::string>{"Nº", "Fecha", "Válido hasta", "Cliente", "Producto",
@@ -108,6 +110,7 @@ TEST(PresuSet, ASecondStoreIsReadAlone) {
                   {"producto", "Té"},
                   {"cantidad", "1"},
                   {"total", "10"}});
+  LecturaGuard g(viejo.mu);
   expSet x = presuSet(viejo, *findTable("presupuestos"), true);
   ASSERT_EQ(x.Filas.size(), 1u);
   EXPECT_EQ(x.Filas[0][0], Celda{"0001"});
@@ -158,6 +161,7 @@ TEST(PresuArchivables, TheCloseBoundary) {
     Row r = c.presu;
     r.set("nro", "0042");
     s.D.rowsMut("presupuestos").push_back(r);
+    LecturaGuard g(s.mu);
     auto m = presuArchivables(s, H);
     EXPECT_EQ(m.count("0042") == 1, c.va) << c.nombre;
   }
@@ -169,6 +173,7 @@ TEST(PresuArchivables, OneQualifyingRowTakesTheWholeNumber) {
   t.push_back({{"nro", "0001"}, {"estado", "Rechazado"}});  // undated
   t.push_back({{"nro", "0001"}, {"fecha", "2024-02-01"}, {"estado", "Rechazado"}});
   t.push_back({{"nro", "0002"}, {"fecha", "2024-02-01"}, {"estado", "Pendiente"}});
+  LecturaGuard g(s.mu);
   EXPECT_EQ(presuArchivables(s, "2024-12-31"), (std::map<std::string, bool>{{"0001", true}}));
 }
 

@@ -156,7 +156,7 @@ TEST(CerradoHasta, GreatestYearFirstOfTies) {
   for (auto& c : cases) {
     Store s;
     s.D.Cierres = c.cierres;
-    EXPECT_EQ(cerradoHasta(s), c.hasta);
+    EXPECT_EQ(cerradoHasta(s.D), c.hasta);
   }
 }
 

@@ -107,6 +107,7 @@ TEST(RenombrarMedios, RewritesMoneyMovementsAndSplitLegs) {
   d.rowsMut("presupuestos") = {Row{{"medio", "Tarjeta"}}};
   d.rowsMut("ajustes") = {Row{{"medio", "Tarjeta"}}};
 
+  EscrituraGuard g(s.mu);
   EXPECT_EQ(renombrarMedios(s, {{"tarjeta", "Débito"}}), 7);
   EXPECT_EQ(d.rows("ventas")[0].get("medio"), "Débito");
   EXPECT_EQ(d.rows("ventas")[1].get("medio"), "Dividido");
@@ -130,6 +131,7 @@ TEST(RenombrarMedios, FoldsIntoYearClosesAndDropsTheArchiveCache) {
   s.D.Cierres = {viejo, nuevo};
   s.archivos[2022] = nullptr;
 
+  EscrituraGuard g(s.mu);
   EXPECT_EQ(renombrarMedios(s, {{"débito", "Tarjeta de débito"}}), 0);
   using M = std::map<std::string, std::string>;
   EXPECT_EQ(
@@ -154,6 +156,7 @@ TEST(RenombrarMedios, EmptyLookupChangesNothing) {
   s.D.rowsMut("ventas") = {Row{{"medio", "Tarjeta"}}};
   s.D.Cierres.resize(1);
   s.archivos[2023] = nullptr;
+  EscrituraGuard g(s.mu);
   EXPECT_EQ(renombrarMedios(s, {}), 0);
   EXPECT_EQ(s.archivos.size(), 1u);
   EXPECT_TRUE(s.D.Cierres[0].Medios.empty());
