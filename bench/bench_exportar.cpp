@@ -2,12 +2,12 @@
 // and PDF, set and body, beside one agg pass and the plain Deflate (at the
 // writer's level) of the XLSX's worksheet bytes, in the same run. Each
 // export's peak memory (VmHWM, reset before it) is printed beside its size.
-#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "bench/deflate_plano.h"
 #include "bench/medir.h"
 #include "exchange/enviar.h"
 #include "exchange/tablas_export.h"
@@ -32,20 +32,6 @@ long kbDe(const char* campo) {
 }
 
 void reiniciarPico() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-std::string deflar(const std::string& in) {
-  z_stream z{};
-  deflateInit2(&z, kNivelDeflateXlsx, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, in.size()), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@ const { usuarioGuardado, carpetaSembrada, iniciarSembrado, paginaEn } = require(
 const { hoy } = require('./lib/dias');
 const { abrir, sinDesbordar } = require('./lib/navegador');
 const { iniciar } = require('./lib/servidor');
+const { texto, exacto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -58,9 +59,7 @@ let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
 
-const exacto = (t) => new RegExp('^' + t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$');
 const tile = (p, nombre) => p.locator('#vtiles .vtile', { has: p.locator('.vtn', { hasText: exacto(nombre) }) }).first();
-const texto = (t) => (t || '').replace(/\s+/g, ' ').trim();
 
 const pagina = (t, srv, login, ancho) => paginaEn(t, nav, srv, login, CLAVE, ancho);
 

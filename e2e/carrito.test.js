@@ -13,6 +13,7 @@ const path = require('node:path');
 const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
 const { abrir } = require('./lib/navegador');
 const { moverReloj } = require('./lib/sesion');
+const { texto, exacto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -66,10 +67,8 @@ async function entrar(t, srv, login, ancho) {
 }
 
 const ventas = (srv) => (JSON.parse(fs.readFileSync(path.join(srv.carpeta, 'datos.json'), 'utf8')).tables.ventas || []);
-const exacto = (t) => new RegExp('^' + t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$');
 const tile = (p, nombre) => p.locator('#vtiles .vtile', { has: p.locator('.vtn', { hasText: exacto(nombre) }) }).first();
 const lineas = (p) => p.locator('#vlineas .vlinea');
-const texto = (t) => t.replace(/\s+/g, ' ').trim();
 
 async function cobrar(p) {
   await Promise.all([p.waitForURL((u) => u.pathname === '/venta' && u.search !== ''), p.click('#vcobrar')]);

@@ -9,6 +9,7 @@ const path = require('node:path');
 const { usuarioGuardado, iniciarSembrado, sesionTablas, carpetaSembrada } = require('./lib/datos');
 const { abrir, sinDesbordar } = require('./lib/navegador');
 const { iniciar } = require('./lib/servidor');
+const { texto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -39,7 +40,6 @@ let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
 
-const texto = (t) => t.replace(/\s+/g, ' ').trim();
 // A list row's cells as the page shows them (the row's buttons left out).
 const fila = async (p, url, id) => {
   await p.goto(url);

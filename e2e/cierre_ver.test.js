@@ -13,6 +13,7 @@ const { usuarioGuardado, carpetaSembrada, sesionTablas } = require('./lib/datos'
 const { abrir } = require('./lib/navegador');
 const { iniciar } = require('./lib/servidor');
 const { textoPDF } = require('./lib/pdf');
+const { texto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -67,8 +68,6 @@ function archivo() {
 let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
-
-const texto = (t) => (t || '').replace(/\s+/g, ' ').trim();
 
 async function pagina(t, srv, ancho) {
   const p = await sesionTablas(nav, srv, 'admin', CLAVE);

@@ -9,6 +9,7 @@ const assert = require('node:assert/strict');
 const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
 const { abrir } = require('./lib/navegador');
 const { textoPDF } = require('./lib/pdf');
+const { texto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -54,8 +55,6 @@ function documento() {
 let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
-
-const texto = (t) => (t || '').replace(/\s+/g, ' ').trim();
 
 async function pagina(t, srv, login, ancho) {
   const p = await sesionTablas(nav, srv, login, CLAVE);

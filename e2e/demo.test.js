@@ -9,6 +9,7 @@ const assert = require('node:assert/strict');
 const { abrir, paginaNueva, sinDesbordar } = require('./lib/navegador');
 const { iniciarSembrado, datosDe } = require('./lib/datos');
 const { nuevoAdmin } = require('./lib/sesion');
+const { texto } = require('./lib/texto');
 
 const ANCHOS = [1366, 390];
 
@@ -31,8 +32,6 @@ async function sistema(p, srv) {
   assert.equal(r.status(), 200, 'the settings page');
   await p.locator('form[action="/restaurar"]').waitFor({ state: 'visible' });
 }
-
-const texto = (t) => t.replace(/\s+/g, ' ').trim();
 
 async function borrarDemo(p) {
   const f = p.locator('form[action="/config/borrar-demo"]');

@@ -7,6 +7,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { usuarioGuardado, iniciarSembrado, sesionTablas, datosDe } = require('./lib/datos');
 const { abrir } = require('./lib/navegador');
+const { texto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const MERMA = 'Merma (cargo lo que quedó)';
@@ -25,8 +26,6 @@ function documento() {
 let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
-
-const texto = (t) => (t || '').replace(/\s+/g, ' ').trim();
 
 test('a shrinkage typed as 4.250 of 5 kg stores 0,75 kg lost', async (t) => {
   const srv = await iniciarSembrado('tarvelo-merma-', documento());

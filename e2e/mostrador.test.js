@@ -10,6 +10,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { usuarioGuardado, iniciarSembrado, sesionTablas, datosDe } = require('./lib/datos');
 const { abrir } = require('./lib/navegador');
+const { texto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -58,7 +59,6 @@ async function venta(t, ancho, alto = 900) {
 
 const ventas = (srv) => datosDe(srv).tables.ventas || [];
 const lineas = (p) => p.locator('#vlineas .vlinea');
-const texto = (t) => t.replace(/\s+/g, ' ').trim();
 const tile = (p, nombre) => p.locator('#vtiles .vtile', { has: p.locator('.vtn', { hasText: new RegExp('^' + nombre + '$') }) }).first();
 async function enBuscador(p) {
   const r = await p.evaluate(() => [document.activeElement === document.getElementById('vbuscar'), document.activeElement.outerHTML.slice(0, 120)]);

@@ -13,6 +13,7 @@ const path = require('node:path');
 const { usuarioGuardado, iniciarSembrado, paginaEn, paginaSembrada } = require('./lib/datos');
 const { mesPasado } = require('./lib/dias');
 const { abrir } = require('./lib/navegador');
+const { texto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -47,8 +48,6 @@ function documento(mes) {
 let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
-
-const texto = (t) => (t || '').replace(/\s+/g, ' ').trim();
 
 for (const ancho of ANCHOS) {
   test(`${ancho}px: the owner reads last month and opens its shrinkage`, async (t) => {

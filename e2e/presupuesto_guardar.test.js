@@ -15,6 +15,7 @@ const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos'
 const { abrir } = require('./lib/navegador');
 const { textoPDF } = require('./lib/pdf');
 const { moverReloj } = require('./lib/sesion');
+const { texto, exacto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const ANCHOS = [1366, 390];
@@ -58,10 +59,8 @@ async function como(t, srv, login, ancho) {
 }
 
 const datos = (srv) => JSON.parse(fs.readFileSync(path.join(srv.carpeta, 'datos.json'), 'utf8')).tables;
-const exacto = (t) => new RegExp('^' + t.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$');
 const tile = (p, nombre) => p.locator('#vtiles .vtile', { has: p.locator('.vtn', { hasText: exacto(nombre) }) }).first();
 const lineas = (p) => p.locator('#vlineas .vlinea');
-const texto = (t) => t.replace(/\s+/g, ' ').trim();
 
 async function dialogo(p, re, boton) {
   const d = p.locator('.dialogw .dialog').last();

@@ -10,6 +10,7 @@ const path = require('node:path');
 const { abrir, paginaNueva, sinDesbordar } = require('./lib/navegador');
 const { iniciar } = require('./lib/servidor');
 const { nuevoAdmin, entrar, crearUsuario, ADMIN } = require('./lib/sesion');
+const { texto } = require('./lib/texto');
 
 const ANCHOS = [1366, 390];
 
@@ -17,7 +18,6 @@ let nav;
 before(async () => { nav = await abrir(); });
 after(async () => { if (nav) await nav.close(); });
 
-const texto = (t) => t.replace(/\s+/g, ' ').trim();
 const datos = (srv) => JSON.parse(fs.readFileSync(path.join(srv.datos, 'datos.json'), 'utf8'));
 
 for (const ancho of ANCHOS) {

@@ -7,6 +7,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { abrir } = require('./lib/navegador');
 const { usuarioGuardado, iniciarSembrado, sesionTablas } = require('./lib/datos');
+const { texto } = require('./lib/texto');
 
 const CLAVE = 'clave-de-prueba-1';
 const usuario = (id, login, rol) => usuarioGuardado(id, login, rol, CLAVE);
@@ -59,7 +60,6 @@ async function abrirVenta(srv, login, ancho) {
   return { p, r, dialogos };
 }
 
-const texto = (t) => t.replace(/\s+/g, ' ').trim();
 const datos = (p) => p.evaluate(() => JSON.parse(document.getElementById('venta-datos').textContent));
 
 for (const ancho of ANCHOS) {

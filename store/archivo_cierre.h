@@ -16,7 +16,7 @@
 // by archivo() (exchange/archivo.h); olvidarArchivos empties it. An archive in
 // the cache is shared by every request that reads its year and never changes.
 //
-// Lock order (store/store.h): the store lock, the session mutex, then cmu. A
+// cmu comes after the store lock and the session mutex (README.md, "Locks"). A
 // guard of cmu (CacheArchivos) asserts in debug builds that no lock of the
 // store is asked for while it is held.
 #pragma once

@@ -5,10 +5,9 @@
 // writer (and every caller of save, migrar or the backups) holds mu for writing,
 // or its save hold; escribirCambio writes with no lock held (store/grupo.h).
 //
-// Lock order: mu, then the application's session mutex (web/app.h), then cmu.
-// cmu is a separate plain mutex that guards only the year-archive cache and may
-// be taken while mu is held; the derived data's own mutex is taken inside any
-// of them and takes none.
+// Lock order: README.md, "Locks". cmu is a separate plain mutex that guards
+// only the year-archive cache and may be taken while mu is held; the derived
+// data's own mutex is taken inside any of them and takes none.
 #pragma once
 
 #include <chrono>

@@ -5,7 +5,7 @@
 // frame (sessions, pending logins, login failures, notices for closed
 // sessions, form drafts and pending photos), all guarded by smu.
 //
-// Lock order: the store lock (s.mu, any mode) before smu, never the reverse:
+// Lock order (README.md, "Locks"): the store lock (s.mu, any mode) before smu:
 // while smu is held no mode of the store lock is asked for (a reader waiting
 // behind a waiting writer would close a cycle with a reader that holds the
 // store lock and wants smu). The list page may take smu for a draft while it

@@ -5,29 +5,23 @@
 // way (the bombs, the entities, the cut XML, the inputs the fuzzer found).
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
 #include "exchange/xlsx.h"
-#include "tests/carpeta_temporal.h"
+#include "tests/corpus.h"
 
 namespace tarvelo {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(CorpusPlanillas, EveryFileIsReadOrRefusedWithAKnownText) {
-  const fs::path dir = fs::path(TARVELO_SOURCE_DIR) / "tests/exchange/corpus";
-  int n = 0;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string nombre = e.path().filename();
-    if (!e.is_regular_file() || e.path().extension() == ".py" || nombre == "README.md") continue;
-    ++n;
-    const std::string b = prueba::contenido(e.path());
+  const int n = prueba::recorrerCorpus("tests/exchange/corpus", [](const prueba::ArchivoCorpus& a) {
+    const std::string& nombre = a.nombre;
+    const std::string& b = a.bytes;
     auto x = readXLSXCeldas(b);
-    if (nombre.starts_with("seed_") && nombre.ends_with(".xlsx")) {
+    if (a.semilla && nombre.ends_with(".xlsx")) {
       EXPECT_TRUE(x.ok()) << nombre << ": " << x.error();
     }
-    if (nombre.starts_with("bad_")) {
+    if (a.malo) {
       EXPECT_FALSE(x.ok()) << nombre;
     }
     if (x.ok()) {
@@ -46,7 +40,7 @@ TEST(CorpusPlanillas, EveryFileIsReadOrRefusedWithAKnownText) {
     }
     auto c = readCSVBytes(b);
     EXPECT_TRUE(c.ok()) << nombre << ": " << c.error();
-  }
+  });
   EXPECT_GT(n, 10) << "the corpus is checked in with the tests";
 }
 

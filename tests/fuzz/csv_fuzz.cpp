@@ -4,20 +4,17 @@
 // text again as xmlEsc keeps it. Built only with -DTARVELO_FUZZ=ON under
 // clang (see tests/fuzz/README.md).
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "exchange/xlsx.h"
 #include "exchange/xlsx_utf8.h"
+#include "tests/fuzz/fuzz.h"
 
 using namespace tarvelo;
+using namespace tarvelo::fuzz;
 
 namespace {
-
-void exigir(bool c) {
-  if (!c) std::abort();
-}
 
 // The text a cell holds after the trip through XML: what xmlEsc drops is
 // gone, what it replaces is U+FFFD.
@@ -37,7 +34,7 @@ std::string trasXml(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view b(reinterpret_cast<const char*>(data), size);
+  const std::string_view b = bytesDe(data, size);
   auto r = readCSVBytes(b);
   exigir(r.ok());
   if (r->empty() || r->size() > 2000) return 0;

@@ -4,24 +4,17 @@
 // byte. A restored backup is an upload, so this reader sees hostile bytes.
 // Built only with -DTARVELO_FUZZ=ON under clang (see tests/fuzz/README.md).
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "store/json_reader.h"
 #include "store/json_writer.h"
+#include "tests/fuzz/fuzz.h"
 
 using namespace tarvelo;
-
-namespace {
-
-void exigir(bool c) {
-  if (!c) std::abort();
-}
-
-}  // namespace
+using namespace tarvelo::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view b(reinterpret_cast<const char*>(data), size);
+  const std::string_view b = bytesDe(data, size);
   Result<Data> d = decodeData(b);
   if (!d.ok()) {
     exigir(!d.error().empty());

@@ -4,18 +4,15 @@
 // picture; sanitizers catch the rest. Built only with -DTARVELO_FUZZ=ON under
 // clang (see tests/fuzz/README.md).
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "catalogue/imagen.h"
+#include "tests/fuzz/fuzz.h"
 
 using namespace tarvelo;
+using namespace tarvelo::fuzz;
 
 namespace {
-
-void exigir(bool c) {
-  if (!c) std::abort();
-}
 
 bool mensajeConocido(const std::string& e) {
   return e == kImagenIlegible || e == kImagenGrande || e == kImagenChica || e == kFotoPesada ||
@@ -25,14 +22,14 @@ bool mensajeConocido(const std::string& e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view b(reinterpret_cast<const char*>(data), size);
+  const std::string_view b = bytesDe(data, size);
   const int o = orientacionExif(b);
   exigir(o >= 1 && o <= 8);
   const int t = orientacionTIFF(b);
   exigir(t >= 1 && t <= 8);
 
   auto f = procesarFoto(b);
-  if (!f) {
+  if (!f.ok()) {
     exigir(mensajeConocido(f.error()));
     return 0;
   }
@@ -42,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What we wrote must read back as the same size.
   auto g = leerImagen(f->grande);
   exigir(g.ok() || (f->w < kLadoMinimo || f->h < kLadoMinimo));
-  if (g) exigir(g->w == f->w && g->h == f->h);
+  if (g.ok()) exigir(g->w == f->w && g->h == f->h);
 
   auto l = processLogo(b);
-  if (l) {
+  if (l.ok()) {
     exigir(l->w >= 1 && l->h >= 1 && l->w <= 600 && l->h <= 300 && !l->base64.empty());
   } else {
     exigir(mensajeConocido(l.error()));

@@ -3,23 +3,16 @@
 // known refusals; sanitizers catch the rest. Built only with -DTARVELO_FUZZ=ON
 // under clang (see tests/fuzz/README.md).
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "exchange/xlsx.h"
+#include "tests/fuzz/fuzz.h"
 
 using namespace tarvelo;
-
-namespace {
-
-void exigir(bool c) {
-  if (!c) std::abort();
-}
-
-}  // namespace
+using namespace tarvelo::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view b(reinterpret_cast<const char*>(data), size);
+  const std::string_view b = bytesDe(data, size);
   auto r = readXLSXCeldas(b);
   if (!r.ok()) {
     exigir(r.error() == kXlsxInvalido || r.error() == kXlsxSinHojas ||
