@@ -88,7 +88,21 @@ class AggMap {
 
   // Filling (the aggregate pass): the slot of an interned key, 0 when new.
   T& slot(const std::string* key) { return map_[key]; }
+  // The entry under an interned key, 0 when it has none.
+  T en(const std::string* key) const {
+    auto it = map_.find(key);
+    return it == map_.end() ? T{} : it->second;
+  }
   void usar(std::shared_ptr<const AggClaves> c) { claves_ = std::move(c); }
+  // Points the entries at the same keys in nuevas (a copy of the store they
+  // point into now), which c holds.
+  void reclavar(const AggClaves& nuevas, std::shared_ptr<const AggClaves> c) {
+    Map m;
+    m.reserve(map_.size());
+    for (const auto& [k, v] : map_) m.emplace(nuevas.find(*k), v);
+    map_ = std::move(m);
+    claves_ = std::move(c);
+  }
 
  private:
   static const T& cero() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -491,11 +492,74 @@ VentasAgrupadas agruparCon(const User& u, const FiltroVentas& f,
   return out;
 }
 
-// The grouping kept for a revision of ventas, with the order it was made from.
+// The grouping kept for a revision of ventas, with the order it was made from,
+// how many rows of ventas it has seen and a hash of every sale's key. Lines
+// cells are read through pointers into the rows' cells, which stay where they
+// are when the table's rows move (a Row moves its cells whole).
+static_assert(std::is_nothrow_move_constructible_v<Row>);
 struct GruposVentasVigentes {
   std::shared_ptr<const std::vector<const Row*>> filas;
   GruposVentas grupos;
+  size_t vistas = 0;
+  std::unordered_set<uint64_t> claves;
 };
+
+// A hash of the sale key of a line, as agruparLineas groups it (ventaClave).
+uint64_t hashClave(const Row& r) {
+  std::string_view clave = recorta(r.get("grupo"));
+  if (clave.empty()) clave = recorta(r.get("nro"));
+  if (!clave.empty()) return std::hash<std::string_view>{}(clave);
+  return std::hash<std::string_view>{}(r.get("id")) ^ 0x9e3779b97f4a7c15ULL;
+}
+
+GruposVentasVigentes gruposNuevos(const Store& s, const Table& t) {
+  GruposVentasVigentes v;
+  v.filas = ordenVigente(s, t);
+  v.grupos = agruparLineas(*v.filas);
+  v.vistas = s.D.rows(t.Key).size();
+  v.claves.reserve(v.grupos.res.size());
+  for (const Resumen& r : v.grupos.res) v.claves.insert(hashClave(*(*v.filas)[r.primera]));
+  return v;
+}
+
+// Takes in the rows appended since v was made when they all come first in
+// the order (the sales of the day, newest first) and start sales of their
+// own: their grouping goes before the kept one, whose places move down.
+// Otherwise the grouping is made again.
+void plegarGrupos(GruposVentasVigentes& v, const Store& s, const Table& t) {
+  const std::vector<Row>& rows = s.D.rows(t.Key);
+  std::shared_ptr<const std::vector<const Row*>> filas = ordenVigente(s, t);
+  const size_t k = rows.size() >= v.vistas ? rows.size() - v.vistas : SIZE_MAX;
+  bool delante = k != SIZE_MAX && filas->size() == v.grupos.lin.size() + k;
+  for (size_t i = 0; delante && i < k; ++i)
+    delante = static_cast<size_t>((*filas)[i] - rows.data()) >= v.vistas;
+  std::vector<uint64_t> nuevas;
+  for (size_t i = 0; delante && i < k; ++i) {
+    nuevas.push_back(hashClave(*(*filas)[i]));
+    delante = !v.claves.count(nuevas.back());
+  }
+  if (!delante) {
+    v = gruposNuevos(s, t);
+    return;
+  }
+  const std::vector<const Row*> primeras(filas->begin(),
+                                         filas->begin() + static_cast<std::ptrdiff_t>(k));
+  GruposVentas n = agruparLineas(primeras);
+  GruposVentas& g = v.grupos;
+  const auto corre = static_cast<uint32_t>(k), ventas = static_cast<uint32_t>(n.res.size());
+  for (uint32_t& x : g.deFila) x += ventas;
+  for (uint32_t& x : g.sig)
+    if (x != kFin) x += corre;
+  for (Resumen& r : g.res) r.primera += corre, r.ultima += corre;
+  n.deFila.insert(n.deFila.end(), g.deFila.begin(), g.deFila.end());
+  n.lin.insert(n.lin.end(), g.lin.begin(), g.lin.end());
+  n.sig.insert(n.sig.end(), g.sig.begin(), g.sig.end());
+  n.res.insert(n.res.end(), g.res.begin(), g.res.end());
+  g = std::move(n);
+  v.filas = std::move(filas);
+  v.vistas = rows.size();
+  v.claves.insert(nuevas.begin(), nuevas.end());
+}
 
 }  // namespace
 
@@ -511,13 +575,9 @@ VentasAgrupadas agruparVentas(const Store& s, const User& u, const FiltroVentas&
                               const std::map<std::string, double>& devueltas) {
   s.mu.AssertReadHeld();
   const Table& t = *findTable(tabla::ventas);
-  const std::shared_ptr<const GruposVentasVigentes> g =
-      s.derivados.obtener<GruposVentasVigentes>(s.mu, "ventas:agrupadas", {t.Key}, [&s, &t] {
-        GruposVentasVigentes v;
-        v.filas = ordenVigente(s, t);
-        v.grupos = agruparLineas(*v.filas);
-        return v;
-      });
+  const std::shared_ptr<const GruposVentasVigentes> g = s.derivados.obtener<GruposVentasVigentes>(
+      s.mu, "ventas:agrupadas", {t.Key}, [&s, &t] { return gruposNuevos(s, t); },
+      [&s, &t](GruposVentasVigentes& v) { plegarGrupos(v, s, t); });
   return agruparCon(u, f, *g->filas, g->grupos, palabras, devueltas);
 }
 

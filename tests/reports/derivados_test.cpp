@@ -14,6 +14,8 @@
 #include "reports/home.h"
 #include "store/agg.h"
 #include "store/candado.h"
+#include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/formats.h"
 #include "store/registry.h"
 #include "store/renames.h"
@@ -35,6 +37,16 @@ class Derivados_ : public TiendaEnDisco {
  protected:
   SalidaGuardar guardar(const std::string& tabla, KV kv) {
     return guardarRegistro(s, usuarioDe("admin"), tabla, campos(std::move(kv)), {});
+  }
+
+  // Rows appended as the sale, purchase, return and payment writers append
+  // them: declared as appends, so kept values fold them in.
+  Status anexar(const std::string& tabla, std::vector<Row> filas) {
+    EscrituraGuard g(s.mu);
+    Deshacer undo(s.D, s.D.config);
+    undo.largo(s.D, tabla);
+    for (Row& r : filas) s.D.rowsMut(tabla).push_back(std::move(r));
+    return escribirCambio(s, undo);
   }
 
   // Every kept figure against a fresh one, under the read lock as a page reads.
@@ -128,6 +140,111 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
          EscrituraGuard g(s.mu);
          s.D.config.cuenta_corriente = "Fiado";
        }},
+      {"venta que agota un producto, a un cliente nuevo en cuenta corriente",
+       [this] {
+         EXPECT_TRUE(anexar("ventas", {Row({{"id", "91"},
+                                            {"fecha", kHoy},
+                                            {"nro", "000043"},
+                                            {"producto", "Lapicera"},
+                                            {"cantidad", "10"},
+                                            {"cliente", "Zoe"},
+                                            {"medio", "Cuenta corriente"},
+                                            {"total", "1500.1"}})})
+                         .ok());
+       }},
+      {"venta dividida de dos líneas, otro día",
+       [this] {
+         const std::string split =
+             R"([{"medio":"Cuenta corriente","monto":300.3},{"medio":"Efectivo","monto":100}])";
+         std::vector<Row> filas;
+         for (const char* id : {"92", "93"})
+           filas.push_back(Row({{"id", id},
+                                {"fecha", "2025-06-01"},
+                                {"nro", "000044"},
+                                {"grupo", "000044"},
+                                {"producto", "Remera"},
+                                {"variante", "M"},
+                                {"cantidad", "1"},
+                                {"cliente", "Ana Díaz"},
+                                {"medio", "Dividido"},
+                                {"_split", split},
+                                {"total", "200.2"}}));
+         EXPECT_TRUE(anexar("ventas", std::move(filas)).ok());
+       }},
+      {"compra en cuenta corriente",
+       [this] {
+         EXPECT_TRUE(anexar("compras", {Row({{"id", "94"},
+                                             {"fecha", kHoy},
+                                             {"producto", "Remera"},
+                                             {"variante", "M"},
+                                             {"cantidad", "3"},
+                                             {"costo_unit", "10.1"},
+                                             {"proveedor", "Prov SA"},
+                                             {"medio", "Cuenta corriente"}})})
+                         .ok());
+       }},
+      {"devolución a cuenta corriente",
+       [this] {
+         EXPECT_TRUE(anexar("devoluciones", {Row({{"id", "95"},
+                                                  {"fecha", kHoy},
+                                                  {"venta_id", "40"},
+                                                  {"producto", "Lapicera"},
+                                                  {"cantidad", "1"},
+                                                  {"cliente", "Dora"},
+                                                  {"medio", "Cuenta corriente"},
+                                                  {"monto", "0.7"}})})
+                         .ok());
+       }},
+      {"pago a un proveedor y ajuste de stock",
+       [this] {
+         EXPECT_TRUE(anexar("pagos", {Row({{"id", "96"},
+                                           {"fecha", kHoy},
+                                           {"proveedor", "Prov SA"},
+                                           {"medio", "Efectivo"},
+                                           {"monto", "5"}})})
+                         .ok());
+         EXPECT_TRUE(anexar("ajustes", {Row({{"id", "97"},
+                                             {"fecha", kHoy},
+                                             {"producto", "Remera"},
+                                             {"variante", "M"},
+                                             {"tipo", "Rotura"},
+                                             {"cantidad", "0.5"}})})
+                         .ok());
+       }},
+      {"venta anexada y deshecha al fallar el guardado",
+       [this] {
+         comparar("con lo anexado a la vista");
+         romperGuardado();
+         Status e = anexar("ventas", {Row({{"id", "98"},
+                                           {"fecha", kHoy},
+                                           {"producto", "Lapicera"},
+                                           {"cantidad", "2"},
+                                           {"cliente", "Dora"},
+                                           {"medio", "Cuenta corriente"},
+                                           {"total", "300"}})});
+         EXPECT_FALSE(e.ok());
+         EXPECT_EQ(s.D.rows("ventas").size(), 2u);
+       }},
+      {"venta leída mientras se guardaba, y deshecha",
+       [this] {
+         // escribirCambio's failure path, with a page read during the save.
+         EscrituraGuard g(s.mu);
+         Deshacer undo(s.D, s.D.config);
+         undo.largo(s.D, "ventas");
+         s.D.rowsMut("ventas").push_back(Row({{"id", "99"},
+                                              {"fecha", kHoy},
+                                              {"producto", "Maní"},
+                                              {"cantidad", "4"},
+                                              {"cliente", "Beto"},
+                                              {"medio", "Cuenta corriente"},
+                                              {"total", "80"}}));
+         undo.declarar(s.derivados, s.D);
+         s.mu.guardar();
+         comparar("leída durante el guardado");
+         s.mu.retomar();
+         undo.declarar(s.derivados, s.D, true);
+         undo.restaurar(s.D);
+       }},
       {"guardado fallido y deshecho",
        [this] {
          romperGuardado();
@@ -179,6 +296,52 @@ TEST_F(Derivados_, SaveKeepsWhatItDidNotTouch) {
   }
   leer();
   EXPECT_EQ(s.derivados.calculados(), n0 + 4);
+}
+
+// Appended rows fold into the kept aggregate without touching one a request
+// still holds, nor the keys of an Agg copied out of it.
+TEST_F(Derivados_, FoldingLeavesHeldAggregatesAsTheyWere) {
+  { EscrituraGuard g(s.mu); }
+  auto venta = [](const char* id, const char* producto, const char* cliente) {
+    return Row({{"id", id},
+                {"fecha", kHoy},
+                {"producto", producto},
+                {"cantidad", "2"},
+                {"cliente", cliente},
+                {"medio", "Cuenta corriente"},
+                {"total", "50"}});
+  };
+  std::shared_ptr<const Agg> tenido;
+  {
+    LecturaGuard g(s.mu);
+    tenido = aggVigente(s);
+  }
+  const auto ventasAntes = plano(tenido->Ventas);
+  ASSERT_TRUE(anexar("ventas", {venta("91", "Goma", "Yani")}).ok());
+  Agg copia;
+  {
+    LecturaGuard g(s.mu);
+    auto nuevo = aggVigente(s);
+    EXPECT_NE(nuevo.get(), tenido.get());
+    EXPECT_EQ(nuevo->Ventas["goma"], 2);
+    mismoAgg(*nuevo, agg(s.D));
+    copia = *nuevo;
+  }
+  EXPECT_EQ(plano(tenido->Ventas), ventasAntes);
+  EXPECT_EQ(tenido->Ventas["goma"], 0);
+  tenido.reset();
+  // Only the copy shares the kept value's keys now: the fold takes its own.
+  ASSERT_TRUE(anexar("ventas", {venta("92", "Tiza", "Walter")}).ok());
+  {
+    LecturaGuard g(s.mu);
+    auto nuevo = aggVigente(s);
+    EXPECT_EQ(nuevo->Ventas["tiza"], 2);
+    EXPECT_EQ(nuevo->CliDeuda["walter"], 50);
+    mismoAgg(*nuevo, agg(s.D));
+  }
+  EXPECT_EQ(copia.claves->find("tiza"), nullptr);
+  EXPECT_EQ(copia.Ventas["tiza"], 0);
+  EXPECT_EQ(copia.Ventas["goma"], 2);
 }
 
 // Under the write lock a kept value is the document as the lock found it, and
