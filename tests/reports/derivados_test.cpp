@@ -344,6 +344,33 @@ TEST_F(Derivados_, FoldingLeavesHeldAggregatesAsTheyWere) {
   EXPECT_EQ(copia.Ventas["goma"], 2);
 }
 
+// A customer save looks up the uses of its name under the write lock: the
+// index it builds there is kept for the readers and for the next save, which
+// builds nothing again.
+TEST_F(Derivados_, UsesIndexBuiltBySaveIsKept) {
+  { EscrituraGuard g(s.mu); }
+  int tel = 0;
+  auto telefono = [&](const char* rev) {
+    auto r = guardar("clientes", {{"id", "21"},
+                                  {"_rev", rev},
+                                  {"nombre", "Beto"},
+                                  {"saldo_inicial", "0.003"},
+                                  {"tel", std::to_string(++tel)}});
+    EXPECT_EQ(r.ok, "Guardado.") << r.err;
+  };
+  const uint64_t n0 = s.derivados.calculados();
+  telefono("1");
+  const uint64_t n1 = s.derivados.calculados();
+  EXPECT_EQ(n1, n0 + 1) << "the save built the index more than once";
+  {
+    LecturaGuard g(s.mu);
+    EXPECT_EQ(usosVigentes(s, "clientes", "Beto"), usos(s.D, "clientes", "Beto"));
+  }
+  EXPECT_EQ(s.derivados.calculados(), n1) << "the index the save built was not kept";
+  telefono("2");
+  EXPECT_EQ(s.derivados.calculados(), n1) << "the next save built it again";
+}
+
 // Under the write lock a kept value is the document as the lock found it, and
 // a missing one is computed without being kept for the readers.
 TEST_F(Derivados_, WriterNeverStoresWhatItMayHaveChanged) {
