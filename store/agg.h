@@ -144,7 +144,11 @@ inline Agg agg(const Store& s) { return agg(s.D); }
 
 // The aggregate of the revision in force, made once and shared by the requests
 // that read it (store/derivados.h: the caller holds s.mu; under the write lock
-// it is the document as the lock found it).
+// it is the document as the lock found it). Rows appended to its tables (a
+// sale, a purchase, a return, a payment) are folded into the kept one, with
+// the same sums in the same order as a fresh pass; the lookups that several
+// tables feed are kept by table for that. Read it, never change it: an Agg
+// copied out of it shares its keys (the fold then takes keys of its own).
 std::shared_ptr<const Agg> aggVigente(const Store& s);
 // The parts of the document the aggregate reads.
 const Derivados::Partes& partesAgg();
@@ -218,7 +222,7 @@ inline double ventasNetas(const Store& s, std::string_view desde, std::string_vi
 }
 // The same figure from the live sales' and returns' dates and amounts kept for
 // the revision in force (one walk over a compact list; the same sums in the
-// same order). The caller holds s.mu, as for aggVigente.
+// same order; appended rows fold in). The caller holds s.mu, as for aggVigente.
 double ventasNetasVigentes(const Store& s, std::string_view desde, std::string_view hasta);
 
 // Payment lines: the given rows in order, each split sale ("Dividido") replaced

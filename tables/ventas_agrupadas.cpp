@@ -522,43 +522,79 @@ GruposVentasVigentes gruposNuevos(const Store& s, const Table& t) {
   return v;
 }
 
-// Takes in the rows appended since v was made when they all come first in
-// the order (the sales of the day, newest first) and start sales of their
-// own: their grouping goes before the kept one, whose places move down.
-// Otherwise the grouping is made again.
+// Takes in the rows appended since v was made when they start sales of their
+// own (a checkout's lines): they are grouped alone, and both groupings are
+// laid on the new order (each line at its new place, the sales in the order
+// of their first lines). Otherwise the grouping is made again.
 void plegarGrupos(GruposVentasVigentes& v, const Store& s, const Table& t) {
   const std::vector<Row>& rows = s.D.rows(t.Key);
   std::shared_ptr<const std::vector<const Row*>> filas = ordenVigente(s, t);
-  const size_t k = rows.size() >= v.vistas ? rows.size() - v.vistas : SIZE_MAX;
-  bool delante = k != SIZE_MAX && filas->size() == v.grupos.lin.size() + k;
-  for (size_t i = 0; delante && i < k; ++i)
-    delante = static_cast<size_t>((*filas)[i] - rows.data()) >= v.vistas;
-  std::vector<uint64_t> nuevas;
-  for (size_t i = 0; delante && i < k; ++i) {
-    nuevas.push_back(hashClave(*(*filas)[i]));
-    delante = !v.claves.count(nuevas.back());
+  const GruposVentas& g = v.grupos;
+  const size_t n = g.lin.size();
+  bool sirve = rows.size() >= v.vistas && filas->size() == rows.size() && n == v.vistas;
+  // Where the new rows are in the new order, and what they start.
+  std::vector<uint32_t> donde;
+  std::vector<const Row*> nuevas;
+  std::vector<uint64_t> claves;
+  for (size_t p = 0; sirve && p < filas->size(); ++p) {
+    const Row* r = (*filas)[p];
+    if (static_cast<size_t>(r - rows.data()) < v.vistas) continue;
+    donde.push_back(static_cast<uint32_t>(p));
+    nuevas.push_back(r);
+    claves.push_back(hashClave(*r));
+    sirve = !v.claves.count(claves.back());
   }
-  if (!delante) {
+  if (!sirve) {
     v = gruposNuevos(s, t);
     return;
   }
-  const std::vector<const Row*> primeras(filas->begin(),
-                                         filas->begin() + static_cast<std::ptrdiff_t>(k));
-  GruposVentas n = agruparLineas(primeras);
-  GruposVentas& g = v.grupos;
-  const auto corre = static_cast<uint32_t>(k), ventas = static_cast<uint32_t>(n.res.size());
-  for (uint32_t& x : g.deFila) x += ventas;
-  for (uint32_t& x : g.sig)
-    if (x != kFin) x += corre;
-  for (Resumen& r : g.res) r.primera += corre, r.ultima += corre;
-  n.deFila.insert(n.deFila.end(), g.deFila.begin(), g.deFila.end());
-  n.lin.insert(n.lin.end(), g.lin.begin(), g.lin.end());
-  n.sig.insert(n.sig.end(), g.sig.begin(), g.sig.end());
-  n.res.insert(n.res.end(), g.res.begin(), g.res.end());
-  g = std::move(n);
+  GruposVentas gn = agruparLineas(nuevas);
+  // The new place of each kept line: after the new lines before it.
+  std::vector<uint32_t> lugar(n);
+  for (size_t i = 0, j = 0; i < n; ++i) {
+    while (j < donde.size() && donde[j] <= i + j) ++j;
+    lugar[i] = static_cast<uint32_t>(i + j);
+  }
+  // The sales merged by the place of their first line.
+  const size_t total = g.res.size() + gn.res.size();
+  std::vector<uint32_t> deVieja(g.res.size()), deNueva(gn.res.size());
+  GruposVentas out;
+  out.res.reserve(total);
+  for (size_t a = 0, b = 0; a < g.res.size() || b < gn.res.size();) {
+    const bool vieja = b == gn.res.size() ||
+                       (a < g.res.size() && lugar[g.res[a].primera] < donde[gn.res[b].primera]);
+    if (vieja) {
+      deVieja[a] = static_cast<uint32_t>(out.res.size());
+      Resumen r = g.res[a++];
+      r.primera = lugar[r.primera], r.ultima = lugar[r.ultima];
+      out.res.push_back(r);
+    } else {
+      deNueva[b] = static_cast<uint32_t>(out.res.size());
+      Resumen r = gn.res[b++];
+      r.primera = donde[r.primera], r.ultima = donde[r.ultima];
+      out.res.push_back(r);
+    }
+  }
+  const size_t m = filas->size();
+  out.deFila.resize(m);
+  out.lin.resize(m);
+  out.sig.assign(m, kFin);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t p = lugar[i];
+    out.deFila[p] = deVieja[g.deFila[i]];
+    out.lin[p] = g.lin[i];
+    if (g.sig[i] != kFin) out.sig[p] = lugar[g.sig[i]];
+  }
+  for (size_t j = 0; j < donde.size(); ++j) {
+    const uint32_t p = donde[j];
+    out.deFila[p] = deNueva[gn.deFila[j]];
+    out.lin[p] = gn.lin[j];
+    if (gn.sig[j] != kFin) out.sig[p] = donde[gn.sig[j]];
+  }
+  v.grupos = std::move(out);
   v.filas = std::move(filas);
   v.vistas = rows.size();
-  v.claves.insert(nuevas.begin(), nuevas.end());
+  v.claves.insert(claves.begin(), claves.end());
 }
 
 }  // namespace

@@ -169,7 +169,26 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
                                 {"medio", "Dividido"},
                                 {"_split", split},
                                 {"total", "200.2"}}));
+         filas.push_back(Row({{"id", "94"},
+                              {"fecha", "2025-01-02"},
+                              {"nro", "000045"},
+                              {"producto", "Lapicera"},
+                              {"cantidad", "1"},
+                              {"medio", "Efectivo"},
+                              {"total", "150"}}));
          EXPECT_TRUE(anexar("ventas", std::move(filas)).ok());
+       }},
+      {"línea anexada a una venta que ya estaba",
+       [this] {
+         EXPECT_TRUE(anexar("ventas", {Row({{"id", "95"},
+                                            {"fecha", kHoy},
+                                            {"nro", "000041"},
+                                            {"producto", "Remera"},
+                                            {"cantidad", "1"},
+                                            {"cliente", "Ana Díaz"},
+                                            {"medio", "Cuenta corriente"},
+                                            {"total", "10"}})})
+                         .ok());
        }},
       {"compra en cuenta corriente",
        [this] {
@@ -227,7 +246,7 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
        }},
       {"venta leída mientras se guardaba, y deshecha",
        [this] {
-         // escribirCambio's failure path, with a page read during the save.
+         // A failed write undone, with a page read while the file was written.
          EscrituraGuard g(s.mu);
          Deshacer undo(s.D, s.D.config);
          undo.largo(s.D, "ventas");
