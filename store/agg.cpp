@@ -342,16 +342,36 @@ Agg agg(const Data& d) {
   return std::move(p.a);
 }
 
+namespace {
+
+// A key of a's store, which a takes a store of its own for when the key is
+// new: the store may be shared with the kept aggregate (a copied Agg shares
+// its keys), which other threads read.
+const std::string* claveDeAgg(Agg& a, const std::string& key) {
+  if (const std::string* k = a.claves->find(key)) return k;
+  auto propias = std::make_shared<AggClaves>(*a.claves);
+  for (auto* m :
+       {&a.Compras, &a.Ventas, &a.Ajustes, &a.Devoluciones, &a.Aperturas, &a.VarMov, &a.VarIni,
+        &a.CliDeuda, &a.CliCob, &a.ProvDeuda, &a.ProvPag, &a.CompraTot, &a.VentaTot})
+    m->reclavar(*propias, propias);
+  a.CompraCant.reclavar(*propias, propias);
+  a.VentaCant.reclavar(*propias, propias);
+  a.UltCompra.reclavar(*propias, propias);
+  a.UltVenta.reclavar(*propias, propias);
+  a.claves = propias;
+  return propias->intern(key);
+}
+
+}  // namespace
+
 void sumarVenta(Agg& a, const Row& venta) {
   if (!vigente(venta)) return;
-  // The maps point into this key store; adding a node leaves those pointers valid.
-  auto claves = std::const_pointer_cast<AggClaves>(a.claves);
-  if (!claves) return;
+  if (!a.claves) return;
   double q = n(venta, "cantidad");
   const std::string& prod = venta.get("producto");
-  a.Ventas.slot(claves->intern(aggKey(prod))) += q;
+  a.Ventas.slot(claveDeAgg(a, aggKey(prod))) += q;
   const std::string& v = venta.get("variante");
-  if (!v.empty() && !blanco(v)) a.VarMov.slot(claves->intern(vkey(prod, v))) -= q;
+  if (!v.empty() && !blanco(v)) a.VarMov.slot(claveDeAgg(a, vkey(prod, v))) -= q;
 }
 
 // ---- stock and prices ------------------------------------------------------

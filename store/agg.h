@@ -156,9 +156,9 @@ const Derivados::Partes& partesAgg();
 // Counts a live sale line that is not stored yet in the stock lookups (Ventas
 // and, for a variant, VarMov) as the pass would count it once stored, so an
 // operation that validates several lines against one aggregate sees the lines
-// before each one. A name the aggregate never saw is added to its key store:
-// only for an aggregate this request made with agg() and shares with no other
-// thread.
+// before each one. A name the aggregate never saw gives the Agg a key store of
+// its own first (a copy of the kept aggregate shares the kept one's): use it on
+// an Agg this request owns, a copy of aggVigente's included.
 void sumarVenta(Agg& a, const Row& venta);
 
 // ---- stock and prices ------------------------------------------------------

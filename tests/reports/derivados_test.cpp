@@ -361,6 +361,17 @@ TEST_F(Derivados_, FoldingLeavesHeldAggregatesAsTheyWere) {
   EXPECT_EQ(copia.claves->find("tiza"), nullptr);
   EXPECT_EQ(copia.Ventas["tiza"], 0);
   EXPECT_EQ(copia.Ventas["goma"], 2);
+  // A checkout counts its cart's lines in a copy of the kept aggregate: a
+  // product never sold before goes into the copy's keys only.
+  LecturaGuard g(s.mu);
+  Agg mia = *aggVigente(s);
+  sumarVenta(mia, Row({{"producto", "Borrador"}, {"cantidad", "3"}}));
+  sumarVenta(mia, Row({{"producto", "Goma"}, {"cantidad", "1"}}));
+  EXPECT_EQ(mia.Ventas["borrador"], 3);
+  EXPECT_EQ(mia.Ventas["goma"], 3);
+  EXPECT_EQ(aggVigente(s)->claves->find("borrador"), nullptr);
+  EXPECT_EQ(aggVigente(s)->Ventas["goma"], 2);
+  mismoAgg(*aggVigente(s), agg(s.D));
 }
 
 // A customer save looks up the uses of its name under the write lock: the
