@@ -425,29 +425,52 @@ std::shared_ptr<const std::vector<Impagos>> impagosProvVigentes(const Store& s) 
 struct VencimientosKept {
   std::vector<VenceItem> lista;
   std::vector<std::pair<size_t, std::string>> candidatos;  // product row, trimmed date
+  std::vector<double> stock;                               // of each candidate
   size_t productos = 0;                                    // rows of productos seen
+  std::map<std::string, size_t, std::less<>> vistas;       // rows seen, by table
 };
 
-// Works out the stock of the dated products again; the dates are read again
-// only when products were added.
-void vencimientos(VencimientosKept& k, const Data& d, const Agg& a) {
+// Works out the stock of the dated products again, of those that appended
+// movements name when folding; the dates are read again only when products
+// were added.
+void vencimientos(VencimientosKept& k, const Data& d, const Agg& a, bool fresco) {
   const std::vector<Row>& ps = d.rows(tabla::productos);
-  k.lista.clear();
-  if (k.productos != ps.size()) k.candidatos.clear();
-  for (size_t i = k.candidatos.empty() ? 0 : ps.size(); i < ps.size(); ++i) {
-    const Row& p = ps[i];
-    std::string v(recorta(p.get("vence")));
-    if (v.empty() || esServicio(p) || !fechaReal(v)) continue;
-    k.candidatos.emplace_back(i, std::move(v));
+  std::set<std::string> tocadas;
+  for (const Nombra& n : kNombran) {
+    if (n.cual != 0) continue;
+    const std::vector<Row>& filas = d.rows(n.tabla);
+    for (size_t i = k.vistas[std::string(n.tabla)]; !fresco && i < filas.size(); ++i) {
+      std::string_view v = filas[i].get(n.campo);
+      tocadas.insert(aggKey(n.tabla == "variantes" ? recorta(v) : v));
+    }
+    k.vistas[std::string(n.tabla)] = filas.size();
   }
-  std::stable_sort(k.candidatos.begin(), k.candidatos.end(),
-                   [](const auto& x, const auto& y) { return x.second < y.second; });
-  k.productos = ps.size();
-  for (const auto& [i, v] : k.candidatos) {
+  if (fresco || k.productos != ps.size()) {
+    k.candidatos.clear();
+    for (size_t i = 0; i < ps.size(); ++i) {
+      const Row& p = ps[i];
+      std::string v(recorta(p.get("vence")));
+      if (v.empty() || esServicio(p) || !fechaReal(v)) continue;
+      k.candidatos.emplace_back(i, std::move(v));
+    }
+    std::stable_sort(k.candidatos.begin(), k.candidatos.end(),
+                     [](const auto& x, const auto& y) { return x.second < y.second; });
+    k.productos = ps.size();
+    k.stock.clear();
+    for (const auto& [i, v] : k.candidatos) k.stock.push_back(stock(a, ps[i]));
+  } else if (!tocadas.empty()) {
+    for (size_t c = 0; c < k.candidatos.size(); ++c) {
+      const Row& p = ps[k.candidatos[c].first];
+      if (tocadas.count(aggKey(p.get("nombre")))) k.stock[c] = stock(a, p);
+    }
+  }
+  k.lista.clear();
+  for (size_t c = 0; c < k.candidatos.size(); ++c) {
+    const auto& [i, v] = k.candidatos[c];
     const Row& p = ps[i];
-    const double st = stock(a, p);
-    if (st > 0)
-      k.lista.push_back({.Nombre = p.get("nombre"), .Vence = v, .Stock = st, .Kg = esKg(p)});
+    if (k.stock[c] > 0)
+      k.lista.push_back(
+          {.Nombre = p.get("nombre"), .Vence = v, .Stock = k.stock[c], .Kg = esKg(p)});
   }
 }
 
@@ -457,10 +480,10 @@ std::shared_ptr<const std::vector<VenceItem>> vencimientosVigentes(const Store& 
       s.mu, "home.vencimientos", partesConProductos(),
       [&s] {
         VencimientosKept k;
-        vencimientos(k, s.D, *aggVigente(s));
+        vencimientos(k, s.D, *aggVigente(s), true);
         return k;
       },
-      [&s](VencimientosKept& k) { vencimientos(k, s.D, *aggVigente(s)); });
+      [&s](VencimientosKept& k) { vencimientos(k, s.D, *aggVigente(s), false); });
   return std::shared_ptr<const std::vector<VenceItem>>(k, &k->lista);
 }
 

@@ -190,6 +190,23 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
                                             {"total", "10"}})})
                          .ok());
        }},
+      {"ventas de un producto que vence, hasta agotarlo",
+       [this] {
+         {
+           EscrituraGuard g(s.mu);
+           s.D.rowsMut("productos")[0].set("vence", "2025-07-01");
+         }
+         for (const char* id : {"96", "97"}) {
+           comparar(std::string("antes de la venta ") + id);
+           EXPECT_TRUE(anexar("ventas", {Row({{"id", id},
+                                              {"fecha", kHoy},
+                                              {"producto", "lapicera"},
+                                              {"cantidad", "4"},
+                                              {"medio", "Efectivo"},
+                                              {"total", "600"}})})
+                           .ok());
+         }
+       }},
       {"compra en cuenta corriente",
        [this] {
          EXPECT_TRUE(anexar("compras", {Row({{"id", "94"},
