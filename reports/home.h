@@ -10,6 +10,10 @@
 // where the role may open the target; a figure the role does not see is not
 // worked out.
 //
+// Over a store the figures are kept per revision (store/derivados.h), and
+// appended movement rows fold in: only the products and accounts they name
+// are worked out again.
+//
 // Locks: homeData reads the document under the caller's read lock and changes
 // nothing; home takes the read lock for the whole request, rendering included.
 #pragma once

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,47 +33,6 @@ const std::string* AggClaves::find(std::string_view key) const {
 
 namespace {
 
-// Fills an Agg: every key goes through one buffer and is stored once.
-class Llenador {
- public:
-  explicit Llenador(Agg& a) : a_(a), claves_(std::make_shared<AggClaves>()) {
-    claves_->set.reserve(1024);
-  }
-
-  // The interned lower-cased form of a name.
-  const std::string* clave(std::string_view name) {
-    aggKeyInto(name, buf_);
-    return claves_->intern(buf_);
-  }
-  // The interned form of a key already built.
-  const std::string* tal(std::string_view key) { return claves_->intern(key); }
-
-  // Hands the key store to every map.
-  void cerrar() {
-    std::shared_ptr<const AggClaves> c = claves_;
-    for (auto* m : {&a_.Compras, &a_.Ventas, &a_.Ajustes, &a_.Devoluciones, &a_.Aperturas,
-                    &a_.VarMov, &a_.VarIni, &a_.CliDeuda, &a_.CliCob, &a_.ProvDeuda, &a_.ProvPag,
-                    &a_.CompraTot, &a_.VentaTot})
-      m->usar(c);
-    a_.CompraCant.usar(c);
-    a_.VentaCant.usar(c);
-    a_.UltCompra.usar(c);
-    a_.UltVenta.usar(c);
-    a_.claves = c;
-  }
-
-  // The variant entry of a movement row, or nullptr when it names no variant.
-  double* variante(std::string_view producto, std::string_view v) {
-    if (v.empty() || blanco(v)) return nullptr;
-    return &a_.VarMov.slot(tal(vkey(producto, v)));
-  }
-
- private:
-  Agg& a_;
-  std::shared_ptr<AggClaves> claves_;
-  std::string buf_;
-};
-
 // A stored number that is always finite (num refuses what is not).
 double n(const Row& r, std::string_view campo) { return finito(num(r.get(campo))); }
 
@@ -81,145 +42,336 @@ bool esCuentaCorriente(const Config& c, std::string_view medio) {
   return igualFold(medio, c.cuenta_corriente);
 }
 
-Agg agg(const Data& d) {
-  using aggtxt::Campos;
+namespace {
+
+// The movement and master tables the pass reads, in the order it reads them.
+enum TablaAgg {
+  kTVariantes,
+  kTCompras,
+  kTVentas,
+  kTAjustes,
+  kTAperturas,
+  kTDevoluciones,
+  kTCobros,
+  kTPagos,
+  kTClientes,
+  kTProveedores,
+  kTablasAgg
+};
+constexpr std::string_view kNombresAgg[kTablasAgg] = {
+    "variantes",    "compras", "ventas", "ajustes",  "aperturas",
+    "devoluciones", "cobros",  "pagos",  "clientes", "proveedores"};
+
+// The aggregate with what lets appended rows fold in and give exactly what a
+// fresh pass gives: the rows seen of each table, the split sales counted, and
+// the lookups fed by several tables kept by table (their Agg entry is the sum
+// of those in the pass's table order, so an appended row of an earlier table
+// does not change the order of the additions).
+struct AggPlegable {
   Agg a;
-  Llenador ll(a);
-  const Config& cfg = d.config;
-  auto cc = [&](std::string_view medio) { return esCuentaCorriente(cfg, medio); };
-  auto num_ = [](const std::string& t) { return finito(num(t)); };
+  size_t vistas[kTablasAgg] = {};
+  std::unordered_set<std::string> grupos;
+  AggMap<double> varCompras, varVentas, varAjustes, varDevol;  // VarMov
+  AggMap<double> cliVentas, cliDevol, cliInicial;              // CliDeuda
+  AggMap<double> provCompras, provInicial;                     // ProvDeuda
+  // The holders of the key store when only this value held it: more means an
+  // Agg copied out shares it, and a fold then takes its own before adding keys.
+  long refsPropias = 0;
 
-  // Variants' opening stock, by trimmed product name.
-  for (const Row& r : d.rows("variantes"))
-    a.VarIni.slot(ll.clave(recorta(r.get("producto")))) += n(r, "stock_inicial");
+  AggPlegable() = default;
+  AggPlegable(const AggPlegable& o) { copiar(o); }
+  AggPlegable(AggPlegable&&) = default;
+  AggPlegable& operator=(const AggPlegable&) = delete;
 
-  // Live purchases.
-  {
-    enum { kAnulada, kCantidad, kCosto, kProducto, kVariante, kProveedor, kFecha, kMedio };
-    Campos<8> c({"anulada", "cantidad", "costo_unit", "producto", "variante", "proveedor", "fecha",
-                 "medio"});
-    for (const Row& r : d.rows("compras")) {
-      c.leer(r);
-      if (!vigente(c[kAnulada])) continue;
-      double q = num_(c[kCantidad]), qc = finito(q * num_(c[kCosto]));
-      a.Compras.slot(ll.clave(c[kProducto])) += q;
-      if (double* v = ll.variante(c[kProducto], c[kVariante])) *v += q;
-      const std::string* s = ll.clave(c[kProveedor]);
-      a.CompraCant.slot(s) += 1;
-      a.CompraTot.slot(s) += qc;
-      std::string& ult = a.UltCompra.slot(s);
-      if (c[kFecha] > ult) ult = c[kFecha];
-      if (cc(c[kMedio])) a.ProvDeuda.slot(s) += qc;
+  template <class F>
+  void cadaMapa(F f) {
+    for (auto* m :
+         {&a.Compras,  &a.Ventas,   &a.Ajustes,   &a.Devoluciones, &a.Aperturas, &a.VarMov,
+          &a.VarIni,   &a.CliDeuda, &a.CliCob,    &a.ProvDeuda,    &a.ProvPag,   &a.CompraTot,
+          &a.VentaTot, &varCompras, &varVentas,   &varAjustes,     &varDevol,    &cliVentas,
+          &cliDevol,   &cliInicial, &provCompras, &provInicial})
+      f(*m);
+    f(a.CompraCant);
+    f(a.VentaCant);
+    f(a.UltCompra);
+    f(a.UltVenta);
+  }
+
+  // Copies o with a key store of its own (the maps point into it).
+  void copiar(const AggPlegable& o) {
+    auto claves =
+        o.a.claves ? std::make_shared<AggClaves>(*o.a.claves) : std::make_shared<AggClaves>();
+    std::copy(std::begin(o.vistas), std::end(o.vistas), std::begin(vistas));
+    grupos = o.grupos;
+    a = o.a;
+    varCompras = o.varCompras, varVentas = o.varVentas, varAjustes = o.varAjustes;
+    varDevol = o.varDevol, cliVentas = o.cliVentas, cliDevol = o.cliDevol;
+    cliInicial = o.cliInicial, provCompras = o.provCompras, provInicial = o.provInicial;
+    propias(std::move(claves));
+  }
+  // Points every map into claves, a copy of the store they point into now.
+  void propias(std::shared_ptr<AggClaves> claves) {
+    cadaMapa([&](auto& m) { m.reclavar(*claves, claves); });
+    a.claves = claves;
+    refsPropias = a.claves.use_count();
+  }
+};
+
+// Fills an AggPlegable from the rows of each table it has not seen yet: the
+// whole pass for a fresh one, the appended rows for a kept one.
+class Pasada {
+ public:
+  Pasada(AggPlegable& p, const Data& d)
+      : p_(p),
+        a_(p.a),
+        d_(d),
+        claves_(std::const_pointer_cast<AggClaves>(p.a.claves)),
+        todo_(!claves_) {
+    if (!claves_) {
+      claves_ = std::make_shared<AggClaves>();
+      claves_->set.reserve(1024);
+      p_.a.claves = claves_;
     }
   }
 
-  // 3 and 4. Live sales: lines, then their payment lines (a split sale once
-  // per grupo, by its current-account legs only).
-  {
-    enum { kAnulada, kCantidad, kProducto, kVariante, kMedio, kGrupo, kCliente, kTotal, kFecha };
-    Campos<9> c({"anulada", "cantidad", "producto", "variante", "medio", "grupo", "cliente",
-                 "total", "fecha"});
-    std::unordered_set<std::string> grupos;
-    for (const Row& r : d.rows("ventas")) {
-      c.leer(r);
-      if (!vigente(c[kAnulada])) continue;
-      double q = num_(c[kCantidad]);
-      a.Ventas.slot(ll.clave(c[kProducto])) += q;
-      if (double* v = ll.variante(c[kProducto], c[kVariante])) *v -= q;
+  void correr() {
+    const Config& cfg = d_.config;
+    auto cc = [&](std::string_view medio) { return esCuentaCorriente(cfg, medio); };
+    auto num_ = [](const std::string& t) { return finito(num(t)); };
+    using aggtxt::Campos;
 
-      // A split sale's legs are taken from the first line of its grupo, even
-      // when that line has no customer.
-      const std::string& medio = c[kMedio];
-      bool dividido = medio == kDividido;
-      bool primera = false;
-      if (dividido) {
-        const std::string& g = c[kGrupo];
-        primera = !g.empty() && grupos.insert(g).second;
+    // Variants' opening stock, by trimmed product name.
+    for (const Row& r : nuevas(kTVariantes))
+      a_.VarIni.slot(clave(recorta(r.get("producto")))) += n(r, "stock_inicial");
+
+    // Live purchases.
+    {
+      enum { kAnulada, kCantidad, kCosto, kProducto, kVariante, kProveedor, kFecha, kMedio };
+      Campos<8> c({"anulada", "cantidad", "costo_unit", "producto", "variante", "proveedor",
+                   "fecha", "medio"});
+      for (const Row& r : nuevas(kTCompras)) {
+        c.leer(r);
+        if (!vigente(c[kAnulada])) continue;
+        double q = num_(c[kCantidad]), qc = finito(q * num_(c[kCosto]));
+        a_.Compras.slot(clave(c[kProducto])) += q;
+        if (double* v = variante(p_.varCompras, c[kProducto], c[kVariante])) *v += q;
+        const std::string* s = clave(c[kProveedor]);
+        a_.CompraCant.slot(s) += 1;
+        a_.CompraTot.slot(s) += qc;
+        std::string& ult = a_.UltCompra.slot(s);
+        if (c[kFecha] > ult) ult = c[kFecha];
+        if (cc(c[kMedio])) prov(p_.provCompras, s) += qc;
       }
+    }
 
-      const std::string& cli = c[kCliente];
-      if (cli.empty()) continue;
-      const std::string* k = ll.clave(cli);
-      double total = num_(c[kTotal]);
-      a.VentaCant.slot(k) += 1;
-      a.VentaTot.slot(k) += total;
-      std::string& ult = a.UltVenta.slot(k);
-      if (c[kFecha] > ult) ult = c[kFecha];
+    // 3 and 4. Live sales: lines, then their payment lines (a split sale once
+    // per grupo, by its current-account legs only).
+    {
+      enum { kAnulada, kCantidad, kProducto, kVariante, kMedio, kGrupo, kCliente, kTotal, kFecha };
+      Campos<9> c({"anulada", "cantidad", "producto", "variante", "medio", "grupo", "cliente",
+                   "total", "fecha"});
+      for (const Row& r : nuevas(kTVentas)) {
+        c.leer(r);
+        if (!vigente(c[kAnulada])) continue;
+        double q = num_(c[kCantidad]);
+        a_.Ventas.slot(clave(c[kProducto])) += q;
+        if (double* v = variante(p_.varVentas, c[kProducto], c[kVariante])) *v -= q;
 
-      if (!dividido) {
-        if (cc(medio)) a.CliDeuda.slot(k) += total;
-      } else if (primera) {
+        // A split sale's legs are taken from the first line of its grupo, even
+        // when that line has no customer.
+        const std::string& medio = c[kMedio];
+        bool dividido = medio == kDividido;
+        bool primera = false;
+        if (dividido) {
+          const std::string& g = c[kGrupo];
+          primera = !g.empty() && p_.grupos.insert(g).second;
+        }
+
+        const std::string& cli = c[kCliente];
+        if (cli.empty()) continue;
+        const std::string* k = clave(cli);
+        double total = num_(c[kTotal]);
+        a_.VentaCant.slot(k) += 1;
+        a_.VentaTot.slot(k) += total;
+        std::string& ult = a_.UltVenta.slot(k);
+        if (c[kFecha] > ult) ult = c[kFecha];
+
+        if (!dividido) {
+          if (cc(medio)) cliente(p_.cliVentas, k) += total;
+        } else if (primera) {
+          for (const PagoLeg& l : parsePagos(r))
+            if (cc(l.Medio)) cliente(p_.cliVentas, k) += finito(num(fstr(l.Monto)));
+        }
+      }
+    }
+
+    // Adjustments, never voided.
+    {
+      enum { kCantidad, kTipo, kProducto, kVariante };
+      Campos<4> c({"cantidad", "tipo", "producto", "variante"});
+      for (const Row& r : nuevas(kTAjustes)) {
+        c.leer(r);
+        double q = num_(c[kCantidad]);
+        if (!ajusteSumaStock(c[kTipo])) q = -q;
+        a_.Ajustes.slot(clave(c[kProducto])) += q;
+        if (double* v = variante(p_.varAjustes, c[kProducto], c[kVariante])) *v += q;
+      }
+    }
+
+    // Bag openings: bags out, kilos of the loose product in.
+    for (const Row& r : nuevas(kTAperturas)) {
+      a_.Aperturas.slot(clave(r.get("bolsa"))) -= n(r, "cantidad");
+      a_.Aperturas.slot(clave(r.get("suelto"))) += n(r, "kg");
+    }
+
+    // Live returns: goods back, refunds off the current account.
+    for (const Row& r : nuevas(kTDevoluciones)) {
+      if (!vigente(r)) continue;
+      double q = n(r, "cantidad");
+      const std::string& prod = r.get("producto");
+      a_.Devoluciones.slot(clave(prod)) += q;
+      if (double* v = variante(p_.varDevol, prod, r.get("variante"))) *v += q;
+      const std::string& medio = r.get("medio");
+      if (medio == kDividido) {
         for (const PagoLeg& l : parsePagos(r))
-          if (cc(l.Medio)) a.CliDeuda.slot(k) += finito(num(fstr(l.Monto)));
+          if (cc(l.Medio)) cliente(p_.cliDevol, clave(r.get("cliente"))) -= finito(l.Monto);
+      } else if (cc(medio)) {
+        cliente(p_.cliDevol, clave(r.get("cliente"))) -= n(r, "monto");
       }
     }
-  }
 
-  // Adjustments, never voided.
-  {
-    enum { kCantidad, kTipo, kProducto, kVariante };
-    Campos<4> c({"cantidad", "tipo", "producto", "variante"});
-    for (const Row& r : d.rows("ajustes")) {
-      c.leer(r);
-      double q = num_(c[kCantidad]);
-      if (!ajusteSumaStock(c[kTipo])) q = -q;
-      a.Ajustes.slot(ll.clave(c[kProducto])) += q;
-      if (double* v = ll.variante(c[kProducto], c[kVariante])) *v += q;
+    // 8 and 9. Collections and supplier payments.
+    for (const Row& r : nuevas(kTCobros))
+      if (vigente(r)) a_.CliCob.slot(clave(r.get("cliente"))) += n(r, "monto");
+    for (const Row& r : nuevas(kTPagos))
+      if (vigente(r)) a_.ProvPag.slot(clave(r.get("proveedor"))) += n(r, "monto");
+
+    // 10 and 11. Opening balances.
+    for (const Row& r : nuevas(kTClientes)) {
+      double s = n(r, "saldo_inicial");
+      if (s != 0) cliente(p_.cliInicial, clave(r.get("nombre"))) += s;
     }
-  }
-
-  // Bag openings: bags out, kilos of the loose product in.
-  for (const Row& r : d.rows("aperturas")) {
-    a.Aperturas.slot(ll.clave(r.get("bolsa"))) -= n(r, "cantidad");
-    a.Aperturas.slot(ll.clave(r.get("suelto"))) += n(r, "kg");
-  }
-
-  // Live returns: goods back, refunds off the current account.
-  for (const Row& r : d.rows("devoluciones")) {
-    if (!vigente(r)) continue;
-    double q = n(r, "cantidad");
-    const std::string& prod = r.get("producto");
-    a.Devoluciones.slot(ll.clave(prod)) += q;
-    if (double* v = ll.variante(prod, r.get("variante"))) *v += q;
-    const std::string& medio = r.get("medio");
-    if (medio == kDividido) {
-      for (const PagoLeg& l : parsePagos(r))
-        if (cc(l.Medio)) a.CliDeuda.slot(ll.clave(r.get("cliente"))) -= finito(l.Monto);
-    } else if (cc(medio)) {
-      a.CliDeuda.slot(ll.clave(r.get("cliente"))) -= n(r, "monto");
+    for (const Row& r : nuevas(kTProveedores)) {
+      double s = n(r, "saldo_inicial");
+      if (s != 0) prov(p_.provInicial, clave(r.get("nombre"))) += s;
     }
+
+    // The lookups fed by several tables, as the sum of their parts in table order.
+    auto sumar = [](const std::string* k, std::initializer_list<const AggMap<double>*> partes,
+                    AggMap<double>& total) {
+      double t = 0;
+      for (const AggMap<double>* m : partes) t += m->en(k);
+      total.slot(k) = t;
+    };
+    if (todo_) {
+      // Every key of the parts (a key in two parts is summed twice, alike).
+      for (const AggMap<double>* m : {&p_.varCompras, &p_.varVentas, &p_.varAjustes, &p_.varDevol})
+        for (const auto& e : *m) var_.push_back(e.first);
+      for (const AggMap<double>* m : {&p_.cliVentas, &p_.cliDevol, &p_.cliInicial})
+        for (const auto& e : *m) cli_.push_back(e.first);
+      for (const AggMap<double>* m : {&p_.provCompras, &p_.provInicial})
+        for (const auto& e : *m) prov_.push_back(e.first);
+    }
+    for (const std::string* k : var_)
+      sumar(k, {&p_.varCompras, &p_.varVentas, &p_.varAjustes, &p_.varDevol}, a_.VarMov);
+    for (const std::string* k : cli_)
+      sumar(k, {&p_.cliVentas, &p_.cliDevol, &p_.cliInicial}, a_.CliDeuda);
+    for (const std::string* k : prov_) sumar(k, {&p_.provCompras, &p_.provInicial}, a_.ProvDeuda);
+
+    p_.cadaMapa([&](auto& m) { m.usar(claves_); });
+    p_.a.claves = claves_;
   }
 
-  // 8 and 9. Collections and supplier payments.
-  for (const Row& r : d.rows("cobros"))
-    if (vigente(r)) a.CliCob.slot(ll.clave(r.get("cliente"))) += n(r, "monto");
-  for (const Row& r : d.rows("pagos"))
-    if (vigente(r)) a.ProvPag.slot(ll.clave(r.get("proveedor"))) += n(r, "monto");
-
-  // 10 and 11. Opening balances.
-  for (const Row& r : d.rows("clientes")) {
-    double s = n(r, "saldo_inicial");
-    if (s != 0) a.CliDeuda.slot(ll.clave(r.get("nombre"))) += s;
+ private:
+  // The rows of table t after those already seen (all of them for a fresh
+  // value), marked seen.
+  std::span<const Row> nuevas(TablaAgg t) {
+    const std::vector<Row>& filas = d_.rows(kNombresAgg[t]);
+    const size_t desde = std::min(p_.vistas[t], filas.size());
+    p_.vistas[t] = filas.size();
+    return std::span<const Row>(filas).subspan(desde);
   }
-  for (const Row& r : d.rows("proveedores")) {
-    double s = n(r, "saldo_inicial");
-    if (s != 0) a.ProvDeuda.slot(ll.clave(r.get("nombre"))) += s;
+  const std::string* clave(std::string_view name) {
+    aggKeyInto(name, buf_);
+    return claves_->intern(buf_);
+  }
+  double* variante(AggMap<double>& parte, std::string_view producto, std::string_view v) {
+    if (v.empty() || blanco(v)) return nullptr;
+    const std::string* k = claves_->intern(vkey(producto, v));
+    if (!todo_) var_.push_back(k);
+    return &parte.slot(k);
+  }
+  double& cliente(AggMap<double>& parte, const std::string* k) {
+    if (!todo_) cli_.push_back(k);
+    return parte.slot(k);
+  }
+  double& prov(AggMap<double>& parte, const std::string* k) {
+    if (!todo_) prov_.push_back(k);
+    return parte.slot(k);
   }
 
-  ll.cerrar();
-  return a;
+  AggPlegable& p_;
+  Agg& a_;
+  const Data& d_;
+  std::shared_ptr<AggClaves> claves_;
+  const bool todo_;  // a fresh value: every row is new
+  std::string buf_;
+  // The keys whose parts changed, of the lookups fed by several tables.
+  std::vector<const std::string*> var_, cli_, prov_;
+};
+
+AggPlegable aggPlegable(const Data& d) {
+  AggPlegable p;
+  Pasada(p, d).correr();
+  p.refsPropias = p.a.claves.use_count();
+  return p;
 }
+
+void plegarAgg(AggPlegable& p, const Data& d) {
+  // An Agg copied out of this one shares its keys: new ones go to a store of
+  // this value's own.
+  if (p.a.claves.use_count() > p.refsPropias) p.propias(std::make_shared<AggClaves>(*p.a.claves));
+  Pasada(p, d).correr();
+  p.refsPropias = p.a.claves.use_count();
+}
+
+}  // namespace
+
+Agg agg(const Data& d) {
+  AggPlegable p = aggPlegable(d);
+  return std::move(p.a);
+}
+
+namespace {
+
+// A key of a's store, which a takes a store of its own for when the key is
+// new: the store may be shared with the kept aggregate (a copied Agg shares
+// its keys), which other threads read.
+const std::string* claveDeAgg(Agg& a, const std::string& key) {
+  if (const std::string* k = a.claves->find(key)) return k;
+  auto propias = std::make_shared<AggClaves>(*a.claves);
+  for (auto* m :
+       {&a.Compras, &a.Ventas, &a.Ajustes, &a.Devoluciones, &a.Aperturas, &a.VarMov, &a.VarIni,
+        &a.CliDeuda, &a.CliCob, &a.ProvDeuda, &a.ProvPag, &a.CompraTot, &a.VentaTot})
+    m->reclavar(*propias, propias);
+  a.CompraCant.reclavar(*propias, propias);
+  a.VentaCant.reclavar(*propias, propias);
+  a.UltCompra.reclavar(*propias, propias);
+  a.UltVenta.reclavar(*propias, propias);
+  a.claves = propias;
+  return propias->intern(key);
+}
+
+}  // namespace
 
 void sumarVenta(Agg& a, const Row& venta) {
   if (!vigente(venta)) return;
-  // The maps point into this key store; adding a node leaves those pointers valid.
-  auto claves = std::const_pointer_cast<AggClaves>(a.claves);
-  if (!claves) return;
+  if (!a.claves) return;
   double q = n(venta, "cantidad");
   const std::string& prod = venta.get("producto");
-  a.Ventas.slot(claves->intern(aggKey(prod))) += q;
+  a.Ventas.slot(claveDeAgg(a, aggKey(prod))) += q;
   const std::string& v = venta.get("variante");
-  if (!v.empty() && !blanco(v)) a.VarMov.slot(claves->intern(vkey(prod, v))) -= q;
+  if (!v.empty() && !blanco(v)) a.VarMov.slot(claveDeAgg(a, vkey(prod, v))) -= q;
 }
 
 // ---- stock and prices ------------------------------------------------------
@@ -368,7 +520,11 @@ const Derivados::Partes& partesAgg() {
 
 std::shared_ptr<const Agg> aggVigente(const Store& s) {
   s.mu.AssertReadHeld();
-  return s.derivados.obtener<Agg>(s.mu, "agg", partesAgg(), [&s] { return agg(s.D); });
+  // Appended movement rows (a sale, a purchase, a return, a payment) fold in.
+  auto p = s.derivados.obtener<AggPlegable>(
+      s.mu, "agg", partesAgg(), [&s] { return aggPlegable(s.D); },
+      [&s](AggPlegable& v) { plegarAgg(v, s.D); });
+  return std::shared_ptr<const Agg>(p, &p->a);
 }
 
 namespace {
@@ -379,7 +535,36 @@ namespace {
 struct MontosFechados {
   std::vector<std::string> fechas;  // distinct, in text order
   std::vector<std::pair<uint32_t, double>> ventas, devoluciones;
+  size_t vistasVentas = 0, vistasDevoluciones = 0;  // rows seen of each table
 };
+
+// Takes in the live rows appended since m was made. A date not seen yet gets
+// its rank, and the later dates move one up (new rows are mostly of today,
+// the last date: then nothing moves).
+void plegarMontos(MontosFechados& m, const Data& d) {
+  auto sumar = [&](std::string_view tabla, std::string_view monto, size_t& vistas, auto& out) {
+    enum { kAnulada, kFecha, kMonto };
+    aggtxt::Campos<3> c({"anulada", "fecha", monto});
+    const std::vector<Row>& filas = d.rows(tabla);
+    for (size_t i = std::min(vistas, filas.size()); i < filas.size(); ++i) {
+      c.leer(filas[i]);
+      if (!blanco(c[kAnulada])) continue;
+      const std::string& f = c[kFecha];
+      auto it = std::lower_bound(m.fechas.begin(), m.fechas.end(), f);
+      const auto k = static_cast<uint32_t>(it - m.fechas.begin());
+      if (it == m.fechas.end() || *it != f) {
+        m.fechas.insert(it, f);
+        for (auto* l : {&m.ventas, &m.devoluciones})
+          for (auto& [r, x] : *l)
+            if (r >= k) ++r;
+      }
+      out.emplace_back(k, finito(num(c[kMonto])));
+    }
+    vistas = filas.size();
+  };
+  sumar("ventas", "total", m.vistasVentas, m.ventas);
+  sumar("devoluciones", "monto", m.vistasDevoluciones, m.devoluciones);
+}
 
 MontosFechados montosFechados(const Data& d) {
   MontosFechados m;
@@ -409,6 +594,8 @@ MontosFechados montosFechados(const Data& d) {
   };
   sumar("ventas", "total", m.ventas);
   sumar("devoluciones", "monto", m.devoluciones);
+  m.vistasVentas = d.rows("ventas").size();
+  m.vistasDevoluciones = d.rows("devoluciones").size();
   std::vector<uint32_t> orden(distintas.size());
   for (uint32_t i = 0; i < orden.size(); ++i) orden[i] = i;
   std::sort(orden.begin(), orden.end(),
@@ -428,8 +615,9 @@ MontosFechados montosFechados(const Data& d) {
 
 double ventasNetasVigentes(const Store& s, std::string_view desde, std::string_view hasta) {
   s.mu.AssertReadHeld();
-  auto m = s.derivados.obtener<MontosFechados>(s.mu, "montosFechados", {"ventas", "devoluciones"},
-                                               [&s] { return montosFechados(s.D); });
+  auto m = s.derivados.obtener<MontosFechados>(
+      s.mu, "montosFechados", {"ventas", "devoluciones"}, [&s] { return montosFechados(s.D); },
+      [&s](MontosFechados& v) { plegarMontos(v, s.D); });
   // desde <= fecha <= hasta as text is desde-rank <= rank < hasta-rank.
   const auto& fs = m->fechas;
   const auto lo = static_cast<uint32_t>(

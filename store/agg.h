@@ -88,7 +88,21 @@ class AggMap {
 
   // Filling (the aggregate pass): the slot of an interned key, 0 when new.
   T& slot(const std::string* key) { return map_[key]; }
+  // The entry under an interned key, 0 when it has none.
+  T en(const std::string* key) const {
+    auto it = map_.find(key);
+    return it == map_.end() ? T{} : it->second;
+  }
   void usar(std::shared_ptr<const AggClaves> c) { claves_ = std::move(c); }
+  // Points the entries at the same keys in nuevas (a copy of the store they
+  // point into now), which c holds.
+  void reclavar(const AggClaves& nuevas, std::shared_ptr<const AggClaves> c) {
+    Map m;
+    m.reserve(map_.size());
+    for (const auto& [k, v] : map_) m.emplace(nuevas.find(*k), v);
+    map_ = std::move(m);
+    claves_ = std::move(c);
+  }
 
  private:
   static const T& cero() {
@@ -130,7 +144,11 @@ inline Agg agg(const Store& s) { return agg(s.D); }
 
 // The aggregate of the revision in force, made once and shared by the requests
 // that read it (store/derivados.h: the caller holds s.mu; under the write lock
-// it is the document as the lock found it).
+// it is the document as the lock found it). Rows appended to its tables (a
+// sale, a purchase, a return, a payment) are folded into the kept one, with
+// the same sums in the same order as a fresh pass; the lookups that several
+// tables feed are kept by table for that. Read it, never change it: an Agg
+// copied out of it shares its keys (the fold then takes keys of its own).
 std::shared_ptr<const Agg> aggVigente(const Store& s);
 // The parts of the document the aggregate reads.
 const Derivados::Partes& partesAgg();
@@ -138,9 +156,9 @@ const Derivados::Partes& partesAgg();
 // Counts a live sale line that is not stored yet in the stock lookups (Ventas
 // and, for a variant, VarMov) as the pass would count it once stored, so an
 // operation that validates several lines against one aggregate sees the lines
-// before each one. A name the aggregate never saw is added to its key store:
-// only for an aggregate this request made with agg() and shares with no other
-// thread.
+// before each one. A name the aggregate never saw gives the Agg a key store of
+// its own first (a copy of the kept aggregate shares the kept one's): use it on
+// an Agg this request owns, a copy of aggVigente's included.
 void sumarVenta(Agg& a, const Row& venta);
 
 // ---- stock and prices ------------------------------------------------------
@@ -204,7 +222,7 @@ inline double ventasNetas(const Store& s, std::string_view desde, std::string_vi
 }
 // The same figure from the live sales' and returns' dates and amounts kept for
 // the revision in force (one walk over a compact list; the same sums in the
-// same order). The caller holds s.mu, as for aggVigente.
+// same order; appended rows fold in). The caller holds s.mu, as for aggVigente.
 double ventasNetasVigentes(const Store& s, std::string_view desde, std::string_view hasta);
 
 // Payment lines: the given rows in order, each split sale ("Dividido") replaced

@@ -151,11 +151,66 @@ std::vector<const Row*> sortedRows(const std::vector<Row>& rows, const Table& t)
   return sortedRows(rows, t.Master);
 }
 
+namespace {
+
+// The standard order kept with each row's index, so that rows appended to a
+// movement table are put in their places (as the stable sort puts them: after
+// the rows of the same key already there) and the pointers made again, the
+// table's rows having perhaps moved.
+struct OrdenKept {
+  std::vector<const Row*> filas;
+  std::vector<uint32_t> idx;
+};
+
+OrdenKept ordenNuevo(const std::vector<Row>& rows, bool master) {
+  OrdenKept k;
+  k.filas = sortedRows(rows, master);
+  k.idx.reserve(k.filas.size());
+  for (const Row* r : k.filas) k.idx.push_back(static_cast<uint32_t>(r - rows.data()));
+  return k;
+}
+
+void plegarOrden(OrdenKept& k, const std::vector<Row>& rows, bool master) {
+  const size_t n = k.idx.size();
+  if (master || n > rows.size()) {
+    k = ordenNuevo(rows, master);
+    return;
+  }
+  auto clave = [&rows](size_t i) {
+    const Row& r = rows[i];
+    return ClaveMov::de(r.get("fecha"), r.get("id"), &r);
+  };
+  std::vector<ClaveMov> nuevas;
+  for (size_t i = n; i < rows.size(); ++i) nuevas.push_back(clave(i));
+  std::stable_sort(nuevas.begin(), nuevas.end(), ClaveMov::Antes{});
+  std::vector<uint32_t> idx;
+  idx.reserve(rows.size());
+  size_t desde = 0;
+  for (const ClaveMov& c : nuevas) {
+    // after every kept row that does not come later than it
+    auto it = std::partition_point(k.idx.begin() + static_cast<std::ptrdiff_t>(desde), k.idx.end(),
+                                   [&](uint32_t i) { return !ClaveMov::Antes{}(c, clave(i)); });
+    const size_t hasta = static_cast<size_t>(it - k.idx.begin());
+    idx.insert(idx.end(), k.idx.begin() + static_cast<std::ptrdiff_t>(desde), it);
+    idx.push_back(static_cast<uint32_t>(c.row - rows.data()));
+    desde = hasta;
+  }
+  idx.insert(idx.end(), k.idx.begin() + static_cast<std::ptrdiff_t>(desde), k.idx.end());
+  k.idx = std::move(idx);
+  k.filas.resize(k.idx.size());
+  for (size_t i = 0; i < k.idx.size(); ++i) k.filas[i] = &rows[k.idx[i]];
+}
+
+}  // namespace
+
 std::shared_ptr<const std::vector<const Row*>> ordenVigente(const Store& s, const Table& t) {
   s.mu.AssertReadHeld();
-  const Table* tp = &t;
-  return s.derivados.obtener<std::vector<const Row*>>(
-      s.mu, "orden:" + t.Key, {t.Key}, [&s, tp] { return sortedRows(s.D.rows(tp->Key), *tp); });
+  const std::vector<Row>& rows = s.D.rows(t.Key);
+  const bool master = t.Master;
+  auto k = s.derivados.obtener<OrdenKept>(
+      s.mu, "orden:" + t.Key, {t.Key}, [&] { return ordenNuevo(rows, master); },
+      [&](OrdenKept& v) { plegarOrden(v, rows, master); });
+  return std::shared_ptr<const std::vector<const Row*>>(k, &k->filas);
 }
 
 std::vector<std::string> dropCols(const std::vector<std::string>& cols,

@@ -63,8 +63,9 @@ std::vector<const Row*> sortedRows(const std::vector<Row>& rows, const Table& t)
 // The same order with the table's kind given directly.
 std::vector<const Row*> sortedRows(const std::vector<Row>& rows, bool master);
 // The standard order of the table's rows in the store, kept for the revision in
-// force of that table and shared (store/derivados.h). The caller holds s.mu for
-// as long as it reads the rows.
+// force of that table and shared (store/derivados.h). Rows appended to a
+// movement table are put in their places in the kept order (as the stable sort
+// puts them). The caller holds s.mu for as long as it reads the rows.
 std::shared_ptr<const std::vector<const Row*>> ordenVigente(const Store& s, const Table& t);
 
 // The columns of `cols`, in order, that equal no element of `drop` under

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -491,11 +493,206 @@ VentasAgrupadas agruparCon(const User& u, const FiltroVentas& f,
   return out;
 }
 
-// The grouping kept for a revision of ventas, with the order it was made from.
+// The grouping kept for a revision of ventas, with the order it was made from,
+// how many rows of ventas it has seen and a hash of every sale's key. Lines
+// cells are read through pointers into the rows' cells, which stay where they
+// are when the table's rows move (a Row moves its cells whole).
+static_assert(std::is_nothrow_move_constructible_v<Row>);
 struct GruposVentasVigentes {
   std::shared_ptr<const std::vector<const Row*>> filas;
   GruposVentas grupos;
+  size_t vistas = 0;
+  // A hash of each sale's key -> the table row of one of its lines.
+  std::unordered_map<uint64_t, uint32_t> claves;
 };
+
+// The key agruparLineas groups a line by (ventaClave), and whether it is an id.
+std::pair<std::string_view, bool> claveDe(const Row& r) {
+  std::string_view clave = recorta(r.get("grupo"));
+  if (clave.empty()) clave = recorta(r.get("nro"));
+  if (!clave.empty()) return {clave, false};
+  return {r.get("id"), true};
+}
+
+uint64_t hashClave(const Row& r) {
+  auto [clave, porId] = claveDe(r);
+  return std::hash<std::string_view>{}(clave) ^ (porId ? 0x9e3779b97f4a7c15ULL : 0);
+}
+
+GruposVentasVigentes gruposNuevos(const Store& s, const Table& t) {
+  GruposVentasVigentes v;
+  const std::vector<Row>& rows = s.D.rows(t.Key);
+  v.filas = ordenVigente(s, t);
+  v.grupos = agruparLineas(*v.filas);
+  v.vistas = rows.size();
+  v.claves.reserve(v.grupos.res.size());
+  for (const Resumen& r : v.grupos.res) {
+    const Row* f = (*v.filas)[r.primera];
+    v.claves.emplace(hashClave(*f), static_cast<uint32_t>(f - rows.data()));
+  }
+  return v;
+}
+
+// The line as agruparLineas reads it.
+LineaVenta lineaDe(const Row& r) {
+  LineaVenta ln;
+  for (const Row::Cell& c : r) {
+    if (c.name() == "id")
+      ln.id = &c.value;
+    else if (c.name() == "anulada")
+      ln.anulada = &c.value;
+  }
+  return ln;
+}
+
+// Takes in the rows appended since v was made: those that start sales of
+// their own (a checkout's lines) are grouped alone, and both groupings are
+// laid on the new order (each line at its new place, the sales in the order
+// of their first lines); a line of a kept sale joins its chain and its sums.
+// A key's hash that names another key makes the grouping again.
+void plegarGrupos(GruposVentasVigentes& v, const Store& s, const Table& t) {
+  const std::vector<Row>& rows = s.D.rows(t.Key);
+  std::shared_ptr<const std::vector<const Row*>> filas = ordenVigente(s, t);
+  const GruposVentas& g = v.grupos;
+  const size_t n = g.lin.size();
+  bool sirve = rows.size() >= v.vistas && filas->size() == rows.size() && n == v.vistas;
+  // Where the new rows are in the new order: the ones of new sales, and the
+  // ones that join a kept sale (with a row of that sale).
+  std::vector<uint32_t> donde, dondeUnen;
+  std::vector<const Row*> nuevas;
+  std::vector<uint32_t> filaDeLaVenta;
+  std::vector<std::pair<uint64_t, uint32_t>> claves;
+  // The kept place of each table row seen: the kept rows keep their order.
+  std::vector<uint32_t> antes(v.vistas);
+  uint32_t vistas = 0;
+  for (size_t p = 0; sirve && p < filas->size(); ++p) {
+    const Row* r = (*filas)[p];
+    const auto i = static_cast<uint32_t>(r - rows.data());
+    if (i < v.vistas) {
+      antes[i] = vistas++;
+      continue;
+    }
+    const uint64_t h = hashClave(*r);
+    if (auto it = v.claves.find(h); it != v.claves.end()) {
+      sirve = claveDe(rows[it->second]) == claveDe(*r);
+      dondeUnen.push_back(static_cast<uint32_t>(p));
+      filaDeLaVenta.push_back(it->second);
+      continue;
+    }
+    donde.push_back(static_cast<uint32_t>(p));
+    nuevas.push_back(r);
+    claves.emplace_back(h, i);
+  }
+  if (!sirve) {
+    v = gruposNuevos(s, t);
+    return;
+  }
+  // Every new row's place, to count those before each kept line.
+  std::vector<uint32_t> todas;
+  std::merge(donde.begin(), donde.end(), dondeUnen.begin(), dondeUnen.end(),
+             std::back_inserter(todas));
+  GruposVentas gn = agruparLineas(nuevas);
+  // The new place of each kept line: after the new lines before it.
+  std::vector<uint32_t> lugar(n);
+  for (size_t i = 0, j = 0; i < n; ++i) {
+    while (j < todas.size() && todas[j] <= i + j) ++j;
+    lugar[i] = static_cast<uint32_t>(i + j);
+  }
+  // The sales merged by the place of their first line.
+  std::vector<uint32_t> deVieja(g.res.size()), deNueva(gn.res.size());
+  GruposVentas out;
+  out.res.reserve(g.res.size() + gn.res.size());
+  for (size_t a = 0, b = 0; a < g.res.size() || b < gn.res.size();) {
+    const bool vieja = b == gn.res.size() ||
+                       (a < g.res.size() && lugar[g.res[a].primera] < donde[gn.res[b].primera]);
+    if (vieja) {
+      deVieja[a] = static_cast<uint32_t>(out.res.size());
+      Resumen r = g.res[a++];
+      r.primera = lugar[r.primera], r.ultima = lugar[r.ultima];
+      out.res.push_back(r);
+    } else {
+      deNueva[b] = static_cast<uint32_t>(out.res.size());
+      Resumen r = gn.res[b++];
+      r.primera = donde[r.primera], r.ultima = donde[r.ultima];
+      out.res.push_back(r);
+    }
+  }
+  const size_t m = filas->size();
+  out.deFila.resize(m);
+  out.lin.resize(m);
+  out.sig.assign(m, kFin);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t p = lugar[i];
+    out.deFila[p] = deVieja[g.deFila[i]];
+    out.lin[p] = g.lin[i];
+    if (g.sig[i] != kFin) out.sig[p] = lugar[g.sig[i]];
+  }
+  for (size_t j = 0; j < donde.size(); ++j) {
+    const uint32_t p = donde[j];
+    out.deFila[p] = deNueva[gn.deFila[j]];
+    out.lin[p] = gn.lin[j];
+    if (gn.sig[j] != kFin) out.sig[p] = donde[gn.sig[j]];
+  }
+  // Lines of kept sales: into the chain at their place, and into the sums.
+  std::vector<uint32_t> movidas;  // sales whose first line is now another
+  for (size_t j = 0; j < dondeUnen.size(); ++j) {
+    const uint32_t p = dondeUnen[j];
+    const uint32_t k = out.deFila[lugar[antes[filaDeLaVenta[j]]]];
+    Resumen& r = out.res[k];
+    out.deFila[p] = k;
+    out.lin[p] = lineaDe(*(*filas)[p]);
+    if (p < r.primera) {
+      out.sig[p] = r.primera;
+      r.primera = p;
+      movidas.push_back(k);
+    } else {
+      uint32_t q = r.primera;
+      while (out.sig[q] != kFin && out.sig[q] < p) q = out.sig[q];
+      out.sig[p] = out.sig[q];
+      out.sig[q] = p;
+    }
+    r.ultima = std::max(r.ultima, p);
+    ++r.cant;
+    const double x = num((*filas)[p]->get("total"));
+    r.todas += x;
+    if (!out.lin[p].anulada || recorta(*out.lin[p].anulada).empty()) {
+      r.anulada = false;
+      r.vivas += x;
+    }
+    r.total = redondear(r.anulada ? r.todas : r.vivas, 100);
+  }
+  if (!movidas.empty()) {
+    // A sale whose first line moved up takes its place among the sales: the
+    // others are still in order, so the two lists are merged.
+    std::sort(movidas.begin(), movidas.end());
+    movidas.erase(std::unique(movidas.begin(), movidas.end()), movidas.end());
+    std::sort(movidas.begin(), movidas.end(),
+              [&](uint32_t a, uint32_t b) { return out.res[a].primera < out.res[b].primera; });
+    std::vector<char> movida(out.res.size());
+    for (uint32_t k : movidas) movida[k] = 1;
+    std::vector<uint32_t> nuevo(out.res.size());
+    std::vector<Resumen> res;
+    res.reserve(out.res.size());
+    size_t b = 0;
+    auto poner = [&](uint32_t k) {
+      nuevo[k] = static_cast<uint32_t>(res.size());
+      res.push_back(out.res[k]);
+    };
+    for (uint32_t a = 0; a < out.res.size(); ++a) {
+      if (movida[a]) continue;
+      while (b < movidas.size() && out.res[movidas[b]].primera < out.res[a].primera)
+        poner(movidas[b++]);
+      poner(a);
+    }
+    while (b < movidas.size()) poner(movidas[b++]);
+    out.res = std::move(res);
+    for (uint32_t& x : out.deFila) x = nuevo[x];
+  }
+  v.grupos = std::move(out);
+  v.filas = std::move(filas);
+  v.vistas = rows.size();
+  for (const auto& [h, i] : claves) v.claves.emplace(h, i);
+}
 
 }  // namespace
 
@@ -511,13 +708,9 @@ VentasAgrupadas agruparVentas(const Store& s, const User& u, const FiltroVentas&
                               const std::map<std::string, double>& devueltas) {
   s.mu.AssertReadHeld();
   const Table& t = *findTable(tabla::ventas);
-  const std::shared_ptr<const GruposVentasVigentes> g =
-      s.derivados.obtener<GruposVentasVigentes>(s.mu, "ventas:agrupadas", {t.Key}, [&s, &t] {
-        GruposVentasVigentes v;
-        v.filas = ordenVigente(s, t);
-        v.grupos = agruparLineas(*v.filas);
-        return v;
-      });
+  const std::shared_ptr<const GruposVentasVigentes> g = s.derivados.obtener<GruposVentasVigentes>(
+      s.mu, "ventas:agrupadas", {t.Key}, [&s, &t] { return gruposNuevos(s, t); },
+      [&s, &t](GruposVentasVigentes& v) { plegarGrupos(v, s, t); });
   return agruparCon(u, f, *g->filas, g->grupos, palabras, devueltas);
 }
 

@@ -7,7 +7,9 @@
 // sale, one matches the dates and the search, then one sort per sale and one
 // of the sales. The grouping reads only the lines, so over a store it is kept
 // per revision of ventas (store/derivados.h) and a request without dates or
-// words only sorts and builds what it shows. At most kTopeLista sales are
+// words only sorts and builds what it shows. Appended sales that come first in
+// the order and start sales of their own (the day's) are grouped alone and put
+// before the kept grouping; any other change groups again. At most kTopeLista sales are
 // kept; Shown and Total count them all. ventasPorVenta fills the list page's
 // ListData with it and renders the template "ventastab" into VentasHtml;
 // instalarVentasAgrupadas hands it to the list page (serviciosLista).

@@ -117,9 +117,10 @@ inline void compararVigentes(Store& s, const User& admin, const std::string& hoy
     FiltroVentas f;
     std::vector<std::string> palabras;
   };
-  for (const Consulta& q : {Consulta{{}, {}}, Consulta{{"", "", "total", "desc"}, {}},
-                            Consulta{{"", "", "_estado", "asc"}, {}},
-                            Consulta{{hoy, hoy, "", ""}, {}}, Consulta{{}, {"lapicera"}}})
+  for (const Consulta& q :
+       {Consulta{{}, {}}, Consulta{{"", "", "total", "desc"}, {}},
+        Consulta{{"", "", "_estado", "asc"}, {}}, Consulta{{"", "", "_cant", "asc"}, {}},
+        Consulta{{hoy, hoy, "", ""}, {}}, Consulta{{}, {"lapicera"}}})
     mismasVentas(agruparVentas(s, admin, q.f, q.palabras, devueltas),
                  agruparVentas(admin, q.f, lineas, q.palabras, devueltas));
   EXPECT_EQ(listasVigentes(s)->js, scriptListas(d));

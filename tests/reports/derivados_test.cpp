@@ -14,6 +14,8 @@
 #include "reports/home.h"
 #include "store/agg.h"
 #include "store/candado.h"
+#include "store/deshacer.h"
+#include "store/escribir.h"
 #include "store/formats.h"
 #include "store/registry.h"
 #include "store/renames.h"
@@ -35,6 +37,16 @@ class Derivados_ : public TiendaEnDisco {
  protected:
   SalidaGuardar guardar(const std::string& tabla, KV kv) {
     return guardarRegistro(s, usuarioDe("admin"), tabla, campos(std::move(kv)), {});
+  }
+
+  // Rows appended as the sale, purchase, return and payment writers append
+  // them: declared as appends, so kept values fold them in.
+  Status anexar(const std::string& tabla, std::vector<Row> filas) {
+    EscrituraGuard g(s.mu);
+    Deshacer undo(s.D, s.D.config);
+    undo.largo(s.D, tabla);
+    for (Row& r : filas) s.D.rowsMut(tabla).push_back(std::move(r));
+    return escribirCambio(s, undo);
   }
 
   // Every kept figure against a fresh one, under the read lock as a page reads.
@@ -128,6 +140,147 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
          EscrituraGuard g(s.mu);
          s.D.config.cuenta_corriente = "Fiado";
        }},
+      {"venta que agota un producto, a un cliente nuevo en cuenta corriente",
+       [this] {
+         EXPECT_TRUE(anexar("ventas", {Row({{"id", "91"},
+                                            {"fecha", kHoy},
+                                            {"nro", "000043"},
+                                            {"producto", "Lapicera"},
+                                            {"cantidad", "10"},
+                                            {"cliente", "Zoe"},
+                                            {"medio", "Cuenta corriente"},
+                                            {"total", "1500.1"}})})
+                         .ok());
+       }},
+      {"venta dividida de dos líneas, otro día",
+       [this] {
+         const std::string split =
+             R"([{"medio":"Cuenta corriente","monto":300.3},{"medio":"Efectivo","monto":100}])";
+         std::vector<Row> filas;
+         for (const char* id : {"92", "93"})
+           filas.push_back(Row({{"id", id},
+                                {"fecha", "2025-06-01"},
+                                {"nro", "000044"},
+                                {"grupo", "000044"},
+                                {"producto", "Remera"},
+                                {"variante", "M"},
+                                {"cantidad", "1"},
+                                {"cliente", "Ana Díaz"},
+                                {"medio", "Dividido"},
+                                {"_split", split},
+                                {"total", "200.2"}}));
+         filas.push_back(Row({{"id", "94"},
+                              {"fecha", "2025-01-02"},
+                              {"nro", "000045"},
+                              {"producto", "Lapicera"},
+                              {"cantidad", "1"},
+                              {"medio", "Efectivo"},
+                              {"total", "150"}}));
+         EXPECT_TRUE(anexar("ventas", std::move(filas)).ok());
+       }},
+      {"línea anexada a una venta que ya estaba",
+       [this] {
+         EXPECT_TRUE(anexar("ventas", {Row({{"id", "95"},
+                                            {"fecha", kHoy},
+                                            {"nro", "000041"},
+                                            {"producto", "Remera"},
+                                            {"cantidad", "1"},
+                                            {"cliente", "Ana Díaz"},
+                                            {"medio", "Cuenta corriente"},
+                                            {"total", "10"}})})
+                         .ok());
+       }},
+      {"ventas de un producto que vence, hasta agotarlo",
+       [this] {
+         {
+           EscrituraGuard g(s.mu);
+           s.D.rowsMut("productos")[0].set("vence", "2025-07-01");
+         }
+         for (const char* id : {"96", "97"}) {
+           comparar(std::string("antes de la venta ") + id);
+           EXPECT_TRUE(anexar("ventas", {Row({{"id", id},
+                                              {"fecha", kHoy},
+                                              {"producto", "lapicera"},
+                                              {"cantidad", "4"},
+                                              {"medio", "Efectivo"},
+                                              {"total", "600"}})})
+                           .ok());
+         }
+       }},
+      {"compra en cuenta corriente",
+       [this] {
+         EXPECT_TRUE(anexar("compras", {Row({{"id", "94"},
+                                             {"fecha", kHoy},
+                                             {"producto", "Remera"},
+                                             {"variante", "M"},
+                                             {"cantidad", "3"},
+                                             {"costo_unit", "10.1"},
+                                             {"proveedor", "Prov SA"},
+                                             {"medio", "Cuenta corriente"}})})
+                         .ok());
+       }},
+      {"devolución a cuenta corriente",
+       [this] {
+         EXPECT_TRUE(anexar("devoluciones", {Row({{"id", "95"},
+                                                  {"fecha", kHoy},
+                                                  {"venta_id", "40"},
+                                                  {"producto", "Lapicera"},
+                                                  {"cantidad", "1"},
+                                                  {"cliente", "Dora"},
+                                                  {"medio", "Cuenta corriente"},
+                                                  {"monto", "0.7"}})})
+                         .ok());
+       }},
+      {"pago a un proveedor y ajuste de stock",
+       [this] {
+         EXPECT_TRUE(anexar("pagos", {Row({{"id", "96"},
+                                           {"fecha", kHoy},
+                                           {"proveedor", "Prov SA"},
+                                           {"medio", "Efectivo"},
+                                           {"monto", "5"}})})
+                         .ok());
+         EXPECT_TRUE(anexar("ajustes", {Row({{"id", "97"},
+                                             {"fecha", kHoy},
+                                             {"producto", "Remera"},
+                                             {"variante", "M"},
+                                             {"tipo", "Rotura"},
+                                             {"cantidad", "0.5"}})})
+                         .ok());
+       }},
+      {"venta anexada y deshecha al fallar el guardado",
+       [this] {
+         comparar("con lo anexado a la vista");
+         romperGuardado();
+         Status e = anexar("ventas", {Row({{"id", "98"},
+                                           {"fecha", kHoy},
+                                           {"producto", "Lapicera"},
+                                           {"cantidad", "2"},
+                                           {"cliente", "Dora"},
+                                           {"medio", "Cuenta corriente"},
+                                           {"total", "300"}})});
+         EXPECT_FALSE(e.ok());
+         EXPECT_EQ(s.D.rows("ventas").size(), 2u);
+       }},
+      {"venta leída mientras se guardaba, y deshecha",
+       [this] {
+         // A failed write undone, with a page read while the file was written.
+         EscrituraGuard g(s.mu);
+         Deshacer undo(s.D, s.D.config);
+         undo.largo(s.D, "ventas");
+         s.D.rowsMut("ventas").push_back(Row({{"id", "99"},
+                                              {"fecha", kHoy},
+                                              {"producto", "Maní"},
+                                              {"cantidad", "4"},
+                                              {"cliente", "Beto"},
+                                              {"medio", "Cuenta corriente"},
+                                              {"total", "80"}}));
+         undo.declarar(s.derivados, s.D);
+         s.mu.guardar();
+         comparar("leída durante el guardado");
+         s.mu.retomar();
+         undo.declarar(s.derivados, s.D, true);
+         undo.restaurar(s.D);
+       }},
       {"guardado fallido y deshecho",
        [this] {
          romperGuardado();
@@ -179,6 +332,90 @@ TEST_F(Derivados_, SaveKeepsWhatItDidNotTouch) {
   }
   leer();
   EXPECT_EQ(s.derivados.calculados(), n0 + 4);
+}
+
+// Appended rows fold into the kept aggregate without touching one a request
+// still holds, nor the keys of an Agg copied out of it.
+TEST_F(Derivados_, FoldingLeavesHeldAggregatesAsTheyWere) {
+  { EscrituraGuard g(s.mu); }
+  auto venta = [](const char* id, const char* producto, const char* cliente) {
+    return Row({{"id", id},
+                {"fecha", kHoy},
+                {"producto", producto},
+                {"cantidad", "2"},
+                {"cliente", cliente},
+                {"medio", "Cuenta corriente"},
+                {"total", "50"}});
+  };
+  std::shared_ptr<const Agg> tenido;
+  {
+    LecturaGuard g(s.mu);
+    tenido = aggVigente(s);
+  }
+  const auto ventasAntes = plano(tenido->Ventas);
+  ASSERT_TRUE(anexar("ventas", {venta("91", "Goma", "Yani")}).ok());
+  Agg copia;
+  {
+    LecturaGuard g(s.mu);
+    auto nuevo = aggVigente(s);
+    EXPECT_NE(nuevo.get(), tenido.get());
+    EXPECT_EQ(nuevo->Ventas["goma"], 2);
+    mismoAgg(*nuevo, agg(s.D));
+    copia = *nuevo;
+  }
+  EXPECT_EQ(plano(tenido->Ventas), ventasAntes);
+  EXPECT_EQ(tenido->Ventas["goma"], 0);
+  tenido.reset();
+  // Only the copy shares the kept value's keys now: the fold takes its own.
+  ASSERT_TRUE(anexar("ventas", {venta("92", "Tiza", "Walter")}).ok());
+  {
+    LecturaGuard g(s.mu);
+    auto nuevo = aggVigente(s);
+    EXPECT_EQ(nuevo->Ventas["tiza"], 2);
+    EXPECT_EQ(nuevo->CliDeuda["walter"], 50);
+    mismoAgg(*nuevo, agg(s.D));
+  }
+  EXPECT_EQ(copia.claves->find("tiza"), nullptr);
+  EXPECT_EQ(copia.Ventas["tiza"], 0);
+  EXPECT_EQ(copia.Ventas["goma"], 2);
+  // A checkout counts its cart's lines in a copy of the kept aggregate: a
+  // product never sold before goes into the copy's keys only.
+  LecturaGuard g(s.mu);
+  Agg mia = *aggVigente(s);
+  sumarVenta(mia, Row({{"producto", "Borrador"}, {"cantidad", "3"}}));
+  sumarVenta(mia, Row({{"producto", "Goma"}, {"cantidad", "1"}}));
+  EXPECT_EQ(mia.Ventas["borrador"], 3);
+  EXPECT_EQ(mia.Ventas["goma"], 3);
+  EXPECT_EQ(aggVigente(s)->claves->find("borrador"), nullptr);
+  EXPECT_EQ(aggVigente(s)->Ventas["goma"], 2);
+  mismoAgg(*aggVigente(s), agg(s.D));
+}
+
+// A customer save looks up the uses of its name under the write lock: the
+// index it builds there is kept for the readers and for the next save, which
+// builds nothing again.
+TEST_F(Derivados_, UsesIndexBuiltBySaveIsKept) {
+  { EscrituraGuard g(s.mu); }
+  int tel = 0;
+  auto telefono = [&](const char* rev) {
+    auto r = guardar("clientes", {{"id", "21"},
+                                  {"_rev", rev},
+                                  {"nombre", "Beto"},
+                                  {"saldo_inicial", "0.003"},
+                                  {"tel", std::to_string(++tel)}});
+    EXPECT_EQ(r.ok, "Guardado.") << r.err;
+  };
+  const uint64_t n0 = s.derivados.calculados();
+  telefono("1");
+  const uint64_t n1 = s.derivados.calculados();
+  EXPECT_EQ(n1, n0 + 1) << "the save built the index more than once";
+  {
+    LecturaGuard g(s.mu);
+    EXPECT_EQ(usosVigentes(s, "clientes", "Beto"), usos(s.D, "clientes", "Beto"));
+  }
+  EXPECT_EQ(s.derivados.calculados(), n1) << "the index the save built was not kept";
+  telefono("2");
+  EXPECT_EQ(s.derivados.calculados(), n1) << "the next save built it again";
 }
 
 // Under the write lock a kept value is the document as the lock found it, and
