@@ -278,7 +278,7 @@ int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRu
   tarea([s] {
     while (true) {
       std::this_thread::sleep_for(6h);
-      backupPeriodico(*s);
+      copiaPeriodica(*s);
     }
   });
   if (!f.servidor) {

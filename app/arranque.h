@@ -10,7 +10,7 @@
 //
 // What pages need of the running process (its addresses, the clean stop) is
 // web/proceso.h, which this start-up fills in. Background tasks take the store
-// lock themselves (backupPeriodico).
+// lock themselves (copiaPeriodica).
 #pragma once
 
 #include <chrono>

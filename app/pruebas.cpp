@@ -87,7 +87,7 @@ void registrarRutasPrueba(App& a, Router& r) {
       w.texto(400, "text/plain; charset=utf-8", "llave: 64 dígitos hexadecimales\n");
       return;
     }
-    setPubKeyParaPruebas([k] { return k; });
+    fijarLlaveParaPruebas([k] { return k; });
     w.texto(200, "text/plain; charset=utf-8", today() + "\n" + codigoComputadora() + "\n");
   });
   // POST /_prueba/actualizaciones: the browser tests' update server (url), the

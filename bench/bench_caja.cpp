@@ -9,7 +9,7 @@
 //  - cajaData of a day of 2023, first request: the archive read, decoded and
 //    repaired (target: within 1.5x openStore of a data file that size);
 //  - the same, cached (target: within 1x agg);
-//  - openStoreEn of a datos.json holding the archive's rows.
+//  - openStoreAt of a datos.json holding the archive's rows.
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -101,7 +101,7 @@ int main() {
   ArchivoCierre a = bench::cerrar2023(s.D);
   s.dir = (raiz / "vivo").string();
   s.path = s.dir + "/datos.json";
-  const std::string bytes = encodeArchivo(a);
+  const std::string bytes = codificarArchivo(a);
   escribir(raiz / "vivo" / a.cierre.Archivo, bytes);
   std::printf("documento generado en %.0f ms; archivo de 2023: %.1f MB, %lld filas, %zu cambios\n",
               gen, bytes.size() / 1e6, static_cast<long long>(a.cierre.Registros),
@@ -150,7 +150,7 @@ int main() {
     std::printf("¡lecturas de más!\n");
 
   const double tOpen = mejorDe(veces, [&] {
-    auto st = openStoreEn((raiz / "tam").string());
+    auto st = openStoreAt((raiz / "tam").string());
     bench::sumidero = st.ok() ? (*st)->D.rows("ventas").size() : 0;
   });
   std::printf("/caja de un día cerrado, primera:  %8.2f ms  (%.2fx openStore; meta <= 1.5x)\n",

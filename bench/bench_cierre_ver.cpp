@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const ArchivoCierre a = bench::cerrar2023(s.D);
   s.dir = dir.string();
   s.path = s.dir + "/datos.json";
-  std::ofstream(dir / a.cierre.Archivo, std::ios::binary) << encodeArchivo(a);
+  std::ofstream(dir / a.cierre.Archivo, std::ios::binary) << codificarArchivo(a);
   std::printf("documento generado en %.0f ms; ventas vivas %zu, archivadas %zu\n", gen,
               s.D.rows("ventas").size(), a.tables.at("ventas").size());
 

@@ -50,7 +50,7 @@ int main() {
   ArchivoCierre a = bench::cerrar2023(s.D);
   s.dir = raiz.string();
   s.path = s.dir + "/datos.json";
-  std::ofstream(raiz / a.cierre.Archivo, std::ios::binary) << encodeArchivo(a);
+  std::ofstream(raiz / a.cierre.Archivo, std::ios::binary) << codificarArchivo(a);
 
   // The busiest month of 2024 up to November: its chart reaches into 2023.
   std::map<std::string, size_t> porMes;

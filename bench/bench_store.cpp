@@ -61,7 +61,7 @@ void escribirCrudo(const std::string& path, const std::string& bytes) {
 int cargar(const char* dir) {
   const long base = statusKb("VmHWM");
   auto t0 = Reloj::now();
-  auto s = openStoreEn(dir, std::chrono::milliseconds(0));
+  auto s = openStoreAt(dir, std::chrono::milliseconds(0));
   const double t = ms(Reloj::now() - t0);
   if (!s.ok()) {
     std::fprintf(stderr, "%s\n", s.error().c_str());

@@ -153,7 +153,7 @@ std::vector<AumentoItem> planAumento(const Store& s, const AumentoParams& p) {
   std::vector<AumentoItem> plan;
   const auto orden = ordenVigente(s, *findTable(tabla::productos));
   for (const Row* r : *orden) {
-    if (!p.Cat.empty() && !igualFold(recorta(r->get("categoria")), p.Cat)) continue;
+    if (!p.Cat.empty() && !igualPlegado(recorta(r->get("categoria")), p.Cat)) continue;
     plan.push_back(itemAumento(s.D.config, p, *r));
   }
   return plan;

@@ -28,7 +28,7 @@ void vistaAumento(const AumentoParams& p, std::string_view valor,
   v.set("Valor", valor);
   v.fila("Cat").set("V", "").set("T", "Todos los productos").si("Sel", p.Cat.empty());
   for (const std::string& c : cats)
-    v.fila("Cat").set("V", c).set("T", c).si("Sel", !p.Cat.empty() && igualFold(c, p.Cat));
+    v.fila("Cat").set("V", c).set("T", c).si("Sel", !p.Cat.empty() && igualPlegado(c, p.Cat));
   v.si("AfectaCosto", p.Afecta != "precio").si("AfectaPrecio", p.Afecta == "precio");
   v.si("ModoPct", p.Modo != "monto").si("ModoMonto", p.Modo == "monto");
   if (!items) return;

@@ -13,22 +13,22 @@ namespace {
 constexpr std::string_view kOtros = "Otros";
 constexpr std::string_view kAngulo = "›";  // U+203A, also read as ">"
 
-// The claveFold of every trimmed categoria the products carry.
+// The clavePlegada of every trimmed categoria the products carry.
 std::unordered_set<std::string> categoriasDeProductos(const Data& d) {
   std::unordered_set<std::string> out;
   for (const Row& p : d.rows("productos")) {
     std::string_view c = recorta(p.get("categoria"));
-    if (!c.empty()) out.insert(claveFold(c));
+    if (!c.empty()) out.insert(clavePlegada(c));
   }
   return out;
 }
 
 bool enUso(const Data& d, const std::unordered_set<std::string>& usadas, std::string_view cat) {
-  return !subcatsDe(d.config, cat).empty() || usadas.count(claveFold(cat)) > 0;
+  return !subcatsDe(d.config, cat).empty() || usadas.count(clavePlegada(cat)) > 0;
 }
 
 bool hayIgual(const std::vector<std::string>& l, std::string_view t) {
-  return std::any_of(l.begin(), l.end(), [&](const std::string& x) { return igualFold(x, t); });
+  return std::any_of(l.begin(), l.end(), [&](const std::string& x) { return igualPlegado(x, t); });
 }
 
 std::string lineaSubcats(const std::string& cat, const std::vector<std::string>& subs) {
@@ -78,13 +78,13 @@ const Rubro* rubroDe(std::string_view key) {
 bool catEnUso(const Data& d, std::string_view categoria) {
   if (!subcatsDe(d.config, categoria).empty()) return true;
   for (const Row& p : d.rows("productos"))
-    if (igualFold(recorta(p.get("categoria")), categoria)) return true;
+    if (igualPlegado(recorta(p.get("categoria")), categoria)) return true;
   return false;
 }
 
 bool subcatEnUso(const Data& d, std::string_view categoria) {
   for (const Row& p : d.rows("productos"))
-    if (igualFold(recorta(p.get("categoria")), categoria) && !blanco(p.get("subcategoria")))
+    if (igualPlegado(recorta(p.get("categoria")), categoria) && !blanco(p.get("subcategoria")))
       return true;
   return false;
 }
@@ -107,7 +107,7 @@ void elegirRubro(Data& d, std::string_view key) {
   std::vector<std::string> l = c.cat_prod;
   std::string otros;
   for (const std::string& x : l)
-    if (igualFold(x, kOtros)) {
+    if (igualPlegado(x, kOtros)) {
       otros = x;
       break;
     }
@@ -151,7 +151,7 @@ std::string subcatsTexto(const Config& c) {
   std::unordered_set<std::string> puestas;
   for (const std::string& cat : c.cat_prod)
     for (const auto& [k, subs] : c.sub_cat)
-      if (!subs.empty() && igualFold(k, cat) && puestas.insert(k).second)
+      if (!subs.empty() && igualPlegado(k, cat) && puestas.insert(k).second)
         primeras.push_back(lineaSubcats(k, subs));
   for (const auto& [k, subs] : c.sub_cat)
     if (!subs.empty() && !puestas.count(k)) otras.push_back(lineaSubcats(k, subs));

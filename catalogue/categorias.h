@@ -2,7 +2,7 @@
 // from one kind to another, the clean-up of unused categories, and the text
 // form of the subcategory map that the settings page edits.
 //
-// Categories never differ by letter case: comparisons here use igualFold
+// Categories never differ by letter case: comparisons here use igualPlegado
 // (simple case folding; accents count). The subcategory lookup (subcatsDe),
 // the subcategory check of a product row (validarSubcat) and the categories
 // offered (catsProd) live in store/subcat.h, which the lower folders reach.

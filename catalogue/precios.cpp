@@ -44,12 +44,12 @@ bool elegida(const PFilter& f, const Row& p) {
   const std::string& cat = p.get("categoria");
   if (cat.empty()) return false;  // no box stands for a blank category
   for (const std::string& c : f.Cats)
-    if (igualFold(cat, c)) return true;
+    if (igualPlegado(cat, c)) return true;
   const std::string& sub = p.get("subcategoria");
   if (sub.empty()) return false;
   const std::string clave = cat + std::string(kSepSubcat) + sub;
   for (const std::string& s : f.Subs)
-    if (igualFold(clave, s)) return true;
+    if (igualPlegado(clave, s)) return true;
   return false;
 }
 
@@ -82,13 +82,13 @@ PFilter pfilter(const Config& c, const Campos& query) {
 
 std::string catLista(const Row& producto) {
   std::string_view c = recorta(producto.get("categoria"));
-  if (c.empty() || igualFold(c, kOtros)) return std::string(kOtros);
+  if (c.empty() || igualPlegado(c, kOtros)) return std::string(kOtros);
   return std::string(c);
 }
 
 VariantesPorProducto::VariantesPorProducto(const Data& d) {
   for (const Row& v : d.rows("variantes"))
-    por_[claveFold(recorta(v.get("producto")))].push_back(&v);
+    por_[clavePlegada(recorta(v.get("producto")))].push_back(&v);
   for (auto& [k, l] : por_)
     std::stable_sort(l.begin(), l.end(),
                      [](const Row* a, const Row* b) { return ordenVar(*a, *b); });
@@ -96,7 +96,7 @@ VariantesPorProducto::VariantesPorProducto(const Data& d) {
 
 const std::vector<const Row*>& VariantesPorProducto::de(const Row& producto) const {
   static const std::vector<const Row*> kNinguna;
-  auto it = por_.find(claveFold(recorta(producto.get("nombre"))));
+  auto it = por_.find(clavePlegada(recorta(producto.get("nombre"))));
   return it == por_.end() ? kNinguna : it->second;
 }
 
@@ -205,11 +205,11 @@ PrecData armarPrecios(const Store& s, const PFilter& f, std::string_view hoy) {
   for (const std::string& cat : catsProd(d)) {
     CatChk k{.N = cat, .Key = cat};
     k.On = std::any_of(f.Cats.begin(), f.Cats.end(),
-                       [&](const std::string& x) { return igualFold(x, cat); });
+                       [&](const std::string& x) { return igualPlegado(x, cat); });
     for (const std::string& sub : subcatsDe(c, cat)) {
       CatChk sk{.N = sub, .Key = cat + std::string(kSepSubcat) + sub};
       sk.On = std::any_of(f.Subs.begin(), f.Subs.end(),
-                          [&](const std::string& x) { return igualFold(x, sk.Key); });
+                          [&](const std::string& x) { return igualPlegado(x, sk.Key); });
       k.Subs.push_back(std::move(sk));
     }
     p.Cats.push_back(std::move(k));

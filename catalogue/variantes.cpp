@@ -277,7 +277,7 @@ SalidaVariantes asignarStock(Store& s, const User& u, std::string_view productoI
   const Row* prod = val::porId(d, tabla::productos, productoId);
   const Row* var = val::porId(d, tabla::variantes, varianteId);
   if (prod) out.url = direccionVariantes(prod->get("id"));
-  if (!prod || !var || !igualFold(recorta(var->get("producto")), recorta(prod->get("nombre"))))
+  if (!prod || !var || !igualPlegado(recorta(var->get("producto")), recorta(prod->get("nombre"))))
     return refusar("Ese producto o esa variante ya no existe.");
   if (std::string m = enteroMsg(prod, "lo que pasás", q); !m.empty()) return refusar(m);
   const auto ag = aggVigente(s);

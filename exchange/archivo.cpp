@@ -26,7 +26,7 @@ Result<std::shared_ptr<ArchivoCierre>> leerArchivo(const Store& s, const Cierre&
   std::FILE* f = std::fopen(path.c_str(), "rbe");
   if (!f) return Status::NotFound(noEncontrado(c));
   auto a = std::make_shared<ArchivoCierre>();
-  Status e = decodeArchivoFile(f, *a);
+  Status e = decodificarArchivoAbierto(f, *a);
   std::fclose(f);
   leidos.fetch_add(1, std::memory_order_relaxed);
   if (!e.ok()) return Status::Invalid(fmt::format("el archivo {} está dañado", c.Archivo));

@@ -395,7 +395,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
 
   marca("arrastre");
   // 14-16: the archive goes to disk before datos.json changes.
-  const std::string bytes = encodeArchivo(a);
+  const std::string bytes = codificarArchivo(a);
   const std::string path = s.dir + "/" + c.Archivo;
   std::string apartado, apartadoPath;
   if (existe(path)) {

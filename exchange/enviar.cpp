@@ -129,7 +129,7 @@ std::string csvDe(const expSet& e) {
   return out;
 }
 
-std::string archivoExport(const expSet& e, std::string_view ext, std::string_view hoy) {
+std::string archivoDeExportacion(const expSet& e, std::string_view ext, std::string_view hoy) {
   std::string fecha;
   for (char c : hoy)
     if (c != '-') fecha += c;
@@ -140,14 +140,17 @@ void send(App& a, Respuesta& w, std::string_view fmt, const expSet& e) {
   a.s.mu.AssertReadHeld();
   const std::string hoy = today();
   if (fmt == "pdf") {
-    w.set("Content-Disposition", "inline; filename=\"" + archivoExport(e, "pdf", hoy) + "\"");
+    w.set("Content-Disposition",
+          "inline; filename=\"" + archivoDeExportacion(e, "pdf", hoy) + "\"");
     w.texto(200, "application/pdf", pdfOf(a, e));
   } else if (fmt == "xlsx") {
-    w.set("Content-Disposition", "attachment; filename=\"" + archivoExport(e, "xlsx", hoy) + "\"");
+    w.set("Content-Disposition",
+          "attachment; filename=\"" + archivoDeExportacion(e, "xlsx", hoy) + "\"");
     w.texto(200, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
             writeXLSXCon(e.Titulo, e.Preambulo, e.Cols, e.Filas, widths(e)));
   } else {
-    w.set("Content-Disposition", "attachment; filename=\"" + archivoExport(e, "csv", hoy) + "\"");
+    w.set("Content-Disposition",
+          "attachment; filename=\"" + archivoDeExportacion(e, "csv", hoy) + "\"");
     w.texto(200, "text/csv; charset=utf-8", csvDe(e));
   }
 }

@@ -47,7 +47,7 @@ std::string csvDe(const expSet& e);
 
 // The download's file name: safeName(Archivo) + "_" + YYYYMMDD of hoy
 // (YYYY-MM-DD) + "." + ext.
-std::string archivoExport(const expSet& e, std::string_view ext, std::string_view hoy);
+std::string archivoDeExportacion(const expSet& e, std::string_view ext, std::string_view hoy);
 
 // Writes the set as fmt: "pdf" inline, "xlsx" as an attachment (the
 // workbook of writeXLSXCon with the set's widths), anything else as a CSV

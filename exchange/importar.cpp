@@ -159,14 +159,14 @@ class Importacion {
     const auto& filas = d_.rows(t_.Key);
     if (t_.Master)
       for (size_t i = 0; i < filas.size(); ++i)
-        porNombre_.try_emplace(claveFold(filas[i].get("nombre")), i);
+        porNombre_.try_emplace(clavePlegada(filas[i].get("nombre")), i);
     // Sale lines check stock: one aggregate for the whole file, each line
     // folded into it once stored, instead of a pass over every movement per line.
     if (t_.Key == tabla::ventas) agg_ = agg(d_);
     if (t_.Key == tabla::variantes || t_.Key == tabla::ventas || t_.Key == tabla::compras) {
       const auto& prods = d_.rows(tabla::productos);
       for (size_t i = 0; i < prods.size(); ++i)
-        productos_.try_emplace(claveFold(prods[i].get("nombre")), i);
+        productos_.try_emplace(clavePlegada(prods[i].get("nombre")), i);
     }
   }
 
@@ -236,12 +236,12 @@ class Importacion {
  private:
   std::optional<size_t> encontrar(const Row& row) {
     if (t_.Master) {
-      auto it = porNombre_.find(claveFold(row.get("nombre")));
+      auto it = porNombre_.find(clavePlegada(row.get("nombre")));
       if (it == porNombre_.end()) return std::nullopt;
       return it->second;
     }
     if (t_.Key != tabla::variantes) return std::nullopt;
-    auto it = productos_.find(claveFold(row.get("producto")));
+    auto it = productos_.find(clavePlegada(row.get("producto")));
     if (it == productos_.end()) return std::nullopt;
     Row etiqueta;
     etiqueta.set("valor1", palabras(row.get("valor1")));
@@ -285,14 +285,14 @@ class Importacion {
   void agregar(Row row) {
     if (esTablaMovConFecha(t_.Key) || t_.Key == tabla::ajustes) stampMov(row, u_);
     if ((t_.Key == tabla::ventas || t_.Key == tabla::compras) && d_.config.empresa.esRI()) {
-      auto it = productos_.find(claveFold(row.get("producto")));
+      auto it = productos_.find(clavePlegada(row.get("producto")));
       const Row* p = it == productos_.end() ? nullptr : &d_.rows(tabla::productos)[it->second];
       row.set("_iva", fstr(ivaProd(d_, p)));
     }
     if (t_.Key == tabla::clientes || t_.Key == tabla::proveedores)
       reiniciarSaldoInicial(row, nullptr, false);
     const bool pasado = !blanco(row.get("motivo_fecha"));
-    const std::string clave = t_.Master ? claveFold(row.get("nombre")) : "";
+    const std::string clave = t_.Master ? clavePlegada(row.get("nombre")) : "";
     const Row& guardada = addRow(s_, t_.Key, std::move(row));
     if (agg_) sumarVenta(*agg_, guardada);
     if (t_.Master) porNombre_.try_emplace(clave, d_.rows(t_.Key).size() - 1);
@@ -413,7 +413,7 @@ bool esFilaEjemplo(const Row& row) {
   });
 }
 
-std::string idBorradorImport(std::string_view t, int64_t uid) {
+std::string idBorradorImportacion(std::string_view t, int64_t uid) {
   return fmt::format("importar:{}:{}", t, uid);
 }
 

@@ -82,6 +82,6 @@ Result<ImpRes> importarArchivoConf(Store& s, const Table& t, std::string_view by
 
 // The id of the draft that keeps a file awaiting confirmation: only its
 // uploader's confirmation finds it.
-std::string idBorradorImport(std::string_view tabla, int64_t uid);
+std::string idBorradorImportacion(std::string_view tabla, int64_t uid);
 
 }  // namespace tarvelo

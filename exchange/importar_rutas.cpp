@@ -104,7 +104,7 @@ void importPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   OpcionesImport o{.actualizar = form.get("actualizar") == "1"};
   std::string bytes, nombre;
   if (std::string pend = form.get("pend"); !pend.empty()) {
-    auto b = tomarBorrador(a, pend, idBorradorImport(t->Key, u.ID));
+    auto b = tomarBorrador(a, pend, idBorradorImportacion(t->Key, u.ID));
     if (!b) return redir(w, r, paginaImport(*t), "", kImportVencido);
     bytes = std::move(b->vals["archivo"]);
     nombre = std::move(b->vals["nombre"]);
@@ -122,7 +122,7 @@ void importPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   auto res = importarArchivoConf(a.s, *t, bytes, nombre, o, u);
   if (!res.ok()) return redir(w, r, paginaImport(*t), "", res.error());
   if (!res->Grandes.empty())
-    res->Pend = guardarBorrador(a, idBorradorImport(t->Key, u.ID),
+    res->Pend = guardarBorrador(a, idBorradorImportacion(t->Key, u.ID),
                                 {{"archivo", std::move(bytes)}, {"nombre", nombre}}, {},
                                 r.cookie(kCookieSesion).value_or(""));
   pagina(a, w, r, u, *t, &*res);

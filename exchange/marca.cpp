@@ -34,7 +34,7 @@ std::vector<std::string> empresaLines(const Config& c) {
   std::string razon(recorta(e.Razon));
   std::vector<std::string> lineas;
   lineas.push_back(negocio.empty() ? razon : negocio);
-  if (!negocio.empty() && !razon.empty() && !igualFold(negocio, razon)) lineas.push_back(razon);
+  if (!negocio.empty() && !razon.empty() && !igualPlegado(negocio, razon)) lineas.push_back(razon);
   agregar(lineas, {con("CUIT ", e.CUIT), e.IVA});
   agregar(lineas, {e.Domicilio});
   agregar(lineas, {con("Tel. ", e.Tel), e.WhatsApp == e.Tel ? "" : con("WhatsApp ", e.WhatsApp)});

@@ -66,7 +66,7 @@ class Ops {
         i += 3;
       } else if (patron.substr(i, 2) == "%s") {
         if (v->tipo == Valor::Tipo::kTexto)
-          ponPdfStr(s_, v->s);
+          ponTextoPdf(s_, v->s);
         else
           s_ += v->s;
         ++v;
@@ -88,7 +88,7 @@ class Ops {
     return *this;
   }
   Ops& str(std::string_view texto) {
-    ponPdfStr(s_, texto);
+    ponTextoPdf(s_, texto);
     return *this;
   }
   void fin() { s_ += '\n'; }

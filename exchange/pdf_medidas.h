@@ -31,7 +31,7 @@ struct Corte {
 Corte cortar(std::string_view text, int64_t unidades, double maximo, double size);
 
 // Appends the bytes of pdfStr(text) to out.
-void ponPdfStr(std::string& out, std::string_view text);
+void ponTextoPdf(std::string& out, std::string_view text);
 
 // Appends v as printf's "%.1f" and "%.0f" would in the C locale (rounding the
 // exact binary value, ties to even), whatever the process locale.

@@ -51,7 +51,7 @@ int64_t unidadesTexto(std::string_view text) {
 
 double anchoTexto(std::string_view text, double size) { return aPuntos(unidadesTexto(text), size); }
 
-void ponPdfStr(std::string& out, std::string_view text) {
+void ponTextoPdf(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     char32_t cp = leeCp(text, i);
     unsigned char b;
@@ -99,7 +99,7 @@ void ponPdfStr(std::string& out, std::string_view text) {
 std::string pdfStr(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 4);
-  ponPdfStr(out, text);
+  ponTextoPdf(out, text);
   return out;
 }
 

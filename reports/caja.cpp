@@ -24,7 +24,7 @@ struct Filtro {
   const std::string& dia;
   const std::string& usuario;
   bool vale(const Row& r) const {
-    return r.get("fecha") == dia && (usuario.empty() || igualFold(r.get("usuario"), usuario));
+    return r.get("fecha") == dia && (usuario.empty() || igualPlegado(r.get("usuario"), usuario));
   }
 };
 
@@ -51,7 +51,7 @@ template <class Monto>
 double sumaMedio(const std::vector<const Row*>& filas, std::string_view medio, Monto monto) {
   double t = 0;
   for (const Row* r : filas) {
-    if (igualFold(r->get("medio"), medio)) t += monto(*r);
+    if (igualPlegado(r->get("medio"), medio)) t += monto(*r);
   }
   return t;
 }
@@ -112,8 +112,8 @@ std::map<std::string, std::vector<std::string>> mediosSueltos(const Dia& d, cons
   std::map<std::string, std::vector<std::string>> porClave;  // folded -> spellings, sorted
   for (const std::string& m : vistos) {
     bool configurado = std::any_of(c.medios.begin(), c.medios.end(),
-                                   [&m](const std::string& x) { return igualFold(x, m); });
-    if (!configurado) porClave[claveFold(m)].push_back(m);
+                                   [&m](const std::string& x) { return igualPlegado(x, m); });
+    if (!configurado) porClave[clavePlegada(m)].push_back(m);
   }
   std::map<std::string, std::vector<std::string>> out;
   for (auto& [k, spellings] : porClave) out.emplace(spellings.front(), std::move(spellings));
@@ -174,7 +174,7 @@ CajaData cajaData(Store& s, const Campos& query) {
   dia.compras = delDia(d, "compras", f, true);
   dia.pagos = delDia(d, "pagos", f, true);
 
-  auto esCC = [&cfg](std::string_view m) { return igualFold(m, cfg.cuenta_corriente); };
+  auto esCC = [&cfg](std::string_view m) { return igualPlegado(m, cfg.cuenta_corriente); };
   bool primero = true;
   auto agregar = [&](const CajaRow& r, bool cajon) {
     if (cajon) {

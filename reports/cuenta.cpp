@@ -35,7 +35,7 @@ std::string item(const Row& r) {
 double legsCC(const Row& r, std::string_view cc) {
   double t = 0;
   for (const PagoLeg& l : parsePagos(r))
-    if (igualFold(l.Medio, cc)) t += l.Monto;
+    if (igualPlegado(l.Medio, cc)) t += l.Monto;
   return t;
 }
 
@@ -49,17 +49,17 @@ MovsPorCliente movsPorCliente(const Data& d) {
     return c.empty() || !vivo(r) ? nullptr : &c;
   };
   for (const Row& r : d.rows(tabla::ventas))
-    if (const std::string* c = cliente(r)) m[claveFold(*c)].ventas.push_back(&r);
+    if (const std::string* c = cliente(r)) m[clavePlegada(*c)].ventas.push_back(&r);
   for (const Row& r : d.rows(tabla::devoluciones))
-    if (const std::string* c = cliente(r)) m[claveFold(*c)].devoluciones.push_back(&r);
+    if (const std::string* c = cliente(r)) m[clavePlegada(*c)].devoluciones.push_back(&r);
   for (const Row& r : d.rows(tabla::cobros))
-    if (const std::string* c = cliente(r)) m[claveFold(*c)].cobros.push_back(&r);
+    if (const std::string* c = cliente(r)) m[clavePlegada(*c)].cobros.push_back(&r);
   return m;
 }
 
 Cuenta cuentaMovs(const Data& d, std::string_view nombre) {
   MovsCliente m;
-  auto suyo = [&](const Row& r) { return vivo(r) && igualFold(r.get("cliente"), nombre); };
+  auto suyo = [&](const Row& r) { return vivo(r) && igualPlegado(r.get("cliente"), nombre); };
   for (const Row& r : d.rows(tabla::ventas))
     if (suyo(r)) m.ventas.push_back(&r);
   for (const Row& r : d.rows(tabla::devoluciones))
@@ -68,7 +68,7 @@ Cuenta cuentaMovs(const Data& d, std::string_view nombre) {
     if (suyo(r)) m.cobros.push_back(&r);
   const Row* cliente = nullptr;
   for (const Row& c : d.rows(tabla::clientes)) {
-    if (igualFold(c.get("nombre"), nombre)) {
+    if (igualPlegado(c.get("nombre"), nombre)) {
       cliente = &c;
       break;
     }
@@ -89,7 +89,7 @@ Cuenta armarCuenta(const Config& c, const MovsCliente& m, const Row* cliente, bo
   for (const Row* v : m.ventas) {
     const std::string& medio = v->get("medio");
     const std::string& nro = v->get("nro");
-    if (igualFold(medio, cc)) {
+    if (igualPlegado(medio, cc)) {
       const double total = num(v->get("total"));
       if (nro.empty()) {
         rows.push_back({.Fecha = v->get("fecha"),
@@ -115,7 +115,7 @@ Cuenta armarCuenta(const Config& c, const MovsCliente& m, const Row* cliente, bo
       const std::string& g = v->get("grupo");
       if (!grupos.insert(g.empty() ? "#" + v->get("id") : g).second) continue;
       for (const PagoLeg& l : parsePagos(*v)) {
-        if (!igualFold(l.Medio, cc)) continue;
+        if (!igualPlegado(l.Medio, cc)) continue;
         rows.push_back(
             {.Fecha = v->get("fecha"),
              .Det = detalle ? "Venta nro. " + nro + " (parte en cuenta corriente)" : std::string(),
@@ -125,9 +125,9 @@ Cuenta armarCuenta(const Config& c, const MovsCliente& m, const Row* cliente, bo
   }
   for (const Row* d : m.devoluciones) {
     const std::string& medio = d->get("medio");
-    const double monto = medio == kDividido     ? legsCC(*d, cc)
-                         : igualFold(medio, cc) ? num(d->get("monto"))
-                                                : 0;
+    const double monto = medio == kDividido        ? legsCC(*d, cc)
+                         : igualPlegado(medio, cc) ? num(d->get("monto"))
+                                                   : 0;
     if (!(monto > 0)) continue;
     const std::string& cambio = d->get("cambio");
     std::string det;
@@ -250,7 +250,7 @@ void cuentaCliente(App& a, Respuesta& w, Pedido& r, const User& u) {
   const Row* cliente = nullptr;
   if (!nombre.empty()) {
     for (const Row& c : d.rows(tabla::clientes)) {
-      if (igualFold(c.get("nombre"), nombre)) {
+      if (igualPlegado(c.get("nombre"), nombre)) {
         cliente = &c;
         break;
       }
@@ -271,7 +271,7 @@ void cuentaCliente(App& a, Respuesta& w, Pedido& r, const User& u) {
   const WALink wa = waLink(cliente->get("whatsapp"), texto);
   Vista v;
   v.set("Nombre", guardado).set("WA", wa.URL).set("Texto", texto).set("PDF", enlacePDF(guardado));
-  v.si(wa.conNumero ? "HasWA" : "SinWA");
+  v.si(wa.ConNumero ? "HasWA" : "SinWA");
   if (can(u.Rol, tabla::cobros, accion::add) && cu.Saldo > kDeudaMinima)
     v.fila("Cobrar").set("Link", "/t/cobros?cliente=" + escaparQuery(guardado));
   v.set("SaldoLbl", cu.Saldo < 0 ? "Saldo a favor" : "Saldo pendiente").setNum("Saldo", cu.Saldo);

@@ -4,7 +4,7 @@
 // WhatsApp message. The debtors page builds every customer's statement from
 // the movement rows bucketed once by customer (MovsPorCliente).
 //
-// Names are matched ignoring case (igualFold; claveFold for the buckets).
+// Names are matched ignoring case (igualPlegado; clavePlegada for the buckets).
 // Locks: the functions taking Data read the document given; cuentaPDF reads
 // the live settings under the read lock its caller holds (asserted);
 // cuentaCliente takes the read lock after the right check and holds it until
@@ -42,7 +42,7 @@ struct Cuenta {
 struct MovsCliente {
   std::vector<const Row*> ventas, devoluciones, cobros;
 };
-// claveFold(cliente) -> that customer's rows: one pass over the three tables.
+// clavePlegada(cliente) -> that customer's rows: one pass over the three tables.
 using MovsPorCliente = std::unordered_map<std::string, MovsCliente>;
 MovsPorCliente movsPorCliente(const Data& d);
 

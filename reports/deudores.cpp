@@ -39,12 +39,12 @@ DeudoresData deudoresData(const Data& d, bool atrasados, const std::string& hoy)
   const MovsPorCliente movs = movsPorCliente(d);
   // the first customer row of each name carries the opening balance
   std::unordered_map<std::string, const Row*> primero;
-  for (const Row& c : d.rows(tabla::clientes)) primero.emplace(claveFold(c.get("nombre")), &c);
+  for (const Row& c : d.rows(tabla::clientes)) primero.emplace(clavePlegada(c.get("nombre")), &c);
   static const MovsCliente kSinMovs;
   std::unordered_set<std::string> vistos;
   for (const Row* c : sortedRows(d.rows(tabla::clientes), true)) {
     const std::string& nombre = c->get("nombre");
-    const std::string clave = claveFold(nombre);
+    const std::string clave = clavePlegada(nombre);
     // a second row of the same name has the same statement: listing it again
     // would count the debt twice in the total
     if (!vistos.insert(clave).second) continue;
@@ -62,7 +62,7 @@ DeudoresData deudoresData(const Data& d, bool atrasados, const std::string& hoy)
     row.Saldo = saldo;
     const WALink wa = waLink(c->get("whatsapp"), row.Texto);
     row.WA = wa.URL;
-    row.HasWA = wa.conNumero;
+    row.HasWA = wa.ConNumero;
     if (auto dv = desde.find(k); dv != desde.end()) {
       row.Desde = dv->second.Desde;
       row.Dias = dv->second.Dias;

@@ -296,13 +296,13 @@ void movsNuevos(const Lado& l, ImpagosKept& m, const Data& d, std::set<std::stri
     if (tocadas && !quien.empty()) tocadas->insert(aggKey(quien));
     const std::string& medio = r.get("medio");
     if (l.prov) {
-      if (igualFold(medio, cc))
+      if (igualPlegado(medio, cc))
         m.movs[aggKey(quien)].push_back(
             {r.get("fecha"), num(r.get("cantidad")) * num(r.get("costo_unit"))});
       continue;
     }
     if (medio != kDividido) {
-      if (quien.empty() || !igualFold(medio, cc)) continue;
+      if (quien.empty() || !igualPlegado(medio, cc)) continue;
       m.movs[aggKey(quien)].push_back({r.get("fecha"), num(r.get("total"))});
       continue;
     }
@@ -310,7 +310,7 @@ void movsNuevos(const Lado& l, ImpagosKept& m, const Data& d, std::set<std::stri
     if (g.empty() || !m.grupos.insert(g).second) continue;
     if (quien.empty()) continue;
     for (const PagoLeg& p : parsePagos(r))
-      if (igualFold(p.Medio, cc))
+      if (igualPlegado(p.Medio, cc))
         m.movs[aggKey(quien)].push_back({r.get("fecha"), num(fstr(p.Monto))});
   }
   vistas = filas.size();

@@ -63,9 +63,9 @@ MermaData mermaData(const Data& d, const Campos& q) {
     const std::string& f = a->get("fecha");
     if (!m.Desde.empty() && f < m.Desde) continue;
     if (!m.Hasta.empty() && f > m.Hasta) continue;
-    if (!m.Producto.empty() && !igualFold(m.Producto, producto)) continue;
-    if (!m.Concepto.empty() && !igualFold(m.Concepto, concepto)) continue;
-    if (!m.Usuario.empty() && !igualFold(m.Usuario, usuario)) continue;
+    if (!m.Producto.empty() && !igualPlegado(m.Producto, producto)) continue;
+    if (!m.Concepto.empty() && !igualPlegado(m.Concepto, concepto)) continue;
+    if (!m.Usuario.empty() && !igualPlegado(m.Usuario, usuario)) continue;
     MermaRow r{.Fecha = f,
                .Usuario = usuario,
                .Producto = prodTxt(*a),
@@ -142,7 +142,7 @@ void opciones(Vista& v, std::string_view sec, const std::vector<std::string>& l,
               const std::string& elegido) {
   for (const std::string& x : l) {
     Vista& o = v.fila(sec).set("V", x);
-    if (!elegido.empty() && igualFold(x, elegido)) o.si("Sel");
+    if (!elegido.empty() && igualPlegado(x, elegido)) o.si("Sel");
   }
 }
 

@@ -112,7 +112,7 @@ std::vector<LineaMedio> ordenMedios(const std::unordered_map<std::string, double
   std::vector<LineaMedio> out;
   for (const std::string& m : medios)
     for (const std::string& k : claves) {
-      if (tomadas.count(k) || !igualFold(k, m)) continue;
+      if (tomadas.count(k) || !igualPlegado(k, m)) continue;
       tomadas.insert(k);
       double v = montos.at(k);
       if (std::fabs(v) > kTolMedio) out.push_back({m, v, k});

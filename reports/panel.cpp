@@ -74,9 +74,9 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
 
   // One map per request: the first product of each case-folded name.
   std::unordered_map<std::string, const Row*> prods;
-  for (const Row& r : vivo.rows("productos")) prods.try_emplace(claveFold(r.get("nombre")), &r);
+  for (const Row& r : vivo.rows("productos")) prods.try_emplace(clavePlegada(r.get("nombre")), &r);
   auto producto = [&](const std::string& n) -> const Row* {
-    auto it = prods.find(claveFold(n));
+    auto it = prods.find(clavePlegada(n));
     return it == prods.end() ? nullptr : it->second;
   };
 

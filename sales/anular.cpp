@@ -174,7 +174,7 @@ std::string anularFila(Store& s, const User& u, const std::string& tabla, size_t
   std::string msg = fmt::format("Compra anulada: {} de \"{}\" salieron del stock.",
                                 qtyU(num(r.get("cantidad")), kg), item);
   const std::string total = money(num(r.get("total")));
-  if (igualFold(r.get("medio"), d.config.cuenta_corriente))
+  if (igualPlegado(r.get("medio"), d.config.cuenta_corriente))
     msg += " Ya no le debés esos " + total + " a " + r.get("proveedor") + ".";
   else
     msg += " Los " + total + " dejan de contar como salida de la caja.";

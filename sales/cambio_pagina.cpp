@@ -31,7 +31,7 @@ double aDecimales(double v, double escala) { return std::round(v * escala) / esc
 std::unordered_map<std::string, std::vector<const Row*>> variantesPorNombre(const Data& d) {
   std::unordered_map<std::string, std::vector<const Row*>> out;
   for (const Row& v : d.rows(tabla::variantes))
-    out[claveFold(recorta(v.get("producto")))].push_back(&v);
+    out[clavePlegada(recorta(v.get("producto")))].push_back(&v);
   for (auto& par : out)
     std::stable_sort(par.second.begin(), par.second.end(),
                      [](const Row* x, const Row* y) { return ordenVar(*x, *y); });
@@ -46,7 +46,7 @@ std::vector<ProductoPagina> productosParaLlevar(const Data& d) {
   for (const Row& p : d.rows(tabla::productos)) {
     const std::string& nombre = p.get("nombre");
     const double precio = price(d.config, p);
-    auto it = variantes.find(claveFold(recorta(nombre)));
+    auto it = variantes.find(clavePlegada(recorta(nombre)));
     if (it == variantes.end()) {
       out.push_back(ProductoPagina{.nombre = nombre,
                                    .base = nombre,

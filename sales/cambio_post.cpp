@@ -372,7 +372,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
 
 std::string cambioPlataTxt(std::string_view medio, std::string_view cuentaCorriente,
                            std::string_view cliente, double dif) {
-  const bool cc = igualFold(medio, cuentaCorriente);
+  const bool cc = igualPlegado(medio, cuentaCorriente);
   const std::string c(cliente);
   if (dif == 0) return "Mismo valor: no se mueve plata.";
   if (dif > 0) {

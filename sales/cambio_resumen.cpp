@@ -12,7 +12,8 @@ namespace tarvelo {
 std::pair<std::string, std::string> cambioRes::difTxt(std::string_view cuentaCorriente) const {
   if (std::fabs(Dif) < 0.005) return {"SIN DIFERENCIA", money(0)};
   if (Dif > 0) return {"DIFERENCIA A PAGAR", money(Dif)};
-  if (igualFold(Medio, cuentaCorriente)) return {"DIFERENCIA A FAVOR (en la cuenta)", money(-Dif)};
+  if (igualPlegado(Medio, cuentaCorriente))
+    return {"DIFERENCIA A FAVOR (en la cuenta)", money(-Dif)};
   return {"DIFERENCIA A DEVOLVER", money(-Dif)};
 }
 

@@ -117,7 +117,7 @@ Status validarPagos(const Config& cfg, std::vector<PagoLeg>& legs, bool* enCuent
     if (m.empty())
       return Status::Invalid("Elegí un medio de pago válido para cada parte del cobro.");
     l.Medio = std::move(m);
-    if (!igualFold(l.Medio, efectivo)) l.PagaCon = 0;
+    if (!igualPlegado(l.Medio, efectivo)) l.PagaCon = 0;
     if (l.Monto < 0 || l.PagaCon < 0)
       return Status::Invalid("Los montos del cobro no pueden ser negativos.");
     if (legs.size() > 1 && l.Monto <= 0)
@@ -279,7 +279,7 @@ Status cerrarPagos(const Config& cfg, std::vector<PagoLeg>& legs, double total) 
 // The `_split` text: every leg of a split payment, or the one leg that
 // recorded the cash handed over; "" otherwise.
 std::string splitDe(const std::vector<PagoLeg>& legs) {
-  if (legs.size() > 1 || (legs.size() == 1 && legs.front().PagaCon > 0)) return splitTexto(legs);
+  if (legs.size() > 1 || (legs.size() == 1 && legs.front().PagaCon > 0)) return textoPagos(legs);
   return "";
 }
 

@@ -169,7 +169,7 @@ CompraData compraData(const Data& d, const User& u) {
   // Variants grouped by product once, keyed as variantesDe compares names.
   std::unordered_map<std::string, std::vector<const Row*>> variantes;
   for (const Row& v : d.rows("variantes"))
-    variantes[claveFold(recorta(v.get("producto")))].push_back(&v);
+    variantes[clavePlegada(recorta(v.get("producto")))].push_back(&v);
   for (auto& [k, vs] : variantes)
     std::stable_sort(vs.begin(), vs.end(),
                      [](const Row* x, const Row* y) { return ordenVar(*x, *y); });
@@ -179,7 +179,7 @@ CompraData compraData(const Data& d, const User& u) {
     const std::string& nombre = p.get("nombre");
     const double costo = costos ? num(p.get("costo")) : 0;
     const double iva = c.RI ? ivaProd(d, &p) : 0;
-    auto it = variantes.find(claveFold(recorta(nombre)));
+    auto it = variantes.find(clavePlegada(recorta(nombre)));
     if (it == variantes.end()) {
       c.Prods.push_back(ProductoPagina{.nombre = nombre,
                                        .codigo = p.get("codigo"),

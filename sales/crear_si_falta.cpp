@@ -41,7 +41,7 @@ Result<CreadoAlVuelo> crearSiFalta(Data& d, std::string_view tabla, std::string_
                                    std::string_view whatsapp, bool crear, const User& u) {
   if (nombre.empty()) return CreadoAlVuelo();
   for (const Row& r : d.rows(tabla))
-    if (igualFold(r.get("nombre"), nombre)) return CreadoAlVuelo();
+    if (igualPlegado(r.get("nombre"), nombre)) return CreadoAlVuelo();
   if (!crear) return CreadoAlVuelo();
   const Table* t = findTable(tabla);
   if (!t)

@@ -26,7 +26,8 @@ bool puedeAnular(const User& u, std::string_view tabla, const Row& r) {
        tabla == tabla::gastos) &&
       r.get("fecha") != today())
     return false;
-  if (u.Rol == rol::vendedor || u.Rol == rol::cajero) return igualFold(r.get("usuario"), u.Usuario);
+  if (u.Rol == rol::vendedor || u.Rol == rol::cajero)
+    return igualPlegado(r.get("usuario"), u.Usuario);
   return true;
 }
 

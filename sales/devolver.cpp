@@ -94,7 +94,7 @@ Row filaDevolucion(const Row& linea, const std::string& id, double q, double mon
   dev.set("unidad", linea.get("unidad"));
   dev.set("monto", fstr(monto));
   dev.set("medio", re.medio);
-  if (!re.legs.empty()) dev.set("_split", splitTexto(re.legs));
+  if (!re.legs.empty()) dev.set("_split", textoPagos(re.legs));
   dev.set("motivo", motivo);
   dev.set("cliente", linea.get("cliente"));
   dev.set("costo_unit", linea.get("costo_unit"));
@@ -175,7 +175,7 @@ std::string devolucionTxt(const Row& dev, std::string_view cuentaCorriente) {
   double cuenta = 0;
   for (const PagoLeg& l : legs) {
     if (l.Medio.empty()) continue;
-    if (igualFold(l.Medio, cuentaCorriente))
+    if (igualPlegado(l.Medio, cuentaCorriente))
       cuenta += l.Monto;
     else
       caja.push_back(money(l.Monto) + " en " + minusculas(l.Medio));

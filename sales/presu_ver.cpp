@@ -20,7 +20,7 @@ namespace {
 std::string telefonoCliente(const Data& d, std::string_view cliente) {
   if (cliente.empty()) return {};
   for (const Row& c : d.rows("clientes"))
-    if (igualFold(c.get("nombre"), cliente)) return c.get("whatsapp");
+    if (igualPlegado(c.get("nombre"), cliente)) return c.get("whatsapp");
   return {};
 }
 
@@ -44,7 +44,7 @@ PresuVerData armarPresuVer(const Store& s, const User& u, const std::vector<cons
   d.Texto = textoPresu(s.D.config, d.F);
   WALink wa = waLink(telefonoCliente(s.D, d.F.Cliente), d.Texto);
   d.WA = std::move(wa.URL);
-  d.HasWA = wa.conNumero;
+  d.HasWA = wa.ConNumero;
   if (tokenValido(hecho)) d.Hecho = std::string(hecho);
   d.Usuario = u.Usuario;
   return d;

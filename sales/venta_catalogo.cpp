@@ -74,7 +74,8 @@ PorNombre bolsasPorSuelto(const Data& d) {
   PorNombre out;
   for (const Row& p : d.rows(tabla::productos)) {
     std::string_view alimenta = recorta(p.get("alimenta"));
-    if (!alimenta.empty() && num(p.get("contenido_kg")) > 0) out[claveFold(alimenta)].push_back(&p);
+    if (!alimenta.empty() && num(p.get("contenido_kg")) > 0)
+      out[clavePlegada(alimenta)].push_back(&p);
   }
   for (auto& [k, l] : out)
     std::sort(l.begin(), l.end(),
@@ -87,7 +88,7 @@ PorNombre bolsasPorSuelto(const Data& d) {
 PorNombre variantesPorProducto(const Data& d) {
   PorNombre out;
   for (const Row& v : d.rows(tabla::variantes))
-    out[claveFold(recorta(v.get("producto")))].push_back(&v);
+    out[clavePlegada(recorta(v.get("producto")))].push_back(&v);
   for (auto& [k, l] : out)
     std::stable_sort(l.begin(), l.end(),
                      [](const Row* x, const Row* y) { return ordenVar(*x, *y); });
@@ -105,7 +106,8 @@ ProductoPagina entradaProducto(const Config& c, const Row& p, const PorNombre& b
   q.rev = p.get("_rev");
   q.kg = esKg(p);
   filas.fila = &p;
-  if (auto it = q.kg ? bolsas.find(claveFold(recorta(q.nombre))) : bolsas.end(); it != bolsas.end())
+  if (auto it = q.kg ? bolsas.find(clavePlegada(recorta(q.nombre))) : bolsas.end();
+      it != bolsas.end())
     for (const Row* b : it->second) {
       q.bolsas.push_back(
           BolsaPagina{.nombre = b->get("nombre"), .kg = num(b->get("contenido_kg"))});
@@ -130,12 +132,13 @@ void agregarVariantes(Entradas& e, const Data& d) {
   auto porProducto = variantesPorProducto(d);
   if (porProducto.empty()) return;
   std::unordered_map<std::string, const Row*> productos;  // first row of each folded name
-  for (const Row& p : d.rows(tabla::productos)) productos.emplace(claveFold(p.get("nombre")), &p);
+  for (const Row& p : d.rows(tabla::productos))
+    productos.emplace(clavePlegada(p.get("nombre")), &p);
   const size_t n = e.prods.size();
   for (size_t i = 0; i < n; ++i) {
-    auto pit = productos.find(claveFold(e.prods[i].nombre));
+    auto pit = productos.find(clavePlegada(e.prods[i].nombre));
     if (pit == productos.end()) continue;
-    auto vit = porProducto.find(claveFold(recorta(e.prods[i].nombre)));
+    auto vit = porProducto.find(clavePlegada(recorta(e.prods[i].nombre)));
     if (vit == porProducto.end()) continue;
     for (const Row* var : vit->second) {
       ProductoPagina v = e.prods[i];
@@ -239,7 +242,7 @@ void llenarClientes(CatalogoVenta& c, const Data& d) {
   for (const Row& r : d.rows(tabla::clientes)) {
     const std::string& nombre = r.get("nombre");
     c.clientes.push_back(nombre);
-    if (!vistos.insert(claveFold(nombre)).second) continue;
+    if (!vistos.insert(clavePlegada(nombre)).second) continue;
     double desc = num(r.get("descuento"));
     if (desc > 0 && desc <= 100 && !recorta(nombre).empty())
       c.cliDesc.emplace(minusculas(nombre), desc);

@@ -148,7 +148,7 @@ void fijarFinProcesoParaPruebas(FinProceso f) {
     finPuesto.reset();
 }
 
-std::optional<RelEntry> releaseNueva(const FotoActualizacion& f) {
+std::optional<RelEntry> publicacionNueva(const FotoActualizacion& f) {
   if (!f.releases) return std::nullopt;
   auto it = f.releases->find(std::string(kPlataforma));
   if (it == f.releases->end() || !versionMayor(it->second.version, kVersion)) return std::nullopt;
@@ -157,7 +157,7 @@ std::optional<RelEntry> releaseNueva(const FotoActualizacion& f) {
 
 std::string textoVersionNueva() {
   if (!actualizacionesActivas(ajustesActualizacion())) return {};
-  auto r = releaseNueva(estadoActualizaciones().snapshot());
+  auto r = publicacionNueva(estadoActualizaciones().snapshot());
   if (!r) return {};
   return "Hay una versión nueva (" + r->version + "). Mirá Sistema → Actualizar.";
 }
@@ -182,7 +182,7 @@ ActualizarData actualizarData(App& a) {
     FotoActualizacion f = estadoActualizaciones().snapshot();
     d.ErrorConsulta = f.error;
     if (f.checado != platform::TimePoint{}) d.Checado = fechaHoraLocal(f.checado);
-    if (auto r = releaseNueva(f)) {
+    if (auto r = publicacionNueva(f)) {
       d.Disponible = true;
       d.NuevaVersion = r->version;
       d.NuevaFecha = fechaLocal(desdeUnix(r->fecha));
@@ -355,7 +355,7 @@ void registrarRutasActualizar(App& a, Router& r) {
   r.manejar("POST", "/actualizar", [&a](Respuesta& w, Pedido& p, const User&) {
     const AjustesActualizacion aj = ajustesActualizacion();
     if (!actualizacionesActivas(aj)) return redir(w, p, "/actualizar", "", kSinActualizaciones);
-    auto rel = releaseNueva(estadoActualizaciones().snapshot());
+    auto rel = publicacionNueva(estadoActualizaciones().snapshot());
     if (!rel) return redir(w, p, "/actualizar", "", "No hay una versión más nueva para instalar.");
     auto ruta = descargar(*rel, aj);
     if (!ruta.ok()) {

@@ -37,7 +37,7 @@ struct ActualizarData {
 ActualizarData actualizarData(App& a);
 
 // The newer release of this platform in a snapshot, if any.
-std::optional<RelEntry> releaseNueva(const FotoActualizacion& f);
+std::optional<RelEntry> publicacionNueva(const FotoActualizacion& f);
 // The banner text for an administrator; "" without a newer release.
 std::string textoVersionNueva();
 

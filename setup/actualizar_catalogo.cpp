@@ -233,8 +233,8 @@ bool versionMayor(std::string_view a, std::string_view b) {
   return false;
 }
 
-std::optional<std::string> mensajeRelease(std::string_view version, int64_t fecha,
-                                          std::string_view url, std::string_view sha256) {
+std::optional<std::string> mensajePublicacion(std::string_view version, int64_t fecha,
+                                              std::string_view url, std::string_view sha256) {
   for (auto t : {version, url, sha256})
     if (!utf8Valido(t)) return std::nullopt;
   std::string out;
@@ -250,7 +250,7 @@ std::optional<std::string> mensajeRelease(std::string_view version, int64_t fech
 
 bool VerifyRelease(std::string_view llave, std::string_view firma, std::string_view version,
                    int64_t fecha, std::string_view url, std::string_view sha256) {
-  auto msg = mensajeRelease(version, fecha, url, sha256);
+  auto msg = mensajePublicacion(version, fecha, url, sha256);
   if (!msg || firma.size() != 86) return false;
   auto sig = platform::base64URLDecode(firma);
   if (!sig || sig->size() != platform::kEd25519Firma) return false;

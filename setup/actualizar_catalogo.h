@@ -97,8 +97,8 @@ bool hayInternet(const AjustesActualizacion& a);
 bool versionMayor(std::string_view a, std::string_view b);
 
 // The bytes the maker signs for a release; none when a text is not UTF-8.
-std::optional<std::string> mensajeRelease(std::string_view version, int64_t fecha,
-                                          std::string_view url, std::string_view sha256);
+std::optional<std::string> mensajePublicacion(std::string_view version, int64_t fecha,
+                                              std::string_view url, std::string_view sha256);
 // True when firma (URL-safe base64, no padding, 86 characters) is the maker's
 // Ed25519 signature of the release's message under llave.
 bool VerifyRelease(std::string_view llave, std::string_view firma, std::string_view version,

@@ -48,7 +48,7 @@ void configIVA(App& a, Respuesta& w, Pedido& r, const User& u) {
     if (!confRevOK(r, s.D.config)) return redir(w, r, kVolver, "", kConfigCambio);
     const std::string iva(recorta(f.get("iva")));
     bool valida = iva.empty();
-    for (const char* c : kCondiciones) valida = valida || igualFold(iva, c);
+    for (const char* c : kCondiciones) valida = valida || igualPlegado(iva, c);
     if (!valida)
       return redir(w, r, kVolver, "", "Condición frente al IVA: elegí una opción de la lista.");
     std::optional<std::string> tasa = ivaNorm(f.get("iva_def"));

@@ -82,12 +82,12 @@ std::string leerMedios(const Campos& f, Pedida& p) {
   for (size_t i = 0; i < nombres.size(); ++i) {
     const std::string nombre = palabras(nombres[i]);
     if (nombre.empty()) continue;
-    if (igualFold(nombre, "Dividido"))
+    if (igualPlegado(nombre, "Dividido"))
       return "\"" + nombre +
              "\" es un nombre que usa el sistema para los pagos divididos: elegí otro para ese "
              "medio.";
     for (const std::string& ya : lista)
-      if (igualFold(ya, nombre))
+      if (igualPlegado(ya, nombre))
         return "El medio de pago \"" + nombre + "\" está dos veces en la lista.";
     lista.push_back(nombre);
     const std::string orig(recorta(i < origs.size() ? origs[i] : ""));

@@ -24,7 +24,7 @@ constexpr std::string_view kConfig = "/config";
 
 bool entre(const std::vector<std::string>& lista, std::string_view x) {
   for (const std::string& e : lista)
-    if (igualFold(e, x)) return true;
+    if (igualPlegado(e, x)) return true;
   return false;
 }
 

@@ -39,7 +39,7 @@ double n(const Row& r, std::string_view campo) { return finito(num(r.get(campo))
 }  // namespace
 
 bool esCuentaCorriente(const Config& c, std::string_view medio) {
-  return igualFold(medio, c.cuenta_corriente);
+  return igualPlegado(medio, c.cuenta_corriente);
 }
 
 namespace {
@@ -435,12 +435,12 @@ double saldosPositivos(const Data& d, std::string_view tabla, const AggMap<doubl
 
 // ---- product kinds and whole units ---------------------------------------
 
-bool esServicio(const Row& p) { return igualFold(recorta(p.get("tipo")), "Servicio"); }
+bool esServicio(const Row& p) { return igualPlegado(recorta(p.get("tipo")), "Servicio"); }
 
-bool esKg(const Row* p) { return p && igualFold(recorta(p->get("unidad")), "Kilo"); }
+bool esKg(const Row* p) { return p && igualPlegado(recorta(p->get("unidad")), "Kilo"); }
 
 std::string unidadTxt(std::string_view unidad) {
-  return igualFold(recorta(unidad), "Kilo") ? "kilos" : "unidades";
+  return igualPlegado(recorta(unidad), "Kilo") ? "kilos" : "unidades";
 }
 
 std::string enteroMsg(const Row* p, std::string_view frase, double cantidad) {
@@ -663,7 +663,7 @@ std::unordered_map<std::string, double> sumByMedio(const std::vector<const Row*>
 double sumMedioFold(const std::vector<const Row*>& filas, std::string_view medio) {
   double s = 0;
   for (const Row* r : filas)
-    if (igualFold(r->get("medio"), medio)) s += n(*r, "total");
+    if (igualPlegado(r->get("medio"), medio)) s += n(*r, "total");
   return finito(s);
 }
 
@@ -712,7 +712,7 @@ bool codigoUsado(const Data& d, std::string_view codigo, std::string_view id) {
   std::string_view c = recorta(codigo);
   for (std::string_view t : {"productos", "variantes"})
     for (const Row& r : d.rows(t))
-      if (igualFold(recorta(r.get("codigo")), c) && r.get("id") != id) return true;
+      if (igualPlegado(recorta(r.get("codigo")), c) && r.get("id") != id) return true;
   return false;
 }
 

@@ -10,7 +10,7 @@
 //
 // Names are compared two ways that are not interchangeable: Agg keys are the
 // name lower-cased (Unicode simple lower-case mapping, `aggKey`, not trimmed);
-// direct comparisons use `igualFold` (simple case folding, accents count).
+// direct comparisons use `igualPlegado` (simple case folding, accents count).
 //
 // Locks: none taken here. Every function that reads the document needs the
 // caller's store lock, the read side at least, for as long as it uses the
@@ -43,7 +43,7 @@ std::string aggKey(std::string_view name);
 // The same, written into out (its capacity is reused).
 void aggKeyInto(std::string_view name, std::string& out);
 
-// Direct name comparisons use igualFold (store/folding.h): simple case
+// Direct name comparisons use igualPlegado (store/folding.h): simple case
 // folding, accents and spacing count (Café and cafe differ).
 
 // ---- the aggregate -------------------------------------------------------

@@ -51,8 +51,8 @@ Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* gu
   if (!agg) agg = &propio.emplace(tarvelo::agg(d));
   const std::string variante = row.get("variante");  // a copy: the row grows below
   double sistema = stockDe(d, *agg, *p, variante);
-  if (guardado && igualFold(guardado->get("producto"), nombre) &&
-      igualFold(guardado->get("variante"), variante)) {
+  if (guardado && igualPlegado(guardado->get("producto"), nombre) &&
+      igualPlegado(guardado->get("variante"), variante)) {
     const std::string& t = guardado->get("tipo");
     double q = num(guardado->get("cantidad"));
     sistema += ajusteSumaStock(t) ? -q : q;

@@ -17,14 +17,14 @@ void writeMapa(JsonWriter& w, std::string_view k, const std::map<std::string, st
 
 }  // namespace
 
-std::string encodeArchivo(const ArchivoCierre& a) {
+std::string codificarArchivo(const ArchivoCierre& a) {
   std::string out;
   size_t filas = 0;
   for (const auto& [k, rows] : a.tables) filas += rows.size();
   out.reserve(4096 + filas * 256 + a.cambiosArchivados.size() * 160);
   JsonWriter w(out);
   w.beginObject();
-  writeCierreFields(w, a.cierre);
+  volcarCamposCierre(w, a.cierre);
   w.key("tables");
   w.beginObject();
   for (const auto& [k, rows] : a.tables) {
@@ -37,7 +37,7 @@ std::string encodeArchivo(const ArchivoCierre& a) {
   if (!a.cambiosArchivados.empty()) {
     w.key("cambios_archivados");
     w.beginArray();
-    for (const Cambio& c : a.cambiosArchivados) writeCambio(w, c);
+    for (const Cambio& c : a.cambiosArchivados) volcarCambio(w, c);
     w.endArray();
   }
   w.key("arrastre");

@@ -53,14 +53,14 @@ struct ArchivoCierre {
 };
 
 // The file's bytes.
-std::string encodeArchivo(const ArchivoCierre& a);
+std::string codificarArchivo(const ArchivoCierre& a);
 
 // Decodes the file's text over a (which should start empty). The error tells
 // where the text is damaged, as for datos.json.
-Status decodeArchivoInto(std::string_view text, ArchivoCierre& a);
+Status decodificarArchivo(std::string_view text, ArchivoCierre& a);
 // The same from an open file, read in chunks and, for a big one, on several
 // threads as openStore reads datos.json.
-Status decodeArchivoFile(std::FILE* f, ArchivoCierre& a, const LecturaParalela& par = {});
+Status decodificarArchivoAbierto(std::FILE* f, ArchivoCierre& a, const LecturaParalela& par = {});
 
 // The only file name a close writes for the year: "cierre-<anio>.json".
 std::string nombreArchivoCierre(int64_t anio);

@@ -83,7 +83,7 @@ std::optional<CopiaExtra> dailyBackup(Store& s) {
   return c;
 }
 
-void backupPeriodico(Store& s) {
+void copiaPeriodica(Store& s) {
   std::optional<CopiaExtra> c;
   {
     EscrituraGuard g(s.mu);

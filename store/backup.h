@@ -14,7 +14,7 @@
 // - CopiaExtra::escribir: no store lock needed; it touches no Store, only the
 //   prepared copy and the folders. Extra copies are serialised among themselves
 //   by a mutex of their own, never by the store lock.
-// - escribirExtra and backupPeriodico: the caller holds NO store lock; they take
+// - escribirExtra and copiaPeriodica: the caller holds NO store lock; they take
 //   the write lock themselves, only for the short parts (preparing, recording
 //   extraErr), never while the extra folder is being written.
 //
@@ -94,12 +94,12 @@ struct CopiaExtra {
 //   std::optional<CopiaExtra> c;
 //   { EscrituraGuard g(s.mu); c = dailyBackup(s); }
 //   if (c) escribirExtra(s, *c);
-// (backupPeriodico does exactly that.)
+// (copiaPeriodica does exactly that.)
 [[nodiscard]] std::optional<CopiaExtra> dailyBackup(Store& s);
 
 // The six-hourly task's whole run: the daily file under the write lock, the
 // extra copy with no lock held. The caller holds no store lock.
-void backupPeriodico(Store& s);
+void copiaPeriodica(Store& s);
 
 // Copies datos.json as it is on disk to backups/<prefix>-YYYYMMDD-HHMMSS.json
 // (newest 5 per prefix kept; the same second replaces). No datos.json yet is

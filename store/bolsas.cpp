@@ -37,7 +37,7 @@ std::vector<const Row*> bolsasDe(const Data& d, std::string_view suelto) {
   std::vector<const Row*> out;
   std::string_view n = recorta(suelto);
   for (const Row& p : d.rows("productos")) {
-    if (num(p.get("contenido_kg")) > 0 && igualFold(recorta(p.get("alimenta")), n))
+    if (num(p.get("contenido_kg")) > 0 && igualPlegado(recorta(p.get("alimenta")), n))
       out.push_back(&p);
   }
   std::sort(out.begin(), out.end(),
@@ -50,7 +50,7 @@ std::string validarSuelto(const Data& d, const Row& p, std::string_view id) {
   if (kilo && servicio) return "Un servicio no se vende por kilo: dejá 'Se vende por' en Unidad.";
   std::string_view alimenta = recorta(p.get("alimenta"));
   if (!alimenta.empty()) {
-    if (igualFold(alimenta, p.get("nombre")))
+    if (igualPlegado(alimenta, p.get("nombre")))
       return "Un producto no puede alimentarse a sí mismo: en 'Alimenta al suelto' elegí el "
              "producto que se vende por kilo.";
     if (kilo)
@@ -123,7 +123,7 @@ long indiceSuelto(const Data& d, const Row& apertura) {
   const auto& ps = d.rows("productos");
   const std::string& suelto = apertura.get("suelto");
   for (size_t i = 0; i < ps.size(); ++i)
-    if (igualFold(ps[i].get("nombre"), suelto)) return static_cast<long>(i);
+    if (igualPlegado(ps[i].get("nombre"), suelto)) return static_cast<long>(i);
   return -1;
 }
 

@@ -107,7 +107,7 @@ void logAnula(Data& d, const User& u, std::string_view tabla, const Row& row,
     for (const Row* r : mismoNro) {
       std::string it = prodTxt(*r);
       bool visto = std::any_of(items.begin(), items.end(),
-                               [&](const std::string& x) { return igualFold(x, it); });
+                               [&](const std::string& x) { return igualPlegado(x, it); });
       if (!visto) items.push_back(std::move(it));
     }
     if (!items.empty()) parts.push_back(juntar(items, ", "));

@@ -22,7 +22,7 @@ double n(const Row& r, std::string_view campo) { return finito(num(r.get(campo))
 
 const Row* productoDe(const Data& d, std::string_view nombre) {
   for (const Row& p : d.rows("productos"))
-    if (igualFold(p.get("nombre"), nombre)) return &p;
+    if (igualPlegado(p.get("nombre"), nombre)) return &p;
   return nullptr;
 }
 
@@ -37,7 +37,7 @@ std::vector<const Row*> comprasDe(const Data& d, const Row& p) {
   std::vector<const Row*> out;
   const std::string& nombre = p.get("nombre");
   for (const Row& c : d.rows("compras"))
-    if (igualFold(c.get("producto"), nombre)) out.push_back(&c);
+    if (igualPlegado(c.get("producto"), nombre)) out.push_back(&c);
   return out;
 }
 

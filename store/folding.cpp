@@ -297,7 +297,7 @@ std::string_view recortaAscii(std::string_view text) {
   return text.substr(b, e - b);
 }
 
-std::string_view recortaEspacioYTab(std::string_view s) {
+std::string_view recortaEspacioYTabulador(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
@@ -324,14 +324,14 @@ bool empiezaSinCasoAscii(std::string_view text, std::string_view prefijo) {
          igualSinCasoAscii(text.substr(0, prefijo.size()), prefijo);
 }
 
-std::string claveFold(std::string_view text) {
+std::string clavePlegada(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) ponCp(out, plegarCp(leeCp(text, i)));
   return out;
 }
 
-bool igualFold(std::string_view a, std::string_view b) {
+bool igualPlegado(std::string_view a, std::string_view b) {
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     auto ca = static_cast<unsigned char>(a[i]);
@@ -396,14 +396,14 @@ std::string formaNombre(std::string_view name) {
 std::string findFold(const std::vector<std::string>& allowed, std::string_view typed) {
   std::string_view t = recorta(typed);
   for (const auto& a : allowed)
-    if (igualFold(a, t)) return a;
+    if (igualPlegado(a, t)) return a;
   return {};
 }
 
 const Row* parecido(const Data& d, std::string_view table, std::string_view name) {
   const auto& rows = d.rows(table);
   for (const auto& r : rows)
-    if (igualFold(r.get("nombre"), name)) return &r;
+    if (igualPlegado(r.get("nombre"), name)) return &r;
   for (const auto& r : rows)
     if (mismoNombre(r.get("nombre"), name)) return &r;
   return nullptr;

@@ -59,7 +59,7 @@ inline void ponCp(std::string& out, char32_t cp) {
 char32_t quitaTildesCp(char32_t cp);
 // The simple one-to-one Unicode lower-case mapping.
 char32_t minusculaCp(char32_t cp);
-// The key under which igualFold compares a character: its simple case folding
+// The key under which igualPlegado compares a character: its simple case folding
 // (one code point), e.g. 'A', 'a' -> 'a', 'ſ' -> 's', 'ς' -> 'σ', 'ẞ' -> 'ß'.
 char32_t plegarCp(char32_t cp);
 // The search normal form of one character: minusculaCp, then quitaTildesCp
@@ -92,7 +92,7 @@ std::string palabras(std::string_view text);
 // no-break space is content.
 std::string_view recortaAscii(std::string_view text);
 // The text without HTTP's optional white space (space and tab) at either end.
-std::string_view recortaEspacioYTab(std::string_view text);
+std::string_view recortaEspacioYTabulador(std::string_view text);
 // Case rules of machine texts (HTTP names, template markers, interface
 // names): only A-Z and a-z meet; every other byte is itself.
 std::string minusculasAscii(std::string_view text);
@@ -100,12 +100,12 @@ bool igualSinCasoAscii(std::string_view a, std::string_view b);
 bool empiezaSinCasoAscii(std::string_view text, std::string_view prefijo);
 // Equal ignoring case under simple case folding (each character's lower- or
 // upper-case forms meet): "EFECTIVO" == "efectivo", "ſ" == "s"; accents count.
-bool igualFold(std::string_view a, std::string_view b);
+bool igualPlegado(std::string_view a, std::string_view b);
 
-// The key under which igualFold compares a whole text: plegarCp of every
-// character. igualFold(a, b) exactly when claveFold(a) == claveFold(b), so a
+// The key under which igualPlegado compares a whole text: plegarCp of every
+// character. igualPlegado(a, b) exactly when clavePlegada(a) == clavePlegada(b), so a
 // map keyed by it finds names ignoring case in one look-up.
-std::string claveFold(std::string_view text);
+std::string clavePlegada(std::string_view text);
 
 // --- Names -----------------------------------------------------------------
 
@@ -121,13 +121,13 @@ bool mismoNombre(std::string_view a, std::string_view b);
 std::string formaNombre(std::string_view name);
 
 // The allowed text that the typed one means: the first element of the list
-// equal to the trimmed text under igualFold, in the list's own form; "" when
+// equal to the trimmed text under igualPlegado, in the list's own form; "" when
 // none is.
 std::string findFold(const std::vector<std::string>& allowed, std::string_view typed);
 
 // --- Rows a name means ------------------------------------------------------
 
-// The first row of the table whose `nombre` equals the name under igualFold
+// The first row of the table whose `nombre` equals the name under igualPlegado
 // (not trimmed), else the first whose `nombre` is mismoNombre with it, else
 // nullptr. A missing table is empty. The pointer lives as long as the row does.
 const Row* parecido(const Data& d, std::string_view table, std::string_view name);

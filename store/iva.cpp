@@ -88,7 +88,7 @@ namespace {
 // The product of a line by its stored name as it is (not trimmed).
 const Row* productoDe(const Data& d, std::string_view nombre) {
   for (const Row& p : d.rows("productos"))
-    if (igualFold(p.get("nombre"), nombre)) return &p;
+    if (igualPlegado(p.get("nombre"), nombre)) return &p;
   return nullptr;
 }
 

@@ -1115,9 +1115,9 @@ Status decodeDataFile(std::FILE* f, Data& d, const LecturaParalela& op) {
   return decodeFile(f, d, op);
 }
 
-Status decodeArchivoInto(std::string_view text, ArchivoCierre& a) { return Lector(text).leer(a); }
+Status decodificarArchivo(std::string_view text, ArchivoCierre& a) { return Lector(text).leer(a); }
 
-Status decodeArchivoFile(std::FILE* f, ArchivoCierre& a, const LecturaParalela& op) {
+Status decodificarArchivoAbierto(std::FILE* f, ArchivoCierre& a, const LecturaParalela& op) {
   return decodeFile(f, a, op);
 }
 

@@ -269,7 +269,7 @@ void JsonWriter::endArray() {
   quizasVaciar();
 }
 
-void JsonWriter::setSalida(std::function<bool(std::string_view)> sink, size_t umbral) {
+void JsonWriter::fijarSalida(std::function<bool(std::string_view)> sink, size_t umbral) {
   sink_ = std::move(sink);
   umbral_ = umbral;
 }
@@ -339,7 +339,7 @@ void writeRow(JsonWriter& w, const Row& r) {
   w.endObject();
 }
 
-void writeCambio(JsonWriter& w, const Cambio& c) {
+void volcarCambio(JsonWriter& w, const Cambio& c) {
   w.beginObject();
   w.member("id", c.ID);
   w.member("cuando", c.Cuando);
@@ -352,7 +352,7 @@ void writeCambio(JsonWriter& w, const Cambio& c) {
   w.endObject();
 }
 
-void writeCierreFields(JsonWriter& w, const Cierre& c) {
+void volcarCamposCierre(JsonWriter& w, const Cierre& c) {
   w.memberInt("anio", c.Anio);
   w.member("hasta", c.Hasta);
   w.member("archivo", c.Archivo);
@@ -539,7 +539,7 @@ class Bloques {
   }
   void cambios(JsonWriter& w, const std::vector<Cambio>& cs) {
     if (!volcar(w, &cs)) {
-      for (const auto& c : cs) writeCambio(w, c);
+      for (const auto& c : cs) volcarCambio(w, c);
     }
   }
 
@@ -619,7 +619,7 @@ class Bloques {
     if (l->rows) {
       for (size_t i = desde; i < hasta; ++i) writeRow(w, (*l->rows)[i]);
     } else {
-      for (size_t i = desde; i < hasta; ++i) writeCambio(w, (*l->cambios)[i]);
+      for (size_t i = desde; i < hasta; ++i) volcarCambio(w, (*l->cambios)[i]);
     }
   }
 
@@ -732,7 +732,7 @@ void writeData(JsonWriter& w, const Data& d, Bloques* par, Reusando* ru = nullpt
     if (par) {
       par->cambios(w, d.Cambios);
     } else {
-      for (const auto& c : d.Cambios) writeCambio(w, c);
+      for (const auto& c : d.Cambios) volcarCambio(w, c);
     }
     w.endArray();
   }
@@ -741,7 +741,7 @@ void writeData(JsonWriter& w, const Data& d, Bloques* par, Reusando* ru = nullpt
     w.beginArray();
     for (const auto& c : d.Cierres) {
       w.beginObject();
-      writeCierreFields(w, c);
+      volcarCamposCierre(w, c);
       w.endObject();
     }
     w.endArray();
@@ -787,7 +787,7 @@ Status encodeData(const Data& d, const std::function<bool(std::string_view)>& em
   std::string out;
   out.reserve((1 << 20) + (1 << 16));
   JsonWriter w(out, true);
-  w.setSalida(emit);
+  w.fijarSalida(emit);
   Bloques bloques(d, par);
   writeData(w, d, &bloques);
   w.vaciar();
@@ -805,7 +805,7 @@ Status encodeData(const Data& d, const std::function<bool(std::string_view)>& em
   std::string out;
   out.reserve((1 << 20) + (1 << 16));
   JsonWriter w(out, true);
-  w.setSalida([&](std::string_view p) {
+  w.fijarSalida([&](std::string_view p) {
     emitidos += p.size();
     return emit(p);
   });

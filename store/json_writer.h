@@ -63,7 +63,7 @@ class JsonWriter {
   // bytes gathered, they go to sink and the buffer starts again. A sink that
   // returns false stops the writing (error() is then set). Call vaciar() at
   // the end for the rest.
-  void setSalida(std::function<bool(std::string_view)> sink, size_t umbral = 1 << 20);
+  void fijarSalida(std::function<bool(std::string_view)> sink, size_t umbral = 1 << 20);
   bool vaciar();
   // Hands bytes written by another writer to the sink, after what this one has
   // gathered; false (and error() set) when the sink refuses them.
@@ -103,9 +103,9 @@ bool appendJsonNumber(std::string& out, double d);
 
 // Writers of the document's records, shared with the year archive and the backups.
 void writeRow(JsonWriter& w, const Row& r);
-void writeCambio(JsonWriter& w, const Cambio& c);
+void volcarCambio(JsonWriter& w, const Cambio& c);
 // The fields of a year close as members of the open object (the archive flattens them).
-void writeCierreFields(JsonWriter& w, const Cierre& c);
+void volcarCamposCierre(JsonWriter& w, const Cierre& c);
 
 // How encodeData shares the long lists (a big table's rows, the change log)
 // among threads: each helper encodes blocks of consecutive entries, and the

@@ -48,11 +48,11 @@ std::vector<TopP> deNetos(const Data& d, Mapa netos, const PeriodoVendidos& p, s
   }
   std::unordered_set<std::string> productos;
   if (!p.conBorrados)
-    for (const Row& pr : d.rows("productos")) productos.insert(claveFold(pr.get("nombre")));
+    for (const Row& pr : d.rows("productos")) productos.insert(clavePlegada(pr.get("nombre")));
 
   std::vector<TopP> out;
   for (const auto& [n, u] : netos)
-    if (u > kCasiCero && (p.conBorrados || productos.count(claveFold(n))))
+    if (u > kCasiCero && (p.conBorrados || productos.count(clavePlegada(n))))
       out.push_back(TopP{.N = std::string(n), .U = u});
   std::sort(out.begin(), out.end(), [](const TopP& a, const TopP& b) {
     if (a.U != b.U) return a.U > b.U;

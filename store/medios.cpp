@@ -77,7 +77,7 @@ int cambiarMedios(Tables& tablas, const RenombreMedio& fn) {
             }
           }
           std::optional<std::string> texto;
-          if (legCambio) texto = splitTexto(legs);
+          if (legCambio) texto = textoPagos(legs);
           it = splits.emplace(*ps, std::move(texto)).first;
         }
         if (it->second) nuevoSplit = &*it->second;

@@ -72,7 +72,7 @@ std::map<std::string, std::vector<mov>> movsDeudaCli(const Data& d) {
     const std::string& medio = r.get("medio");
     if (medio != kDividido) {
       const std::string& cli = r.get("cliente");
-      if (cli.empty() || !igualFold(medio, cc)) continue;
+      if (cli.empty() || !igualPlegado(medio, cc)) continue;
       out[aggKey(cli)].push_back({r.get("fecha"), num(r.get("total"))});
       continue;
     }
@@ -82,7 +82,7 @@ std::map<std::string, std::vector<mov>> movsDeudaCli(const Data& d) {
     const std::string& cli = r.get("cliente");
     if (cli.empty()) continue;
     for (const PagoLeg& l : parsePagos(r))
-      if (igualFold(l.Medio, cc))
+      if (igualPlegado(l.Medio, cc))
         out[aggKey(cli)].push_back({r.get("fecha"), num(fstr(l.Monto))});  // as the line holds it
   }
   agregarGuardados(d, "clientes", out);
@@ -93,7 +93,7 @@ std::map<std::string, std::vector<mov>> movsDeudaProv(const Data& d) {
   std::map<std::string, std::vector<mov>> out;
   const std::string& cc = d.config.cuenta_corriente;
   for (const Row& c : d.rows("compras")) {
-    if (!vigente(c) || !igualFold(c.get("medio"), cc)) continue;
+    if (!vigente(c) || !igualPlegado(c.get("medio"), cc)) continue;
     out[aggKey(c.get("proveedor"))].push_back(
         {c.get("fecha"), num(c.get("cantidad")) * num(c.get("costo_unit"))});
   }

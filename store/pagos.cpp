@@ -52,7 +52,7 @@ std::vector<PagoLeg> parsePagos(const Row& r) {
   return legs;
 }
 
-std::string splitTexto(const std::vector<PagoLeg>& legs) {
+std::string textoPagos(const std::vector<PagoLeg>& legs) {
   std::string out = "[";
   for (size_t i = 0; i < legs.size(); ++i) {
     const PagoLeg& l = legs[i];
@@ -93,7 +93,7 @@ std::string medioTxt(const Row& v) {
   std::vector<std::string> vistos;
   for (auto& l : parsePagos(v)) {
     bool ya = std::any_of(vistos.begin(), vistos.end(),
-                          [&](const std::string& m) { return igualFold(m, l.Medio); });
+                          [&](const std::string& m) { return igualPlegado(m, l.Medio); });
     if (!ya) vistos.push_back(std::move(l.Medio));
   }
   if (vistos.empty()) return medio;
@@ -104,7 +104,7 @@ std::string medioTxt(const Row& v) {
 
 std::string canonMedio(const std::vector<std::string>& medios, std::string_view texto) {
   for (const auto& m : medios)
-    if (igualFold(m, texto)) return m;
+    if (igualPlegado(m, texto)) return m;
   return "";
 }
 

@@ -30,7 +30,7 @@ std::vector<PagoLeg> parsePagos(const Row& r);
 
 // The `_split` text of the legs, in their order: numbers in shortest decimal
 // form, `paga_con` left out when 0. An empty list gives "[]".
-std::string splitTexto(const std::vector<PagoLeg>& legs);
+std::string textoPagos(const std::vector<PagoLeg>& legs);
 
 // The method a split sale's rows carry in `medio`.
 inline constexpr std::string_view kDividido = "Dividido";

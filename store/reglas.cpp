@@ -52,7 +52,7 @@ std::string reglasDeTabla(FilaEnCurso& f) {
   if (k == tabla::aperturas) return reglasAperturas(f);
   if (k == tabla::variantes) return reglasVariantes(f);
   if (k == tabla::clientes || k == tabla::productos || k == tabla::proveedores)
-    return reglasMaster(f);
+    return reglasMaestras(f);
   return "";
 }
 
@@ -75,7 +75,7 @@ std::string reglasAjustes(FilaEnCurso& f) {
   bool conserva = false;
   if (!f.id.empty() && !blanco(f.row.get("costo_unit"))) {
     for (const Row& a : f.d.rows("ajustes"))
-      if (a.get("id") == f.id && igualFold(a.get("producto"), p->get("nombre"))) conserva = true;
+      if (a.get("id") == f.id && igualPlegado(a.get("producto"), p->get("nombre"))) conserva = true;
   }
   if (!conserva) f.row.set("costo_unit", fstr(num(p->get("costo"))));
   // Only adjustments that subtract need the stock.
@@ -99,7 +99,7 @@ std::string avisoAjusteNegativo(const Data& d, const Row& row, const Row& p, std
   if (!id.empty()) {
     std::string clave = normLabel(variante);
     for (const Row& a : d.rows("ajustes")) {
-      if (a.get("id") != id || !igualFold(a.get("producto"), nombre) ||
+      if (a.get("id") != id || !igualPlegado(a.get("producto"), nombre) ||
           normLabel(a.get("variante")) != clave)
         continue;
       double q = num(a.get("cantidad"));

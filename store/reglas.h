@@ -67,6 +67,6 @@ std::string avisoAjusteNegativo(const Data& d, const Row& ajuste, const Row& pro
 std::string reglasVentas(FilaEnCurso& f);
 std::string reglasCompras(FilaEnCurso& f);
 std::string reglasAjustes(FilaEnCurso& f);
-std::string reglasMaster(FilaEnCurso& f);
+std::string reglasMaestras(FilaEnCurso& f);
 
 }  // namespace tarvelo

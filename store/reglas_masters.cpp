@@ -12,13 +12,13 @@
 #include "store/validar_util.h"
 
 namespace tarvelo {
-std::string reglasMaster(FilaEnCurso& f) {
+std::string reglasMaestras(FilaEnCurso& f) {
   Row& row = f.row;
   const std::string& k = f.t.Key;
   const std::string& nombre = row.get("nombre");
   for (const Row& otro : f.d.rows(k)) {
     if (otro.get("id") == f.id || !mismoNombre(otro.get("nombre"), nombre)) continue;
-    if (igualFold(otro.get("nombre"), nombre))
+    if (igualPlegado(otro.get("nombre"), nombre))
       return "Ya existe un " + f.t.Single + " con ese nombre.";
     return "Ya existe un " + f.t.Single + " «" + otro.get("nombre") +
            "»: es el mismo nombre, con o sin tildes. Usá ese.";

@@ -59,7 +59,7 @@ std::string reglasVentas(FilaEnCurso& f) {
   if (!f.id.empty()) {
     std::string clave = normLabel(variante);
     for (const Row& v : d.rows("ventas"))
-      if (v.get("id") == f.id && igualFold(v.get("producto"), nombre) &&
+      if (v.get("id") == f.id && igualPlegado(v.get("producto"), nombre) &&
           normLabel(v.get("variante")) == clave)
         hay += num(v.get("cantidad"));
   }

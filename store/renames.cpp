@@ -19,7 +19,7 @@ struct Nombre {
   std::string_view nombre;
   bool coincide(const std::string& valor) const {
     // A blank name names nothing: it would otherwise match every empty field.
-    return !vacio() && igualFold(recorta(valor), nombre);
+    return !vacio() && igualPlegado(recorta(valor), nombre);
   }
   bool vacio() const { return recorta(nombre).empty(); }
 };
@@ -30,7 +30,7 @@ std::string claveMedio(std::string_view m) { return minusculas(recorta(m)); }
 
 namespace {
 
-// One text per class of names that igualFold holds equal: every code point
+// One text per class of names that igualPlegado holds equal: every code point
 // through the same simple case folding.
 std::string claveUso(std::string_view s) {
   std::string out;

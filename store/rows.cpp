@@ -218,7 +218,7 @@ std::vector<std::string> dropCols(const std::vector<std::string>& cols,
   std::vector<std::string> out;
   for (const auto& c : cols) {
     bool fuera = std::any_of(drop.begin(), drop.end(),
-                             [&](const std::string& d) { return igualFold(c, d); });
+                             [&](const std::string& d) { return igualPlegado(c, d); });
     if (!fuera) out.push_back(c);
   }
   return out;

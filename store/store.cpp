@@ -143,10 +143,10 @@ Result<std::unique_ptr<Store>> openStore() {
     if (MigracionAntigua m = migrarCarpetaAntigua(dir); !m.falta.empty())
       platform::logLinea(m.falta);
   }
-  return openStoreEn(dir);
+  return openStoreAt(dir);
 }
 
-Result<std::unique_ptr<Store>> openStoreEn(const std::string& dir,
+Result<std::unique_ptr<Store>> openStoreAt(const std::string& dir,
                                            std::chrono::milliseconds esperaCandado) {
   if (Status e = mkdirAll((fs::path(dir) / "backups").string()); !e.ok()) return e;
 

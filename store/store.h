@@ -80,11 +80,11 @@ struct Store {
 // is then left untouched), and kCarpetaEnUso... when another process holds
 // the folder.
 Result<std::unique_ptr<Store>> openStore();
-// The same on a given folder (openStore() is openStoreEn(dataDir()) plus the
+// The same on a given folder (openStore() is openStoreAt(dataDir()) plus the
 // move of the former folder). Tests and tools open folders with it. While
 // another copy holds the folder it waits up to esperaCandado for it to end
 // (an update starts the new program while the old one is still closing).
-Result<std::unique_ptr<Store>> openStoreEn(
+Result<std::unique_ptr<Store>> openStoreAt(
     const std::string& dir, std::chrono::milliseconds esperaCandado = std::chrono::seconds(5));
 
 // Start of the message when another running copy of the program holds the folder.

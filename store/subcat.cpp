@@ -13,7 +13,7 @@ const std::vector<std::string>& subcatsDe(const Config& c, std::string_view cate
   std::string_view cat = recorta(categoria);
   if (cat.empty()) return kNinguna;
   for (const auto& [k, subs] : c.sub_cat)
-    if (igualFold(k, cat)) return subs;
+    if (igualPlegado(k, cat)) return subs;
   return kNinguna;
 }
 
@@ -24,14 +24,14 @@ std::string validarSubcat(const Data& d, Row& row, std::string_view id) {
   if (cat.empty()) return "Para elegir una subcategoría, elegí primero la categoría.";
   // Stored and configured texts may carry blanks the typed ones lost.
   for (const std::string& s : subcatsDe(d.config, cat)) {
-    if (igualFold(recorta(s), sub)) {
+    if (igualPlegado(recorta(s), sub)) {
       row.set("subcategoria", std::string(recorta(s)));
       return "";
     }
   }
   if (const Row* guardado = val::porId(d, "productos", id)) {
-    if (igualFold(recorta(guardado->get("categoria")), cat) &&
-        igualFold(recorta(guardado->get("subcategoria")), sub))
+    if (igualPlegado(recorta(guardado->get("categoria")), cat) &&
+        igualPlegado(recorta(guardado->get("subcategoria")), sub))
       return "";
   }
   return "La subcategoría \"" + sub + "\" no está cargada dentro de \"" + cat +

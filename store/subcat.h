@@ -15,7 +15,7 @@
 
 namespace tarvelo {
 
-// The list stored under the sub_cat key equal (igualFold) to the trimmed
+// The list stored under the sub_cat key equal (igualPlegado) to the trimmed
 // category; an empty list when there is none or the category is blank. The
 // reference lives as long as the settings are not changed.
 const std::vector<std::string>& subcatsDe(const Config& c, std::string_view categoria);

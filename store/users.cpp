@@ -119,11 +119,11 @@ void setPw(User& u, std::string_view password) {
 
 // The project-wide rule for names ignoring case, so login, sessions and
 // user administration agree on who is who.
-bool mismoUsuario(std::string_view a, std::string_view b) { return igualFold(a, b); }
+bool mismoUsuario(std::string_view a, std::string_view b) { return igualPlegado(a, b); }
 
 User* findUser(Data& d, std::string_view name) {
   for (User& u : d.Users) {
-    if (igualFold(u.Usuario, name)) return &u;
+    if (igualPlegado(u.Usuario, name)) return &u;
   }
   return nullptr;
 }

@@ -82,7 +82,7 @@ std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& ro
     }
     if (v.empty() || f.Opts.empty()) return "";
     for (const auto& o : f.Opts)
-      if (igualFold(o, v)) return "";
+      if (igualPlegado(o, v)) return "";
     return f.Label + ": elegí una opción de la lista.";
   }
   if (kind == Kind::medio) {
@@ -159,7 +159,7 @@ bool campoKg(const Data& d, std::string_view tabla, std::string_view campo, cons
   if (tabla == tabla::productos) {
     if (campo == "contenido_kg") return true;
     if (campo == "stock_inicial" || campo == "stock_minimo")
-      return igualFold(recorta(row.get("unidad")), "Kilo");
+      return igualPlegado(recorta(row.get("unidad")), "Kilo");
     return false;
   }
   if (esTabla(tabla, {"ventas", "compras", "ajustes"}) && (campo == "cantidad" || campo == "real"))

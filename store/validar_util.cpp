@@ -7,7 +7,7 @@ namespace tarvelo::val {
 const Row* porNombre(const Data& d, std::string_view tabla, std::string_view nombre) {
   std::string_view n = recorta(nombre);
   for (const Row& r : d.rows(tabla))
-    if (igualFold(r.get("nombre"), n)) return &r;
+    if (igualPlegado(r.get("nombre"), n)) return &r;
   return nullptr;
 }
 

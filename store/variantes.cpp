@@ -77,7 +77,7 @@ std::vector<const Row*> variantesDe(const Data& d, std::string_view producto) {
   std::string_view p = recorta(producto);
   std::vector<const Row*> out;
   for (const Row& r : d.rows("variantes"))
-    if (igualFold(recorta(r.get("producto")), p)) out.push_back(&r);
+    if (igualPlegado(recorta(r.get("producto")), p)) out.push_back(&r);
   std::stable_sort(out.begin(), out.end(),
                    [](const Row* a, const Row* b) { return ordenVar(*a, *b); });
   return out;
@@ -94,7 +94,7 @@ const Row* varPorCodigo(const Data& d, std::string_view codigo) {
   std::string_view c = recorta(codigo);
   if (c.empty()) return nullptr;
   for (const Row& r : d.rows("variantes"))
-    if (igualFold(recorta(r.get("codigo")), c)) return &r;
+    if (igualPlegado(recorta(r.get("codigo")), c)) return &r;
   return nullptr;
 }
 

@@ -78,7 +78,7 @@ std::string validarVariante(const Data& d, Row& row, std::string_view id) {
       return "\"" + nombre + "\" ya tiene la variante \"" + label + "\".";
   }
   if (const Row* guardada = val::porId(d, "variantes", id)) {
-    if (!igualFold(guardada->get("producto"), nombre) &&
+    if (!igualPlegado(guardada->get("producto"), nombre) &&
         usosVariante(d, guardada->get("producto"), varLabel(*guardada)) > 0)
       return "Esta variante ya tiene movimientos: no se puede pasar a otro producto.";
   }

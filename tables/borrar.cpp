@@ -72,7 +72,7 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
     if (Status no = pasos.impide(b); !no.ok()) return volver(rechazo, no.message());
   for (const Bloqueo& bl : pasos.bloqueos)
     for (const Row& r : d.rows(bl.tabla))
-      if (igualFold(r.get(bl.campo), stored.get("nombre")))
+      if (igualPlegado(r.get(bl.campo), stored.get("nombre")))
         return volver(rechazo, "No se puede borrar: \"" + stored.get("nombre") +
                                    "\" tiene movimientos cargados.");
 

@@ -251,7 +251,7 @@ FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& re
       ff.Options = mediosOK(cfg);
       if (enLista(key, {"cobros", "pagos", "gastos"})) {
         std::erase_if(ff.Options,
-                      [&](const std::string& m) { return igualFold(m, cfg.cuenta_corriente); });
+                      [&](const std::string& m) { return igualPlegado(m, cfg.cuenta_corriente); });
       }
       if (nuevo && ff.Value.empty() && !ff.Options.empty()) ff.Value = ff.Options.front();
     }

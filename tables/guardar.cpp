@@ -164,7 +164,7 @@ void nombresCanonicos(const Data& d, const Table& t, Row& row) {
 void renombrarMaestro(GuardadoEnCurso& g, Deshacer& undo) {
   const std::string& viejo = g.stored.get("nombre");
   const std::string& nuevo = g.row.get("nombre");
-  if (!igualFold(viejo, nuevo)) {
+  if (!igualPlegado(viejo, nuevo)) {
     for (const auto& ref : referencias(g.t.Key)) undo.tabla(g.d, ref.tabla);
     undo.tabla(g.d, g.t.Key);  // a rename may reach other rows of the table itself
     g.renombrados = renombrar(g.d, g.t.Key, viejo, nuevo);

@@ -30,7 +30,7 @@ namespace {
 void sumarCategoria(GuardadoEnCurso& g, std::vector<std::string>& lista) {
   const std::string& cat = g.row.get("categoria");
   if (!cat.empty() && std::none_of(lista.begin(), lista.end(),
-                                   [&](const std::string& x) { return igualFold(x, cat); })) {
+                                   [&](const std::string& x) { return igualPlegado(x, cat); })) {
     lista.push_back(cat);
     g.d.config.rev++;
   }
@@ -69,12 +69,12 @@ Status limitarProducto(GuardadoEnCurso& g) {
   Config& c = g.d.config;
   const auto& subs = subcatsDe(c, cat);
   bool hay = std::any_of(subs.begin(), subs.end(),
-                         [&](const std::string& x) { return igualFold(x, sub); });
+                         [&](const std::string& x) { return igualPlegado(x, sub); });
   if (hay) return Status::Ok();
   std::string clave = findFold(c.cat_prod, cat);
   if (clave.empty()) clave = cat;
   for (const auto& [k, v] : c.sub_cat)
-    if (igualFold(k, clave)) {
+    if (igualPlegado(k, clave)) {
       clave = k;
       break;
     }
@@ -86,7 +86,7 @@ Status limitarProducto(GuardadoEnCurso& g) {
 // A product with stock, movements or variants keeps how it is sold.
 Status unidadFija(GuardadoEnCurso& g) {
   const Row& stored = g.stored;
-  if (!g.editando || igualFold(recorta(stored.get("unidad")), recorta(g.row.get("unidad"))))
+  if (!g.editando || igualPlegado(recorta(stored.get("unidad")), recorta(g.row.get("unidad"))))
     return Status::Ok();
   const std::string& nombre = stored.get("nombre");
   if (usosVigentes(g.s, "productos", nombre) == 0 && variantesDe(g.d, nombre).empty() &&

@@ -254,8 +254,8 @@ std::vector<const Row*> filasQuePasan(const ListData& ld, const ContextoLista& c
     }
     if (ld.Filtro == "reponer" && (esServicio(row) || estado(c.cfg, ag, row) == "OK")) continue;
     if (fn.conNombres && !fn.nombres.count(aggKey(row.get("nombre")))) continue;
-    if (!ld.Cat.empty() && !igualFold(row.get("categoria"), ld.Cat)) continue;
-    if (!ld.Sub.empty() && !igualFold(row.get("subcategoria"), ld.Sub)) continue;
+    if (!ld.Cat.empty() && !igualPlegado(row.get("categoria"), ld.Cat)) continue;
+    if (!ld.Sub.empty() && !igualPlegado(row.get("subcategoria"), ld.Sub)) continue;
     pasan.push_back(pr);
   }
   if (!ld.Ord.empty()) pasan = ordenar(pasan, c.t, ag, c.cfg, ld.Ord, ld.Dir);

@@ -126,7 +126,7 @@ void vistaLista(const ListData& ld, Vista& v) {
     c.si("CatAbierta", conCat).si("ConCat", conCat).set("Sub", ld.Sub);
     for (const auto& n : ld.Cats) {
       Vista& o = c.fila("OpCat");
-      o.set("N", n).si("Sel", igualFold(n, ld.Cat));
+      o.set("N", n).si("Sel", igualPlegado(n, ld.Cat));
     }
     nlohmann::json sc = nlohmann::json::object();
     for (const auto& [k, l] : ld.SubCats) sc[k] = l;

@@ -15,10 +15,10 @@ namespace {
 double peso(std::string_view params) {
   while (!params.empty()) {
     size_t sc = params.find(';');
-    std::string_view p = recortaEspacioYTab(params.substr(0, sc));
+    std::string_view p = recortaEspacioYTabulador(params.substr(0, sc));
     params = sc == std::string_view::npos ? std::string_view() : params.substr(sc + 1);
     if (p.size() >= 2 && (p[0] == 'q' || p[0] == 'Q') && p[1] == '=') {
-      std::string v(recortaEspacioYTab(p.substr(2)));
+      std::string v(recortaEspacioYTabulador(p.substr(2)));
       char* fin = nullptr;
       double q = std::strtod(v.c_str(), &fin);
       return fin == v.c_str() ? 0 : q;
@@ -44,7 +44,7 @@ bool aceptaGzip(std::string_view acceptEncoding) {
     std::string_view item = resto.substr(0, coma);
     resto = coma == std::string_view::npos ? std::string_view() : resto.substr(coma + 1);
     size_t sc = item.find(';');
-    std::string_view nombre = recortaEspacioYTab(item.substr(0, sc));
+    std::string_view nombre = recortaEspacioYTabulador(item.substr(0, sc));
     double q = peso(sc == std::string_view::npos ? std::string_view() : item.substr(sc + 1));
     if (igualSinCasoAscii(nombre, "gzip") || igualSinCasoAscii(nombre, "x-gzip"))
       gzip = std::max(gzip, q);

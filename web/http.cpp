@@ -277,7 +277,7 @@ bool Pedido::cuerpoCortado() {
   return estado_.cortado;
 }
 
-void Pedido::setCuerpo(std::string cuerpoUrl) {
+void Pedido::fijarCuerpo(std::string cuerpoUrl) {
   leido_ = false;
   lector_ = [cuerpoUrl = std::move(cuerpoUrl)](Campos& f, std::vector<Archivo>& a,
                                                EstadoCuerpo& e) {

@@ -118,9 +118,9 @@ class Pedido {
   // malformed; form() and archivos() are then empty.
   bool cuerpoCortado();
 
-  void setLector(LectorCuerpo l) { lector_ = std::move(l); }
+  void fijarLector(LectorCuerpo l) { lector_ = std::move(l); }
   // Tests: a url-encoded body given as text.
-  void setCuerpo(std::string cuerpoUrl);
+  void fijarCuerpo(std::string cuerpoUrl);
 
  private:
   void leer();

@@ -128,7 +128,7 @@ std::vector<HubDato> datosDe(const Data& d, std::string_view sec, std::string_vi
 
 void hub(App& a, Respuesta& w, Pedido& r, const User& u) {
   std::string key = r.param("sec");
-  const Seccion* s = findSeccion(key);
+  const Seccion* s = buscarSeccionNav(key);
   if (!s || s->Key == "inicio") return w.redirigir(303, "/");
   std::vector<NavItem> items = itemsDe(u.Rol, s->Key);
   if (items.empty()) return redir(w, r, "/", "", "No tenés permiso para entrar ahí.");

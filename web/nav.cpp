@@ -93,7 +93,7 @@ const std::vector<Seccion>& secciones() {
   return s;
 }
 
-const Seccion* findSeccion(std::string_view key) {
+const Seccion* buscarSeccionNav(std::string_view key) {
   for (const auto& s : secciones())
     if (s.Key == key) return &s;
   return nullptr;
@@ -163,7 +163,7 @@ void nav(Page& p, std::string_view rol) {
   p.SecKey = seccionDe(p.Active);
   if (p.SecKey.empty()) p.SecKey = p.Active;
   if (p.SecKey.empty()) p.SecKey = "inicio";
-  const Seccion* s = findSeccion(p.SecKey);
+  const Seccion* s = buscarSeccionNav(p.SecKey);
   p.SecLabel = s ? s->Label : "";
   p.Sub = p.SecKey == "inicio" ? std::vector<NavItem>{} : itemsDe(rol, p.SecKey);
 }

@@ -19,7 +19,7 @@ struct Seccion {
 
 // The sections in top-bar order: inicio vender comprar stock dinero sistema.
 const std::vector<Seccion>& secciones();
-const Seccion* findSeccion(std::string_view key);
+const Seccion* buscarSeccionNav(std::string_view key);
 // The screen icon of a page key ("" when none).
 std::string iconoDe(std::string_view pagina);
 // The section of a page key ("" when none).

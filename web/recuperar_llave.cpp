@@ -80,7 +80,7 @@ std::string llaveFabricante() {
   return f ? f() : pubKey();
 }
 
-void setPubKeyParaPruebas(std::function<std::string()> fn) {
+void fijarLlaveParaPruebas(std::function<std::string()> fn) {
   std::lock_guard g(mu);
   fuente() = std::move(fn);
 }

@@ -21,6 +21,6 @@ std::string pubKey();
 std::string llaveFabricante();
 
 // Tests only: the key source for the whole process; an empty function restores pubKey.
-void setPubKeyParaPruebas(std::function<std::string()> fn);
+void fijarLlaveParaPruebas(std::function<std::string()> fn);
 
 }  // namespace tarvelo

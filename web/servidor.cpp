@@ -603,7 +603,7 @@ class Servidor {
     p.remoto = c.remoto;
     std::unique_ptr<CuerpoSocket> flujo;
     if (c.enMemoria || !cab.conCuerpo()) {
-      p.setLector([&c](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
+      p.fijarLector([&c](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
         if (c.excedido) {
           e.excedido = true;
         } else if (c.cortado) {
@@ -615,7 +615,7 @@ class Servidor {
       });
     } else {
       flujo = std::make_unique<CuerpoSocket>(c, *cab.largo, c.plazo);
-      p.setLector([&c, &flujo](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
+      p.fijarLector([&c, &flujo](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
         std::istream in(flujo.get());
         leerCuerpo(in, c.cab->tipo, c.cab->largo, f, a, e);
       });

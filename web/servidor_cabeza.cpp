@@ -12,7 +12,7 @@ namespace tarvelo {
 namespace {
 
 std::optional<std::size_t> numero(std::string_view s) {
-  s = recortaEspacioYTab(s);
+  s = recortaEspacioYTabulador(s);
   if (s.empty() || s.size() > 18) return std::nullopt;
   std::size_t n = 0;
   for (char c : s) {

@@ -10,7 +10,7 @@ std::string_view waBase() { return "https://wa.me/"; }
 WALink waLink(std::string_view telefono, std::string_view texto) {
   WALink l;
   const std::string numero = waNumber(telefono);
-  l.conNumero = !numero.empty();
+  l.ConNumero = !numero.empty();
   l.URL = std::string(waBase()) + numero + "?text=" + escaparPorciento(texto);
   return l;
 }

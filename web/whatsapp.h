@@ -13,7 +13,7 @@ std::string_view waBase();
 
 struct WALink {
   std::string URL;
-  bool conNumero = false;  // addressed to the phone's WhatsApp number
+  bool ConNumero = false;  // addressed to the phone's WhatsApp number
 };
 
 // The link carrying texto (percent-escaped, blanks as "%20"): base + number +

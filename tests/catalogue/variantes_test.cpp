@@ -355,7 +355,7 @@ struct TiendaFotos : TiendaPasar {
     p.remoto = "127.0.0.1:5000";
     leido = false;
     const std::size_t n = std::stoull(largo);
-    p.setLector([this, cuerpo, tipo, n](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
+    p.fijarLector([this, cuerpo, tipo, n](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
       leido = true;
       std::istringstream in(cuerpo);
       leerCuerpo(in, tipo, n, f, a, e);

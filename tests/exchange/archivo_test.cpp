@@ -49,7 +49,7 @@ struct Tienda {
     a.cierre = c;
     a.tables["ventas"] = std::move(ventas);
     a.cambiosArchivados = {{.ID = "5", .Tabla = "Ventas", .Despues = std::to_string(c.Anio)}};
-    std::string bytes = encodeArchivo(a);
+    std::string bytes = codificarArchivo(a);
     dir.escribir(c.Archivo, bytes);
     s.D.Cierres.push_back(c);
     return bytes;
@@ -82,7 +82,7 @@ TEST(Archivo, AnEntryServesOnlyWhileItsFileAndMomentMatchTheClose) {
   ArchivoCierre nuevo;
   nuevo.cierre = otra;
   nuevo.tables["ventas"] = {venta("2", "2024-06-01", "Efectivo", "7")};
-  t.dir.escribir(otra.Archivo, encodeArchivo(nuevo));
+  t.dir.escribir(otra.Archivo, codificarArchivo(nuevo));
   const uint64_t antes = archivosLeidos();
   auto a = archivo(t.s, otra);
   ASSERT_OK(a);

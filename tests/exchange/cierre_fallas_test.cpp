@@ -168,7 +168,7 @@ std::map<std::string, std::set<std::string>> idsPorTabla(const Tables& ts) {
 bool cerrarMuriendo(const std::string& dir, int k) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    auto st = openStoreEn(dir);
+    auto st = openStoreAt(dir);
     if (!st.ok()) ::_exit(3);
     prueba::instalarPresuPrueba();
     int n = 0;
@@ -201,7 +201,7 @@ TEST(CierreCaida, KilledAtAnyFileStepTheFolderHoldsTheOldOrTheNewState) {
       if (huerfano) dir.escribir("cierre-2024.json", kViejo);
       const bool murio = cerrarMuriendo(dir.str(), k);
 
-      auto st = openStoreEn(dir.str());
+      auto st = openStoreAt(dir.str());
       ASSERT_OK(st);
       Store& s = **st;
       prueba::instalarPresuPrueba();
@@ -215,7 +215,7 @@ TEST(CierreCaida, KilledAtAnyFileStepTheFolderHoldsTheOldOrTheNewState) {
         ++nuevos;
         const Cierre& c = s.D.Cierres[0];
         ArchivoCierre a;
-        ASSERT_OK(decodeArchivoInto(prueba::contenido(dir / c.Archivo), a));
+        ASSERT_OK(decodificarArchivo(prueba::contenido(dir / c.Archivo), a));
         EXPECT_EQ(a.cierre.Anio, c.Anio);
         EXPECT_EQ(a.cierre.Cuando, c.Cuando);
         // Every row is in exactly one of the two files.

@@ -147,7 +147,7 @@ TEST(Cierre, SplitsRowsByDateQuotesByRuleAndTheChangeLog) {
 
   // The archive on disk holds the rows as they were stored, in order.
   ArchivoCierre a;
-  ASSERT_OK(decodeArchivoInto(t.archivoDe(2024), a));
+  ASSERT_OK(decodificarArchivo(t.archivoDe(2024), a));
   EXPECT_EQ(a.cierre, c);
   EXPECT_EQ(ids(a.tables.at("ventas")),
             (std::vector<std::string>{"50", "51", "54", "55", "56", "57", "58", "59"}));
@@ -235,7 +235,7 @@ TEST(Cierre, CarriesStockAndBalancesSoNothingMoves) {
   EXPECT_EQ(*porId(t.s, "clientes", "35"), previo.rows("clientes")[5]);
 
   ArchivoCierre a;
-  ASSERT_OK(decodeArchivoInto(t.archivoDe(2024), a));
+  ASSERT_OK(decodificarArchivo(t.archivoDe(2024), a));
   EXPECT_EQ(a.arrastre.productos,
             (std::map<std::string, std::string>{
                 {"Yerba", "23"}, {"Remera", "0"}, {"Maní bolsa", "4"}, {"Maní suelto", "25"}}));
@@ -304,7 +304,7 @@ TEST(Cierre, AnExistingArchiveIsSetAsideNotOverwritten) {
   EXPECT_EQ(r->apartado, "cierre-2024-anterior-20260310-120000.json");
   EXPECT_EQ(prueba::contenido(t.dir / r->apartado), "el de antes");
   ArchivoCierre a;
-  EXPECT_OK(decodeArchivoInto(t.archivoDe(2024), a));
+  EXPECT_OK(decodificarArchivo(t.archivoDe(2024), a));
 }
 
 }  // namespace

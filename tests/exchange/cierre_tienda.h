@@ -183,7 +183,7 @@ inline std::vector<std::string> ids(const std::vector<Row>& rows) {
 }
 
 // The shop saved as datos.json in a folder of its own, with a store over it
-// (not opened through openStoreEn: the tests that crash use that).
+// (not opened through openStoreAt: the tests that crash use that).
 struct TiendaCierre {
   CarpetaTemporal dir{"tarvelo-cierre-"};
   Store s;

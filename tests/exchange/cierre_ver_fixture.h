@@ -74,7 +74,7 @@ struct AnioCerrado : MarcoEnCarpeta {
         Cambio{"5", "2024-02-01 10:00:00", "ana", "productos", "Yerba", "precio", "900", "1000"},
         Cambio{"6", "2024-07-01 10:00:00", "ana", "clientes", "Marta Ruiz", "telefono", "", "11"}};
     archivoPath = dir / arch.cierre.Archivo;
-    std::ofstream(archivoPath, std::ios::binary) << encodeArchivo(arch);
+    std::ofstream(archivoPath, std::ios::binary) << codificarArchivo(arch);
     s.D.Cierres = {arch.cierre};
   }
 };

@@ -345,7 +345,7 @@ TEST_F(CierreVer, TheYearsViewIsMadeAgainAfterALiveChangeOrANewArchive) {
 
   // A restored archive with another sale: the pages show it, not the old view.
   m.arch.tables["ventas"].back().set("producto", "Galletitas");
-  std::ofstream(m.archivoPath, std::ios::binary | std::ios::trunc) << encodeArchivo(m.arch);
+  std::ofstream(m.archivoPath, std::ios::binary | std::ios::trunc) << codificarArchivo(m.arch);
   olvidarArchivos(m.s);
   auto w = get("/cierres/2024/t/ventas?q=galletitas");
   ASSERT_EQ(w->status(), 200);

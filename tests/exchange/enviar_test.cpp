@@ -61,10 +61,10 @@ TEST(CSV, BytesOfTheText) {
 TEST(Archivo, NameAndDate) {
   expSet e;
   e.Archivo = "Años cerrados";
-  EXPECT_EQ(archivoExport(e, "xlsx", "2024-12-31"), "Anos_cerrados_20241231.xlsx");
-  EXPECT_EQ(archivoExport(e, "pdf", "2024-12-31"), "Anos_cerrados_20241231.pdf");
+  EXPECT_EQ(archivoDeExportacion(e, "xlsx", "2024-12-31"), "Anos_cerrados_20241231.xlsx");
+  EXPECT_EQ(archivoDeExportacion(e, "pdf", "2024-12-31"), "Anos_cerrados_20241231.pdf");
   e.Archivo = "%%%";
-  EXPECT_EQ(archivoExport(e, "csv", "2025-01-02"), "archivo_20250102.csv");
+  EXPECT_EQ(archivoDeExportacion(e, "csv", "2025-01-02"), "archivo_20250102.csv");
 }
 
 TEST(PdfDeSet, CellsByKindAndTheBrand) {

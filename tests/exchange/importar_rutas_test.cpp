@@ -44,7 +44,7 @@ struct Importar : ::testing::Test {
                    {"Cookie", "zqx=" + tok},
                    {"Content-Type", "multipart/form-data; boundary=x"}};
     p.remoto = "127.0.0.1:5000";
-    p.setLector([=](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
+    p.fijarLector([=](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
       e = estado;
       if (estado.cortado || estado.excedido) return;
       for (const auto& [k, v] : campos) f.add(k, v);
@@ -127,7 +127,7 @@ TEST_F(Importar, AFileOverEightMegabytesIsRefusedBeforeItIsRead) {
                  {"Content-Length", std::to_string(9'000'000)}};
   p.remoto = "127.0.0.1:5000";
   bool leido = false;
-  p.setLector([&](Campos&, std::vector<Archivo>&, EstadoCuerpo&) { leido = true; });
+  p.fijarLector([&](Campos&, std::vector<Archivo>&, EstadoCuerpo&) { leido = true; });
   Respuesta w;
   m.r->servir(w, p);
   EXPECT_EQ(w.get("Location"), grande);

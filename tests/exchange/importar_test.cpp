@@ -537,7 +537,7 @@ TEST(ImportarPasos, SalesAgainstOneSharedAggregateAnswerAsAFreshOnePerLine) {
 }
 
 TEST(ImportarPasos, TheConfirmationDraftBelongsToTheUploader) {
-  EXPECT_EQ(idBorradorImport("productos", 7), "importar:productos:7");
+  EXPECT_EQ(idBorradorImportacion("productos", 7), "importar:productos:7");
 }
 
 }  // namespace

@@ -302,7 +302,7 @@ TEST(CajaData, ADayOfAClosedYearReadsItsArchive) {
                             {"usuario", "ana"},
                             {"medio", "contado"},
                             {"total", "250"}}};
-  dir.escribir("cierre-2024.json", encodeArchivo(a));
+  dir.escribir("cierre-2024.json", codificarArchivo(a));
   s.D.Cierres = {a.cierre};
   s.D.tables["ventas"] = {
       Row{{"id", "9"}, {"fecha", "2024-06-01"}, {"medio", "Contado"}, {"total", "999"}}};

@@ -190,8 +190,8 @@ TEST(MovsPorCliente, BucketsGiveTheSameStatementsAsThePerCustomerForm) {
   for (const char* n : {"Juan", "Ana", "Nadie"}) {
     const Row* primero = nullptr;
     for (const Row& c : d.rows(tabla::clientes))
-      if (igualFold(c.get("nombre"), n) && !primero) primero = &c;
-    auto it = b.find(claveFold(n));
+      if (igualPlegado(c.get("nombre"), n) && !primero) primero = &c;
+    auto it = b.find(clavePlegada(n));
     static const MovsCliente kNada;
     EXPECT_EQ(cuentaMovs(d.config, it == b.end() ? kNada : it->second, primero).Movs,
               cuentaMovs(d, n).Movs)
@@ -222,9 +222,9 @@ TEST(SaldoCuenta, TheStatementsBalanceToTheLastBit) {
   for (const char* n : {"Juan", "Ana"}) {
     const Row* primero = nullptr;
     for (const Row& c : d.rows(tabla::clientes))
-      if (igualFold(c.get("nombre"), n) && !primero) primero = &c;
+      if (igualPlegado(c.get("nombre"), n) && !primero) primero = &c;
     const double sola = cuentaMovs(d, n).Saldo;
-    EXPECT_EQ(saldoCuenta(d.config, b.at(claveFold(n)), primero), sola) << n;
+    EXPECT_EQ(saldoCuenta(d.config, b.at(clavePlegada(n)), primero), sola) << n;
   }
   for (bool atrasados : {false, true}) {
     for (const DeudorRow& row : deudoresData(d, atrasados, "2024-05-10").Rows)
@@ -239,7 +239,7 @@ TEST(CuentaPDF, ReadersOpenItAndFindTheBalance) {
   for (auto* t : {&m.s.D.rowsMut(tabla::ventas), &m.s.D.rowsMut(tabla::devoluciones),
                   &m.s.D.rowsMut(tabla::cobros)})
     for (Row& r : *t)
-      if (igualFold(r.get("cliente"), "juan")) r.set("cliente", "José Pérez");
+      if (igualPlegado(r.get("cliente"), "juan")) r.set("cliente", "José Pérez");
   std::string bytes;
   {
     LecturaGuard g(m.s.mu);

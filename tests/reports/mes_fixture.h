@@ -37,7 +37,7 @@ struct TiendaCerrada {
                 .Archivo = fmt::format("cierre-{}.json", anio),
                 .Cuando = fmt::format("{}-01-02 09:00:00", anio + 1)};
     a.tables = std::move(tablas);
-    dir.escribir(a.cierre.Archivo, encodeArchivo(a));
+    dir.escribir(a.cierre.Archivo, codificarArchivo(a));
     s.D.Cierres = {a.cierre};
   }
 };

@@ -88,7 +88,7 @@ TEST(Anular, ASaleIsVoidedWholeFromAnyOfItsLines) {
   EXPECT_NE(c.Registro.find("000010 · Yerba, Mate, Bombilla"), std::string::npos) << c.Registro;
   EXPECT_TRUE(c.Registro.ends_with(money(400))) << c.Registro;
   // Written to the file.
-  auto abierto = openStoreEn(t.dir.string());
+  auto abierto = openStoreAt(t.dir.string());
   ASSERT_TRUE(abierto.ok()) << abierto.error();
   EXPECT_EQ((*abierto)->D.rows("ventas")[3].get("anulada"), kHoy);
   EXPECT_EQ((*abierto)->D.rows("ventas")[1].get("anulada"), "");

@@ -233,7 +233,7 @@ TEST_F(Devolver, TheRowWrittenKeyByKey) {
                                                 .cliente = "Bar Central"}))
       << "the sale line changed";
   // Saved: the file reopened holds the return.
-  auto abierto = openStoreEn(m.dir.string());
+  auto abierto = openStoreAt(m.dir.string());
   ASSERT_TRUE(abierto.ok()) << abierto.error();
   EXPECT_EQ((*abierto)->D.rows("devoluciones"), devs());
 }

@@ -53,7 +53,7 @@ TEST(PresuRechazar, EveryRowRejectedWithTheReasonAndOneLogEntry) {
             (std::vector<std::string>{"vero", "Presupuestos", "Presupuesto 0001", "Estado",
                                       "Pendiente", "Rechazado: le pareció caro"}));
   // Saved: a fresh open reads it.
-  auto abierto = openStoreEn(t.dir.string());
+  auto abierto = openStoreAt(t.dir.string());
   ASSERT_TRUE(abierto.ok()) << abierto.error();
   EXPECT_EQ((*abierto)->D.rows("presupuestos")[2].get("estado"), "Rechazado");
   // Final: a second rejection is refused naming the state.

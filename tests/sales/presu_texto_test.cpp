@@ -127,7 +127,7 @@ TEST(WaLink, AddressedWithANumberUnaddressedWithout) {
   for (const Caso& c : casos) {
     WALink l = waLink(c.tel, c.texto);
     EXPECT_EQ(l.URL, c.url) << c.nombre;
-    EXPECT_EQ(l.conNumero, c.numero) << c.nombre;
+    EXPECT_EQ(l.ConNumero, c.numero) << c.nombre;
   }
 }
 

@@ -474,7 +474,7 @@ class Propiedad : public ::testing::Test {
 
   // The file, opened as the program opens it, holds what memory holds.
   void comprobarArchivo() {
-    auto abierto = openStoreEn(m.dir.string());
+    auto abierto = openStoreAt(m.dir.string());
     ASSERT_TRUE(abierto.ok()) << abierto.error();
     EXPECT_TRUE(*encodeData((*abierto)->D) == documento())
         << "the reopened file differs from memory";

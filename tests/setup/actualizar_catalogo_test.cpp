@@ -56,14 +56,14 @@ TEST(VersionMayor, FollowsThePartsNumbersPositionByPosition) {
 
 TEST(MensajeRelease, IsCompactJsonWithTheHtmlSafeEscapes) {
   EXPECT_EQ(
-      *mensajeRelease("1.25", 1797811200, "https://x/a?b=1&c=<d>", "AB"),
+      *mensajePublicacion("1.25", 1797811200, "https://x/a?b=1&c=<d>", "AB"),
       R"({"version":"1.25","fecha":1797811200,"url":"https://x/a?b=1\u0026c=\u003cd\u003e","sha256":"AB"})");
   EXPECT_EQ(
-      *mensajeRelease("v\"\\\n\t\x01\x1f", -5, "\xe2\x80\xa8\xe2\x80\xa9", "ñ"),
+      *mensajePublicacion("v\"\\\n\t\x01\x1f", -5, "\xe2\x80\xa8\xe2\x80\xa9", "ñ"),
       "{\"version\":\"v\\\"\\\\\\n\\t\\u0001\\u001f\",\"fecha\":-5,\"url\":\"\\u2028\\u2029\","
       "\"sha256\":\"ñ\"}");
-  EXPECT_FALSE(mensajeRelease("1.25\xff", 1, "u", "d"));
-  EXPECT_FALSE(mensajeRelease("1", 1, "\xc0\xaf", "d"));  // an overlong "/"
+  EXPECT_FALSE(mensajePublicacion("1.25\xff", 1, "u", "d"));
+  EXPECT_FALSE(mensajePublicacion("1", 1, "\xc0\xaf", "d"));  // an overlong "/"
 }
 
 struct Firmas : ::testing::Test {
@@ -72,7 +72,7 @@ struct Firmas : ::testing::Test {
   static FirmaOpenssl* f;
   std::string firmar(const std::string& v, int64_t fecha, const std::string& url,
                      const std::string& sha) {
-    return f->firmar(*mensajeRelease(v, fecha, url, sha));
+    return f->firmar(*mensajePublicacion(v, fecha, url, sha));
   }
 };
 FirmaOpenssl* Firmas::f = nullptr;
@@ -191,9 +191,9 @@ struct Refresco : ::testing::Test {
     delete cerrado2;
   }
   void SetUp() override {
-    setPubKeyParaPruebas([] { return std::string(32, 'k'); });
+    fijarLlaveParaPruebas([] { return std::string(32, 'k'); });
   }
-  void TearDown() override { setPubKeyParaPruebas(nullptr); }
+  void TearDown() override { fijarLlaveParaPruebas(nullptr); }
   AjustesActualizacion ajustes(bool internet = false) const {
     AjustesActualizacion a;
     a.url = srv->url();
@@ -303,7 +303,7 @@ TEST_F(Refresco, WithAnySettingEmptyNothingIsAsked) {
     AjustesActualizacion a = ajustes(true);
     if (i == 0) a.url.clear();
     if (i == 1) a.sondeo.pop_back();
-    if (i == 2) setPubKeyParaPruebas([] { return std::string(); });
+    if (i == 2) fijarLlaveParaPruebas([] { return std::string(); });
     EXPECT_FALSE(actualizacionesActivas(a)) << i;
     UpdState st;
     refrescarActualizaciones(st, a);

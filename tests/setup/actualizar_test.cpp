@@ -85,7 +85,7 @@ struct Actualizar : ::testing::Test, prueba::MarcoEnCarpeta {
     escribirArchivo(programa, "programa 1.24");
     instalador = (srv->carpeta() / "instalador.sh").string();
     escribirArchivo(instalador, "#!/bin/sh\necho \"$@\" > " + (dir / "args").string() + "\n");
-    setPubKeyParaPruebas([] { return firma->publica(); });
+    fijarLlaveParaPruebas([] { return firma->publica(); });
     encender();
     estadoActualizaciones().poner({});
     FinProceso f;
@@ -109,7 +109,7 @@ struct Actualizar : ::testing::Test, prueba::MarcoEnCarpeta {
     for (int i = 0; i < 1000 && tareasActualizacionEnCurso() > 0; ++i)
       std::this_thread::sleep_for(10ms);
     fijarFinProcesoParaPruebas({});
-    setPubKeyParaPruebas(nullptr);
+    fijarLlaveParaPruebas(nullptr);
     fijarAjustesActualizacion({});
     estadoActualizaciones().poner({});
   }
@@ -128,7 +128,7 @@ struct Actualizar : ::testing::Test, prueba::MarcoEnCarpeta {
             {"fecha", fecha},
             {"url", url},
             {"sha256", sha},
-            {"firma", firma->firmar(*mensajeRelease(version, fecha, url, sha))}};
+            {"firma", firma->firmar(*mensajePublicacion(version, fecha, url, sha))}};
   }
   void publicar(const nlohmann::json& rel, nlohmann::json descarga = {}) {
     if (descarga.is_null()) descarga = {{"archivo", instalador}};

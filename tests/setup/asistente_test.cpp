@@ -49,7 +49,7 @@ struct Asistente : ::testing::Test {
                    {"Content-Type", "multipart/form-data; boundary=x"}};
     if (largo) p.cabeceras.push_back({"Content-Length", std::to_string(*largo)});
     p.remoto = "127.0.0.1:5000";
-    p.setLector([=](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
+    p.fijarLector([=](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
       for (const auto& [k, v] : campos) f.add(k, v);
       a = archivos;
     });
@@ -421,7 +421,7 @@ TEST_F(Grilla, ThePageKeepsTheRowsAndTheWarningsAndRefusesWithoutTheRight) {
   m.usuario("vero", "consulta");
   User vero = m.s.D.Users.back();
   Pedido p = Pedido::desde("POST", "/asistente/grilla");
-  p.setCuerpo("nombre=X&costo=1");
+  p.fijarCuerpo("nombre=X&costo=1");
   Respuesta r;
   asistenteGrilla(*m.a, r, p, vero);
   EXPECT_EQ(r.status(), 403);

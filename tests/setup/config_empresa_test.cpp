@@ -28,7 +28,7 @@ struct Empresa : Ajustes {
                    {"Content-Type", "multipart/form-data; boundary=x"}};
     for (auto& e : extra) p.cabeceras.push_back(e);
     p.remoto = "127.0.0.1:5000";
-    p.setLector([=](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
+    p.fijarLector([=](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
       for (const auto& [k, v] : campos) f.add(k, v);
       a = archivos;
     });
@@ -219,7 +219,7 @@ TEST(ConfigEmpresa, ABodyOverSixMiBIsRefusedBeforeItIsRead) {
                  {"Content-Length", std::to_string(kLimiteEmpresa + 1)}};
   p.remoto = "127.0.0.1:5000";
   bool leido = false;
-  p.setLector([&](Campos&, std::vector<Archivo>&, EstadoCuerpo&) { leido = true; });
+  p.fijarLector([&](Campos&, std::vector<Archivo>&, EstadoCuerpo&) { leido = true; });
   Respuesta w;
   m.r->servir(w, p);
   EXPECT_EQ(prueba::err(w), "El archivo es demasiado grande.");

@@ -370,7 +370,7 @@ TEST(ConfRevOK, OnlyTheExactDecimalText) {
                                                                     {"", false},
                                                                     {"11", false}}) {
     Pedido p = Pedido::desde("POST", "/config");
-    p.setCuerpo("_rev=" + escaparQuery(texto));
+    p.fijarCuerpo("_rev=" + escaparQuery(texto));
     EXPECT_EQ(confRevOK(p, c), ok) << "[" << texto << "]";
   }
 }

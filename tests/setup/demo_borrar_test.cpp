@@ -73,7 +73,7 @@ TEST_F(BorrarDemo, RefusalsChangeNothing) {
   EXPECT_EQ(err(*borrar("BORRAR", vero)), "No tenés permiso para entrar ahí.");
   Pedido p = Pedido::desde("POST", "/config/borrar-demo");
   p.cabeceras = {{"Content-Type", "application/x-www-form-urlencoded"}};
-  p.setCuerpo("confirmo=BORRAR");
+  p.fijarCuerpo("confirmo=BORRAR");
   Respuesta w;
   borrarDemoPost(*m.a, w, p, m.s.D.Users[1]);
   EXPECT_EQ(err(w), "Solo un administrador puede borrar los datos de ejemplo.");
@@ -119,7 +119,7 @@ TEST_F(BorrarDemo, AfterTheVoidItTakesTheExampleAndKeepsTheKindsCategories) {
   EXPECT_EQ(c.rev, rev + 1);
   EXPECT_EQ(backups(), 1u);
   // The file holds it.
-  auto abierto = openStoreEn(m.dir.string());
+  auto abierto = openStoreAt(m.dir.string());
   ASSERT_TRUE(abierto.ok()) << abierto.error();
   EXPECT_EQ((*abierto)->D.tables, m.s.D.tables);
   EXPECT_EQ((*abierto)->D.config.cat_prod, c.cat_prod);

@@ -64,7 +64,7 @@ struct Restaurar : ::testing::Test {
                    {"Content-Type", "multipart/form-data; boundary=x"}};
     for (auto& c : cab) p.cabeceras.push_back(c);
     p.remoto = "127.0.0.1:5000";
-    p.setLector([=, this](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
+    p.fijarLector([=, this](Campos& f, std::vector<Archivo>& a, EstadoCuerpo& e) {
       ++lecturas;
       e = estado;
       if (estado.cortado || estado.excedido) return;
@@ -141,7 +141,7 @@ TEST_F(Restaurar, RefusalsChangeNothing) {
   EXPECT_EQ(err(*subir(vero, "RESTAURAR", {{"copia", "c.json", "", copia()}})),
             "No tenés permiso para entrar ahí.");
   Pedido p = Pedido::desde("POST", "/restaurar");
-  p.setLector([&](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
+  p.fijarLector([&](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
     f.add("confirmo", "RESTAURAR");
     a = {{"copia", "c.json", "", copia()}};
   });
@@ -180,7 +180,7 @@ TEST_F(Restaurar, ACopyReplacesEverythingAndEndsEverySession) {
   EXPECT_EQ(backups("pre-restauracion"), 1u);
 
   // The file holds the copy, brought to the current version, and reads back as memory holds it.
-  auto abierto = openStoreEn(m.dir.string());
+  auto abierto = openStoreAt(m.dir.string());
   ASSERT_TRUE(abierto.ok()) << abierto.error();
   EXPECT_EQ((*abierto)->D.Version, Data::kVersion);
   EXPECT_EQ((*abierto)->D.tables, m.s.D.tables);
@@ -228,7 +228,7 @@ TEST_F(Restaurar, ACloseOfTheCopyNamingAFileOutsideTheFolderReadsNothing) {
   fuera.cierre.Anio = 2023;
   fuera.cierre.Archivo = "../" + m.dir.filename().string() + "-fuera.json";
   std::ofstream(m.dir.parent_path() / (m.dir.filename().string() + "-fuera.json"))
-      << encodeArchivo(fuera);
+      << codificarArchivo(fuera);
   Result<Data> d = decodeData(copia());
   ASSERT_TRUE(d.ok());
   d->Cierres = {fuera.cierre};

@@ -64,12 +64,12 @@ ArchivoCierre archivoChico() {
 }
 
 TEST(ArchivoCierre, WritesTheGoldenFileByteForByte) {
-  EXPECT_EQ(encodeArchivo(archivoChico()), prueba::contenido(kGolden));
+  EXPECT_EQ(codificarArchivo(archivoChico()), prueba::contenido(kGolden));
 }
 
 TEST(ArchivoCierre, ReadsTheGoldenFileBackToTheSameRecord) {
   ArchivoCierre a;
-  ASSERT_OK(decodeArchivoInto(prueba::contenido(kGolden), a));
+  ASSERT_OK(decodificarArchivo(prueba::contenido(kGolden), a));
   EXPECT_EQ(a, archivoChico());
 }
 
@@ -77,7 +77,7 @@ TEST(ArchivoCierre, LeavesOutEmptyMediosAndChangeLogButAlwaysTheFourCarriedMaps)
   ArchivoCierre a;
   a.cierre.Anio = 2023;
   a.cierre.Archivo = nombreArchivoCierre(2023);
-  EXPECT_EQ(encodeArchivo(a),
+  EXPECT_EQ(codificarArchivo(a),
             "{\n \"anio\": 2023,\n \"hasta\": \"\",\n \"archivo\": \"cierre-2023.json\",\n"
             " \"cuando\": \"\",\n \"usuario\": \"\",\n \"nombre\": \"\",\n \"registros\": 0,\n"
             " \"por_tabla\": {},\n \"cambios\": 0,\n \"tables\": {},\n \"arrastre\": {\n"
@@ -87,7 +87,7 @@ TEST(ArchivoCierre, LeavesOutEmptyMediosAndChangeLogButAlwaysTheFourCarriedMaps)
 
 TEST(ArchivoCierre, SkipsUnknownKeysAndReadsMissingOnesAsEmpty) {
   ArchivoCierre a;
-  ASSERT_OK(decodeArchivoInto(
+  ASSERT_OK(decodificarArchivo(
       R"({"futuro": {"x": [1, 2, {"y": null}]}, "anio": 2022, "cuando": "2023-01-01 10:00:00",
           "arrastre": {"productos": {"Yerba": "4"}, "otro": 3}, "extra": true})",
       a));
@@ -117,7 +117,7 @@ TEST(ArchivoCierre, RefusesDamagedTextSayingWhere) {
   };
   for (const Caso& c : casos) {
     ArchivoCierre a;
-    Status e = decodeArchivoInto(c.texto, a);
+    Status e = decodificarArchivo(c.texto, a);
     ASSERT_FALSE(e.ok()) << c.nombre;
     EXPECT_NE(e.message().find(c.error), std::string::npos) << c.nombre << ": " << e.message();
   }
@@ -135,15 +135,15 @@ TEST(ArchivoCierre, ReadsABigFileOnSeveralThreadsAsTheTextItHolds) {
                          {"producto", "Producto " + std::to_string(i % 97)},
                          {"total", std::to_string(i)}});
   }
-  const std::string bytes = encodeArchivo(a);
+  const std::string bytes = codificarArchivo(a);
   prueba::CarpetaTemporal dir;
   std::string p = dir.escribir("cierre-2024.json", bytes);
   std::FILE* f = std::fopen(p.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   size_t adoptados = 0;
   ArchivoCierre leido;
-  Status e =
-      decodeArchivoFile(f, leido, {.hilos = 4, .minimoPorHilo = 64 << 10, .adoptados = &adoptados});
+  Status e = decodificarArchivoAbierto(
+      f, leido, {.hilos = 4, .minimoPorHilo = 64 << 10, .adoptados = &adoptados});
   std::fclose(f);
   ASSERT_OK(e);
   EXPECT_GT(adoptados, 0u);

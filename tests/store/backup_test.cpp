@@ -57,7 +57,7 @@ class BackupTest : public ::testing::Test {
   fs::path raiz = carpeta.dir, datos;
   Store s;
   // The functions under test want the caller to hold the write lock; a test of
-  // the tasks that take it themselves (backupPeriodico, escribirExtra) lets it go.
+  // the tasks that take it themselves (copiaPeriodica, escribirExtra) lets it go.
   std::optional<EscrituraGuard> escritura;
 };
 
@@ -218,17 +218,17 @@ TEST_F(BackupTest, DailyTaskCopiesExtraOnlyWhenTheDaysFileIsMissing) {
   fs::path extra = raiz / "extra";
   ponerExtra(extra);
   ponerDatos("mañana");
-  backupPeriodico(s);
+  copiaPeriodica(s);
   EXPECT_EQ(contenido(extra / "tarvelo-20240510.json"), "mañana");
 
   ponerDatos("tarde");
   s.extraErr = "vieja";  // a copy that was not made leaves extraErr alone
-  backupPeriodico(s);
+  copiaPeriodica(s);
   EXPECT_EQ(contenido(extra / "tarvelo-20240510.json"), "mañana");
   EXPECT_EQ(s.extraErr, "vieja");
 
   fs::remove(extra / "tarvelo-20240510.json");
-  backupPeriodico(s);
+  copiaPeriodica(s);
   EXPECT_EQ(contenido(extra / "tarvelo-20240510.json"), "tarde");
   EXPECT_EQ(s.extraErr, "");
 }
@@ -245,7 +245,7 @@ TEST_F(BackupTest, DailyTaskLogsTheCopiesThatFail) {
   ponerExtra(raiz / "archivo" / "extra");
   const fs::path log = raiz / "programa.log";
   ASSERT_TRUE(platform::abrirBitacora(log.string()));
-  backupPeriodico(s);
+  copiaPeriodica(s);
   platform::cerrarBitacora();
   const std::string txt = contenido(log);
   EXPECT_NE(txt.find("copia diaria " + (datos / "backups" / "datos-20240510.json").string() + ": "),
@@ -339,7 +339,7 @@ TEST_F(BackupTest, SlowExtraFolderDoesNotHoldTheLock) {
     return Status::Ok();
   });
 
-  std::thread tarea([&] { backupPeriodico(s); });
+  std::thread tarea([&] { copiaPeriodica(s); });
   entro.get_future().wait();  // the copy is being written now
 
   auto lector = std::async(std::launch::async, [&] {

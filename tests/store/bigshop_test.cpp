@@ -77,7 +77,7 @@ TEST(BigShop, OpeningAndSavingChangesNoRow) {
     ASSERT_TRUE(save(s).ok());
   }
   for (int vuelta = 0; vuelta < 2; ++vuelta) {
-    auto s = openStoreEn(dir, std::chrono::milliseconds(0));
+    auto s = openStoreAt(dir, std::chrono::milliseconds(0));
     ASSERT_TRUE(s.ok()) << s.error();
     const Data& leido = (*s)->D;
     for (const auto& [tabla, filas] : d.tables) {

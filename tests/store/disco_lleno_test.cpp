@@ -40,7 +40,7 @@ class DiscoLleno : public ::testing::Test {
 };
 
 TEST_F(DiscoLleno, RefusedInSpanishFileUnchangedAndSavesResume) {
-  auto s = openStoreEn(dir.string(), 100ms);
+  auto s = openStoreAt(dir.string(), 100ms);
   ASSERT_TRUE(s.ok()) << s.error();
   Store& st = **s;
   EscrituraGuard g(st.mu);

@@ -166,7 +166,7 @@ TEST(FoldingChars, IgualFold) {
       {"ᾈ", "ᾀ", true},
       {"\xff", "\xfe", true},  // both invalid: both read as U+FFFD
   };
-  for (const auto& c : cases) EXPECT_EQ(igualFold(c.a, c.b), c.eq) << c.a << " / " << c.b;
+  for (const auto& c : cases) EXPECT_EQ(igualPlegado(c.a, c.b), c.eq) << c.a << " / " << c.b;
 }
 
 TEST(FoldingNombres, Antes) {
@@ -284,7 +284,7 @@ TEST(FoldingInvalid, ArbitraryBytes) {
     EXPECT_TRUE(validUtf8(q) && validUtf8(l) && validUtf8(f)) << n;
     EXPECT_TRUE(mismoNombre(s, s));
     EXPECT_FALSE(antes(s, s));
-    EXPECT_TRUE(igualFold(s, s));
+    EXPECT_TRUE(igualPlegado(s, s));
     std::string_view r = recorta(s);
     EXPECT_LE(r.size(), s.size());
   }

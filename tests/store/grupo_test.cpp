@@ -434,7 +434,7 @@ TEST(GrupoPropiedad, ConcurrentWritersAndFailingWritesLeaveMemoryEqualToTheFile)
 // A child process whose writers append sales and report each acknowledged id
 // on fd, until it is killed.
 [[noreturn]] void escritoresHastaMorir(const std::string& dir, int fd) {
-  auto st = openStoreEn(dir);
+  auto st = openStoreAt(dir);
   if (!st.ok()) ::_exit(3);
   Store& s = **st;
   std::vector<std::thread> hilos;
@@ -491,7 +491,7 @@ TEST(GrupoMuerte, KillDuringBatchedWritesLosesNothingAcknowledged) {
     for (size_t a = 0, b; (b = leido.find('\n', a)) != std::string::npos; a = b + 1)
       acusados.insert(leido.substr(a, b - a));
 
-    auto st = openStoreEn(carpeta.str());
+    auto st = openStoreAt(carpeta.str());
     ASSERT_TRUE(st.ok()) << "the file decodes: " << st.status().message();
     std::set<std::string> ids;
     for (const Row& r : (*st)->D.rows("ventas")) ids.insert(r.get("id"));

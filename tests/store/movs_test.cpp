@@ -149,7 +149,7 @@ TEST(MovsDeuda, CustomersMovementsAreThoseOfThePaymentLines) {
     PagoLineas lineas = pagoLineas(vivas(d));
     for (const Row* l : lineas.filas) {
       const std::string& cli = l->get("cliente");
-      if (cli.empty() || !igualFold(l->get("medio"), d.config.cuenta_corriente)) continue;
+      if (cli.empty() || !igualPlegado(l->get("medio"), d.config.cuenta_corriente)) continue;
       out[aggKey(cli)].push_back({l->get("fecha"), num(l->get("total"))});
     }
     return out;

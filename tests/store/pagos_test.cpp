@@ -38,13 +38,13 @@ TEST(ParsePagos, BadTextGivesNoLegsAndWrongFieldsReadZero) {
 
 TEST(SplitTexto, ShortestNumbersAndNoZeroPagaCon) {
   std::vector<PagoLeg> legs{{"Efectivo", 1000, 2000}, {"Mercado \"Pago\"", 12.5, 0}};
-  std::string s = splitTexto(legs);
+  std::string s = textoPagos(legs);
   EXPECT_EQ(
       s,
       R"([{"medio":"Efectivo","monto":1000,"paga_con":2000},{"medio":"Mercado \"Pago\"","monto":12.5}])");
   EXPECT_EQ(parsePagos(conSplit(s)), legs);
-  EXPECT_EQ(splitTexto({}), "[]");
-  EXPECT_EQ(splitTexto({{"Efectivo", 0.1 + 0.2, 0}}),
+  EXPECT_EQ(textoPagos({}), "[]");
+  EXPECT_EQ(textoPagos({{"Efectivo", 0.1 + 0.2, 0}}),
             R"([{"medio":"Efectivo","monto":0.30000000000000004}])");
 }
 

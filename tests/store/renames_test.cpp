@@ -97,7 +97,7 @@ TEST(Renombrar, CustomerLeavesSuppliersOfTheSameName) {
 TEST(RenombrarMedios, RewritesMoneyMovementsAndSplitLegs) {
   Store s;
   Data& d = s.D;
-  std::string split = splitTexto({{"Tarjeta", 100, 0}, {"Efectivo", 50, 100}});
+  std::string split = textoPagos({{"Tarjeta", 100, 0}, {"Efectivo", 50, 100}});
   d.rowsMut("ventas") = {
       Row{{"medio", "TARJETA "}}, Row{{"medio", "Dividido"}, {"_split", split}},
       Row{{"medio", "Efectivo"}}, Row{{"medio", "Débito"}},  // already the new name

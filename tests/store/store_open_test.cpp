@@ -38,7 +38,7 @@ class StoreCarpeta : public ::testing::Test {
     return out;
   }
 
-  Result<std::unique_ptr<Store>> abrir() { return openStoreEn(dir.string(), 100ms); }
+  Result<std::unique_ptr<Store>> abrir() { return openStoreAt(dir.string(), 100ms); }
 
   prueba::CarpetaTemporal carpeta{"tarvelo-store-"};
   fs::path base = carpeta.dir, dir = base / "datos";
@@ -145,7 +145,7 @@ TEST_F(StoreCarpeta, SecondOpenOfTheSameFolderIsRefused) {
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    auto c = openStoreEn(dir.string(), 50ms);
+    auto c = openStoreAt(dir.string(), 50ms);
     ::_exit(!c.ok() && c.error().rfind(kCarpetaEnUso, 0) == 0 ? 0 : 1);
   }
   int status = 0;

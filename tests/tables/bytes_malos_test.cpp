@@ -43,7 +43,7 @@ struct Paginas {
     Pedido p = Pedido::desde(metodo, destino);
     p.cabeceras = {{"Host", "127.0.0.1:8080"}, {"Cookie", cookie}};
     p.remoto = "127.0.0.1:5000";
-    p.setCuerpo(cuerpo);
+    p.fijarCuerpo(cuerpo);
     auto w = std::make_unique<Respuesta>();
     r->servir(*w, p);
     return w;
@@ -94,7 +94,7 @@ TEST(BytesMalos, EveryPageShowsTheReplacementBeforeAndAfterARestart) {
   };
   mostrar(antes, "antes");
 
-  auto otro = openStoreEn(dir.string(), 100ms);
+  auto otro = openStoreAt(dir.string(), 100ms);
   ASSERT_TRUE(otro.ok()) << otro.error();
   EXPECT_EQ((*otro)->D.rows("clientes").size(), m.s.D.rows("clientes").size());
   for (size_t k = 0; k < m.s.D.rows("clientes").size(); ++k)

@@ -80,7 +80,7 @@ TEST_F(GuardarHttp, OversizedDeclaredPhotoFormIsRefused) {
   p.remoto = "127.0.0.1:5000";
   // The route's limit is checked before the body is read.
   bool leido = false;
-  p.setLector([&](Campos& f, std::vector<Archivo>&, EstadoCuerpo&) {
+  p.fijarLector([&](Campos& f, std::vector<Archivo>&, EstadoCuerpo&) {
     leido = true;
     f.add("nombre", "Grande");
   });
@@ -100,7 +100,7 @@ TEST_F(GuardarHttp, OversizedBodyWithoutLengthIsRefusedAfterReading) {
                  {"Cookie", cookie},
                  {"Content-Type", "multipart/form-data; boundary=x"}};
   p.remoto = "127.0.0.1:5000";
-  p.setLector([&](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
+  p.fijarLector([&](Campos& f, std::vector<Archivo>& a, EstadoCuerpo&) {
     f.add("nombre", "Grande");
     f.add("costo", "1");
     a.push_back({"foto", "f.jpg", "image/jpeg", std::string(kLimiteFormFoto + 10, 'x')});

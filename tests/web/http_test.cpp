@@ -10,7 +10,7 @@ namespace {
 
 TEST(Pedido, QueryAndBodyStayApart) {
   Pedido p = Pedido::desde("POST", "/t/x/save?id=7&ok=a+b%26c&id=8");
-  p.setCuerpo("id=99&nombre=Caf%C3%A9+Sur&vacio=");
+  p.fijarCuerpo("id=99&nombre=Caf%C3%A9+Sur&vacio=");
   EXPECT_EQ(p.ruta, "/t/x/save");
   EXPECT_EQ(p.query.get("id"), "7");
   EXPECT_EQ(p.query.all("id"), (std::vector<std::string>{"7", "8"}));
@@ -47,7 +47,7 @@ TEST(Pedido, ManyFieldsAndBigValuesUnderTheCapAreRead) {
   for (int i = 0; i < 500; ++i) cuerpo += "f" + std::to_string(i) + "=" + std::to_string(i) + "&";
   cuerpo += "grande=" + std::string(300 * 1024, 'x');
   Pedido p = Pedido::desde("POST", "/");
-  p.setCuerpo(cuerpo);
+  p.fijarCuerpo(cuerpo);
   EXPECT_EQ(p.form().get("f499"), "499");
   EXPECT_EQ(p.form().get("grande").size(), 300u * 1024);
   EXPECT_FALSE(p.cuerpoExcedido());
@@ -55,7 +55,7 @@ TEST(Pedido, ManyFieldsAndBigValuesUnderTheCapAreRead) {
 
 TEST(Pedido, BodyOverTheCapIsFlagged) {
   Pedido p = Pedido::desde("POST", "/");
-  p.setCuerpo("a=" + std::string(kLimiteCuerpo, 'x'));
+  p.fijarCuerpo("a=" + std::string(kLimiteCuerpo, 'x'));
   EXPECT_TRUE(p.cuerpoExcedido());
 }
 

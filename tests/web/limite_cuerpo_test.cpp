@@ -37,7 +37,7 @@ struct Limitada : Marco {
     if (largo) p.cabeceras.push_back({"Content-Length", std::to_string(*largo)});
     p.remoto = "127.0.0.1:5000";
     leido = llamado = false;
-    p.setLector([this, cuerpo, cortado](Campos& f, std::vector<Archivo>&, EstadoCuerpo& e) {
+    p.fijarLector([this, cuerpo, cortado](Campos& f, std::vector<Archivo>&, EstadoCuerpo& e) {
       leido = true;
       if (cortado) {
         e.cortado = true;

@@ -41,7 +41,7 @@ struct Login : prueba::MarcoEnCarpeta {
     p.cabeceras = {{"Host", "127.0.0.1:8080"}};
     if (!cookie.empty()) p.cabeceras.emplace_back("Cookie", "zqx=" + cookie);
     p.remoto = ip + ":5000";
-    p.setCuerpo(cuerpo);
+    p.fijarCuerpo(cuerpo);
     auto w = std::make_unique<Respuesta>();
     r->servir(*w, p);
     return w;

@@ -53,7 +53,7 @@ struct Marco {
     p.cabeceras = {{"Host", "127.0.0.1:8080"}};
     for (auto& c : cab) p.cabeceras.push_back(c);
     p.remoto = "127.0.0.1:5000";
-    p.setCuerpo(cuerpo);
+    p.fijarCuerpo(cuerpo);
     auto w = std::make_unique<Respuesta>();
     r->servir(*w, p);
     return w;

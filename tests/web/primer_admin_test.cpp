@@ -90,7 +90,7 @@ TEST(Setup, CreatesTheAdministratorOpensItsSessionAndGreets) {
   EXPECT_EQ(m.s.D.config.asistente, 1);
   EXPECT_TRUE(m.s.D.config.cat_prod.empty());
   EXPECT_TRUE(m.s.D.config.cat_demo.empty());
-  auto leido = openStoreEn(m.dir.string());
+  auto leido = openStoreAt(m.dir.string());
   ASSERT_TRUE(leido.ok()) << leido.error();
   EXPECT_EQ((*leido)->D.Users, m.s.D.Users);
   // No category list at all: null in the file, and still none when read back

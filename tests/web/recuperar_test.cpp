@@ -31,14 +31,14 @@ struct Recuperar : prueba::MarcoEnCarpeta {
   Recuperar() : MarcoEnCarpeta("tarvelo-recuperar-") {
     fijarCodigoComputadora(std::string(kMach));
     std::string pub = k.publica();
-    setPubKeyParaPruebas([pub] { return pub; });
+    fijarLlaveParaPruebas([pub] { return pub; });
     registrarRutasRecuperar(*a, *r);
     usuario("jefe", "admin");
     usuario("otra", "admin");
     usuario("vende", "vendedor");
   }
   ~Recuperar() {
-    setPubKeyParaPruebas(nullptr);
+    fijarLlaveParaPruebas(nullptr);
     fijarCodigoComputadora("");
   }
 
@@ -98,7 +98,7 @@ TEST(OlvideGet, WorksBeforeAnyUserAndSaysCompletaloWithoutAName) {
 
 TEST(OlvideGet, WithoutTheMakersKeyTheFormIsOffAndSaysSo) {
   Recuperar m;
-  setPubKeyParaPruebas([] { return std::string(); });
+  fijarLlaveParaPruebas([] { return std::string(); });
   std::string b = m.pedir("GET", "/olvide")->escrito();
   EXPECT_NE(b.find("no tiene activada la recuperación con código de desbloqueo"),
             std::string::npos);

@@ -121,7 +121,7 @@ TEST(UserAdd, ChecksTheFormAndNumbersTheNewUser) {
             (std::vector<std::string>{"admin", "Usuarios", "juan", "Alta", "",
                                       "juan · " + roleName("deposito")}));
   // It was saved at once.
-  auto leido = openStoreEn(m.dir.string());
+  auto leido = openStoreAt(m.dir.string());
   ASSERT_TRUE(leido.ok());
   EXPECT_TRUE(findUser((*leido)->D, "juan"));
 }
