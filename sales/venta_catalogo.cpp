@@ -25,6 +25,7 @@
 #include "store/variantes.h"
 #include "web/errores.h"
 #include "web/gzip.h"
+#include "web/script_version.h"
 
 namespace tarvelo {
 namespace {
@@ -415,23 +416,9 @@ void catalogoGet(App& a, Respuesta& w, Pedido& p, const User& u) {
   {
     LecturaGuard g(a.s.mu);
     actual = etagCatalogo(a.s, conCosto);
-    if (p.cabecera("If-None-Match") != "\"" + actual + "\"") c = catalogoVigente(a.s, conCosto);
+    if (!scriptAlDia(p, actual)) c = catalogoVigente(a.s, conCosto);
   }
-  w.set("ETag", "\"" + actual + "\"");
-  w.set("Vary", "Accept-Encoding");
-  w.set("Cache-Control", p.params["archivo"] == actual + ".js"
-                             ? "private, max-age=31536000, immutable"
-                             : "private, no-cache");
-  if (!c) {
-    w.texto(304, "text/javascript; charset=utf-8", "");
-    return;
-  }
-  if (w.gzipAceptado()) {
-    w.set("Content-Encoding", "gzip");
-    w.texto(200, "text/javascript; charset=utf-8", c->gz);
-    return;
-  }
-  w.texto(200, "text/javascript; charset=utf-8", c->js);
+  enviarScript(w, p, actual, c ? &c->js : nullptr, c ? &c->gz : nullptr);
 }
 
 }  // namespace tarvelo

@@ -9,6 +9,7 @@
 #include "store/registry.h"
 #include "tables/form.h"
 #include "web/gzip.h"
+#include "web/script_version.h"
 
 namespace tarvelo {
 namespace {
@@ -61,22 +62,8 @@ void listasGet(App& a, Respuesta& w, Pedido& p, const User&) {
     LecturaGuard g(a.s.mu);
     l = listasVigentes(a.s);
   }
-  const std::string etag = "\"" + l->etag + "\"";
-  w.set("ETag", etag);
-  w.set("Vary", "Accept-Encoding");
-  w.set("Cache-Control", p.params["archivo"] == l->etag + ".js"
-                             ? "private, max-age=31536000, immutable"
-                             : "private, no-cache");
-  if (p.cabecera("If-None-Match") == etag) {
-    w.texto(304, "text/javascript; charset=utf-8", "");
-    return;
-  }
-  if (w.gzipAceptado()) {
-    w.set("Content-Encoding", "gzip");
-    w.texto(200, "text/javascript; charset=utf-8", l->gz);
-    return;
-  }
-  w.texto(200, "text/javascript; charset=utf-8", l->js);
+  const bool alDia = scriptAlDia(p, l->etag);
+  enviarScript(w, p, l->etag, alDia ? nullptr : &l->js, alDia ? nullptr : &l->gz);
 }
 
 }  // namespace tarvelo
