@@ -150,11 +150,14 @@ int main() {
       if (w.status() != 200) std::fprintf(stderr, "%s: estado %d\n", destino, w.status());
       bench::sumidero = w.escrito().size();
     };
-    auto primeraTras = [&](const char* destino) {
+    // The best of three, each right after its own checkout; with delRecien
+    // the address ends in the id of the sale just made.
+    auto primeraTras = [&](const std::string& destino, bool delRecien = false) {
       double mejor = 1e300;
       for (int i = 0; i < 3; ++i) {
         cobrarUna();
-        mejor = std::min(mejor, cronometrar([&] { pedir(destino); }));
+        const std::string d = delRecien ? destino + primera : destino;
+        mejor = std::min(mejor, cronometrar([&] { pedir(d.c_str()); }));
       }
       return mejor;
     };
@@ -166,12 +169,8 @@ int main() {
     // The receipt and the ticket of the sale just made, once a first receipt
     // of the day has been printed (the station has printed before).
     pedir(("/comprobante/" + primera).c_str());
-    cobrarUna();
-    const std::string comp = "/comprobante/" + primera;
-    const double pdf1 = cronometrar([&] { pedir(comp.c_str()); });
-    cobrarUna();
-    const std::string tick = "/ticket/" + primera;
-    const double tick1 = cronometrar([&] { pedir(tick.c_str()); });
+    const double pdf1 = primeraTras("/comprobante/", true);
+    const double tick1 = primeraTras("/ticket/", true);
     std::printf(
         "%-6.1f %7.1fms %7.1fms %5.2fx %7.1fms %5.2fx %7.1fms %7.2fms %5.1fx %7.1fms "
         "%7.1fms %5.2fx %6.1fms %6.1fms %6.1fms\n",
