@@ -119,7 +119,7 @@ VarData varData(const Store& s, const Agg& a, const Row& producto, std::string_v
   v.Atr1 = producto.get("atr1");
   v.Atr2 = producto.get("atr2");
   v.Foto = producto.get("_foto");
-  v.Precio = price(s, producto);
+  v.Precio = price(s.D.config, producto);
   v.Stock = stock(a, producto);
   v.SinVar = sinVariante(s.D, a, producto);
   if (esServicio(producto))

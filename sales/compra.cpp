@@ -204,7 +204,10 @@ CompraData compraData(const Data& d, const User& u) {
   });
   return c;
 }
-CompraData compraData(App& a, const User& u) { return compraData(a.s.D, u); }
+CompraData compraData(App& a, const User& u) {
+  a.s.mu.AssertReadHeld();
+  return compraData(a.s.D, u);
+}
 
 void escribirCProds(JsonWriter& w, const std::vector<ProductoPagina>& prods) {
   w.beginArray();

@@ -62,7 +62,7 @@ ResultadoGrilla guardarGrilla(Store& s, const User& u, const std::vector<GrillaF
   Data& d = s.D;
   Deshacer undo(d, d.config);
   undo.largo(d, std::string(tabla::productos));
-  const Agg a = agg(s);
+  const Agg a = agg(s.D);
   for (const GrillaFila& f : filas) {
     if (f.Nombre.empty() && f.Costo.empty() && f.Precio.empty() && f.Stock.empty()) continue;
     Row row = filaNueva(t, f);

@@ -140,7 +140,6 @@ struct Agg {
 
 // One pass over the movement tables (sales twice: lines, then payment lines).
 Agg agg(const Data& d);
-inline Agg agg(const Store& s) { return agg(s.D); }
 
 // The aggregate of the revision in force, made once and shared by the requests
 // that read it (store/derivados.h: the caller holds s.mu; under the write lock
@@ -169,21 +168,13 @@ void sumarVenta(Agg& a, const Row& venta);
 double stock(const Agg& a, const Row& producto);
 // stock_minimo, or the setting when it is blank ("0" means no minimum).
 double stockMin(const Config& c, const Row& producto);
-inline double stockMin(const Store& s, const Row& producto) {
-  return stockMin(s.D.config, producto);
-}
 // "SIN STOCK" (stock <= 0), "REPONER" (stock <= minimum) or "OK"; a service is "OK".
 std::string estado(const Config& c, const Agg& a, const Row& producto);
-inline std::string estado(const Store& s, const Agg& a, const Row& producto) {
-  return estado(s.D.config, a, producto);
-}
 // The sale price: a manual price above 0 as it is; else cost plus margin
 // rounded up to the price step. Never negative.
 double price(const Config& c, const Row& producto);
-inline double price(const Store& s, const Row& producto) { return price(s.D.config, producto); }
 // True when the product has a cost and sells at or below it.
 bool aPerdida(const Config& c, const Row& producto);
-inline bool aPerdida(const Store& s, const Row& producto) { return aPerdida(s.D.config, producto); }
 
 // ---- account balances --------------------------------------------------------
 
@@ -212,14 +203,9 @@ std::string enteroMsg(const Row* producto, std::string_view frase, double cantid
 std::string ventaClave(const Row& venta);
 // The live rows of ventas / devoluciones, in table order (pointers into the document).
 std::vector<const Row*> vivas(const Data& d);
-inline std::vector<const Row*> vivas(const Store& s) { return vivas(s.D); }
 std::vector<const Row*> devVivas(const Data& d);
-inline std::vector<const Row*> devVivas(const Store& s) { return devVivas(s.D); }
 // Live sales minus live returns with desde <= fecha <= hasta (text order).
 double ventasNetas(const Data& d, std::string_view desde, std::string_view hasta);
-inline double ventasNetas(const Store& s, std::string_view desde, std::string_view hasta) {
-  return ventasNetas(s.D, desde, hasta);
-}
 // The same figure from the live sales' and returns' dates and amounts kept for
 // the revision in force (one walk over a compact list; the same sums in the
 // same order; appended rows fold in). The caller holds s.mu, as for aggVigente.
@@ -259,24 +245,14 @@ bool esCuentaCorriente(const Config& c, std::string_view medio);
 // stock_inicial only when it is the negative value already stored.
 bool negativoPermitido(const Data& d, std::string_view t, std::string_view f, const Row& fila,
                        std::string_view id);
-inline bool negativoPermitido(const Store& s, std::string_view t, std::string_view f,
-                              const Row& fila, std::string_view id) {
-  return negativoPermitido(s.D, t, f, fila, id);
-}
 // Whether the stored row's opening stock or balance is locked (closed year,
 // or the row is already in use). nullptr or a row without id: false.
 bool inicialBloqueado(const Data& d, std::string_view t, const Row* fila);
-inline bool inicialBloqueado(const Store& s, std::string_view t, const Row* fila) {
-  return inicialBloqueado(s.D, t, fila);
-}
 // The same answer, with the uses of names taken from the index of the revision
 // in force (usosVigentes) instead of a scan. The caller holds s.mu.
 bool inicialBloqueadoVigente(const Store& s, std::string_view t, const Row* fila);
 // Whether another product or variant (id differs) has the code, trimmed and
 // ignoring case. Products and variants share one space of codes.
 bool codigoUsado(const Data& d, std::string_view codigo, std::string_view id);
-inline bool codigoUsado(const Store& s, std::string_view codigo, std::string_view id) {
-  return codigoUsado(s.D, codigo, id);
-}
 
 }  // namespace tarvelo

@@ -29,9 +29,6 @@ using RenombresMedios = std::map<std::string, std::string>;
 // How many references to the master table name `nombre`, voided rows
 // included. A product's `alimenta` is not a use. Other table keys give 0.
 int usos(const Data& d, std::string_view tabla, std::string_view nombre);
-inline int usos(const Store& s, std::string_view tabla, std::string_view nombre) {
-  return usos(s.D, tabla, nombre);
-}
 // The same count from an index of names to uses kept for the revision in force
 // of the referring tables (store/derivados.h): a look-up, not a scan. The
 // caller holds s.mu; under the write lock the index is the document as the
@@ -42,10 +39,6 @@ int usosVigentes(const Store& s, std::string_view tabla, std::string_view nombre
 // `alimenta`) to `nuevo`; rows of every state, quotes included. Returns the
 // number of fields rewritten. Master rows of other tables are not touched.
 int renombrar(Data& d, std::string_view tabla, std::string_view viejo, std::string_view nuevo);
-inline int renombrar(Store& s, std::string_view tabla, std::string_view viejo,
-                     std::string_view nuevo) {
-  return renombrar(s.D, tabla, viejo, nuevo);
-}
 
 // Renames payment methods in the live movements (and split-payment legs),
 // folds the renames into Medios of every year close, and drops the cache of

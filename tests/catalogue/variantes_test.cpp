@@ -39,7 +39,7 @@ struct TiendaVar : TiendaCatalogo {
     for (const Row* v : variantesDe(s.D, nombre)) out.push_back(varLabel(*v));
     return out;
   }
-  double stockTotal(std::string_view id) { return stock(agg(s), prod(id)); }
+  double stockTotal(std::string_view id) { return stock(agg(s.D), prod(id)); }
 };
 
 TEST(ValoresDe, SplitsTrimsAndDropsRepeatsKeepingOrder) {
@@ -303,7 +303,7 @@ TEST(VarData, FillsThePageModel) {
   m.set("codigo", "779");
   t.s.D.rowsMut("productos")[0].set("_foto", "0123456789abcdef0123");
   LecturaGuard g(t.s.mu);
-  const Agg ag = agg(t.s);
+  const Agg ag = agg(t.s.D);
   VarData v = varData(t.s, ag, t.prod(t.remera), "vendedor");
   EXPECT_EQ(v.Nombre, "Remera");
   EXPECT_EQ(v.Stock, 4);
