@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "store/folding.h"
+#include "store/formats.h"
 #include "store/subcat.h"
 
 namespace tarvelo {
@@ -135,13 +136,9 @@ std::vector<std::string> lines(std::string_view text) {
   sinCR.reserve(text.size());
   for (char ch : text)
     if (ch != '\r') sinCR.push_back(ch);
-  std::string_view resto = sinCR;
-  while (true) {
-    size_t nl = resto.find('\n');
-    std::string_view l = recorta(resto.substr(0, nl));
+  for (std::string_view linea : separar(sinCR, '\n')) {
+    std::string_view l = recorta(linea);
     if (!l.empty() && !hayIgual(out, l)) out.emplace_back(l);
-    if (nl == std::string_view::npos) break;
-    resto.remove_prefix(nl + 1);
   }
   return out;
 }
@@ -189,15 +186,12 @@ Result<SubCats> parseSubcats(std::string_view text, const std::vector<std::strin
       return Result<SubCats>::Fail("Subcategorías: \"" + cat +
                                    "\" no está en la lista de categorías de producto. Agregala a "
                                    "esa lista o corregí la línea.");
-    while (true) {
-      size_t coma = resto.find(',');
-      std::string_view s = recorta(resto.substr(0, coma));
+    for (std::string_view pieza : separar(resto, ',')) {
+      std::string_view s = recorta(pieza);
       if (!s.empty()) {
         std::vector<std::string>& l = out[clave];
         if (!hayIgual(l, s)) l.emplace_back(s);
       }
-      if (coma == std::string_view::npos) break;
-      resto.remove_prefix(coma + 1);
     }
   }
   return out;

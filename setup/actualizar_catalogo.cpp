@@ -9,6 +9,7 @@
 #include "platform/bitacora.h"
 #include "platform/ed25519.h"
 #include "platform/https.h"
+#include "store/formats.h"
 #include "store/json_writer.h"
 #include "web/recuperar_llave.h"
 
@@ -75,18 +76,6 @@ int64_t parteVersion(std::string_view p) {
   if (ec == std::errc::result_out_of_range || v >= tope)
     return menos ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
   return menos ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
-}
-
-std::vector<std::string_view> partes(std::string_view s) {
-  std::vector<std::string_view> r;
-  size_t i = 0;
-  while (true) {
-    size_t f = s.find('.', i);
-    r.push_back(s.substr(i, f == std::string_view::npos ? std::string_view::npos : f - i));
-    if (f == std::string_view::npos) break;
-    i = f + 1;
-  }
-  return r;
 }
 
 void fallar(UpdState& st, const std::string& frase) {
@@ -224,7 +213,7 @@ void refrescarActualizaciones() {
 }
 
 bool versionMayor(std::string_view a, std::string_view b) {
-  auto pa = partes(a), pb = partes(b);
+  auto pa = separar(a, '.'), pb = separar(b, '.');
   for (size_t i = 0; i < std::max(pa.size(), pb.size()); ++i) {
     int64_t x = i < pa.size() ? parteVersion(pa[i]) : 0;
     int64_t y = i < pb.size() ? parteVersion(pb[i]) : 0;

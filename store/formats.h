@@ -115,6 +115,9 @@ std::string fhora(std::string_view moment);
 std::string digits(std::string_view text);
 // The texts one after another with sep between them.
 std::string juntar(const std::vector<std::string>& textos, std::string_view sep);
+// The pieces of texto between the separators, empty ones included: one piece
+// for a text without sep, two empty ones for sep alone. Views into texto.
+std::vector<std::string_view> separar(std::string_view texto, char sep);
 
 struct CuitLeido {
   std::string cuit;  // "20-12345678-6" when ok, else empty

@@ -31,6 +31,16 @@ std::string dmy(std::string_view d) {
   return out;
 }
 
+std::vector<std::string_view> separar(std::string_view texto, char sep) {
+  std::vector<std::string_view> out;
+  while (true) {
+    const size_t f = texto.find(sep);
+    out.push_back(texto.substr(0, f));
+    if (f == std::string_view::npos) return out;
+    texto.remove_prefix(f + 1);
+  }
+}
+
 std::string fhora(std::string_view m) {
   // YYYY-MM-DD HH:MM:SS
   static constexpr std::string_view kForma = "dddd-dd-dd dd:dd:dd";

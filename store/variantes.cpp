@@ -25,15 +25,10 @@ std::string varLabel(const Row& v) {
 std::string normLabel(std::string_view label) {
   std::string out;
   out.reserve(label.size());
-  size_t ini = 0;
-  while (true) {
-    size_t barra = label.find('/', ini);
-    std::string_view pieza =
-        label.substr(ini, barra == std::string_view::npos ? barra : barra - ini);
-    out += aggKey(palabras(pieza));
-    if (barra == std::string_view::npos) break;
-    out += '/';
-    ini = barra + 1;
+  const std::vector<std::string_view> piezas = separar(label, '/');
+  for (size_t i = 0; i < piezas.size(); ++i) {
+    if (i) out += '/';
+    out += aggKey(palabras(piezas[i]));
   }
   return out;
 }

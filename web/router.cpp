@@ -11,6 +11,7 @@
 
 #include "store/candado.h"
 #include "store/folding.h"
+#include "store/formats.h"
 #include "store/limites.h"
 #include "store/permisos.h"
 #include "store/users.h"
@@ -30,13 +31,7 @@ std::vector<std::string> partir(std::string_view ruta) {
   std::vector<std::string> out;
   if (ruta.empty() || ruta == "/") return out;
   if (ruta.front() == '/') ruta.remove_prefix(1);
-  size_t i = 0;
-  while (true) {
-    size_t j = ruta.find('/', i);
-    out.emplace_back(ruta.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
-    if (j == std::string_view::npos) break;
-    i = j + 1;
-  }
+  for (std::string_view s : separar(ruta, '/')) out.emplace_back(s);
   return out;
 }
 

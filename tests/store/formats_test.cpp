@@ -407,4 +407,13 @@ TEST(FormatsLocale, RerunUsesTheDecimalCommaLocale) {
 }
 
 }  // namespace
+TEST(FormatsTextos, SepararKeepsEveryPieceEmptyOnesIncluded) {
+  using V = std::vector<std::string_view>;
+  const std::vector<std::pair<std::string_view, V>> casos = {
+      {"", V{""}},       {"1.2.3", V{"1", "2", "3"}}, {".", V{"", ""}}, {"1..2", V{"1", "", "2"}},
+      {"sin", V{"sin"}}, {"a.", V{"a", ""}},
+  };
+  for (const auto& [texto, piezas] : casos) EXPECT_EQ(separar(texto, '.'), piezas) << texto;
+}
+
 }  // namespace tarvelo
