@@ -10,6 +10,7 @@
 #include "platform/fin.h"
 #include "store/cambios.h"
 #include "store/candado.h"
+#include "store/escribir.h"
 #include "store/users.h"
 #include "web/errores.h"
 #include "web/router.h"
@@ -73,13 +74,13 @@ void perfilPost(App& a, Respuesta& w, Pedido& r, const User& yo) {
         err = fmt::format("La clave nueva tiene que tener al menos {} letras o números.", min);
       } else if (f.has("nueva2") && f.get("nueva2") != nueva) {
         err = "Las dos claves nuevas no son iguales. No se cambió nada: escribilas de nuevo.";
-      } else if (std::string m = claveValida(nueva, u->Rol); !m.empty()) {
-        err = m;
+      } else if (Status no = claveValida(nueva, u->Rol); !no.ok()) {
+        err = no.message();
       } else {
         Deshacer copia = deshacerUsuarios(a.s.D);
         setPw(*u, nueva);
         logCambio(a.s, yo, "Usuarios", u->Usuario, "Clave", "", "cambiada por la misma persona");
-        err = guardarODeshacer(a.s, copia);
+        err = escribirCambio(a.s, copia).message();
       }
     }
   }

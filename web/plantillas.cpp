@@ -34,8 +34,8 @@ const Conjunto& conjunto() {
       const auto& a = embebido::kPlantillas[i];
       std::string texto(reinterpret_cast<const char*>(a.datos), a.n);
       Esquema e;
-      if (auto err = leerEsquema(texto, e); !err.empty())
-        throw std::runtime_error("plantilla " + std::string(a.nombre) + ": " + err);
+      if (Status no = leerEsquema(texto, e); !no.ok())
+        throw std::runtime_error("plantilla " + std::string(a.nombre) + ": " + no.message());
       c.esquemas.emplace(a.nombre, std::move(e));
       c.textos.emplace(a.nombre, std::move(texto));
     }

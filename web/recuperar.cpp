@@ -54,7 +54,8 @@ void olvidePost(App& a, Respuesta& w, Pedido& r) {
   std::string clave = f.get("clave");
   if (usuario.empty() || codigo.empty()) return volver(w, r, usuario, kErrFaltan);
   if (clave != f.get("clave2")) return volver(w, r, usuario, kErrDistintas);
-  if (std::string m = claveValida(clave, rol::admin); !m.empty()) return volver(w, r, usuario, m);
+  if (Status no = claveValida(clave, rol::admin); !no.ok())
+    return volver(w, r, usuario, no.message());
   std::string llave = llaveFabricante();
   if (llave.empty()) return volver(w, r, usuario, kErrSinLlave);
 

@@ -59,13 +59,13 @@ void volver(Respuesta& w, const Pedido& r, std::string_view ok, std::string_view
 
 }  // namespace
 
-std::string claveValida(std::string_view clave, std::string_view rolKey) {
+Status claveValida(std::string_view clave, std::string_view rolKey) {
   bool admin = rolKey == rol::admin;
   size_t min = admin ? 6 : 4;
-  if (contarLetras(recorta(clave)) >= min) return {};
-  return fmt::format(
+  if (contarLetras(recorta(clave)) >= min) return Status::Ok();
+  return Status::Invalid(fmt::format(
       "La clave tiene que tener al menos {} letras o números{}, sin contar los espacios.", min,
-      admin ? " (es un administrador)" : "");
+      admin ? " (es un administrador)" : ""));
 }
 
 std::string haceCuanto(std::chrono::nanoseconds span) {
@@ -122,8 +122,6 @@ Deshacer deshacerUsuarios(const Data& d) {
   undo.usuarios(d);
   return undo;
 }
-
-std::string guardarODeshacer(Store& s, Deshacer& undo) { return escribirCambio(s, undo).message(); }
 
 // ---- the page ----------------------------------------------------------------
 
@@ -195,7 +193,7 @@ void userAdd(App& a, Respuesta& w, Pedido& r, const User& yo) {
     return volver(w, r, "", "Completá usuario, rol y clave.");
   if (usuario.find_first_of(" \t") != std::string::npos)
     return volver(w, r, "", "El usuario va sin espacios (por ejemplo, \"juan\" o \"juan.perez\").");
-  if (std::string m = claveValida(clave, rolKey); !m.empty()) return volver(w, r, "", m);
+  if (Status no = claveValida(clave, rolKey); !no.ok()) return volver(w, r, "", no.message());
 
   std::string disp = nombre.empty() ? usuario : nombre;
   // The slow hash is made before the lock; it touches no shared data.
@@ -212,7 +210,7 @@ void userAdd(App& a, Respuesta& w, Pedido& r, const User& yo) {
       nuevo.ID = id + 1;
       a.s.D.Users.push_back(nuevo);
       logCambio(a.s, yo, kTabla, usuario, "Alta", "", disp + " · " + roleName(rolKey));
-      err = guardarODeshacer(a.s, copia);
+      err = escribirCambio(a.s, copia).message();
     }
   }
   if (!err.empty()) return volver(w, r, "", err);
@@ -252,8 +250,8 @@ void userUpd(App& a, Respuesta& w, Pedido& r, const User& yo) {
         }
       } else if (op == "clave") {
         std::string clave = f.get("clave");
-        if (std::string m = claveValida(clave, t->Rol); !m.empty()) {
-          err = m;
+        if (Status no = claveValida(clave, t->Rol); !no.ok()) {
+          err = no.message();
         } else {
           setPw(*t, clave);
           logCambio(a.s, yo, kTabla, t->Usuario, "Clave", "", "cambiada");
@@ -299,7 +297,7 @@ void userUpd(App& a, Respuesta& w, Pedido& r, const User& yo) {
         err = "No se entendió qué cambiar.";
       }
       if (cambio) {
-        err = guardarODeshacer(a.s, copia);
+        err = escribirCambio(a.s, copia).message();
         if (!err.empty()) {
           ok.clear();
           aviso.clear();
@@ -367,7 +365,7 @@ void usuarioDesbloquear(App& a, Respuesta& w, Pedido& r, const User& yo) {
     Deshacer copia = deshacerUsuarios(a.s.D);
     logCambio(a.s, yo, kTabla, usuario, "Bloqueo por claves equivocadas", "bloqueado",
               "desbloqueado");
-    err = guardarODeshacer(a.s, copia);
+    err = escribirCambio(a.s, copia).message();
   }
   if (!err.empty()) {
     // Nothing was recorded: the block stays as it was, unless a new attempt came meanwhile.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/status.h"
 #include "store/data.h"
 #include "store/deshacer.h"
 #include "store/escribir.h"
@@ -30,9 +31,9 @@ namespace tarvelo {
 
 class Router;
 
-// "" when the password is acceptable for the role, else the message. Counts
+// Ok when the password is acceptable for the role, else the refusal. Counts
 // Unicode characters after trimming blanks at both ends; 6 for "admin", else 4.
-std::string claveValida(std::string_view clave, std::string_view rolKey);
+Status claveValida(std::string_view clave, std::string_view rolKey);
 
 // "lo está usando ahora", "sin usarlo hace 1 minuto", "... %d minutos",
 // "... %d h %d min", by whole minutes of the span (rounded toward zero).
@@ -57,10 +58,6 @@ std::string nombreVisible(const User& u);
 // What a user change may have to undo when its save fails: the users, Seq
 // and the change log, copied from the document given before the change.
 Deshacer deshacerUsuarios(const Data& d);
-
-// escribirCambio (store/escribir.h) with its failure as text ("" when saved).
-// The caller holds the write lock, and after it the read lock.
-std::string guardarODeshacer(Store& s, Deshacer& undo);
 
 // Handlers (route table: page key "usuarios").
 void usuariosGet(App& a, Respuesta& w, Pedido& r, const User& u);

@@ -262,12 +262,12 @@ size_t Vista::volcar(std::string_view tpl, ctemplate::TemplateDictionary& d) con
   return Chequeo::volcarEn(*this, esquemaPlantilla(tpl), d);
 }
 
-std::string leerEsquema(std::string_view texto, Esquema& raiz) {
+Status leerEsquema(std::string_view texto, Esquema& raiz) {
   std::vector<std::pair<std::string, Esquema*>> pila{{"", &raiz}};
   size_t i = 0;
   while ((i = texto.find("{{", i)) != std::string_view::npos) {
     size_t fin = texto.find("}}", i + 2);
-    if (fin == std::string_view::npos) return "marca sin cerrar";
+    if (fin == std::string_view::npos) return Status::Invalid("marca sin cerrar");
     std::string_view m = recortaAscii(texto.substr(i + 2, fin - i - 2));
     i = fin + 2;
     if (m.empty()) continue;
@@ -280,7 +280,7 @@ std::string leerEsquema(std::string_view texto, Esquema& raiz) {
     } else if (c == '/') {
       std::string nombre(recortaAscii(m.substr(1)));
       if (pila.size() == 1 || pila.back().first != nombre)
-        return "cierre de sección sin abrir: " + nombre;
+        return Status::Invalid("cierre de sección sin abrir: " + nombre);
       pila.pop_back();
     } else if (c == '>') {
       std::string nombre(recortaAscii(m.substr(1)));
@@ -293,8 +293,8 @@ std::string leerEsquema(std::string_view texto, Esquema& raiz) {
         actual.vars.push_back(nombre);
     }
   }
-  if (pila.size() != 1) return "sección sin cerrar: " + pila.back().first;
-  return {};
+  if (pila.size() != 1) return Status::Invalid("sección sin cerrar: " + pila.back().first);
+  return Status::Ok();
 }
 
 std::vector<std::string> faltantes(std::string_view tpl, const Vista& v) {

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/json_writer.h"
 
 namespace ctemplate {
@@ -127,8 +128,8 @@ struct Esquema {
   std::vector<std::string> includes;                      // include markers in this scope
 };
 
-// Parses a template text's markers. An unbalanced section gives an error text.
-std::string leerEsquema(std::string_view texto, Esquema& out);
+// Parses a template text's markers: Ok, or what is unbalanced.
+Status leerEsquema(std::string_view texto, Esquema& out);
 
 // The variables that tpl (and what it includes) prints without the model
 // setting them, as "tpl: NAME" texts; sections that the model does not show

@@ -61,7 +61,7 @@ TEST(PerfilPost, RefusesWhatTheRulesRefuseAndChangesNothing) {
       // Six characters as typed, two once the blanks at the ends are gone.
       {"ana",
        {{"actual", "clave123"}, {"nueva", "  ab  "}, {"nueva2", "  ab  "}},
-       claveValida("ab", "vendedor")},
+       claveValida("ab", "vendedor").message()},
   };
   for (const auto& c : casos) {
     std::string tok = m.sesion(c.quien), otra = m.sesion(c.quien);

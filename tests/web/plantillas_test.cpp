@@ -6,6 +6,7 @@
 #include <set>
 
 #include "marco.h"
+#include "tests/status_asserts.h"
 #include "web/formato_web.h"
 #include "web/nav.h"
 
@@ -184,13 +185,12 @@ TEST(Plantillas, CheckFindsAValueTheModelNeverSets) {
 
   // Inside a shown section, and in an included template (which sees none of the parent's values).
   Esquema e;
-  ASSERT_EQ(
-      leerEsquema("{{%AUTOESCAPE context=\"HTML\"}}{{#S}}{{A}}{{B:x-money}}{{/S}}{{>JSNUM}}", e),
-      "");
+  ASSERT_OK(
+      leerEsquema("{{%AUTOESCAPE context=\"HTML\"}}{{#S}}{{A}}{{B:x-money}}{{/S}}{{>JSNUM}}", e));
   EXPECT_EQ(e.secciones.at("S").vars, (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(e.includes, std::vector<std::string>{"JSNUM"});
-  EXPECT_NE(leerEsquema("{{#S}}x", e), "");
-  EXPECT_NE(leerEsquema("{{/S}}", e), "");
+  EXPECT_NE(leerEsquema("{{#S}}x", e).message(), "");
+  EXPECT_NE(leerEsquema("{{/S}}", e).message(), "");
 
   Vista h;
   h.set("Icon", "i").set("Label", "l").set("Sub", "s");

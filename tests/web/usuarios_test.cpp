@@ -51,7 +51,11 @@ TEST(ClaveValida, CountsLettersBetweenTheBlanksAndAsksMoreOfAnAdministrator) {
       {"ab cd", "vendedor", ""},         // inner blanks count
       {"abcde", "gerente", ""},
   };
-  for (const auto& c : casos) EXPECT_EQ(claveValida(c.clave, c.rol), c.espera) << c.clave;
+  for (const auto& c : casos) {
+    Status no = claveValida(c.clave, c.rol);
+    EXPECT_EQ(no.message(), c.espera) << c.clave;
+    EXPECT_EQ(no.ok(), c.espera.empty()) << c.clave;
+  }
 }
 
 TEST(HaceCuanto, WholeMinutesRoundedDown) {
@@ -195,7 +199,7 @@ TEST(UserUpd, RoleChangesAndOtherOps) {
   EXPECT_EQ(c.Registro, "otro");
 
   w = m.post(tok, "/usuarios/upd", {{"usuario", "otro"}, {"op", "clave"}, {"clave", "abc"}});
-  EXPECT_EQ(err(*w), claveValida("abc", "vendedor"));
+  EXPECT_EQ(err(*w), claveValida("abc", "vendedor").message());
 }
 
 TEST(UserUpd, ChangesThatEndSomeonesWorkCloseTheirSessionsWithANotice) {
