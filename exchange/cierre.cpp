@@ -133,32 +133,34 @@ CuentaCierre contarCierre(const Store& s, std::string_view hasta) {
   return c;
 }
 
-std::string puedeCerrar(const Store& s, int64_t anio, platform::TimePoint now) {
+Status puedeCerrar(const Store& s, int64_t anio, platform::TimePoint now) {
   s.mu.AssertReadHeld();
   const int64_t actual = platform::toLocal(now).year;
-  if (anio < 1900) return std::string(kElegiAnioDeLaLista);
+  if (anio < 1900) return Status::Invalid(std::string(kElegiAnioDeLaLista));
   if (anio == actual)
-    return fmt::format(
+    return Status::Invalid(fmt::format(
         "No se puede cerrar el año {} porque todavía no terminó. Solo se pueden cerrar años ya "
         "terminados.",
-        anio);
+        anio));
   if (anio > actual)
-    return fmt::format("No se puede cerrar el año {} porque todavía no empezó.", anio);
+    return Status::Invalid(
+        fmt::format("No se puede cerrar el año {} porque todavía no empezó.", anio));
   int64_t ultimo = 0;
   for (const Cierre& c : s.D.Cierres) {
     if (c.Anio == anio)
-      return fmt::format(
-          "El año {} ya está cerrado. Lo podés consultar en la lista de años cerrados.", anio);
+      return Status::Invalid(fmt::format(
+          "El año {} ya está cerrado. Lo podés consultar en la lista de años cerrados.", anio));
     ultimo = std::max(ultimo, c.Anio);
   }
   if (!s.D.Cierres.empty() && anio < ultimo)
-    return fmt::format(
+    return Status::Invalid(fmt::format(
         "El año {} ya quedó archivado cuando se cerró {}. Lo podés consultar en la lista de años "
         "cerrados.",
-        anio, ultimo);
+        anio, ultimo));
   if (contarCierre(s, hastaDe(anio)).total == 0)
-    return fmt::format("No hay movimientos de {} ni de antes para archivar.", anio);
-  return "";
+    return Status::Invalid(
+        fmt::format("No hay movimientos de {} ni de antes para archivar.", anio));
+  return Status::Ok();
 }
 
 FotoSaldos fotoSaldos(const Data& d) {
@@ -229,7 +231,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
     desde = t;
   };
   // 1-2: the checks, the cut-off.
-  if (std::string m = puedeCerrar(s, anio, now); !m.empty()) return Status::Invalid(m);
+  if (Status no = puedeCerrar(s, anio, now); !no.ok()) return no;
   const std::string hasta = hastaDe(anio);
 
   // 3: the file equals memory, so the backup and the undo are of one state.

@@ -52,8 +52,8 @@ struct CuentaCierre {
 };
 CuentaCierre contarCierre(const Store& s, std::string_view hasta);
 
-// "" when the year may be closed, else why not (the first check that applies).
-std::string puedeCerrar(const Store& s, int64_t anio, platform::TimePoint now);
+// Ok when the year may be closed, else why not (the first check that applies).
+Status puedeCerrar(const Store& s, int64_t anio, platform::TimePoint now);
 
 // Table key (productos, variantes, clientes, proveedores) -> row id -> stock
 // or balance.

@@ -71,8 +71,8 @@ void cierresGet(App& a, Respuesta& w, Pedido& r, const User& u) {
     auto y = enteroAnio(pedido);
     if (!y) {
       err = kElegiAnioDeLaLista;
-    } else if (std::string m = puedeCerrar(a.s, *y, now); !m.empty()) {
-      err = m;
+    } else if (Status no = puedeCerrar(a.s, *y, now); !no.ok()) {
+      err = no.message();
     } else {
       elegido = *y;
     }
@@ -116,7 +116,7 @@ void cierrePost(App& a, Respuesta& w, Pedido& r, const User& u) {
     hecho = cerrarAnio(a.s, *anio, u, now);
     const bool cerrado = std::any_of(a.s.D.Cierres.begin(), a.s.D.Cierres.end(),
                                      [&](const Cierre& c) { return c.Anio == *anio; });
-    if (!cerrado && puedeCerrar(a.s, *anio, platform::now()).empty()) destinoError = preview;
+    if (!cerrado && puedeCerrar(a.s, *anio, platform::now()).ok()) destinoError = preview;
     if (hecho.ok()) {
       copia = prepararCopiaExtra(a.s);
       // The earlier archive set aside here is set aside in the extra folder too,

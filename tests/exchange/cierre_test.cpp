@@ -82,7 +82,11 @@ TEST(Cierre, ChecksInOrderWithTheirMessages) {
   };
   {
     LecturaGuard g(t.s.mu);
-    for (const Caso& c : antes) EXPECT_EQ(puedeCerrar(t.s, c.anio, now), c.msg) << c.anio;
+    for (const Caso& c : antes) {
+      Status no = puedeCerrar(t.s, c.anio, now);
+      EXPECT_EQ(no.message(), c.msg) << c.anio;
+      EXPECT_EQ(no.ok(), c.msg.empty()) << c.anio;
+    }
   }
   ASSERT_OK(cerrar(t, 2024));
   const std::vector<Caso> despues = {
@@ -96,7 +100,11 @@ TEST(Cierre, ChecksInOrderWithTheirMessages) {
       {2025, ""},
   };
   LecturaGuard g(t.s.mu);
-  for (const Caso& c : despues) EXPECT_EQ(puedeCerrar(t.s, c.anio, now), c.msg) << c.anio;
+  for (const Caso& c : despues) {
+    Status no = puedeCerrar(t.s, c.anio, now);
+    EXPECT_EQ(no.message(), c.msg) << c.anio;
+    EXPECT_EQ(no.ok(), c.msg.empty()) << c.anio;
+  }
 }
 
 TEST(Cierre, RefusedCloseChangesNothing) {
