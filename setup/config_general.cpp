@@ -47,33 +47,36 @@ struct Pedida {
 };
 
 // margen, redondeo, stock_min: empty is 0, else a number not below 0.
-std::string leerCifra(const Campos& f, const char* campo, const char* etiqueta, double& out) {
+Status leerCifra(const Campos& f, const char* campo, const char* etiqueta, double& out) {
   const std::string t(recorta(f.get(campo)));
   if (t.empty()) {
     out = 0;
-    return "";
+    return Status::Ok();
   }
   NumLeido n = leerNum(t);
   if (!n.ok)
-    return std::string(etiqueta) + ": \"" + t +
-           "\" no es un número válido (por ejemplo 40 o 12,5)." + std::string(kNadaGuardado);
+    return Status::Invalid(std::string(etiqueta) + ": \"" + t +
+                           "\" no es un número válido (por ejemplo 40 o 12,5)." +
+                           std::string(kNadaGuardado));
   if (n.valor < 0)
-    return std::string(etiqueta) + ": no puede ser negativo." + std::string(kNadaGuardado);
+    return Status::Invalid(std::string(etiqueta) + ": no puede ser negativo." +
+                           std::string(kNadaGuardado));
   out = n.valor;
-  return "";
+  return Status::Ok();
 }
 
-std::string leerDias(const Campos& f, const char* campo, const char* etiqueta, int64_t& out) {
-  if (!f.has(campo)) return "";
+Status leerDias(const Campos& f, const char* campo, const char* etiqueta, int64_t& out) {
+  if (!f.has(campo)) return Status::Ok();
   NumLeido n = leerNum(recorta(f.get(campo)));
   const double d = n.ok ? std::round(n.valor) : 0;  // halves away from zero
   if (!n.ok || !(d >= 1) || d > 3650)
-    return std::string(etiqueta) + ": escribí una cantidad de días entre 1 y 3650.";
+    return Status::Invalid(std::string(etiqueta) +
+                           ": escribí una cantidad de días entre 1 y 3650.");
   out = static_cast<int64_t>(d);
-  return "";
+  return Status::Ok();
 }
 
-std::string leerMedios(const Campos& f, Pedida& p) {
+Status leerMedios(const Campos& f, Pedida& p) {
   const std::vector<std::string> nombres = f.all("medio"), origs = f.all("medio_orig"),
                                  claves = f.all("medio_k");
   const std::string cc = f.get("cc_k");
@@ -83,88 +86,91 @@ std::string leerMedios(const Campos& f, Pedida& p) {
     const std::string nombre = palabras(nombres[i]);
     if (nombre.empty()) continue;
     if (igualPlegado(nombre, "Dividido"))
-      return "\"" + nombre +
-             "\" es un nombre que usa el sistema para los pagos divididos: elegí otro para ese "
-             "medio.";
+      return Status::Invalid(
+          "\"" + nombre +
+          "\" es un nombre que usa el sistema para los pagos divididos: elegí otro para ese "
+          "medio.");
     for (const std::string& ya : lista)
       if (igualPlegado(ya, nombre))
-        return "El medio de pago \"" + nombre + "\" está dos veces en la lista.";
+        return Status::Invalid("El medio de pago \"" + nombre + "\" está dos veces en la lista.");
     lista.push_back(nombre);
     const std::string orig(recorta(i < origs.size() ? origs[i] : ""));
     if (!orig.empty() && orig != nombre) p.renombres[minusculas(orig)] = nombre;
     if (i < claves.size() && claves[i] == cc) cuenta = nombre;
   }
   if (lista.size() < 2)
-    return "Dejá al menos dos medios de pago: el efectivo y la cuenta corriente.";
-  if (!cuenta) return "Marcá cuál de los medios de pago es la cuenta corriente (el fiado).";
+    return Status::Invalid("Dejá al menos dos medios de pago: el efectivo y la cuenta corriente.");
+  if (!cuenta)
+    return Status::Invalid("Marcá cuál de los medios de pago es la cuenta corriente (el fiado).");
   p.c.medios = std::move(lista);
   p.c.cuenta_corriente = *cuenta;
-  return "";
+  return Status::Ok();
 }
 
-// Every check of the form in its order; the first failure's message, or "".
-std::string leerForm(const Campos& f, Pedida& p) {
+// Every check of the form in its order: Ok, or the first failure.
+Status leerForm(const Campos& f, Pedida& p) {
   Config& c = p.c;
   if (f.has("negocio")) {
     std::string n(recorta(f.get("negocio")));
     if (n.empty())
-      return "Escribí el nombre del negocio: sale en los PDF, en la lista de precios y arriba "
-             "en el sistema. No se guardó nada.";
+      return Status::Invalid(
+          "Escribí el nombre del negocio: sale en los PDF, en la lista de precios y arriba "
+          "en el sistema. No se guardó nada.");
     c.negocio = std::move(n);
   }
-  if (std::string e = leerCifra(f, "margen", "Margen por defecto", c.margen); !e.empty()) return e;
-  if (std::string e = leerCifra(f, "redondeo", "Redondeo de precios", c.redondeo); !e.empty())
-    return e;
-  if (std::string e = leerCifra(f, "stock_min", "Stock mínimo por defecto", c.stock_min);
-      !e.empty())
+  if (Status e = leerCifra(f, "margen", "Margen por defecto", c.margen); !e.ok()) return e;
+  if (Status e = leerCifra(f, "redondeo", "Redondeo de precios", c.redondeo); !e.ok()) return e;
+  if (Status e = leerCifra(f, "stock_min", "Stock mínimo por defecto", c.stock_min); !e.ok())
     return e;
   if (c.redondeo < 1) c.redondeo = 1;
-  if (std::string e = leerDias(f, "deuda_dias", "Aviso de clientes que deben (días)", c.deuda_dias);
-      !e.empty())
+  if (Status e = leerDias(f, "deuda_dias", "Aviso de clientes que deben (días)", c.deuda_dias);
+      !e.ok())
     return e;
-  if (std::string e =
-          leerDias(f, "vence_dias", "Aviso de productos por vencer (días)", c.vence_dias);
-      !e.empty())
+  if (Status e = leerDias(f, "vence_dias", "Aviso de productos por vencer (días)", c.vence_dias);
+      !e.ok())
     return e;
-  if (std::string e = leerDias(f, "presu_dias", "Días que vale un presupuesto", c.presu_dias);
-      !e.empty())
+  if (Status e = leerDias(f, "presu_dias", "Días que vale un presupuesto", c.presu_dias); !e.ok())
     return e;
-  if (std::string e = leerDias(f, "cambio_dias", "Días para hacer un cambio", c.cambio_dias);
-      !e.empty())
+  if (Status e = leerDias(f, "cambio_dias", "Días para hacer un cambio", c.cambio_dias); !e.ok())
     return e;
   const bool conFilas = f.has("medio");
   if (conFilas) {
-    if (std::string e = leerMedios(f, p); !e.empty()) return e;
+    if (Status e = leerMedios(f, p); !e.ok()) return e;
   } else if (f.has("medios")) {
     std::vector<std::string> l = lines(f.get("medios"));
     if (l.size() >= 2) c.medios = std::move(l);
   }
   if (f.has("cgasto")) {
     std::vector<std::string> l = lines(f.get("cgasto"));
-    if (l.empty()) return "Dejá al menos una en las categorías de gastos. No se guardó nada.";
+    if (l.empty())
+      return Status::Invalid("Dejá al menos una en las categorías de gastos. No se guardó nada.");
     c.cat_gasto = std::move(l);
   }
   if (f.has("cprod")) {
     std::vector<std::string> l = lines(f.get("cprod"));
-    if (l.empty()) return "Dejá al menos una en las categorías de productos. No se guardó nada.";
+    if (l.empty())
+      return Status::Invalid(
+          "Dejá al menos una en las categorías de productos. No se guardó nada.");
     c.cat_prod = std::move(l);
   }
   if (f.has("subcat")) {
     Result<SubCats> sc = parseSubcats(f.get("subcat"), c.cat_prod);
-    if (!sc.ok()) return sc.error();
+    if (!sc.ok()) return sc.status();
     c.sub_cat = std::move(*sc);
   }
   if (f.has("conceptos")) {
     std::vector<std::string> l = lines(f.get("conceptos"));
     if (l.empty())
-      return "Dejá al menos un concepto de ajuste de stock: todos los ajustes se justifican con "
-             "uno.";
+      return Status::Invalid(
+          "Dejá al menos un concepto de ajuste de stock: todos los ajustes se justifican con "
+          "uno.");
     c.conceptos = std::move(l);
   }
   if (!conFilas) {
     std::string elegido = findFold(c.medios, f.get("cc"));
     if (elegido.empty())
-      return "El medio de cuenta corriente tiene que estar en la lista de medios de pago.";
+      return Status::Invalid(
+          "El medio de cuenta corriente tiene que estar en la lista de medios de pago.");
     c.cuenta_corriente = std::move(elegido);
   }
   if (f.has("desc_vendedor")) {
@@ -177,7 +183,8 @@ std::string leerForm(const Campos& f, Pedida& p) {
       }
       NumLeido n = leerNum(t);
       if (!n.ok || n.valor < 0 || n.valor > 100)
-        return "Descuento máximo de " + roleName(rol) + ": escribí un porcentaje entre 0 y 100.";
+        return Status::Invalid("Descuento máximo de " + roleName(rol) +
+                               ": escribí un porcentaje entre 0 y 100.");
       mapa[rol] = n.valor;
     }
     c.desc_max = std::move(mapa);
@@ -191,14 +198,14 @@ std::string leerForm(const Campos& f, Pedida& p) {
     c.ticket_ancho = ancho;
   if (f.has("billetes")) {
     Result<std::vector<double>> b = leerBilletes(f.get("billetes"));
-    if (!b.ok()) return b.error();
+    if (!b.ok()) return b.status();
     const Config sinLista{};
     if (billetesTexto(*b) == billetesTexto(billetesVuelto(sinLista)))
       c.billetes.clear();
     else
       c.billetes = std::move(*b);
   }
-  return "";
+  return Status::Ok();
 }
 
 void anotarCambios(Data& d, const User& u, const Config& a, const Config& n) {
@@ -244,7 +251,7 @@ void configPost(App& a, Respuesta& w, Pedido& r, const User& u) {
     Store& s = a.s;
     if (!confRevOK(r, s.D.config)) return redir(w, r, "/config", "", kConfigCambio);
     Pedida p{.c = s.D.config, .renombres = {}};
-    if (std::string e = leerForm(f, p); !e.empty()) return redir(w, r, "/config", "", e);
+    if (Status e = leerForm(f, p); !e.ok()) return redir(w, r, "/config", "", e.message());
 
     Deshacer undo(s.D, s.D.config);
     if (!p.renombres.empty()) {
