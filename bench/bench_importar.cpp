@@ -64,7 +64,7 @@ double validarCompartido(const Data& base, const Table& t, const std::string& li
             r.set(f.Key, fixCell(celdas->filas[i][c], celdas->esTexto[i][c], f));
       Validacion v = validarFila(d, t, r, {.rol = "admin", .agg = &a});
       if (v.ok() && ventas) sumarVenta(a, r);
-      sumidero = sumidero + v.Msg.size();
+      sumidero = sumidero + v.estado.message().size();
     }
   });
 }

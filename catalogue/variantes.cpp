@@ -79,7 +79,7 @@ PlanGenerar planGenerar(Data& d, const User& u, const std::string& nombre,
       }
       Validacion val = validarFila(d, *tv, row, {.rol = u.Rol});
       if (!val.ok()) {
-        plan.err = val.Msg;
+        plan.err = val.estado.message();
         return plan;
       }
       row.set("_orden1", o1);
@@ -279,7 +279,7 @@ SalidaVariantes asignarStock(Store& s, const User& u, std::string_view productoI
   if (prod) out.url = direccionVariantes(prod->get("id"));
   if (!prod || !var || !igualPlegado(recorta(var->get("producto")), recorta(prod->get("nombre"))))
     return refusar("Ese producto o esa variante ya no existe.");
-  if (std::string m = enteroMsg(prod, "lo que pasás", q); !m.empty()) return refusar(m);
+  if (Status no = enteroMsg(prod, "lo que pasás", q); !no.ok()) return refusar(no.message());
   const auto ag = aggVigente(s);
   const double sin = sinVariante(d, *ag, *prod);
   if (q > sin + kCasiCero)

@@ -211,7 +211,7 @@ class Importacion {
                                 .agg = agg_ ? &*agg_ : nullptr});
     if (!v.ok()) {
       if (res.Errores.size() < kMaxLineasError)
-        res.Errores.push_back(fmt::format("Fila {}: {}", numero, v.Msg));
+        res.Errores.push_back(fmt::format("Fila {}: {}", numero, v.estado.message()));
       else if (res.Errores.size() == kMaxLineasError)
         res.Errores.emplace_back(kMasErrores);
       return;

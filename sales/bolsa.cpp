@@ -46,7 +46,7 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, Deshacer* undo)
   // the document between the two.
   const Agg pasada = agg(d);
   Validacion val = validarFila(s.D, *t, row, {.rol = u.Rol, .agg = &pasada});
-  if (!val.ok()) return rechazo(std::move(val.Msg));
+  if (!val.ok()) return rechazo(val.estado.message());
 
   if (undo) {
     long i = indiceSuelto(d, row);
@@ -72,8 +72,8 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, Deshacer* undo)
     r.bolsa = b->get("nombre");
     r.bs = stock(despues, *b);
   }
-  if (!val.Avisos.empty()) {
-    for (const auto& a : val.Avisos) r.msg += " " + a;
+  if (!val.avisos.empty()) {
+    for (const auto& a : val.avisos) r.msg += " " + a;
   }
   return r;
 }

@@ -197,8 +197,8 @@ void cambioGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   const Data& d = a.s.D;
   const Row* abierta = ventaPorId(a.s, r.query.get("id"));
   if (!abierta) return noEsta(a, w, r, &u);
-  if (std::string no = cambioNoSe(d.config, u, *abierta); !no.empty())
-    return redir(w, r, "/t/ventas", "", no);
+  if (Status no = cambioNoSe(d.config, u, *abierta); !no.ok())
+    return redir(w, r, "/t/ventas", "", no.message());
   CambioData c = cambioData(a.s, u, *abierta, r.query.get("item"));
   Vista v;
   vistaCambio(c, v);

@@ -117,9 +117,9 @@ Status leerTraidos(const Data& d, const std::vector<const Row*>& lineas,
       return Status::Invalid("La cantidad de \"" + prodTxt(l) + "\" que trae no es un número.");
     if (q.valor == 0) continue;
     if (!kg)
-      if (std::string m = enteroMsg(val::producto(d, l.get("producto")), "lo que trae", q.valor);
-          !m.empty())
-        return Status::Invalid(std::move(m));
+      if (Status no = enteroMsg(val::producto(d, l.get("producto")), "lo que trae", q.valor);
+          !no.ok())
+        return no;
     const double vendido = num(l.get("cantidad"));
     auto dev = devuelto.find(l.get("id"));
     const double ya = dev == devuelto.end() ? 0 : dev->second;
@@ -159,7 +159,7 @@ Status leerLlevados(const Data& d, const std::vector<CambioItem>& items, double 
     const std::string_view texto = recorta(it.q);
     if (n.empty() && texto.empty()) continue;
     Row mov{{"producto", n}};
-    if (std::string m = resolverVariante(d, mov); !m.empty()) return Status::Invalid(std::move(m));
+    if (Status no = resolverVariante(d, mov); !no.ok()) return no;
     const Row* prod = val::producto(d, mov.get("producto"));
     if (!prod) return Status::Invalid("El producto \"" + n + "\" no existe. Elegilo de la lista.");
     NumLeido q = esKg(prod) ? leerKg(texto) : leerNum(texto);
@@ -216,8 +216,8 @@ Result<Validadas> validarLlevados(Data& d, std::vector<Row>& lineas, const std::
     if (recorta(row.get("variante")).empty()) row.erase("variante");
     Validacion val =
         validarFila(d, t, row, {.rol = u.Rol, .keepPrecios = true, .agg = &ag, .fechas = false});
-    if (!val.ok()) return val.status();
-    for (std::string& a : val.Avisos) out.avisos.push_back(std::move(a));
+    if (!val.ok()) return val.estado;
+    for (std::string& a : val.avisos) out.avisos.push_back(std::move(a));
     out.total += num(row.get("total"));
     sumarVenta(ag, row);
   }
@@ -292,7 +292,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
 
   const Row* abierta = ventaPorId(s, p.id);
   if (!abierta) return aLista("Esa venta ya no existe: puede que otra persona la haya borrado.");
-  if (std::string no = cambioNoSe(d.config, u, *abierta); !no.empty()) return aLista(no);
+  if (Status no = cambioNoSe(d.config, u, *abierta); !no.ok()) return aLista(no.message());
   // A copy: the sale's rows move once the new lines are appended.
   const Row venta = *abierta;
   const Config cfg = d.config;

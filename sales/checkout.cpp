@@ -242,10 +242,10 @@ Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const
       vistos.insert(suyas.begin(), suyas.end());
       Validacion val =
           validarFila(d, t, row, {.rol = u.Rol, .keepPrecios = keep, .agg = ag, .fechas = false});
-      if (!val.ok()) return val.status();
+      if (!val.ok()) return val.estado;
       row.erase(kKeep);
       for (auto& a : fv.avisos) out.avisos.push_back(std::move(a));
-      for (auto& a : val.Avisos) out.avisos.push_back(std::move(a));
+      for (auto& a : val.avisos) out.avisos.push_back(std::move(a));
       out.total += num(row.get("total"));
       if (propia) sumarVenta(*propia, row);
       out.filas.push_back(std::move(row));
@@ -260,8 +260,7 @@ Result<Renglones> armarRenglones(Data& d, const ProductosPorNombre& prods, const
 Status cerrarPagos(const Config& cfg, std::vector<PagoLeg>& legs, double total) {
   if (legs.size() == 1 && legs.front().Monto <= 0) legs.front().Monto = total;
   for (const PagoLeg& l : legs)
-    if (std::string m = pagaConImposible(cfg, l.PagaCon, l.Monto); !m.empty())
-      return Status::Invalid(std::move(m));
+    if (Status no = pagaConImposible(cfg, l.PagaCon, l.Monto); !no.ok()) return no;
   double suma = 0;
   for (const PagoLeg& l : legs) suma += l.Monto;
   if (std::fabs(suma - total) > 0.01)

@@ -115,7 +115,7 @@ Renglones validarRenglones(Store& s, const CompraPre& p, const User& u, bool sin
              {"motivo_fecha", p.Motivo}});
     Validacion v = validarFila(s.D, *t, row, {.rol = u.Rol});
     if (!v.ok()) {
-      out.err = "Renglón de \"" + it.n + "\": " + v.Msg;
+      out.err = "Renglón de \"" + it.n + "\": " + v.estado.message();
       return out;
     }
     if (ri) {

@@ -55,7 +55,7 @@ Result<CreadoAlVuelo> crearSiFalta(Data& d, std::string_view tabla, std::string_
   Row fila{{"nombre", std::string(nombre)}, {"whatsapp", std::string(whatsapp)}};
   Validacion v = validarFila(d, *t, fila, {.rol = u.Rol});
   if (!v.ok())
-    return Status::Invalid("No se pudo crear " + uno + " «" + std::string(nombre) + "»: " + v.Msg);
+    return v.estado.withPrefix("No se pudo crear " + uno + " «" + std::string(nombre) + "»: ");
   std::string id = addRow(d, tabla, std::move(fila)).get("id");
   return CreadoAlVuelo(d, std::string(tabla), std::move(id));
 }

@@ -44,12 +44,13 @@ bool puedeCambiar(const User& u, const Row& venta, const Config& c) {
   return venta.get("fecha") >= sumarDias(today(), -diasCambio(c));
 }
 
-std::string cambioNoSe(const Config& c, const User& u, const Row& venta) {
-  if (!vigente(venta)) return "Esa venta está anulada: no se puede cambiar.";
+Status cambioNoSe(const Config& c, const User& u, const Row& venta) {
+  if (!vigente(venta)) return Status::Invalid("Esa venta está anulada: no se puede cambiar.");
   if (!puedeCambiar(u, venta, c))
-    return "Solo podés hacer cambios de ventas de los últimos " + std::to_string(diasCambio(c)) +
-           " días. Para una venta anterior, pedíselo a un administrador o gerente.";
-  return "";
+    return Status::Denied("Solo podés hacer cambios de ventas de los últimos " +
+                          std::to_string(diasCambio(c)) +
+                          " días. Para una venta anterior, pedíselo a un administrador o gerente.");
+  return Status::Ok();
 }
 
 void instalarDerechosVenta() {

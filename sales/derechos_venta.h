@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "store/data.h"
 #include "store/row.h"
 
@@ -37,9 +38,9 @@ int64_t diasCambio(const Config& c);
 // administrators and managers always.
 bool puedeCambiar(const User& u, const Row& venta, const Config& c);
 
-// Why the user may not exchange the sale line now (voided, or beyond the
-// window); "" when it may.
-std::string cambioNoSe(const Config& c, const User& u, const Row& venta);
+// Ok when the user may exchange the sale line now; else why not: invalid for
+// a voided line, denied beyond the window.
+Status cambioNoSe(const Config& c, const User& u, const Row& venta);
 
 // Hands the three list rights to the list pages. Start-up calls it before
 // serving.

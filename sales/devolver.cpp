@@ -111,8 +111,8 @@ Result<double> cantidadADevolver(const Data& d, const Row& linea, const PedidoDe
     return refusar("La cantidad a devolver tiene que ser un número mayor a 0.");
   const double q = leido.valor;
   if (!kg) {
-    std::string m = enteroMsg(val::producto(d, linea.get("producto")), "lo que se devuelve", q);
-    if (!m.empty()) return refusar(m);
+    Status no = enteroMsg(val::producto(d, linea.get("producto")), "lo que se devuelve", q);
+    if (!no.ok()) return refusar(no.message());
   }
   const double vendido = num(linea.get("cantidad"));
   const double devuelto = yaDevuelto(d, p.id);

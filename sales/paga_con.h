@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/data.h"
 
 namespace tarvelo {
@@ -16,7 +17,7 @@ namespace tarvelo {
 std::vector<double> billetesVuelto(const Config& c);
 
 // The refusal of cash handed over above the leg's amount plus 100 of the
-// largest banknote, naming both amounts; "" for any other.
-std::string pagaConImposible(const Config& c, double pagaCon, double monto);
+// largest banknote, naming both amounts; Ok for any other.
+Status pagaConImposible(const Config& c, double pagaCon, double monto);
 
 }  // namespace tarvelo

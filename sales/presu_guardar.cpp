@@ -174,7 +174,7 @@ Result<Lineas> validarLineas(Data& d, const ProductosPorNombre& prods, const Ped
     Validacion val = validarFila(
         d, t, v,
         {.rol = rol, .keepPrecios = keep, .sinBloqueo = true, .agg = &ag, .fechas = false});
-    if (!val.ok()) return val.status();
+    if (!val.ok()) return val.estado;
     Row linea;
     for (std::string_view k : {"producto", "cantidad", "precio_unit", "descuento", "total"})
       linea.set(k, v.get(k));

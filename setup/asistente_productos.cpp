@@ -69,11 +69,11 @@ ResultadoGrilla guardarGrilla(Store& s, const User& u, const std::vector<GrillaF
     Validacion v = validarFila(d, t, row, {.rol = u.Rol, .agg = &a});
     escritas.push_back(f);
     if (!v.ok()) {
-      escritas.back().Err = v.Msg;
+      escritas.back().Err = v.estado.message();
       res.conError.push_back(escritas.back());
       continue;
     }
-    for (const auto& aviso : v.Avisos) res.avisos.push_back(row.get("nombre") + ": " + aviso);
+    for (const auto& aviso : v.avisos) res.avisos.push_back(row.get("nombre") + ": " + aviso);
     const std::string cat(recorta(row.get("categoria")));
     if (!cat.empty() && findFold(d.config.cat_prod, cat).empty()) {
       d.config.cat_prod.push_back(cat);

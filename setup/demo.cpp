@@ -36,7 +36,7 @@ class Semilla {
     const Table* t = findTable(tabla);
     Validacion v = validarFila(s_.D, *t, row, {.rol = rol::admin, .fechas = fechas});
     if (!v.ok()) {
-      fallo_ = Status::Invalid("seed " + std::string(tabla) + ": " + v.Msg);
+      fallo_ = v.estado.withPrefix("seed " + std::string(tabla) + ": ");
       return;
     }
     if (tabla == tabla::aperturas) (void)aplicarApertura(s_.D, row, false);

@@ -443,10 +443,10 @@ std::string unidadTxt(std::string_view unidad) {
   return igualPlegado(recorta(unidad), "Kilo") ? "kilos" : "unidades";
 }
 
-std::string enteroMsg(const Row* p, std::string_view frase, double cantidad) {
-  if (!p || esKg(p) || esServicio(*p)) return {};
+Status enteroMsg(const Row* p, std::string_view frase, double cantidad) {
+  if (!p || esKg(p) || esServicio(*p)) return Status::Ok();
   if (!std::isfinite(cantidad)) cantidad = 0;
-  if (std::fabs(cantidad - std::round(cantidad)) < 0.000000001) return {};
+  if (std::fabs(cantidad - std::round(cantidad)) < 0.000000001) return Status::Ok();
   std::string m = "\"";
   m += p->get("nombre");
   m += "\" se vende por unidad: ";
@@ -454,7 +454,7 @@ std::string enteroMsg(const Row* p, std::string_view frase, double cantidad) {
   m += " tiene que ser un número entero (escribiste ";
   m += numAR(cantidad);
   m += ").";
-  return m;
+  return Status::Invalid(std::move(m));
 }
 
 // ---- sales, returns and payment lines ------------------------------------

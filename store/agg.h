@@ -27,6 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/data.h"
 #include "store/folding.h"
 #include "store/row.h"
@@ -193,9 +194,9 @@ bool esKg(const Row* producto);
 inline bool esKg(const Row& producto) { return esKg(&producto); }
 // "kilos" for "Kilo" (trimmed, any case), else "unidades".
 std::string unidadTxt(std::string_view unidad);
-// The message for a fractional quantity of a product sold by the unit, or "".
+// The refusal of a fractional quantity of a product sold by the unit, else Ok.
 // `frase` names the quantity ("la cantidad", "el stock inicial", ...).
-std::string enteroMsg(const Row* producto, std::string_view frase, double cantidad);
+Status enteroMsg(const Row* producto, std::string_view frase, double cantidad);
 
 // ---- sales, returns and payment lines ------------------------------------
 

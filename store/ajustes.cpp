@@ -22,29 +22,31 @@ Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* gu
   std::string real = val::recortado(row, "real");
   row.set("real", real);
   if (real.empty()) {
-    v.Msg = "Escribí cuánto quedó de verdad (si no quedó nada, poné 0).";
+    v.estado = Status::Invalid("Escribí cuánto quedó de verdad (si no quedó nada, poné 0).");
     return v;
   }
   const Row* p = val::producto(d, row.get("producto"));
   if (!p) {
-    v.Msg = "El producto \"" + row.get("producto") + "\" no existe. Cargalo primero en Productos.";
+    v.estado = Status::Invalid("El producto \"" + row.get("producto") +
+                               "\" no existe. Cargalo primero en Productos.");
     return v;
   }
   const std::string& nombre = p->get("nombre");
   if (esServicio(*p)) {
-    v.Msg = "\"" + nombre +
-            "\" es un servicio: no tiene stock, así que no se puede usar en ajustes de stock.";
+    v.estado = Status::Invalid(
+        "\"" + nombre +
+        "\" es un servicio: no tiene stock, así que no se puede usar en ajustes de stock.");
     return v;
   }
   bool kg = esKg(p);
   NumLeido n = kg ? leerKg(real) : leerNum(real);
   if (!n) {
-    v.Msg = "Lo que quedó de verdad: \"" + real +
-            "\" no es un número (por ejemplo 12, o en kilos 1,250 o 1.250).";
+    v.estado = Status::Invalid("Lo que quedó de verdad: \"" + real +
+                               "\" no es un número (por ejemplo 12, o en kilos 1,250 o 1.250).");
     return v;
   }
   if (n.valor < 0) {
-    v.Msg = "Lo que quedó de verdad no puede ser negativo.";
+    v.estado = Status::Invalid("Lo que quedó de verdad no puede ser negativo.");
     return v;
   }
   std::optional<Agg> propio;
@@ -63,14 +65,14 @@ Validacion prepararAjuste(const Data& d, Row& row, const Agg* agg, const Row* gu
   if (std::fabs(dif) < 0.0005) {
     std::string etiqueta = nombre;
     if (!blanco(variante)) etiqueta += " · " + variante;
-    v.Msg = "No hay diferencia: el sistema ya tiene " + qtyU(sistema, kg) + " de \"" + etiqueta +
-            "\". No hace falta cargar nada.";
+    v.estado = Status::Invalid("No hay diferencia: el sistema ya tiene " + qtyU(sistema, kg) +
+                               " de \"" + etiqueta + "\". No hace falta cargar nada.");
     return v;
   }
   if (dif < 0) {
     row.set("tipo", std::string(tipoAjuste::sobra));
     row.set("cantidad", numAR(-dif));
-    v.Avisos.push_back("Quedó más de lo que decía el sistema (decía " + qtyU(sistema, kg) +
+    v.avisos.push_back("Quedó más de lo que decía el sistema (decía " + qtyU(sistema, kg) +
                        " y hay " + qtyU(n.valor, kg) + "): se cargó como sobrante de " +
                        qtyU(-dif, kg) + ".");
     return v;

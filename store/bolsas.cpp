@@ -44,37 +44,42 @@ std::vector<const Row*> bolsasDe(const Data& d, std::string_view suelto) {
             [](const Row* a, const Row* b) { return antes(a->get("nombre"), b->get("nombre")); });
   return out;
 }
-std::string validarSuelto(const Data& d, const Row& p, std::string_view id) {
+Status validarSuelto(const Data& d, const Row& p, std::string_view id) {
   bool kilo = esKg(p);
   bool servicio = esServicio(p);
-  if (kilo && servicio) return "Un servicio no se vende por kilo: dejá 'Se vende por' en Unidad.";
+  if (kilo && servicio)
+    return Status::Invalid("Un servicio no se vende por kilo: dejá 'Se vende por' en Unidad.");
   std::string_view alimenta = recorta(p.get("alimenta"));
   if (!alimenta.empty()) {
     if (igualPlegado(alimenta, p.get("nombre")))
-      return "Un producto no puede alimentarse a sí mismo: en 'Alimenta al suelto' elegí el "
-             "producto que se vende por kilo.";
+      return Status::Invalid(
+          "Un producto no puede alimentarse a sí mismo: en 'Alimenta al suelto' elegí el "
+          "producto que se vende por kilo.");
     if (kilo)
-      return "Una bolsa cerrada se vende por unidad: dejá 'Se vende por' en Unidad (el que se "
-             "vende por kilo es el suelto).";
-    if (servicio) return "Un servicio no puede alimentar a un producto suelto.";
+      return Status::Invalid(
+          "Una bolsa cerrada se vende por unidad: dejá 'Se vende por' en Unidad (el que se "
+          "vende por kilo es el suelto).");
+    if (servicio) return Status::Invalid("Un servicio no puede alimentar a un producto suelto.");
     if (num(p.get("contenido_kg")) <= 0)
-      return "Completá 'Contenido en kg': cuántos kilos trae cada bolsa.";
+      return Status::Invalid("Completá 'Contenido en kg': cuántos kilos trae cada bolsa.");
   }
   if (!kilo && !id.empty()) {
     if (const Row* guardado = val::porId(d, "productos", id)) {
       auto bolsas = bolsasDe(d, guardado->get("nombre"));
       if (!bolsas.empty())
-        return "\"" + guardado->get("nombre") + "\" tiene bolsas que lo alimentan (" +
-               bolsas.front()->get("nombre") + "): tiene que seguir vendiéndose por kilo.";
+        return Status::Invalid(
+            "\"" + guardado->get("nombre") + "\" tiene bolsas que lo alimentan (" +
+            bolsas.front()->get("nombre") + "): tiene que seguir vendiéndose por kilo.");
     }
   }
-  return "";
+  return Status::Ok();
 }
 Validacion validarApertura(const Data& d, Row& row, const Agg* agg) {
   Validacion v;
   const Row* bolsa = val::producto(d, row.get("bolsa"));
   if (!bolsa) {
-    v.Msg = "La bolsa \"" + row.get("bolsa") + "\" no existe. Cargala primero en Productos.";
+    v.estado = Status::Invalid("La bolsa \"" + row.get("bolsa") +
+                               "\" no existe. Cargala primero en Productos.");
     return v;
   }
   const std::string& nombre = bolsa->get("nombre");
@@ -82,24 +87,26 @@ Validacion validarApertura(const Data& d, Row& row, const Agg* agg) {
   std::string_view alimenta = recorta(bolsa->get("alimenta"));
   double contenido = num(bolsa->get("contenido_kg"));
   if (alimenta.empty() || contenido <= 0) {
-    v.Msg = "\"" + nombre +
-            "\" no está cargada como bolsa: en Productos completá 'Contenido en kg' y 'Alimenta "
-            "al suelto'.";
+    v.estado = Status::Invalid(
+        "\"" + nombre +
+        "\" no está cargada como bolsa: en Productos completá 'Contenido en kg' y 'Alimenta "
+        "al suelto'.");
     return v;
   }
   const Row* suelto = val::producto(d, bolsa->get("alimenta"));
   if (!suelto) {
-    v.Msg = "El producto suelto que alimenta \"" + nombre + "\" (\"" + bolsa->get("alimenta") +
-            "\") ya no existe.";
+    v.estado = Status::Invalid("El producto suelto que alimenta \"" + nombre + "\" (\"" +
+                               bolsa->get("alimenta") + "\") ya no existe.");
     return v;
   }
   double n = num(row.get("cantidad"));
   if (n <= 0) {
-    v.Msg = "Cuántas bolsas: tiene que ser 1 o más.";
+    v.estado = Status::Invalid("Cuántas bolsas: tiene que ser 1 o más.");
     return v;
   }
   if (std::fabs(n - std::round(n)) >= kCasiCero) {
-    v.Msg = "Las bolsas se abren enteras: escribí un número entero (normalmente 1).";
+    v.estado =
+        Status::Invalid("Las bolsas se abren enteras: escribí un número entero (normalmente 1).");
     return v;
   }
   std::optional<Agg> propio;
@@ -107,11 +114,11 @@ Validacion validarApertura(const Data& d, Row& row, const Agg* agg) {
   double hay = stock(*agg, *bolsa);
   if (hay < n - kCasiCero) {
     if (d.config.bloquear_sin_stock) {
-      v.Msg = "No quedan bolsas de \"" + nombre + "\" para abrir (hay " + qty(hay) +
-              "). Cargá primero la compra.";
+      v.estado = Status::Invalid("No quedan bolsas de \"" + nombre + "\" para abrir (hay " +
+                                 qty(hay) + "). Cargá primero la compra.");
       return v;
     }
-    v.Avisos.push_back("Ojo: de \"" + nombre + "\" quedaban " + qty(hay) + " y abriste " + qty(n) +
+    v.avisos.push_back("Ojo: de \"" + nombre + "\" quedaban " + qty(hay) + " y abriste " + qty(n) +
                        ". El stock de bolsas quedó en negativo.");
   }
   row.set("suelto", suelto->get("nombre"));

@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/data.h"
 #include "store/row.h"
 #include "store/validar.h"
@@ -38,8 +39,8 @@ bool filaKg(const Row& r, const std::unordered_set<std::string>& kg);
 std::vector<const Row*> bolsasDe(const Data& d, std::string_view suelto);
 
 // The loose-goods rules of a product row being saved (id: the stored row's,
-// empty for a new product): empty when acceptable, else the refusal.
-std::string validarSuelto(const Data& d, const Row& producto, std::string_view id);
+// empty for a new product): Ok when acceptable, else the refusal.
+Status validarSuelto(const Data& d, const Row& producto, std::string_view id);
 
 // The checks of a bag-opening row, with the stock of `agg` (computed here when
 // nullptr). On success fills bolsa (stored spelling), suelto, kg and costo_kg;

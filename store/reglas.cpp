@@ -12,37 +12,38 @@ namespace {
 
 constexpr const char* kMontoCero = "El monto tiene que ser mayor a 0.";
 
-std::string reglasCobroPago(FilaEnCurso& f) {
-  if (num(f.row.get("monto")) <= 0) return kMontoCero;
+Status reglasCobroPago(FilaEnCurso& f) {
+  if (num(f.row.get("monto")) <= 0) return Status::Invalid(kMontoCero);
   if (esCuentaCorriente(f.d.config, f.row.get("medio")))
-    return "El medio de pago no puede ser cuenta corriente.";
-  return "";
+    return Status::Invalid("El medio de pago no puede ser cuenta corriente.");
+  return Status::Ok();
 }
 
-std::string reglasGastos(FilaEnCurso& f) {
-  if (num(f.row.get("monto")) <= 0) return kMontoCero;
+Status reglasGastos(FilaEnCurso& f) {
+  if (num(f.row.get("monto")) <= 0) return Status::Invalid(kMontoCero);
   if (esCuentaCorriente(f.d.config, f.row.get("medio")))
-    return "Un gasto no puede ser en cuenta corriente: elegí con qué lo pagaste (efectivo, "
-           "transferencia...).";
-  return "";
+    return Status::Invalid(
+        "Un gasto no puede ser en cuenta corriente: elegí con qué lo pagaste (efectivo, "
+        "transferencia...).");
+  return Status::Ok();
 }
 
-std::string reglasAperturas(FilaEnCurso& f) {
+Status reglasAperturas(FilaEnCurso& f) {
   Validacion v = validarApertura(f.d, f.row, &f.agg());
-  if (!v.ok()) return v.Msg;
-  for (auto& a : v.Avisos) f.avisos.push_back(std::move(a));
-  return "";
+  if (!v.ok()) return std::move(v.estado);
+  for (auto& a : v.avisos) f.avisos.push_back(std::move(a));
+  return Status::Ok();
 }
 
-std::string reglasVariantes(FilaEnCurso& f) {
-  if (std::string m = validarVariante(f.d, f.row, f.id); !m.empty()) return m;
+Status reglasVariantes(FilaEnCurso& f) {
+  if (Status no = validarVariante(f.d, f.row, f.id); !no.ok()) return no;
   return enteroMsg(val::producto(f.d, f.row.get("producto")), "el stock inicial",
                    num(f.row.get("stock_inicial")));
 }
 
 }  // namespace
 
-std::string reglasDeTabla(FilaEnCurso& f) {
+Status reglasDeTabla(FilaEnCurso& f) {
   const std::string& k = f.t.Key;
   if (k == tabla::cobros || k == tabla::pagos) return reglasCobroPago(f);
   if (k == tabla::gastos) return reglasGastos(f);
@@ -53,25 +54,24 @@ std::string reglasDeTabla(FilaEnCurso& f) {
   if (k == tabla::variantes) return reglasVariantes(f);
   if (k == tabla::clientes || k == tabla::productos || k == tabla::proveedores)
     return reglasMaestras(f);
-  return "";
+  return Status::Ok();
 }
 
-std::string reglasCompras(FilaEnCurso& f) {
+Status reglasCompras(FilaEnCurso& f) {
   double q = num(f.row.get("cantidad"));
-  if (q <= 0) return "La cantidad tiene que ser mayor a 0.";
-  if (std::string m = enteroMsg(val::producto(f.d, f.row.get("producto")), "la cantidad", q);
-      !m.empty())
-    return m;
+  if (q <= 0) return Status::Invalid("La cantidad tiene que ser mayor a 0.");
+  if (Status no = enteroMsg(val::producto(f.d, f.row.get("producto")), "la cantidad", q); !no.ok())
+    return no;
   f.row.set("total", fstr(num(f.row.get("costo_unit")) * q));
-  return "";
+  return Status::Ok();
 }
 
-std::string reglasAjustes(FilaEnCurso& f) {
+Status reglasAjustes(FilaEnCurso& f) {
   double q = num(f.row.get("cantidad"));
-  if (q <= 0) return "La cantidad tiene que ser mayor a 0.";
+  if (q <= 0) return Status::Invalid("La cantidad tiene que ser mayor a 0.");
   const Row* p = val::producto(f.d, f.row.get("producto"));
-  if (std::string m = enteroMsg(p, "la cantidad", q); !m.empty()) return m;
-  if (!p) return "";  // the field check has already refused an unknown product
+  if (Status no = enteroMsg(p, "la cantidad", q); !no.ok()) return no;
+  if (!p) return Status::Ok();  // the field check has already refused an unknown product
   bool conserva = false;
   if (!f.id.empty() && !blanco(f.row.get("costo_unit"))) {
     for (const Row& a : f.d.rows("ajustes"))
@@ -85,7 +85,7 @@ std::string reglasAjustes(FilaEnCurso& f) {
     if (std::string aviso = avisoAjusteNegativo(f.d, f.row, *p, f.id, a); !aviso.empty())
       f.avisos.push_back(std::move(aviso));
   }
-  return "";
+  return Status::Ok();
 }
 
 std::string avisoAjusteNegativo(const Data& d, const Row& row, const Row& p, std::string_view id,

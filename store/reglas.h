@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/agg.h"
 #include "store/data.h"
 #include "store/registry.h"
@@ -54,8 +55,8 @@ struct FilaEnCurso {
   std::vector<std::string>& avisos;
 };
 
-// Runs the rules of f.t.Key: the refusal, or "" (warnings go to f.avisos).
-std::string reglasDeTabla(FilaEnCurso& f);
+// Runs the rules of f.t.Key: Ok, or the refusal (warnings go to f.avisos).
+Status reglasDeTabla(FilaEnCurso& f);
 
 // The warning for an adjustment that leaves the stock negative, or "". The
 // stored version of the row with that id (same product and variant) is taken
@@ -64,9 +65,9 @@ std::string avisoAjusteNegativo(const Data& d, const Row& ajuste, const Row& pro
                                 std::string_view id, const Agg* agg);
 
 // The table rules, one per file.
-std::string reglasVentas(FilaEnCurso& f);
-std::string reglasCompras(FilaEnCurso& f);
-std::string reglasAjustes(FilaEnCurso& f);
-std::string reglasMaestras(FilaEnCurso& f);
+Status reglasVentas(FilaEnCurso& f);
+Status reglasCompras(FilaEnCurso& f);
+Status reglasAjustes(FilaEnCurso& f);
+Status reglasMaestras(FilaEnCurso& f);
 
 }  // namespace tarvelo

@@ -11,17 +11,18 @@
 
 namespace tarvelo {
 
-std::string reglasVentas(FilaEnCurso& f) {
+Status reglasVentas(FilaEnCurso& f) {
   Row& row = f.row;
   const Data& d = f.d;
   double q = num(row.get("cantidad"));
-  if (q <= 0) return "La cantidad tiene que ser mayor a 0.";
+  if (q <= 0) return Status::Invalid("La cantidad tiene que ser mayor a 0.");
   const Row* p = val::producto(d, row.get("producto"));
-  if (std::string m = enteroMsg(p, "la cantidad", q); !m.empty()) return m;
-  if (num(row.get("descuento")) > 100) return "El descuento no puede pasar de 100%.";
+  if (Status no = enteroMsg(p, "la cantidad", q); !no.ok()) return no;
+  if (num(row.get("descuento")) > 100)
+    return Status::Invalid("El descuento no puede pasar de 100%.");
   if (esCuentaCorriente(d.config, row.get("medio")) && blanco(row.get("cliente")))
-    return "Para vender en cuenta corriente tenés que elegir el cliente.";
-  if (!p) return "";  // the field check has already refused an unknown product
+    return Status::Invalid("Para vender en cuenta corriente tenés que elegir el cliente.");
+  if (!p) return Status::Ok();  // the field check has already refused an unknown product
 
   if (!f.keepPrecios && blanco(row.get("descuento"))) {
     double dc = descuentoCliente(d, row.get("cliente"));
@@ -52,7 +53,7 @@ std::string reglasVentas(FilaEnCurso& f) {
       f.avisos.push_back("Ojo: vendiste \"" + nombre + "\" a " + money(precio) +
                          ", por debajo de su costo (" + money(costo) + ").");
   }
-  if (esServicio(*p)) return "";
+  if (esServicio(*p)) return Status::Ok();
 
   const std::string& variante = row.get("variante");
   double hay = stockDe(d, f.agg(), *p, variante);
@@ -65,7 +66,7 @@ std::string reglasVentas(FilaEnCurso& f) {
   }
   std::string etiqueta = nombre;
   if (!blanco(variante)) etiqueta += " · " + variante;
-  if (hay >= q - kCasiCero) return "";
+  if (hay >= q - kCasiCero) return Status::Ok();
   if (d.config.bloquear_sin_stock && !f.sinBloqueo) {
     std::string m = "No hay stock suficiente de \"" + etiqueta + "\": quedan " + qtyU(hay, kg) +
                     " y querés vender " + qtyU(q, kg) + ".";
@@ -73,7 +74,7 @@ std::string reglasVentas(FilaEnCurso& f) {
       m += " Para completar esta venta tenés que abrir una bolsa.";
     else
       m += " Cargá la compra o hacé un ajuste de stock.";
-    return m;
+    return Status::Invalid(std::move(m));
   }
   if (kg)
     f.avisos.push_back("Ojo: de \"" + nombre + "\" quedaban " + qtyU(hay, true) + " y vendiste " +
@@ -82,7 +83,7 @@ std::string reglasVentas(FilaEnCurso& f) {
   else
     f.avisos.push_back("Ojo: de \"" + etiqueta + "\" quedaban " + qty(hay) +
                        " unidades y vendiste " + qty(q) + ". El stock quedó en negativo.");
-  return "";
+  return Status::Ok();
 }
 
 }  // namespace tarvelo

@@ -17,25 +17,26 @@ const std::vector<std::string>& subcatsDe(const Config& c, std::string_view cate
   return kNinguna;
 }
 
-std::string validarSubcat(const Data& d, Row& row, std::string_view id) {
+Status validarSubcat(const Data& d, Row& row, std::string_view id) {
   std::string sub = val::recortado(row, "subcategoria");
-  if (sub.empty()) return "";
+  if (sub.empty()) return Status::Ok();
   std::string cat = val::recortado(row, "categoria");
-  if (cat.empty()) return "Para elegir una subcategoría, elegí primero la categoría.";
+  if (cat.empty())
+    return Status::Invalid("Para elegir una subcategoría, elegí primero la categoría.");
   // Stored and configured texts may carry blanks the typed ones lost.
   for (const std::string& s : subcatsDe(d.config, cat)) {
     if (igualPlegado(recorta(s), sub)) {
       row.set("subcategoria", std::string(recorta(s)));
-      return "";
+      return Status::Ok();
     }
   }
   if (const Row* guardado = val::porId(d, "productos", id)) {
     if (igualPlegado(recorta(guardado->get("categoria")), cat) &&
         igualPlegado(recorta(guardado->get("subcategoria")), sub))
-      return "";
+      return Status::Ok();
   }
-  return "La subcategoría \"" + sub + "\" no está cargada dentro de \"" + cat +
-         "\". Agregala en Configuración → Subcategorías de producto.";
+  return Status::Invalid("La subcategoría \"" + sub + "\" no está cargada dentro de \"" + cat +
+                         "\". Agregala en Configuración → Subcategorías de producto.");
 }
 std::vector<std::string> catsProd(const Data& d) {
   std::vector<std::string> out = d.config.cat_prod;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "store/data.h"
 #include "store/row.h"
 
@@ -23,8 +24,9 @@ const std::vector<std::string>& subcatsDe(const Config& c, std::string_view cate
 // A blank subcategoria passes; one without a category is refused; one
 // configured under the category (ignoring case) is rewritten in the
 // configured spelling; an edited product (id not empty) that already had this
-// category and subcategory passes unchanged; anything else is refused.
-std::string validarSubcat(const Data& d, Row& producto, std::string_view id);
+// category and subcategory passes unchanged; anything else is refused. Ok, or
+// the refusal.
+Status validarSubcat(const Data& d, Row& producto, std::string_view id);
 
 // The categories to offer in filters and forms: cat_prod in its order, then,
 // in the stored order of the products, each product's categoria as stored

@@ -53,93 +53,100 @@ const std::string kNoNumero =
     "\" no es un número. Escribilo con coma para los decimales y, si querés, punto para los "
     "miles (por ejemplo 1.500 o 12,50).";
 
-// The check of one field whose trimmed value is already in the row. The
-// message, or "".
-std::string chequearCampo(const Data& d, const Table& t, const Field& f, Row& row,
-                          std::string_view id) {
+// The check of one field whose trimmed value is already in the row: Ok, or
+// the refusal.
+Status chequearCampo(const Data& d, const Table& t, const Field& f, Row& row, std::string_view id) {
   const std::string v = row.get(f.Key);
   const Kind kind = f.Kind;
   if (kind == Kind::num || kind == Kind::money || kind == Kind::pct) {
-    if (v.empty()) return "";
+    if (v.empty()) return Status::Ok();
     bool kg = kind == Kind::num && campoKg(d, t.Key, f.Key, row);
     NumLeido n = kg ? leerKg(v) : leerNum(v);
-    if (!n) return f.Label + ": \"" + v + kNoNumero;
+    if (!n) return Status::Invalid(f.Label + ": \"" + v + kNoNumero);
     row.set(f.Key, (kind == Kind::num || f.Key == "saldo_inicial") ? fqty(n.valor) : fstr(n.valor));
     if (n.valor < 0 && !negativoPermitido(d, t.Key, f.Key, row, id))
-      return f.Label + " no puede ser negativo.";
-    if (n.valor > kMaximo) return f.Label + ": el valor es demasiado grande.";
-    return "";
+      return Status::Invalid(f.Label + " no puede ser negativo.");
+    if (n.valor > kMaximo) return Status::Invalid(f.Label + ": el valor es demasiado grande.");
+    return Status::Ok();
   }
-  if (kind == Kind::date) return fechaReal(v) ? "" : "Fecha no válida.";
-  if (kind == Kind::dateopt) return v.empty() || fechaReal(v) ? "" : f.Label + ": fecha no válida.";
+  if (kind == Kind::date) return fechaReal(v) ? Status::Ok() : Status::Invalid("Fecha no válida.");
+  if (kind == Kind::dateopt)
+    return v.empty() || fechaReal(v) ? Status::Ok()
+                                     : Status::Invalid(f.Label + ": fecha no válida.");
   if (kind == Kind::sel) {
     if (t.Key == tabla::productos && f.Key == "iva") {
       auto canon = ivaNorm(v);
       if (!canon)
-        return "IVA %: \"" + v + "\" no es una alícuota de la lista (21, 10,5, 27 o Exento).";
+        return Status::Invalid("IVA %: \"" + v +
+                               "\" no es una alícuota de la lista (21, 10,5, 27 o Exento).");
       row.set(f.Key, *canon);
-      return "";
+      return Status::Ok();
     }
-    if (v.empty() || f.Opts.empty()) return "";
+    if (v.empty() || f.Opts.empty()) return Status::Ok();
     for (const auto& o : f.Opts)
-      if (igualPlegado(o, v)) return "";
-    return f.Label + ": elegí una opción de la lista.";
+      if (igualPlegado(o, v)) return Status::Ok();
+    return Status::Invalid(f.Label + ": elegí una opción de la lista.");
   }
   if (kind == Kind::medio) {
-    if (v == "Dividido") return "";
+    if (v == "Dividido") return Status::Ok();
     std::string m = findFold(d.config.medios, v);
-    if (m.empty()) return "Elegí un medio de pago de la lista.";
+    if (m.empty()) return Status::Invalid("Elegí un medio de pago de la lista.");
     row.set(f.Key, m);
-    return "";
+    return Status::Ok();
   }
   if (kind == Kind::conc) {
-    if (v.empty() || d.config.conceptos.empty()) return "";
+    if (v.empty() || d.config.conceptos.empty()) return Status::Ok();
     std::string c = findFold(d.config.conceptos, v);
-    if (c.empty()) return f.Label + ": elegí uno de la lista (se edita en Configuración).";
+    if (c.empty())
+      return Status::Invalid(f.Label + ": elegí uno de la lista (se edita en Configuración).");
     row.set(f.Key, c);
-    return "";
+    return Status::Ok();
   }
   if (kind == Kind::cuit) {
-    if (v.empty()) return "";
+    if (v.empty()) return Status::Ok();
     CuitLeido c = cuitOK(v);
-    if (!c) return "El CUIT/CUIL no es válido (revisá los 11 dígitos).";
+    if (!c) return Status::Invalid("El CUIT/CUIL no es válido (revisá los 11 dígitos).");
     row.set(f.Key, c.cuit);
-    return "";
+    return Status::Ok();
   }
   if (kind == Kind::cli) {
-    if (v.empty() || val::porNombre(d, "clientes", v)) return "";
-    return "El cliente \"" + v + "\" no existe. Cargalo primero en Clientes.";
+    if (v.empty() || val::porNombre(d, "clientes", v)) return Status::Ok();
+    return Status::Invalid("El cliente \"" + v + "\" no existe. Cargalo primero en Clientes.");
   }
   if (kind == Kind::prov) {
-    if (val::porNombre(d, "proveedores", v)) return "";
-    return "El proveedor \"" + v + "\" no existe. Cargalo primero en Proveedores.";
+    if (val::porNombre(d, "proveedores", v)) return Status::Ok();
+    return Status::Invalid("El proveedor \"" + v + "\" no existe. Cargalo primero en Proveedores.");
   }
   if (kind == Kind::prod || kind == Kind::prodvar) {
     const Row* p = val::producto(d, v);
-    if (!p) return "El producto \"" + v + "\" no existe. Cargalo primero en Productos.";
+    if (!p)
+      return Status::Invalid("El producto \"" + v + "\" no existe. Cargalo primero en Productos.");
     if (kind == Kind::prod && (t.Key == tabla::compras || t.Key == tabla::ajustes) &&
         esServicio(*p))
-      return "\"" + v + "\" es un servicio: no tiene stock, así que no se puede usar en " +
-             minusculas(t.Title) + ".";
-    return "";
+      return Status::Invalid("\"" + v +
+                             "\" es un servicio: no tiene stock, así que no se puede usar en " +
+                             minusculas(t.Title) + ".");
+    return Status::Ok();
   }
   if (kind == Kind::prodkg) {
-    if (v.empty()) return "";
+    if (v.empty()) return Status::Ok();
     const Row* p = val::producto(d, v);
     if (!p)
-      return "El producto suelto \"" + v +
-             "\" no existe. Cargalo primero en Productos, con 'Se vende por: Kilo'.";
+      return Status::Invalid(
+          "El producto suelto \"" + v +
+          "\" no existe. Cargalo primero en Productos, con 'Se vende por: Kilo'.");
     if (!esKg(p))
-      return "\"" + p->get("nombre") +
-             "\" no se vende por kilo: en ese producto elegí 'Se vende por: Kilo'.";
+      return Status::Invalid(
+          "\"" + p->get("nombre") +
+          "\" no se vende por kilo: en ese producto elegí 'Se vende por: Kilo'.");
     row.set(f.Key, p->get("nombre"));
-    return "";
+    return Status::Ok();
   }
   if (kind == Kind::bolsa) {
-    if (val::producto(d, v)) return "";
-    return "La bolsa \"" + v + "\" no existe. Cargala primero en Productos.";
+    if (val::producto(d, v)) return Status::Ok();
+    return Status::Invalid("La bolsa \"" + v + "\" no existe. Cargala primero en Productos.");
   }
-  return "";  // text, long, tel, var, pcat, psub, gcat: trimmed only
+  return Status::Ok();  // text, long, tel, var, pcat, psub, gcat: trimmed only
 }
 
 // The first free automatic code, moving cod_sig past it.
@@ -172,9 +179,9 @@ Validacion validarSinFechas(Data& d, const Table& t, Row& row, std::string_view 
                             bool keepPrecios, bool sinBloqueo, const Agg* agg,
                             std::string_view rol) {
   Validacion res;
-  auto falla = [&res](std::string m) {
-    res.Msg = std::move(m);
-    res.Avisos.clear();
+  auto falla = [&res](Status no) {
+    res.estado = std::move(no);
+    res.avisos.clear();
     return res;
   };
   const std::string& k = t.Key;
@@ -183,52 +190,55 @@ Validacion validarSinFechas(Data& d, const Table& t, Row& row, std::string_view 
   // Texts longer than their field's kind allows never enter the document, and
   // no message below quotes more than that.
   for (const Field& f : t.Fields)
-    if (Status e = chequearLargo(f, recorta(row.get(f.Key))); !e.ok()) return falla(e.message());
+    if (Status e = chequearLargo(f, recorta(row.get(f.Key))); !e.ok()) return falla(e);
 
   // Closed years and dates after today.
   if (esTablaMov(k)) {
     std::string hasta = cerradoHasta(d);
     if (!hasta.empty() && !fecha.empty() && fecha <= hasta)
-      return falla("El año " + hasta.substr(0, 4) +
-                   " ya está cerrado: no se pueden cargar movimientos con fecha de ese año ni de "
-                   "antes. Revisá la fecha.");
+      return falla(Status::Invalid(
+          "El año " + hasta.substr(0, 4) +
+          " ya está cerrado: no se pueden cargar movimientos con fecha de ese año ni de antes. "
+          "Revisá la fecha."));
   }
   if (k == tabla::compras && fecha > today())
-    return falla("La fecha de la compra no puede ser posterior a hoy.");
+    return falla(Status::Invalid("La fecha de la compra no puede ser posterior a hoy."));
   if (esTabla(k, {"cobros", "pagos", "gastos", "ajustes"}) && fecha > today())
-    return falla("La fecha no puede ser posterior a hoy: cargalo el día que pase.");
+    return falla(
+        Status::Invalid("La fecha no puede ser posterior a hoy: cargalo el día que pase."));
 
   // Product codes are unique across products and variants.
   if (k == tabla::productos) {
     std::string codigo(recorta(row.get("codigo")));
     if (!codigo.empty() && codigoUsado(d, codigo, id))
-      return falla("El código \"" + codigo + "\" ya lo usa otro producto.");
+      return falla(Status::Invalid("El código \"" + codigo + "\" ya lo usa otro producto."));
   }
 
   // The product and variant a movement names.
   if (esTabla(k, {"ventas", "compras", "ajustes"}))
-    if (std::string m = resolverVariante(d, row); !m.empty()) return falla(m);
+    if (Status no = resolverVariante(d, row); !no.ok()) return falla(std::move(no));
 
   AggDe aggDe(d, agg);
   // Shrinkage adjustments.
   if (k == tabla::ajustes && !conservaMerma(d, row, id)) {
     const Agg* a = recorta(row.get("tipo")) == tipoAjuste::merma ? &aggDe() : nullptr;
     Validacion v = prepararAjuste(d, row, a, val::porId(d, "ajustes", id));
-    if (!v.ok()) return falla(v.Msg);
-    res.Avisos = std::move(v.Avisos);
+    if (!v.ok()) return falla(std::move(v.estado));
+    res.avisos = std::move(v.avisos);
   }
 
   // The declared fields, in order.
   for (const Field& f : t.Fields) {
     if (k == tabla::productos && f.Key == "iva" && !d.config.empresa.esRI()) continue;
     row.set(f.Key, std::string(recorta(row.get(f.Key))));
-    if (f.Req && row.get(f.Key).empty()) return falla(f.Label + " es obligatorio.");
-    if (std::string m = chequearCampo(d, t, f, row, id); !m.empty()) return falla(m);
+    if (f.Req && row.get(f.Key).empty())
+      return falla(Status::Invalid(f.Label + " es obligatorio."));
+    if (Status no = chequearCampo(d, t, f, row, id); !no.ok()) return falla(std::move(no));
   }
 
   // The table's own rules.
-  FilaEnCurso fc{d, t, row, id, keepPrecios, sinBloqueo, aggDe, rol, res.Avisos};
-  if (std::string m = reglasDeTabla(fc); !m.empty()) return falla(m);
+  FilaEnCurso fc{d, t, row, id, keepPrecios, sinBloqueo, aggDe, rol, res.avisos};
+  if (Status no = reglasDeTabla(fc); !no.ok()) return falla(std::move(no));
 
   // A blank variant is no variant.
   if (row.has("variante") && blanco(row.get("variante"))) row.erase("variante");
@@ -242,8 +252,7 @@ Validacion validarSinFechas(Data& d, const Table& t, Row& row, std::string_view 
 
 Validacion validarFila(Data& d, const Table& t, Row& row, const OpcionesValidar& o) {
   if (o.fechas)
-    if (Status e = controlFecha(d, t.Key, row, o.id, o.rol); !e.ok())
-      return Validacion{e.message(), {}};
+    if (Status e = controlFecha(d, t.Key, row, o.id, o.rol); !e.ok()) return Validacion{e, {}};
   return validarSinFechas(d, t, row, o.id, o.keepPrecios, o.sinBloqueo, o.agg, o.rol);
 }
 

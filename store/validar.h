@@ -36,14 +36,12 @@ namespace tarvelo {
 struct Table;
 struct Agg;
 
-// The answer of a validation: Msg empty means accepted; Avisos is empty
-// whenever Msg is not.
+// The answer of a validation: estado is the refusal (ok when accepted); avisos
+// is empty whenever estado is not ok.
 struct Validacion {
-  std::string Msg;
-  std::vector<std::string> Avisos;
-  bool ok() const { return Msg.empty(); }
-  // The refusal as a value: Ok when accepted, else invalid with Msg.
-  Status status() const { return ok() ? Status::Ok() : Status::Invalid(Msg); }
+  Status estado;
+  std::vector<std::string> avisos;
+  bool ok() const { return estado.ok(); }
 };
 
 // How a row is validated, by name (designated fields):

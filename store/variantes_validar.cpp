@@ -13,7 +13,7 @@ constexpr std::string_view kPunto = "\xC2\xB7";  // the middle dot "·"
 
 }  // namespace
 
-std::string resolverVariante(const Data& d, Row& row) {
+Status resolverVariante(const Data& d, Row& row) {
   std::string p = val::recortado(row, "producto");
   std::string v = val::recortado(row, "variante");
   const Row* prod = val::producto(d, p);
@@ -30,7 +30,7 @@ std::string resolverVariante(const Data& d, Row& row) {
       if (prod && v.empty()) v = varLabel(*var);
     }
   }
-  if (!prod) return "";
+  if (!prod) return Status::Ok();
   const std::string& nombre = prod->get("nombre");
   row.set("producto", nombre);
   auto vars = variantesDe(d, nombre);
@@ -41,33 +41,40 @@ std::string resolverVariante(const Data& d, Row& row) {
         if (i) ej += ", ";
         ej += varLabel(*vars[i]);
       }
-      return "\"" + nombre + "\" tiene variantes: elegí cuál (por ejemplo, " + ej + ").";
+      return Status::Invalid("\"" + nombre + "\" tiene variantes: elegí cuál (por ejemplo, " + ej +
+                             ").");
     }
     const Row* var = findVar(d, nombre, v);
     if (!var)
-      return "\"" + nombre + "\" no tiene la variante \"" + v +
-             "\". Cargala primero en Productos → Variantes y fotos.";
+      return Status::Invalid("\"" + nombre + "\" no tiene la variante \"" + v +
+                             "\". Cargala primero en Productos → Variantes y fotos.");
     row.set("variante", varLabel(*var));
-    return "";
+    return Status::Ok();
   }
-  if (!v.empty()) return "\"" + nombre + "\" no tiene variantes cargadas: dejá la variante vacía.";
+  if (!v.empty())
+    return Status::Invalid("\"" + nombre +
+                           "\" no tiene variantes cargadas: dejá la variante vacía.");
   row.erase("variante");
-  return "";
+  return Status::Ok();
 }
 
-std::string validarVariante(const Data& d, Row& row, std::string_view id) {
+Status validarVariante(const Data& d, Row& row, std::string_view id) {
   const Row* prod = val::producto(d, row.get("producto"));
   if (!prod)
-    return "El producto \"" + row.get("producto") + "\" no existe. Cargalo primero en Productos.";
+    return Status::Invalid("El producto \"" + row.get("producto") +
+                           "\" no existe. Cargalo primero en Productos.");
   const std::string& nombre = prod->get("nombre");
-  if (esServicio(*prod)) return "\"" + nombre + "\" es un servicio: no lleva variantes.";
-  if (esKg(prod)) return "\"" + nombre + "\" se vende por kilo: no lleva variantes.";
+  if (esServicio(*prod))
+    return Status::Invalid("\"" + nombre + "\" es un servicio: no lleva variantes.");
+  if (esKg(prod))
+    return Status::Invalid("\"" + nombre + "\" se vende por kilo: no lleva variantes.");
   row.set("producto", nombre);
   for (const char* k : {"valor1", "valor2"}) {
     std::string limpio = palabras(row.get(k));
     if (limpio.find('/') != std::string::npos || limpio.find(kPunto) != std::string::npos)
-      return "Los valores de una variante no pueden llevar \"/\" ni \"·\" (se usan para "
-             "separar): escribí por ejemplo 38-40 en vez de 38/40.";
+      return Status::Invalid(
+          "Los valores de una variante no pueden llevar \"/\" ni \"·\" (se usan para "
+          "separar): escribí por ejemplo 38-40 en vez de 38/40.");
     row.set(k, std::move(limpio));
   }
   std::string label = varLabel(row);
@@ -75,16 +82,17 @@ std::string validarVariante(const Data& d, Row& row, std::string_view id) {
   for (const Row& otra : d.rows("variantes")) {
     if (!id.empty() && otra.get("id") == id) continue;
     if (vkey(otra.get("producto"), varLabel(otra)) == clave)
-      return "\"" + nombre + "\" ya tiene la variante \"" + label + "\".";
+      return Status::Invalid("\"" + nombre + "\" ya tiene la variante \"" + label + "\".");
   }
   if (const Row* guardada = val::porId(d, "variantes", id)) {
     if (!igualPlegado(guardada->get("producto"), nombre) &&
         usosVariante(d, guardada->get("producto"), varLabel(*guardada)) > 0)
-      return "Esta variante ya tiene movimientos: no se puede pasar a otro producto.";
+      return Status::Invalid(
+          "Esta variante ya tiene movimientos: no se puede pasar a otro producto.");
   }
   std::string codigo(recorta(row.get("codigo")));
   if (!codigo.empty() && codigoUsado(d, codigo, id))
-    return "El código \"" + codigo + "\" ya lo usa otro producto o variante.";
-  return "";
+    return Status::Invalid("El código \"" + codigo + "\" ya lo usa otro producto o variante.");
+  return Status::Ok();
 }
 }  // namespace tarvelo

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
 #include "store/data.h"
 #include "store/row.h"
 
@@ -20,14 +21,16 @@ namespace tarvelo {
 // For a row of ventas, compras or ajustes: finds the product (by name, by the
 // text before the last "·", or by a variant's bar code), writes its stored
 // nombre to producto, and checks the variant against the product's variants,
-// writing the variant's stored label or removing a blank variante. Empty when
-// acceptable or when no product was found (the field check reports that).
-std::string resolverVariante(const Data& d, Row& mov);
+// writing the variant's stored label or removing a blank variante. Ok when
+// acceptable or when no product was found (the field check reports that);
+// else the refusal.
+Status resolverVariante(const Data& d, Row& mov);
 
 // For a row of variantes (id: the stored row's, empty for a new one): the
 // product must exist and be neither a service nor sold by the kilo; values are
 // tidied and may not hold "/" or "·"; the combination must be new for the
 // product; a variant with movements keeps its product; a code must be unused.
-std::string validarVariante(const Data& d, Row& variante, std::string_view id);
+// Ok, or the refusal.
+Status validarVariante(const Data& d, Row& variante, std::string_view id);
 
 }  // namespace tarvelo

@@ -204,7 +204,7 @@ SalidaGuardar respuestaGuardado(Pasada& p, const GuardadoEnCurso& g, const Valid
           : std::string("Guardado.");
   if (!g.extra.empty()) msg += " " + g.extra;
   std::string warn;
-  for (const auto& w : val.Avisos) warn += (warn.empty() ? "" : " ") + w;
+  for (const auto& w : val.avisos) warn += (warn.empty() ? "" : " ") + w;
   std::string dest = p.out.volver.empty() ? "" : volverOK(p.out.volver);
   p.out.url = dest.empty() ? p.lista : dest;
   p.out.ok = std::move(msg);
@@ -280,7 +280,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
 
   Validacion val =
       validarFila(d, t, row, {.id = id, .rol = u.Rol, .agg = pasos.sinCifras ? nullptr : &a});
-  Status no = val.status();
+  Status no = val.estado;
   if (no.ok() && pasos.validar) no = pasos.validar(g);
   if (!no.ok()) return fallar(no);
 

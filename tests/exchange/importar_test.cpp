@@ -522,7 +522,7 @@ TEST(ImportarPasos, SalesAgainstOneSharedAggregateAnswerAsAFreshOnePerLine) {
     Row r{{"fecha", today()}, {"producto", c[1]}, {"cantidad", c[2]}, {"medio", c[3]}};
     Validacion v = validarFila(d, ventas, r, {.rol = "admin"});
     if (!v.ok()) {
-      esperados.push_back("Fila " + std::to_string(i + 1) + ": " + v.Msg);
+      esperados.push_back("Fila " + std::to_string(i + 1) + ": " + v.estado.message());
     } else {
       addRow(d, "ventas", r);
       ++nuevos;

@@ -50,5 +50,32 @@ TEST(PuedeCambiar, WindowOfDaysForSellers) {
   }
 }
 
+// The refusal tells a voided line (no one may) from a line beyond the window
+// (a right the administrator has), and an open line within it passes.
+TEST(CambioNoSe, VoidedIsInvalidBeyondTheWindowIsDenied) {
+  platform::ScopedClock reloj(platform::fromLocal(2025, 6, 15, 12, 0, 0));
+  Config cfg;
+  cfg.cambio_dias = 3;
+  const Row reciente({{"fecha", "2025-06-14"}});
+  const Row vieja({{"fecha", "2025-06-01"}});
+  const Row anulada({{"fecha", "2025-06-14"}, {"anulada", "1"}});
+  const User vendedor = usuarioDe("vendedor"), admin = usuarioDe("admin");
+
+  EXPECT_TRUE(cambioNoSe(cfg, vendedor, reciente).ok());
+  EXPECT_TRUE(cambioNoSe(cfg, admin, vieja).ok());
+
+  Status fuera = cambioNoSe(cfg, vendedor, vieja);
+  EXPECT_EQ(fuera.code(), Status::Code::kDenied);
+  EXPECT_EQ(fuera.message(),
+            "Solo podés hacer cambios de ventas de los últimos 3 días. Para una venta anterior, "
+            "pedíselo a un administrador o gerente.");
+
+  for (const User& u : {vendedor, admin}) {
+    Status no = cambioNoSe(cfg, u, anulada);
+    EXPECT_EQ(no.code(), Status::Code::kInvalid) << u.Rol;
+    EXPECT_EQ(no.message(), "Esa venta está anulada: no se puede cambiar.") << u.Rol;
+  }
+}
+
 }  // namespace
 }  // namespace tarvelo::prueba

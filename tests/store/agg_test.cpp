@@ -6,6 +6,7 @@
 
 #include "store/formats.h"
 #include "store/variantes.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
@@ -342,19 +343,19 @@ TEST(EnteroMsg, Table) {
   Row unidad{{"nombre", "Yerba"}};
   Row kilo{{"nombre", "Queso"}, {"unidad", " kilo "}};
   Row serv{{"nombre", "Envío"}, {"tipo", "servicio"}};
-  EXPECT_EQ(enteroMsg(&unidad, "la cantidad", 2.5),
+  EXPECT_EQ(enteroMsg(&unidad, "la cantidad", 2.5).message(),
             "\"Yerba\" se vende por unidad: la cantidad tiene que ser un número entero "
             "(escribiste 2,5).");
-  EXPECT_EQ(enteroMsg(&unidad, "el stock inicial", -0.5),
+  EXPECT_EQ(enteroMsg(&unidad, "el stock inicial", -0.5).message(),
             "\"Yerba\" se vende por unidad: el stock inicial tiene que ser un número entero "
             "(escribiste -0,5).");
-  EXPECT_EQ(enteroMsg(&unidad, "la cantidad", 3), "");
-  EXPECT_EQ(enteroMsg(&unidad, "la cantidad", 3.0000000001), "");
-  EXPECT_EQ(enteroMsg(&unidad, "la cantidad", -4), "");
-  EXPECT_EQ(enteroMsg(&kilo, "la cantidad", 2.5), "");
-  EXPECT_EQ(enteroMsg(&serv, "la cantidad", 2.5), "");
-  EXPECT_EQ(enteroMsg(nullptr, "la cantidad", 2.5), "");
-  EXPECT_EQ(enteroMsg(&unidad, "la cantidad", NAN), "");
+  EXPECT_OK(enteroMsg(&unidad, "la cantidad", 3));
+  EXPECT_OK(enteroMsg(&unidad, "la cantidad", 3.0000000001));
+  EXPECT_OK(enteroMsg(&unidad, "la cantidad", -4));
+  EXPECT_OK(enteroMsg(&kilo, "la cantidad", 2.5));
+  EXPECT_OK(enteroMsg(&serv, "la cantidad", 2.5));
+  EXPECT_OK(enteroMsg(nullptr, "la cantidad", 2.5));
+  EXPECT_OK(enteroMsg(&unidad, "la cantidad", NAN));
 }
 
 TEST(Kinds, UnidadTxtEsKgEsServicio) {

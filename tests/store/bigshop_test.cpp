@@ -58,7 +58,7 @@ TEST(BigShop, EveryRowPassesValidationUnchanged) {
                                   .fechas = false});
       const std::string dif = diferencias(fila, r);
       if ((!v.ok() || !dif.empty()) && ++malas[t.Key] <= 3)
-        ADD_FAILURE() << t.Key << " " << fila.get("id") << ": " << v.Msg << dif;
+        ADD_FAILURE() << t.Key << " " << fila.get("id") << ": " << v.estado.message() << dif;
     }
   }
   EXPECT_TRUE(malas.empty());

@@ -61,15 +61,17 @@ TEST(Limites, TheValidatorRefusesAHugeNoteAndLeavesTheDocument) {
   ASSERT_NE(t, nullptr);
   Row row{{"nombre", "Dora"}, {"notas", std::string(1000000, 'x')}};
   Validacion v = validarFila(d, *t, row, {.rol = "admin"});
-  EXPECT_EQ(v.Msg, "Notas es demasiado largo: como máximo 5.000 caracteres.");
+  EXPECT_EQ(v.estado.message(), "Notas es demasiado largo: como máximo 5.000 caracteres.");
   EXPECT_TRUE(d.rows("clientes").empty());
   EXPECT_EQ(d.config.cod_sig, Data().config.cod_sig);
   // A number that long is refused by its length, never quoted whole.
   const Table* p = findTable("productos");
   Row prod{{"nombre", "Yerba"}, {"costo", std::string(1000000, '1')}};
   v = validarFila(d, *p, prod, {.rol = "admin"});
-  EXPECT_EQ(v.Msg.find("111111111111111111111111111111111111111111"), std::string::npos) << v.Msg;
-  EXPECT_LT(v.Msg.size(), 200u);
+  EXPECT_EQ(v.estado.message().find("111111111111111111111111111111111111111111"),
+            std::string::npos)
+      << v.estado.message();
+  EXPECT_LT(v.estado.message().size(), 200u);
 }
 
 }  // namespace

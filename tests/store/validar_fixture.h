@@ -186,8 +186,9 @@ inline void correr(const Caso& c) {
                               .keepPrecios = c.keep,
                               .sinBloqueo = c.sinBloqueo,
                               .fechas = false});
-  EXPECT_EQ(v.Msg, c.msg);
-  EXPECT_EQ(v.Avisos, c.avisos);
+  EXPECT_EQ(v.estado.message(), c.msg);
+  EXPECT_EQ(v.ok(), c.msg.empty()) << "a refusal must say why";
+  EXPECT_EQ(v.avisos, c.avisos);
   for (const auto& [k, valor] : c.queda) {
     if (valor == kAusente)
       EXPECT_FALSE(r.has(k)) << k << " = " << r.get(k);
@@ -210,8 +211,8 @@ inline void correr(const Caso& c) {
                                .sinBloqueo = c.sinBloqueo,
                                .agg = &a,
                                .fechas = false});
-  EXPECT_EQ(v2.Msg, v.Msg);
-  EXPECT_EQ(v2.Avisos, v.Avisos);
+  EXPECT_EQ(v2.estado, v.estado);
+  EXPECT_EQ(v2.avisos, v.avisos);
   EXPECT_TRUE(r2 == r) << "a shared aggregate changed the outcome";
 }
 

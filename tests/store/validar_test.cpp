@@ -5,6 +5,7 @@
 #include "store/bolsas.h"
 #include "store/descuentos.h"
 #include "store/variantes_validar.h"
+#include "tests/status_asserts.h"
 #include "tests/store/validar_fixture.h"
 
 namespace tarvelo::prueba {
@@ -36,8 +37,10 @@ TEST(ValidateAgg, DateRulesRunFirst) {
   // A seller may not backdate, and that answer comes before the missing product.
   Pasada p = conFechas("ventas", Row{{"fecha", kAyer}, {"medio", "Efectivo"}, {"cantidad", "1"}},
                        "", false, "vendedor");
-  EXPECT_EQ(p.v.Msg, "Solo la administradora puede cargar esto con fecha de otro día.");
-  EXPECT_TRUE(p.v.Avisos.empty());
+  EXPECT_EQ(p.v.estado.message(),
+            "Solo la administradora puede cargar esto con fecha de otro día.");
+  EXPECT_EQ(p.v.estado.code(), Status::Code::kDenied);  // the date rule's kind passes through
+  EXPECT_TRUE(p.v.avisos.empty());
   EXPECT_TRUE(p.antes == p.despues);
 
   // The administrator needs a reason for an earlier day.
@@ -49,7 +52,7 @@ TEST(ValidateAgg, DateRulesRunFirst) {
                     {"costo_unit", "5"},
                     {"medio", "Efectivo"}},
                 "", false, "admin");
-  EXPECT_EQ(p.v.Msg,
+  EXPECT_EQ(p.v.estado.message(),
             "La fecha es de un día anterior: escribí por qué va con otra fecha (por ejemplo, \"me "
             "olvidé de cargarlo ayer\").");
 
@@ -61,7 +64,7 @@ TEST(ValidateAgg, DateRulesRunFirst) {
                     {"cantidad", "1"},
                     {"medio", "Efectivo"}},
                 "", false, "admin");
-  EXPECT_EQ(p.v.Msg, "");
+  EXPECT_EQ(p.v.estado.message(), "");
   EXPECT_EQ(p.fila.get("motivo_fecha"), "");
 
   // A payment in a closed year passes the date rules and meets the closed-year step.
@@ -73,7 +76,7 @@ TEST(ValidateAgg, DateRulesRunFirst) {
                     {"monto", "5"}},
                 "", false, "admin",
                 [](Data& d) { d.Cierres.push_back(cierre(2024, "2024-12-31")); });
-  EXPECT_EQ(p.v.Msg,
+  EXPECT_EQ(p.v.estado.message(),
             "El año 2024 ya está cerrado: no se pueden cargar movimientos con fecha de ese año ni "
             "de antes. Revisá la fecha.");
 }
@@ -86,12 +89,12 @@ TEST(ValidateAgg, KeepFlagAlsoLiftsTheStockBlock) {
         {"medio", "Efectivo"},
         {"precio_unit", "70"}};
   Pasada sin = conFechas("ventas", r, "", false, "admin", bloquear);
-  EXPECT_EQ(sin.v.Msg,
+  EXPECT_EQ(sin.v.estado.message(),
             "No hay stock suficiente de \"Cuaderno\": quedan 2 y querés vender 3. Cargá la compra "
             "o hacé un ajuste de stock.");
   Pasada con = conFechas("ventas", r, "", true, "admin", bloquear);
-  EXPECT_EQ(con.v.Msg, "");
-  ASSERT_EQ(con.v.Avisos.size(), 1u);
+  EXPECT_EQ(con.v.estado.message(), "");
+  ASSERT_EQ(con.v.avisos.size(), 1u);
   EXPECT_EQ(con.fila.get("precio_unit"), "70");
 }
 
@@ -104,8 +107,8 @@ TEST(ValidateAgg, WarningsOfTheAdjustmentAndOfTheRulesAddUp) {
                            {"real", "4"},
                            {"concepto", "Error de pesaje"}},
                        "", false, "admin");
-  EXPECT_EQ(p.v.Msg, "");
-  EXPECT_EQ(p.v.Avisos,
+  EXPECT_EQ(p.v.estado.message(), "");
+  EXPECT_EQ(p.v.avisos,
             std::vector<std::string>{"Quedó más de lo que decía el sistema (decía 2 y hay 4): se "
                                      "cargó como sobrante de 2."});
 }
@@ -118,7 +121,7 @@ TEST(ValidarFila, RefusalKeepsTheRowsRewrittenFields) {
         {"monto", "1.500"}, {"nota", "  ok  "},    {"_rev", "3"}};
   r.set("monto", "-1.500");
   Validacion v = validarFila(s.D, *findTable("cobros"), r, {.rol = "admin", .fechas = false});
-  EXPECT_EQ(v.Msg, "Monto ($) no puede ser negativo.");
+  EXPECT_EQ(v.estado.message(), "Monto ($) no puede ser negativo.");
   EXPECT_EQ(r.get("cliente"), "Juan");
   EXPECT_EQ(r.get("medio"), "Efectivo");
   EXPECT_EQ(r.get("monto"), "-1500");
@@ -179,8 +182,8 @@ TEST(Bolsas, QtyU) {
 TEST(Bolsas, ANewLooseProductIsNotAskedAboutBags) {
   Data d = tienda();
   Row almendras{{"nombre", "Almendras"}, {"unidad", "Unidad"}};
-  EXPECT_EQ(validarSuelto(d, almendras, ""), "");
-  EXPECT_NE(validarSuelto(d, almendras, "7"), "");
+  EXPECT_OK(validarSuelto(d, almendras, ""));
+  EXPECT_NE(validarSuelto(d, almendras, "7").message(), "");
 }
 
 TEST(Descuentos, ClienteYTopeDelRol) {
@@ -246,7 +249,9 @@ TEST(ResolverVariante, HowTypedTextsFindProductAndVariant) {
   };
   for (auto& c : casos) {
     Row r = c.fila;
-    EXPECT_EQ(resolverVariante(d, r), c.msg) << c.fila.get("producto");
+    Status no = resolverVariante(d, r);
+    EXPECT_EQ(no.message(), c.msg) << c.fila.get("producto");
+    EXPECT_EQ(no.ok(), c.msg.empty()) << c.fila.get("producto");
     EXPECT_EQ(r.get("producto"), c.producto);
     if (c.variante == kAusente)
       EXPECT_FALSE(r.has("variante")) << c.fila.get("producto");

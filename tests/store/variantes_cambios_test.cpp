@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "store/variantes_validar.h"
+#include "tests/status_asserts.h"
 
 namespace tarvelo {
 namespace {
@@ -89,12 +90,12 @@ TEST(LogCambiosVariante, SubjectAndFieldsInDefinitionOrder) {
 TEST(ResolverVariante, NameWithADotAndFiveVariantsUnchosen) {
   Data d = tienda();
   Row te{{"producto", "té · menta"}};
-  EXPECT_EQ(resolverVariante(d, te), "");
+  EXPECT_OK(resolverVariante(d, te));
   EXPECT_EQ(te.get("producto"), "Té · Menta");  // found whole, never split into Té and Menta
   EXPECT_FALSE(te.has("variante"));
 
   Row remera{{"producto", "Remera"}};
-  EXPECT_EQ(resolverVariante(d, remera),
+  EXPECT_EQ(resolverVariante(d, remera).message(),
             "\"Remera\" tiene variantes: elegí cuál (por ejemplo, XS, S, M).");
 }
 
