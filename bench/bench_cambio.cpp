@@ -79,9 +79,9 @@ int main() {
       CambioData c = cambioData(s, u, *linea, "");
       Vista v;
       vistaCambio(c, v);
-      std::string err;
       html.clear();
-      if (!expandir("cambio", v, html, err)) std::printf("error: %s\n", err.c_str());
+      if (Status no = expandir("cambio", v, html); !no.ok())
+        std::printf("error: %s\n", no.message().c_str());
       bench::sumidero = html.size();
     });
   }

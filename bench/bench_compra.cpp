@@ -44,8 +44,7 @@ int main() {
     Vista v;
     vistaCompra(c, v);
     html.clear();
-    std::string err;
-    expandir("compra", v, html, err);
+    (void)expandir("compra", v, html);
     bench::sumidero = html.size();
   });
 

@@ -65,8 +65,8 @@ int main() {
       HomeData x = homeData(s, admin, hoy);
       Vista v;
       vistaHome(x, v);
-      std::string out, err;
-      expandir("home", v, out, err);
+      std::string out;
+      (void)expandir("home", v, out);
       bench::sumidero = out.size();
     });
   }

@@ -45,9 +45,9 @@ int main() {
       VentaData v = armarVenta(d, u, {}, false);
       Vista vista;
       vistaVenta(v, vista);
-      std::string err;
       html.clear();
-      if (!expandir("venta", vista, html, err)) std::printf("error: %s\n", err.c_str());
+      if (Status no = expandir("venta", vista, html); !no.ok())
+        std::printf("error: %s\n", no.message().c_str());
       bench::sumidero = html.size();
     });
     std::printf(

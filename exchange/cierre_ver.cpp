@@ -147,8 +147,7 @@ BarraCierre barraDe(const CierreBar& b) {
     f.set("Label", t.Label).si("Activa", activa);
   }
   BarraCierre out{.Anio = static_cast<int>(b.Anio), .Html = {}};
-  std::string err;
-  if (!expandir("cierrebar", v, out.Html, err)) out.Html.clear();  // the list's plain bar
+  if (!expandir("cierrebar", v, out.Html).ok()) out.Html.clear();  // the list's plain bar
   return out;
 }
 

@@ -209,8 +209,9 @@ DialogosLista dialogosDe(const ListData& ld) {
 std::string dialogosHTML(const ListData& ld) {
   Vista v;
   vistaDialogos(dialogosDe(ld), ld.Form ? &*ld.Form : nullptr, v);
-  std::string out, err;
-  if (!expandir("dialogos", v, out, err)) throw std::runtime_error("dialogos: " + err);
+  std::string out;
+  if (Status no = expandir("dialogos", v, out); !no.ok())
+    throw std::runtime_error("dialogos: " + no.message());
   return out;
 }
 

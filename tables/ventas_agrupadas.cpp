@@ -802,8 +802,9 @@ void ventasPorVenta(App&, const User& u, ListData& ld, const Store& st,
   ld.Shown = va.Shown;
   Vista v;
   vistaVentas(ld, va, !ld.Q.empty() || !ld.Desde.empty() || !ld.Hasta.empty(), v);
-  std::string html, err;
-  if (!expandir("ventastab", v, html, err)) html = "<p class=\"err\">Error: " + err + "</p>";
+  std::string html;
+  if (Status no = expandir("ventastab", v, html); !no.ok())
+    html = "<p class=\"err\">Error: " + no.message() + "</p>";
   ld.VentasHtml = std::move(html);
 }
 

@@ -73,9 +73,9 @@ namespace {
 // then already written).
 bool armar(App& a, Respuesta& w, const Pedido& r, const User* u, const PageOptions& o,
            const Vista& data, Page& p) {
-  std::string err;
-  if (!expandir(o.tpl, data, p.Body, err)) {
-    w.texto(500, "text/plain; charset=utf-8", o.falloBreve ? err : "Error: " + err);
+  if (Status no = expandir(o.tpl, data, p.Body); !no.ok()) {
+    w.texto(500, "text/plain; charset=utf-8",
+            o.falloBreve ? no.message() : "Error: " + no.message());
     return false;
   }
   if (o.nombreDelProducto) {
@@ -107,12 +107,12 @@ void completarUsuario(App& a, const User* u, Page& p) {
 void enviar(Respuesta& w, const Page& p, bool mostrarFallo) {
   Vista v;
   vistaLayout(p, v);
-  std::string html, err;
+  std::string html;
   w.set("Content-Type", "text/html; charset=utf-8");
-  if (!expandir("layout", v, html, err)) {
+  if (Status no = expandir("layout", v, html); !no.ok()) {
     // The layout is expanded whole before sending, so a failure never leaves half a page.
     if (mostrarFallo)
-      w.texto(500, "text/plain; charset=utf-8", err);
+      w.texto(500, "text/plain; charset=utf-8", no.message());
     else
       w.texto(500, "text/plain; charset=utf-8", "");
     return;

@@ -135,16 +135,11 @@ const std::string* recurso(std::string_view nombre) {
   return it == r.end() ? nullptr : &it->second;
 }
 
-bool expandir(std::string_view tpl, const Vista& v, std::string& out, std::string& err) {
+Status expandir(std::string_view tpl, const Vista& v, std::string& out) {
   cargarPlantillas();
-  if (!esquemaPlantilla(tpl)) {
-    err = "no existe la plantilla " + std::string(tpl);
-    return false;
-  }
-  if (auto f = faltantes(tpl, v); !f.empty()) {
-    err = "la plantilla usa un campo que la página no tiene: " + f.front();
-    return false;
-  }
+  if (!esquemaPlantilla(tpl)) return Status::Invalid("no existe la plantilla " + std::string(tpl));
+  if (auto f = faltantes(tpl, v); !f.empty())
+    return Status::Invalid("la plantilla usa un campo que la página no tiene: " + f.front());
   ctemplate::TemplateDictionary d("pagina");
   // Room for the page at once, when it is mostly texts of the model (a page
   // around its body): growing by doubling would hold up to twice a large
@@ -155,11 +150,9 @@ bool expandir(std::string_view tpl, const Vista& v, std::string& out, std::strin
   v.valoresJson(jsons);
   ctemplate::PerExpandData datos;
   datos.InsertForModifiers(kValoresJson, &jsons);
-  if (!ctemplate::ExpandWithData(std::string(tpl), ctemplate::DO_NOT_STRIP, &d, &datos, &out)) {
-    err = "no se pudo armar la plantilla " + std::string(tpl);
-    return false;
-  }
-  return true;
+  if (!ctemplate::ExpandWithData(std::string(tpl), ctemplate::DO_NOT_STRIP, &d, &datos, &out))
+    return Status::Invalid("no se pudo armar la plantilla " + std::string(tpl));
+  return Status::Ok();
 }
 
 }  // namespace tarvelo

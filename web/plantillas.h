@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
 #include "web/vista.h"
 
 namespace ctemplate {
@@ -35,9 +36,9 @@ const Esquema* esquemaPlantilla(std::string_view nombre);
 // Thread-safe; the keys live as long as the process.
 const ctemplate::StaticTemplateString* clavePlantilla(std::string_view nombre);
 
-// Expands tpl with v into out. On failure gives false and the reason in err
-// (unknown template, or a value the model does not set).
-bool expandir(std::string_view tpl, const Vista& v, std::string& out, std::string& err);
+// Expands tpl with v into out. Ok, or why not (unknown template, or a value
+// the model does not set).
+Status expandir(std::string_view tpl, const Vista& v, std::string& out);
 
 // Binary resources embedded beside the templates (web/assets/*), or nullptr.
 const std::string* recurso(std::string_view nombre);

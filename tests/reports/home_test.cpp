@@ -8,6 +8,7 @@
 #include "reports/rutas.h"
 #include "store/movs.h"
 #include "store/users.h"
+#include "tests/status_asserts.h"
 #include "tests/web/marco.h"
 #include "web/plantillas.h"
 
@@ -116,8 +117,8 @@ TEST(Home, WhatEachRoleSees) {
     // The money tiles are the figures the role may see, nothing else.
     Vista v;
     vistaHome(h, v);
-    std::string out, err;
-    ASSERT_TRUE(expandir("home", v, out, err)) << err;
+    std::string out;
+    ASSERT_OK(expandir("home", v, out));
     for (auto [tile, ve] : {std::pair{"Vendido hoy", c.verHoy},
                             {"Vendido este mes", c.verPlata},
                             {"Me deben mis clientes", c.verPlata},
@@ -183,8 +184,8 @@ TEST(Home, RestockNamesStopAtEightWithTheirStock) {
 std::string pagina(const HomeData& h) {
   Vista v;
   vistaHome(h, v);
-  std::string out, err;
-  EXPECT_TRUE(expandir("home", v, out, err)) << err;
+  std::string out;
+  EXPECT_OK(expandir("home", v, out));
   return out;
 }
 
@@ -433,8 +434,8 @@ TEST(Home, TheNetworkCardShowsEachAddressToAnAdministrator) {
     h.Urls = c.urls;
     Vista v;
     vistaHome(h, v);
-    std::string out, err;
-    ASSERT_TRUE(expandir("home", v, out, err)) << err;
+    std::string out;
+    ASSERT_OK(expandir("home", v, out));
     EXPECT_EQ(out.find("Usar desde otra computadora o el celular") != std::string::npos, c.tarjeta);
     for (const auto& u : dos) {
       const bool lista = c.tarjeta && std::find(c.urls.begin(), c.urls.end(), u) != c.urls.end();

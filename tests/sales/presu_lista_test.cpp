@@ -6,6 +6,7 @@
 #include "presu_fixture.h"
 #include "store/candado.h"
 #include "store/formats.h"
+#include "tests/status_asserts.h"
 #include "web/plantillas.h"
 
 namespace tarvelo::prueba {
@@ -129,8 +130,8 @@ TEST(PresuLista, RightsLinksAndTheClosedYear) {
 
   Vista v;
   vistaPresuLista(ld, v);
-  std::string html, err;
-  ASSERT_TRUE(expandir("presupuestos", v, html, err)) << err;
+  std::string html;
+  ASSERT_OK(expandir("presupuestos", v, html));
   EXPECT_NE(html.find("Año cerrado 2024 — solo consulta"), std::string::npos);
   EXPECT_NE(html.find("href=\"/cierres/2024/t/presupuestos/xlsx\""), std::string::npos);
   EXPECT_EQ(html.find("Abrir"), std::string::npos);
@@ -141,7 +142,7 @@ TEST(PresuLista, RightsLinksAndTheClosedYear) {
   PresuListData sin = t.datos("", "admin", &vacio, &bar);
   Vista v2;
   vistaPresuLista(sin, v2);
-  ASSERT_TRUE(expandir("presupuestos", v2, html, err)) << err;
+  ASSERT_OK(expandir("presupuestos", v2, html));
   EXPECT_NE(html.find("En el año cerrado no quedó ningún presupuesto."), std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 #include "sales/venta_catalogo.h"
 #include "store/agg.h"
 #include "store/users.h"
+#include "tests/status_asserts.h"
 #include "web/plantillas.h"
 
 namespace tarvelo {
@@ -354,8 +355,8 @@ std::string pagina(const VentaData& v) {
   vistaVenta(v, vista);
   auto f = faltantes("venta", vista);
   EXPECT_TRUE(f.empty()) << f.front();
-  std::string out, err;
-  EXPECT_TRUE(expandir("venta", vista, out, err)) << err;
+  std::string out;
+  EXPECT_OK(expandir("venta", vista, out));
   return out;
 }
 

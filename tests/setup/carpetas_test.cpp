@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/status_asserts.h"
 #include "web/plantillas.h"
 
 namespace tarvelo {
@@ -11,8 +12,8 @@ std::string chooser(const CarpetasData& c) {
   cargarPlantillas();
   Vista v;
   llenarCarpetas(v, c);
-  std::string out, err;
-  EXPECT_TRUE(expandir("carpetas", v, out, err)) << err;
+  std::string out;
+  EXPECT_OK(expandir("carpetas", v, out));
   EXPECT_EQ(faltantes("carpetas", v), std::vector<std::string>{});
   return out;
 }

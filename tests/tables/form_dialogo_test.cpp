@@ -11,6 +11,7 @@
 #include "store/registry.h"
 #include "tables/dialogo.h"
 #include "tables/form.h"
+#include "tests/status_asserts.h"
 #include "web/plantillas.h"
 
 namespace tarvelo {
@@ -24,8 +25,8 @@ class DialogoTest : public ::testing::Test {
   std::string html(const DialogosLista& l, const FormData* f) {
     Vista v;
     vistaDialogos(l, f, v);
-    std::string out, err;
-    EXPECT_TRUE(expandir("dialogos", v, out, err)) << err;
+    std::string out;
+    EXPECT_OK(expandir("dialogos", v, out));
     return out;
   }
   std::string dialogo(std::string_view tabla, const Row& rec, std::string_view id,

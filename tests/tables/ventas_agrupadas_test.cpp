@@ -10,6 +10,7 @@
 #include "store/registry.h"
 #include "store/rows.h"
 #include "tests/dia_prueba.h"
+#include "tests/status_asserts.h"
 #include "web/plantillas.h"
 #include "web/vista.h"
 
@@ -298,8 +299,8 @@ TEST_F(Ventas, TemplateDrawsSalesAndTheirLines) {
   ld.CanAnul = ld.CanDevolver = true;
   Vista v;
   vistaVentas(ld, va, false, v);
-  std::string html, err;
-  ASSERT_TRUE(expandir("ventastab", v, html, err)) << err;
+  std::string html;
+  ASSERT_OK(expandir("ventastab", v, html));
   EXPECT_NE(html.find("ANULADA"), std::string::npos);
   EXPECT_NE(html.find("Yerba"), std::string::npos);
   EXPECT_NE(html.find("/comprobante/1"), std::string::npos);
@@ -313,7 +314,7 @@ TEST_F(Ventas, TemplateDrawsSalesAndTheirLines) {
   ld.Cierre = BarraCierre{2024, ""};
   Vista v2;
   vistaVentas(ld, VentasAgrupadas{}, false, v2);
-  ASSERT_TRUE(expandir("ventastab", v2, html, err)) << err;
+  ASSERT_OK(expandir("ventastab", v2, html));
   EXPECT_NE(html.find("En el año cerrado no quedó ninguna venta."), std::string::npos);
 }
 

@@ -69,8 +69,8 @@ TEST(Plantillas, EveryTemplateOfTheFrameFindsEveryValueItPrints) {
     modelo(n, v);
     auto f = faltantes(n, v);
     EXPECT_TRUE(f.empty()) << n << ": " << (f.empty() ? "" : f.front());
-    std::string out, err;
-    EXPECT_TRUE(expandir(n, v, out, err)) << n << ": " << err;
+    std::string out;
+    EXPECT_OK(expandir(n, v, out)) << n;
   }
 }
 
@@ -86,8 +86,8 @@ TEST(Plantillas, JsonForAScriptIsPrintedOnceAndOnlyFromSetJson) {
     w.memberNum("n", 1.5);
     w.endObject();
   });
-  std::string out, err;
-  ASSERT_TRUE(expandir("prueba", v, out, err)) << err;
+  std::string out;
+  ASSERT_OK(expandir("prueba", v, out));
   EXPECT_NE(out.find("<script type=\"application/json\" id=\"prueba-datos\">"
                      "{\"texto\":\"\\u003c/script\\u003e\\u003cimg src=x onerror=alert(1)\\u003e "
                      "\\u0026 \\u2028 \\\"x\\\"\",\"n\":1.5}</script>"),
@@ -105,14 +105,14 @@ TEST(Plantillas, JsonForAScriptIsPrintedOnceAndOnlyFromSetJson) {
     w.number(std::nan(""));
     w.endArray();
   });
-  ASSERT_TRUE(expandir("prueba", malo, out = "", err)) << err;
+  ASSERT_OK(expandir("prueba", malo, out = ""));
   EXPECT_NE(out.find("id=\"prueba-datos\">null</script>"), std::string::npos) << out;
 
   // Setting the key again as plain text takes away its JSON standing.
   Vista otra;
   otra.set("Ayuda", "a").set("Texto", "1");
   otra.setJson("Datos", [](JsonWriter& w) { w.integer(1); }).set("Datos", "alert(1)");
-  ASSERT_TRUE(expandir("prueba", otra, out = "", err)) << err;
+  ASSERT_OK(expandir("prueba", otra, out = ""));
   EXPECT_NE(out.find("id=\"prueba-datos\">null</script>"), std::string::npos) << out;
 }
 
@@ -135,8 +135,8 @@ TEST(Plantillas, AModelPrintsTheSameHoweverItWasFilled) {
   EXPECT_EQ(v.valor("Sub"), prestado);
   EXPECT_EQ(v.filas("Items"), 40u);
 
-  std::string out, err;
-  ASSERT_TRUE(expandir("hub", v, out, err)) << err;
+  std::string out;
+  ASSERT_OK(expandir("hub", v, out));
   EXPECT_NE(out.find("<h1>i &lt;b&gt;l&lt;/b&gt;</h1><p class=\"sub\">resumen &amp; ventas</p>"),
             std::string::npos)
       << out;
@@ -155,7 +155,7 @@ TEST(Plantillas, AModelPrintsTheSameHoweverItWasFilled) {
   marcas.set("Label", "l").set("Icon", "i").set("Sub", "s").si("ConDatos");
   marcas.fila("ConDatos").fila("Datos").set("Label", "hoy").set("Valor", "$ 1").set("Tip", "");
   marcas.si("ConDatos").si("ConDatos", false);
-  ASSERT_TRUE(expandir("hub", marcas, out = "", err)) << err;
+  ASSERT_OK(expandir("hub", marcas, out = ""));
   EXPECT_NE(out.find("<div class=\"tiles\"></div><div class=\"tiles\"><div class=\"tile\">"
                      "<div class=\"lbl\">hoy </div><div class=\"tgrande\"><b>$ 1</b></div></div>"
                      "</div><div class=\"tiles\"></div>\n"),
@@ -167,7 +167,7 @@ TEST(Plantillas, AModelPrintsTheSameHoweverItWasFilled) {
   Vista otro;
   otro.fila("Items").set("URL", "/u").set("Desc", "d");
   otro.set("Label", "l").set("Icon", "i").set("Sub", "s");
-  ASSERT_TRUE(expandir("hub", otro, out = "", err)) << err;
+  ASSERT_OK(expandir("hub", otro, out = ""));
   EXPECT_NE(out.find("href=\"/u\"><span class=\"ic\">i</span><b>l</b><small>d</small>"),
             std::string::npos)
       << out;
@@ -179,9 +179,10 @@ TEST(Plantillas, CheckFindsAValueTheModelNeverSets) {
   auto f = faltantes("error", v);
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f[0], "error: Texto");
-  std::string out, err;
-  EXPECT_FALSE(expandir("error", v, out, err));
-  EXPECT_NE(err.find("Texto"), std::string::npos);
+  std::string out;
+  Status no = expandir("error", v, out);
+  EXPECT_FALSE(no.ok());
+  EXPECT_NE(no.message().find("Texto"), std::string::npos);
 
   // Inside a shown section, and in an included template (which sees none of the parent's values).
   Esquema e;
