@@ -214,6 +214,7 @@ int main() {
     };
     const double inicio1 = primeraTras("/");
     const double inicioW = mejorDe(veces, [&] { pedir("/"); });
+    pedir("/t/ventas");  // shown before, as a server has: its first after a checkout folds
     const double lista1 = primeraTras("/t/ventas");
     const double listaW = mejorDe(veces, [&] { pedir("/t/ventas"); });
     const double venta1 = primeraTras("/venta");
