@@ -8,10 +8,14 @@
 // the grouped sales list and the sale screen, first after a checkout and the
 // ones after (targets: home 3x its warm figure, the list 1.5x, the sale
 // screen 20 ms); the receipt PDF and the ticket of the sale just made (5 ms).
+// TARVELO_ESCALAS=x runs one size; TARVELO_SOLO=lista times only the sales
+// list after a checkout (for a profile of it).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bigshop.h"
@@ -63,11 +67,15 @@ int main() {
   instalarDialogos();
   const User admin = bench::administrador();
   const int veces = 5;
-  std::printf("%-6s %9s %9s %6s %9s %6s %9s %9s %6s %9s %9s %6s %8s %8s %8s\n", "escala", "crudo",
-              "guardar", "x", "cobro", "x", "inicio1", "inicioW", "x", "lista1", "listaW", "x",
-              "/venta", "pdf", "ticket");
   std::vector<double> escalas = {0.5, 1.0, 2.0, 4.0};
   if (const char* e = std::getenv("TARVELO_ESCALAS")) escalas = {std::atof(e)};  // one size
+  const char* solo = std::getenv("TARVELO_SOLO");
+  const bool soloLista = solo && std::string(solo) == "lista";
+  if (!soloLista)
+    std::printf("%-6s %9s %9s %6s %9s %6s %9s %9s %6s %9s %9s %6s %8s %8s %8s\n", "escala", "crudo",
+                "guardar", "x", "cobro", "x", "inicio1", "inicioW", "x", "lista1", "listaW", "x",
+                "/venta", "pdf", "ticket");
+  std::vector<std::pair<double, double>> serieLista;  // scale, first/warm
   for (double escala : escalas) {
     Store s;
     s.D = bench::bigShop(aEscala(escala));
@@ -80,6 +88,49 @@ int main() {
     {
       EscrituraGuard g(s.mu);
       if (!save(s).ok()) return 1;
+    }
+    if (soloLista) {
+      // the first checkout of the run pays for what a server has kept warm
+      const User cajero = bench::usuario("caja", rol::cajero);
+      int tok = 0;
+      auto cobrarUna = [&] {
+        Campos f;
+        {
+          LecturaGuard g(s.mu);
+          f.add("items", bench::itemsDeLaTienda(s.D, 10, 1));
+        }
+        f.add("pagos", R"([{"medio":"Efectivo","monto":0}])");
+        f.add("tok", "bench" + std::to_string(++tok) + "xxxxxxxx");
+        Result<PedidoVenta> p = leerPedidoVenta(f);
+        CobroHecho c = cobrar(s, *p, cajero);
+        if (!c.err.empty()) std::fprintf(stderr, "cobro: %s\n", c.err.c_str());
+      };
+      auto lista = [&] {
+        (void)bench::pedirPagina(*app, {"ventas", "/t/ventas", "ventas"}, admin);
+      };
+      cobrarUna();
+      lista();
+      // each first request beside the one right after it, so that the
+      // machine's load weighs on both alike
+      std::vector<double> primeras, despues;
+      for (int i = 0; i < 21; ++i) {
+        cobrarUna();
+        primeras.push_back(cronometrar(lista));
+        despues.push_back(cronometrar(lista));
+      }
+      auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+      };
+      const double p1 = *std::min_element(primeras.begin(), primeras.end());
+      const double pw = *std::min_element(despues.begin(), despues.end());
+      std::printf(
+          "%-6.1f list first/warm: best %.1f / %.1f ms (%.2fx), median %.1f / %.1f ms "
+          "(%.2fx)\n",
+          escala, p1, pw, p1 / pw, mediana(primeras), mediana(despues),
+          mediana(primeras) / mediana(despues));
+      fs::remove_all(dir);
+      continue;
     }
     std::string bytesDoc = *encodeData(s.D);
     const std::string crudo = dir + "/crudo.json";
@@ -163,6 +214,7 @@ int main() {
     };
     const double inicio1 = primeraTras("/");
     const double inicioW = mejorDe(veces, [&] { pedir("/"); });
+    pedir("/t/ventas");  // shown before, as a server has: its first after a checkout folds
     const double lista1 = primeraTras("/t/ventas");
     const double listaW = mejorDe(veces, [&] { pedir("/t/ventas"); });
     const double venta1 = primeraTras("/venta");
@@ -176,6 +228,7 @@ int main() {
         "%7.1fms %5.2fx %6.1fms %6.1fms %6.1fms\n",
         escala, tCrudo, tSave, tSave / tCrudo, tCobro, tCobro / tCrudo, inicio1, inicioW,
         inicio1 / inicioW, lista1, listaW, lista1 / listaW, venta1, pdf1, tick1);
+    serieLista.emplace_back(escala, lista1 / listaW);
     if (escala == 1.0) {
       std::printf(
           "  1x: save/raw %.2fx (target <= 1.3x: %s); checkout/raw %.2fx (<= 1.5x: %s); "
@@ -187,6 +240,15 @@ int main() {
           marca(pdf1 <= 5 && tick1 <= 5));
     }
     fs::remove_all(dir);
+  }
+  if (!serieLista.empty()) {
+    bool todas = true;
+    std::printf("  sales list first/warm by scale:");
+    for (auto [e, x] : serieLista) {
+      std::printf(" %.1fx %.2fx;", e, x);
+      todas = todas && x <= 1.5;
+    }
+    std::printf(" (<= 1.5x at every scale: %s)\n", marca(todas));
   }
   return 0;
 }

@@ -119,7 +119,6 @@ Data bigShop(const TamanoTienda& t) {
   d.Version = Data::kVersion;
   d.config.negocio = "Dietética La Espiga";
   d.config.rev = 37;
-  d.config.comp_sig = static_cast<int64_t>(t.ventas / 3 + 1);
   d.config.empresa.Razon = "La Espiga S.R.L.";
   d.config.empresa.CUIT = "30-71234567-8";
   d.config.empresa.IVA = "Monotributista";
@@ -268,6 +267,8 @@ Data bigShop(const TamanoTienda& t) {
       ventas.push_back(std::move(r));
     }
   }
+  // The next sale's number is past every sale's, as the counter leaves it.
+  d.config.comp_sig = nro + 1;
 
   // Other movements, in proportions a shop shows.
   struct Parte {

@@ -147,6 +147,11 @@ std::vector<const Row*> sortedRows(const std::vector<Row>& rows, bool master) {
   return out;
 }
 
+bool movAntes(const Row& a, const Row& b) {
+  return ClaveMov::Antes{}(ClaveMov::de(a.get("fecha"), a.get("id"), &a),
+                           ClaveMov::de(b.get("fecha"), b.get("id"), &b));
+}
+
 std::vector<const Row*> sortedRows(const std::vector<Row>& rows, const Table& t) {
   return sortedRows(rows, t.Master);
 }

@@ -62,6 +62,9 @@ bool vigente(std::string_view anulada);
 std::vector<const Row*> sortedRows(const std::vector<Row>& rows, const Table& t);
 // The same order with the table's kind given directly.
 std::vector<const Row*> sortedRows(const std::vector<Row>& rows, bool master);
+// Whether the movement a comes strictly before b in that order (by fecha and
+// id alone: the stable sort puts rows of equal keys in their table order).
+bool movAntes(const Row& a, const Row& b);
 // The standard order of the table's rows in the store, kept for the revision in
 // force of that table and shared (store/derivados.h). Rows appended to a
 // movement table are put in their places in the kept order (as the stable sort

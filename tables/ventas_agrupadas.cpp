@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <numeric>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -144,15 +145,70 @@ struct GruposVentas {
   std::vector<uint32_t> sig;
 };
 
+// A grouping seen as one list of positions: those of a head (sales that all
+// come before the rest), then those of the rest, each over its own rows.
+class VistaGrupos {
+ public:
+  struct Tramo {
+    const GruposVentas* g = nullptr;
+    const Row* const* ptr = nullptr;  // the rows in order, or
+    const uint32_t* idx = nullptr;    // their places in the table `tabla`
+    const Row* tabla = nullptr;
+    size_t n = 0;
+    const Row& fila(uint32_t p) const { return ptr ? *ptr[p] : tabla[idx[p]]; }
+  };
+  VistaGrupos(const Tramo& cab, const Tramo& resto)
+      : cab_(cab),
+        resto_(resto),
+        h_(static_cast<uint32_t>(cab.n)),
+        hv_(cab.g ? static_cast<uint32_t>(cab.g->res.size()) : 0) {}
+
+  size_t filas() const { return h_ + resto_.n; }
+  const Row& fila(uint32_t p) const { return p < h_ ? cab_.fila(p) : resto_.fila(p - h_); }
+  uint32_t deFila(uint32_t p) const {
+    return p < h_ ? cab_.g->deFila[p] : resto_.g->deFila[p - h_] + hv_;
+  }
+  const LineaVenta& lin(uint32_t p) const {
+    return p < h_ ? cab_.g->lin[p] : resto_.g->lin[p - h_];
+  }
+  uint32_t sig(uint32_t p) const {
+    if (p < h_) return cab_.g->sig[p];
+    const uint32_t q = resto_.g->sig[p - h_];
+    return q == kFin ? kFin : q + h_;
+  }
+  size_t ventas() const { return hv_ + (resto_.g ? resto_.g->res.size() : 0); }
+  Resumen venta(uint32_t k) const {
+    if (k < hv_) return cab_.g->res[k];
+    Resumen r = resto_.g->res[k - hv_];
+    r.primera += h_, r.ultima += h_;
+    return r;
+  }
+
+ private:
+  Tramo cab_, resto_;
+  uint32_t h_, hv_;
+};
+
+// The sales a request orders and shows: every sale of the view, or those
+// the dates and words left (their own sums and chains, in the view's places).
+struct Fuente {
+  const VistaGrupos& v;
+  const std::vector<Resumen>* res = nullptr;
+  const std::vector<uint32_t>* sig = nullptr;
+  size_t size() const { return res ? res->size() : v.ventas(); }
+  Resumen operator[](uint32_t k) const { return res ? (*res)[k] : v.venta(k); }
+  uint32_t siguiente(uint32_t p) const { return sig ? (*sig)[p] : v.sig(p); }
+  const Row& fila(uint32_t p) const { return v.fila(p); }
+};
+
 // The full sale from its lines (rows[i] for i along the chain of res in sig).
-VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<const Row*>& rows,
-                    const std::vector<uint32_t>& sig, const Resumen& res,
+VentaFila construir(const User& u, const FiltroVentas& f, const Fuente& fu, const Resumen& res,
                     const std::map<std::string, double>& devueltas, const std::string& hoy,
                     Lector& l) {
   const VentasExtra* ex = f.extra;
   const ServiciosLista& sv = serviciosLista();
   VentaFila v;
-  const Row& r0 = *rows[res.primera];
+  const Row& r0 = fu.fila(res.primera);
   l.leer(r0);
   v.Fecha = dmy(l[cFecha]);
   v.OtraFecha = l[cMotivoFecha];
@@ -189,8 +245,8 @@ VentaFila construir(const User& u, const FiltroVentas& f, const std::vector<cons
   }
 
   v.Items.reserve(res.cant);
-  for (uint32_t i = res.primera; i != kFin; i = sig[i]) {
-    const Row& r = *rows[i];
+  for (uint32_t i = res.primera; i != kFin; i = fu.siguiente(i)) {
+    const Row& r = fu.fila(i);
     l.leer(r);
     ListRow lr;
     lr.ID = l[cId];
@@ -340,9 +396,8 @@ struct Grupo {
 
 // The sales with a line within the dates and the words, each with its
 // matching lines only.
-void filtrar(const FiltroVentas& f, const std::vector<const Row*>& rows, const GruposVentas& g,
-             const std::vector<std::string>& palabras, std::vector<Resumen>& res,
-             std::vector<uint32_t>& sig) {
+void filtrar(const FiltroVentas& f, const VistaGrupos& g, const std::vector<std::string>& palabras,
+             std::vector<Resumen>& res, std::vector<uint32_t>& sig) {
   auto enRango = [&](const std::string& fecha) {
     return (f.Desde.empty() || fecha >= f.Desde) && (f.Hasta.empty() || fecha <= f.Hasta);
   };
@@ -350,14 +405,15 @@ void filtrar(const FiltroVentas& f, const std::vector<const Row*>& rows, const G
   const uint64_t todas = palabras.empty()                    ? 0
                          : (muchas || palabras.size() == 64) ? ~0ull
                                                              : (1ull << palabras.size()) - 1;
-  std::vector<Grupo> grupos(g.res.size());
-  std::vector<char> rango(rows.size());
+  const uint32_t n = static_cast<uint32_t>(g.filas());
+  std::vector<Grupo> grupos(g.ventas());
+  std::vector<char> rango(n);
   std::string texto;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = *rows[i];
+  for (uint32_t i = 0; i < n; ++i) {
+    const Row& r = g.fila(i);
     if (!enRango(r.get("fecha"))) continue;
     rango[i] = 1;
-    Grupo& gr = grupos[g.deFila[i]];
+    Grupo& gr = grupos[g.deFila(i)];
     gr.enRango = true;
     if (palabras.empty()) continue;
     texto.clear();
@@ -379,9 +435,9 @@ void filtrar(const FiltroVentas& f, const std::vector<const Row*>& rows, const G
   // Without a chosen order only the first kTopeLista sales are shown, and
   // only they need their sums and states.
   const bool resumirTodas = !f.Ord.empty();
-  sig.assign(rows.size(), kFin);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    Grupo& gr = grupos[g.deFila[i]];
+  sig.assign(n, kFin);
+  for (uint32_t i = 0; i < n; ++i) {
+    Grupo& gr = grupos[g.deFila(i)];
     if (!rango[i] || !coincide(gr)) continue;
     const uint32_t fila = static_cast<uint32_t>(i);
     if (gr.fila < 0) {
@@ -395,9 +451,9 @@ void filtrar(const FiltroVentas& f, const std::vector<const Row*>& rows, const G
     s.ultima = fila;
     ++s.cant;
     if (!resumirTodas && gr.fila >= kTopeLista) continue;
-    const double t = num(rows[i]->get("total"));
+    const double t = num(g.fila(i).get("total"));
     s.todas += t;
-    const std::string* anul = g.lin[i].anulada;
+    const std::string* anul = g.lin(i).anulada;
     if (!anul || recorta(*anul).empty()) {
       s.anulada = false;
       s.vivas += t;
@@ -407,9 +463,7 @@ void filtrar(const FiltroVentas& f, const std::vector<const Row*>& rows, const G
 }
 
 // Whether each sale has a line returned other than by an exchange.
-std::vector<char> conDevolucion(const GruposVentas& g, const std::vector<Resumen>& res,
-                                const std::vector<uint32_t>& sig,
-                                const std::map<std::string, double>& devueltas,
+std::vector<char> conDevolucion(const Fuente& res, const std::map<std::string, double>& devueltas,
                                 const VentasExtra* ex) {
   std::vector<char> out(res.size());
   if (devueltas.empty()) return out;
@@ -421,8 +475,9 @@ std::vector<char> conDevolucion(const GruposVentas& g, const std::vector<Resumen
     for (const auto& [k, v] : ex->cam) cam.emplace(k, v);
   }
   for (size_t k = 0; k < res.size(); ++k)
-    for (uint32_t i = res[k].primera; i != kFin && !out[k]; i = sig[i]) {
-      const std::string* id = g.lin[i].id;
+    for (uint32_t i = res[static_cast<uint32_t>(k)].primera; i != kFin && !out[k];
+         i = res.siguiente(i)) {
+      const std::string* id = res.v.lin(i).id;
       if (!id) continue;
       auto it = dev.find(*id);
       if (it == dev.end()) continue;
@@ -433,20 +488,21 @@ std::vector<char> conDevolucion(const GruposVentas& g, const std::vector<Resumen
   return out;
 }
 
-VentasAgrupadas agruparCon(const User& u, const FiltroVentas& f,
-                           const std::vector<const Row*>& rows, const GruposVentas& g,
+VentasAgrupadas agruparCon(const User& u, const FiltroVentas& f, const VistaGrupos& g,
                            const std::vector<std::string>& palabras,
                            const std::map<std::string, double>& devueltas) {
   VentasAgrupadas out;
   out.Heads = cabezasVentas(f.Ord, f.Dir);
-  out.Total = static_cast<int64_t>(g.res.size());
+  out.Total = static_cast<int64_t>(g.ventas());
   // Without dates or words every sale matches whole: the grouping is the answer.
   std::vector<Resumen> propios;
   std::vector<uint32_t> sigPropio;
-  const bool todasCoinciden = f.Desde.empty() && f.Hasta.empty() && palabras.empty();
-  if (!todasCoinciden) filtrar(f, rows, g, palabras, propios, sigPropio);
-  const std::vector<Resumen>& res = todasCoinciden ? g.res : propios;
-  const std::vector<uint32_t>& sig = todasCoinciden ? g.sig : sigPropio;
+  Fuente res{g};
+  if (!(f.Desde.empty() && f.Hasta.empty() && palabras.empty())) {
+    filtrar(f, g, palabras, propios, sigPropio);
+    res.res = &propios;
+    res.sig = &sigPropio;
+  }
 
   // The order: indices into res.
   std::vector<uint32_t> orden(res.size());
@@ -460,7 +516,7 @@ VentasAgrupadas agruparCon(const User& u, const FiltroVentas& f,
       std::stable_sort(orden.begin(), orden.end(),
                        [&](uint32_t a, uint32_t b) { return desc ? k[b] < k[a] : k[a] < k[b]; });
     };
-    auto primera = [&](uint32_t i) -> const Row& { return *rows[res[i].primera]; };
+    auto primera = [&](uint32_t i) -> const Row& { return res.fila(res[i].primera); };
     const std::string& o = f.Ord;
     if (o == "nro")
       porClave([&](uint32_t i) { return num(primera(i).get("nro")); });
@@ -476,7 +532,7 @@ VentasAgrupadas agruparCon(const User& u, const FiltroVentas& f,
     else if (o == "cliente" || o == "usuario")
       porClave([&](uint32_t i) { return minusculas(primera(i).get(o)); });
     else if (o == "_estado") {
-      const std::vector<char> dev = conDevolucion(g, res, sig, devueltas, f.extra);
+      const std::vector<char> dev = conDevolucion(res, devueltas, f.extra);
       porClave([&](uint32_t i) -> std::string_view {
         return res[i].anulada ? "anulada" : dev[i] ? "devolucion" : "";
       });
@@ -489,22 +545,36 @@ VentasAgrupadas agruparCon(const User& u, const FiltroVentas& f,
   Lector l;
   out.Ventas.reserve(n);
   for (size_t k = 0; k < n; ++k)
-    out.Ventas.push_back(construir(u, f, rows, sig, res[orden[k]], devueltas, hoy, l));
+    out.Ventas.push_back(construir(u, f, res, res[orden[k]], devueltas, hoy, l));
   return out;
 }
 
-// The grouping kept for a revision of ventas, with the order it was made from,
-// how many rows of ventas it has seen and a hash of every sale's key. Lines
-// cells are read through pointers into the rows' cells, which stay where they
-// are when the table's rows move (a Row moves its cells whole).
+// The grouping of every line seen, flat: a position is a place in the
+// standard order. Line cells are read through pointers into the rows' cells,
+// which stay where they are when the table's rows move (a Row moves its cells
+// whole); rows are named by their place in the table, which appends keep.
 static_assert(std::is_nothrow_move_constructible_v<Row>);
-struct GruposVentasVigentes {
-  std::shared_ptr<const std::vector<const Row*>> filas;
+struct Plano {
+  std::vector<uint32_t> idx;  // the table row at each position
   GruposVentas grupos;
-  size_t vistas = 0;
   // A hash of each sale's key -> the table row of one of its lines.
   std::unordered_map<uint64_t, uint32_t> claves;
 };
+
+// The grouping kept for a revision of ventas: a flat base, shared by the
+// revisions folded from it, and a head grouped alone: the rows appended since
+// that come before every row of the base and start sales of their own (the
+// day's checkouts). vistas: how many rows of ventas it has seen.
+struct GruposVentasVigentes {
+  std::shared_ptr<const Plano> base;
+  std::vector<uint32_t> cabIdx;  // the head's table rows, in order
+  GruposVentas cab;
+  size_t vistas = 0;
+};
+
+// The head joins the base once it has more rows than this: regrouping it
+// stays small, and joining costs one copy of the base every so many rows.
+size_t topeCabeza(size_t base) { return std::max<size_t>(2048, base / 64); }
 
 // The key agruparLineas groups a line by (ventaClave), and whether it is an id.
 std::pair<std::string_view, bool> claveDe(const Row& r) {
@@ -520,17 +590,69 @@ uint64_t hashClave(const Row& r) {
 }
 
 GruposVentasVigentes gruposNuevos(const Store& s, const Table& t) {
-  GruposVentasVigentes v;
   const std::vector<Row>& rows = s.D.rows(t.Key);
-  v.filas = ordenVigente(s, t);
-  v.grupos = agruparLineas(*v.filas);
-  v.vistas = rows.size();
-  v.claves.reserve(v.grupos.res.size());
-  for (const Resumen& r : v.grupos.res) {
-    const Row* f = (*v.filas)[r.primera];
-    v.claves.emplace(hashClave(*f), static_cast<uint32_t>(f - rows.data()));
+  const std::shared_ptr<const std::vector<const Row*>> filas = ordenVigente(s, t);
+  auto p = std::make_shared<Plano>();
+  p->grupos = agruparLineas(*filas);
+  p->idx.reserve(filas->size());
+  for (const Row* f : *filas) p->idx.push_back(static_cast<uint32_t>(f - rows.data()));
+  p->claves.reserve(p->grupos.res.size());
+  for (const Resumen& r : p->grupos.res) {
+    const uint32_t i = p->idx[r.primera];
+    p->claves.emplace(hashClave(rows[i]), i);
   }
+  GruposVentasVigentes v;
+  v.base = std::move(p);
+  v.vistas = rows.size();
   return v;
+}
+
+// The head and the base as one flat grouping, for v to change: the base
+// itself when nothing else holds it and there is no head, else a copy.
+std::shared_ptr<Plano> aplanar(GruposVentasVigentes& v, const std::vector<Row>& rows) {
+  const bool solo = v.base.use_count() == 1;
+  if (v.cabIdx.empty() && solo) {
+    auto p = std::const_pointer_cast<Plano>(std::move(v.base));
+    v.base.reset();
+    return p;
+  }
+  const Plano& b = *v.base;
+  const GruposVentas &c = v.cab, &g = b.grupos;
+  const auto h = static_cast<uint32_t>(v.cabIdx.size());
+  const auto hv = static_cast<uint32_t>(c.res.size());
+  auto p = std::make_shared<Plano>();
+  GruposVentas& o = p->grupos;
+  const size_t n = h + b.idx.size();
+  p->idx.reserve(n);
+  p->idx = v.cabIdx;
+  p->idx.insert(p->idx.end(), b.idx.begin(), b.idx.end());
+  o.deFila.reserve(n);
+  o.deFila = c.deFila;
+  for (uint32_t x : g.deFila) o.deFila.push_back(x + hv);
+  o.lin.reserve(n);
+  o.lin = c.lin;
+  o.lin.insert(o.lin.end(), g.lin.begin(), g.lin.end());
+  o.sig.reserve(n);
+  o.sig = c.sig;
+  for (uint32_t x : g.sig) o.sig.push_back(x == kFin ? kFin : x + h);
+  o.res.reserve(hv + g.res.size());
+  o.res = c.res;
+  for (Resumen r : g.res) {
+    r.primera += h, r.ultima += h;
+    o.res.push_back(r);
+  }
+  if (solo)
+    p->claves = std::move(std::const_pointer_cast<Plano>(v.base)->claves);
+  else
+    p->claves = b.claves;
+  for (const Resumen& r : c.res) {
+    const uint32_t i = v.cabIdx[r.primera];
+    p->claves.emplace(hashClave(rows[i]), i);
+  }
+  v.base.reset();
+  v.cabIdx.clear();
+  v.cab = {};
+  return p;
 }
 
 // The line as agruparLineas reads it.
@@ -545,17 +667,18 @@ LineaVenta lineaDe(const Row& r) {
   return ln;
 }
 
-// Takes in the rows appended since v was made: those that start sales of
-// their own (a checkout's lines) are grouped alone, and both groupings are
-// laid on the new order (each line at its new place, the sales in the order
-// of their first lines); a line of a kept sale joins its chain and its sums.
-// A key's hash that names another key makes the grouping again.
-void plegarGrupos(GruposVentasVigentes& v, const Store& s, const Table& t) {
+// Takes in the rows appended to the table since v saw its first `vistos`:
+// those that start sales of their own (a checkout's lines) are grouped alone,
+// and both groupings are laid on the new order (each line at its new place,
+// the sales in the order of their first lines); a line of a kept sale joins
+// its chain and its sums. False when it cannot (a key's hash that names
+// another key): then the grouping is made again.
+bool plegarPlano(Plano& v, size_t vistos, const Store& s, const Table& t) {
   const std::vector<Row>& rows = s.D.rows(t.Key);
   std::shared_ptr<const std::vector<const Row*>> filas = ordenVigente(s, t);
   const GruposVentas& g = v.grupos;
   const size_t n = g.lin.size();
-  bool sirve = rows.size() >= v.vistas && filas->size() == rows.size() && n == v.vistas;
+  bool sirve = rows.size() >= vistos && filas->size() == rows.size() && n == vistos;
   // Where the new rows are in the new order: the ones of new sales, and the
   // ones that join a kept sale (with a row of that sale).
   std::vector<uint32_t> donde, dondeUnen;
@@ -563,12 +686,12 @@ void plegarGrupos(GruposVentasVigentes& v, const Store& s, const Table& t) {
   std::vector<uint32_t> filaDeLaVenta;
   std::vector<std::pair<uint64_t, uint32_t>> claves;
   // The kept place of each table row seen: the kept rows keep their order.
-  std::vector<uint32_t> antes(v.vistas);
+  std::vector<uint32_t> antes(vistos);
   uint32_t vistas = 0;
   for (size_t p = 0; sirve && p < filas->size(); ++p) {
     const Row* r = (*filas)[p];
     const auto i = static_cast<uint32_t>(r - rows.data());
-    if (i < v.vistas) {
+    if (i < vistos) {
       antes[i] = vistas++;
       continue;
     }
@@ -583,10 +706,7 @@ void plegarGrupos(GruposVentasVigentes& v, const Store& s, const Table& t) {
     nuevas.push_back(r);
     claves.emplace_back(h, i);
   }
-  if (!sirve) {
-    v = gruposNuevos(s, t);
-    return;
-  }
+  if (!sirve) return false;
   // Every new row's place, to count those before each kept line.
   std::vector<uint32_t> todas;
   std::merge(donde.begin(), donde.end(), dondeUnen.begin(), dondeUnen.end(),
@@ -689,9 +809,53 @@ void plegarGrupos(GruposVentasVigentes& v, const Store& s, const Table& t) {
     for (uint32_t& x : out.deFila) x = nuevo[x];
   }
   v.grupos = std::move(out);
-  v.filas = std::move(filas);
-  v.vistas = rows.size();
+  v.idx.resize(m);
+  for (size_t p = 0; p < m; ++p) v.idx[p] = static_cast<uint32_t>((*filas)[p] - rows.data());
   for (const auto& [h, i] : claves) v.claves.emplace(h, i);
+  return true;
+}
+
+// Takes in the rows appended since v was made. When they all come before the
+// base and start sales of their own, only the head is grouped again and the
+// base is shared; else the head joins the base and the rows are folded in.
+void plegarGrupos(GruposVentasVigentes& v, const Store& s, const Table& t) {
+  const std::vector<Row>& rows = s.D.rows(t.Key);
+  if (rows.size() < v.vistas) {
+    v = gruposNuevos(s, t);
+    return;
+  }
+  const Plano& b = *v.base;
+  const Row* primera = b.idx.empty() ? nullptr : &rows[b.idx.front()];
+  bool alFrente = true;
+  for (size_t i = v.vistas; alFrente && i < rows.size(); ++i)
+    alFrente = (!primera || movAntes(rows[i], *primera)) && !b.claves.count(hashClave(rows[i]));
+  if (alFrente) {
+    auto antes = [&rows](uint32_t x, uint32_t y) { return movAntes(rows[x], rows[y]); };
+    std::vector<uint32_t> nuevas(rows.size() - v.vistas);
+    std::iota(nuevas.begin(), nuevas.end(), static_cast<uint32_t>(v.vistas));
+    std::stable_sort(nuevas.begin(), nuevas.end(), antes);
+    std::vector<uint32_t> cab;
+    cab.reserve(v.cabIdx.size() + nuevas.size());
+    // on a tie the rows seen before stay first, as the stable sort leaves them
+    std::merge(v.cabIdx.begin(), v.cabIdx.end(), nuevas.begin(), nuevas.end(),
+               std::back_inserter(cab), antes);
+    std::vector<const Row*> filas;
+    filas.reserve(cab.size());
+    for (uint32_t i : cab) filas.push_back(&rows[i]);
+    v.cab = agruparLineas(filas);
+    v.cabIdx = std::move(cab);
+    v.vistas = rows.size();
+    if (v.cabIdx.size() > topeCabeza(b.idx.size())) v.base = aplanar(v, rows);
+    return;
+  }
+  const size_t vistas = v.vistas;
+  std::shared_ptr<Plano> p = aplanar(v, rows);
+  if (!plegarPlano(*p, vistas, s, t)) {
+    v = gruposNuevos(s, t);
+    return;
+  }
+  v.base = std::move(p);
+  v.vistas = rows.size();
 }
 
 }  // namespace
@@ -700,7 +864,9 @@ VentasAgrupadas agruparVentas(const User& u, const FiltroVentas& f,
                               const std::vector<const Row*>& rows,
                               const std::vector<std::string>& palabras,
                               const std::map<std::string, double>& devueltas) {
-  return agruparCon(u, f, rows, agruparLineas(rows), palabras, devueltas);
+  const GruposVentas g = agruparLineas(rows);
+  return agruparCon(u, f, VistaGrupos({}, {&g, rows.data(), nullptr, nullptr, rows.size()}),
+                    palabras, devueltas);
 }
 
 VentasAgrupadas agruparVentas(const Store& s, const User& u, const FiltroVentas& f,
@@ -711,7 +877,11 @@ VentasAgrupadas agruparVentas(const Store& s, const User& u, const FiltroVentas&
   const std::shared_ptr<const GruposVentasVigentes> g = s.derivados.obtener<GruposVentasVigentes>(
       s.mu, "ventas:agrupadas", {t.Key}, [&s, &t] { return gruposNuevos(s, t); },
       [&s, &t](GruposVentasVigentes& v) { plegarGrupos(v, s, t); });
-  return agruparCon(u, f, *g->filas, g->grupos, palabras, devueltas);
+  const Row* tabla = s.D.rows(t.Key).data();
+  const Plano& b = *g->base;
+  const VistaGrupos vista({&g->cab, nullptr, g->cabIdx.data(), tabla, g->cabIdx.size()},
+                          {&b.grupos, nullptr, b.idx.data(), tabla, b.idx.size()});
+  return agruparCon(u, f, vista, palabras, devueltas);
 }
 
 void vistaVentas(const ListData& ld, const VentasAgrupadas& va, bool buscando, Vista& v) {

@@ -7,10 +7,15 @@
 // sale, one matches the dates and the search, then one sort per sale and one
 // of the sales. The grouping reads only the lines, so over a store it is kept
 // per revision of ventas (store/derivados.h) and a request without dates or
-// words only sorts and builds what it shows. Appended sales that come first in
-// the order and start sales of their own (the day's) are grouped alone and put
-// before the kept grouping; any other change groups again. At most kTopeLista sales are
-// kept; Shown and Total count them all. ventasPorVenta fills the list page's
+// words only sorts and builds what it shows. The kept grouping is a base,
+// shared by the revisions folded from it, and a head: appended lines that come
+// before every line of the base and start sales of their own (the day's
+// checkouts) are grouped again with the head alone, so a checkout costs the
+// list what the day has sold, not the whole table. Other appended lines (one
+// that joins a kept sale, one dated among the kept ones) and a head grown past
+// a 64th of the base (at least 2048 lines) make a new flat base, the lines
+// folded in; any other change groups again. At most kTopeLista sales are
+// shown; Shown and Total count them all. ventasPorVenta fills the list page's
 // ListData with it and renders the template "ventastab" into VentasHtml;
 // instalarVentasAgrupadas hands it to the list page (serviciosLista).
 //

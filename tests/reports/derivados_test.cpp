@@ -4,6 +4,7 @@
 // a fresh computation, before and after.
 #include "store/derivados.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -389,6 +390,63 @@ TEST_F(Derivados_, FoldingLeavesHeldAggregatesAsTheyWere) {
   EXPECT_EQ(aggVigente(s)->claves->find("borrador"), nullptr);
   EXPECT_EQ(aggVigente(s)->Ventas["goma"], 2);
   mismoAgg(*aggVigente(s), agg(s.D));
+}
+
+// The sales grouping keeps the day's appended sales as a head before the
+// grouping it was folded from, which it shares; a line that joins a kept sale
+// or goes elsewhere in the order folds the head in, as does a head grown
+// past its limit (2048 lines at this size).
+TEST_F(Derivados_, SalesGroupingFollowsAppendsAheadOfItAndElsewhere) {
+  { EscrituraGuard g(s.mu); }
+  auto linea = [](std::string id, const char* fecha, std::string nro, const char* total = "100",
+                  bool anulada = false) {
+    Row r({{"id", id},
+           {"fecha", fecha},
+           {"producto", "Lapicera"},
+           {"cantidad", "1"},
+           {"medio", "Efectivo"},
+           {"total", total}});
+    if (!nro.empty()) r.set("nro", nro);
+    if (anulada) r.set("anulada", fecha);
+    return r;
+  };
+  comparar("antes");
+  struct Paso {
+    const char* nombre;
+    std::vector<Row> filas;
+  };
+  const std::vector<Paso> pasos = {
+      {"una venta del día", {linea("100", kHoy, "000050"), linea("101", kHoy, "000050", "7.5")}},
+      {"otra, una línea que se suma a la del día y una anulada",
+       {linea("102", kHoy, "000051"), linea("103", kHoy, "000050", "3", true),
+        linea("104", "2025-06-16", "")}},
+      {"una de id menor que las del día, antes de las que estaban", {linea("60", kHoy, "000052")}},
+      {"otra del día sobre esa", {linea("105", kHoy, "000053", "1", true)}},
+      {"una con otra fecha, entre las que estaban", {linea("106", "2025-01-02", "000054")}},
+      {"otra del día, y una línea de una venta que ya estaba",
+       {linea("107", kHoy, "000055"), linea("108", kHoy, "000041", "20")}},
+      {"una línea que se suma a la del día después de juntarse",
+       {linea("109", "2025-06-16", "000055", "2")}},
+  };
+  for (const Paso& p : pasos) {
+    ASSERT_TRUE(anexar("ventas", p.filas).ok()) << p.nombre;
+    comparar(p.nombre);
+  }
+  // Enough of the next day's sales to pass the head's limit, in three checkouts.
+  int id = 1000;
+  for (int tanda = 0; tanda < 3; ++tanda) {
+    std::vector<Row> filas;
+    for (int k = 0; k < 750; ++k, ++id)
+      filas.push_back(linea(std::to_string(id), "2025-06-17", fmt::format("{:06d}", 100 + id / 3),
+                            k % 7 ? "10" : "10.25", k % 50 == 0));
+    ASSERT_TRUE(anexar("ventas", std::move(filas)).ok());
+    comparar("tanda " + std::to_string(tanda));
+  }
+  ASSERT_TRUE(anexar("ventas", {linea(std::to_string(id), "2025-06-17", "009999")}).ok());
+  comparar("una venta del día después de juntarse");
+  const std::string ultima = fmt::format("{:06d}", 100 + (id - 1) / 3);
+  ASSERT_TRUE(anexar("ventas", {linea(std::to_string(id + 1), kHoy, ultima, "4")}).ok());
+  comparar("una línea de una venta ya juntada");
 }
 
 // A customer save looks up the uses of its name under the write lock: the
