@@ -46,6 +46,7 @@
 #include "bench/bigshop.h"
 #include "bench/carrito.h"
 #include "bench/medir.h"
+#include "platform/files.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
 #include "store/escribir.h"
@@ -389,6 +390,20 @@ int main(int, char** argv) {
     std::printf("   p99 de una escritura     %8.1f ms   (meta <= 1000 ms)\n", percentil(v, 0.99));
     std::printf("   errores                  %8ld      (meta 0)\n", m.errores);
     std::printf("   pico de memoria / archivo %7.2fx     (antes 4.05x, meta <= 4x)\n", pico);
+    // The writes per second hang on the durable write of the whole file: the
+    // raw one now, on this machine as loaded as it is, to read them against.
+    std::string bytes;
+    if (platform::leerArchivo((dir / "datos.json").string(), bytes).ok()) {
+      const std::string crudo = (dir / "crudo.json").string();
+      double mejor = 1e9;
+      for (int i = 0; i < 3; ++i) {
+        auto t0 = Reloj::now();
+        (void)platform::escribirDurable(crudo, bytes);
+        mejor = std::min(mejor, ms(Reloj::now() - t0));
+      }
+      fs::remove(crudo);
+      std::printf("   escritura cruda del archivo %6.1f ms (mejor de 3, tras la carga)\n", mejor);
+    }
   }
   std::printf("memoria al final: %ld MB\n", kbDe(pid, "VmRSS") / 1024);
   kill(pid, SIGTERM);
