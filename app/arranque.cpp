@@ -254,6 +254,9 @@ int ejecutar(const std::vector<std::string>& args, const std::vector<RegistrarRu
   }
   fijarServidorDelProceso(*srv);
 
+  // Where each table sits in the file, so the first write copies what it did not change.
+  std::thread([s = store.get()] { conocerArchivo(*s); }).detach();
+
   // The day's extra copy that opening the store prepared, written off the start-up path.
   if (store->extraPendiente) {
     std::thread([s = store.get(), c = std::move(store->extraPendiente)]() mutable {

@@ -11,7 +11,8 @@
 //
 // Run from the build folder's bench/ (make bench): the server is ../tarvelo.
 // TARVELO_CARGA_SEGUNDOS shortens or lengthens each level; TARVELO_BIN names
-// the server binary to load instead.
+// the server binary to load instead; TARVELO_CARGA_SOLO_ESCRITURA=1 runs only
+// the writes over HTTP (to profile the server while it writes).
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPCookie.h>
 #include <Poco/Net/HTTPRequest.h>
@@ -45,6 +46,7 @@
 #include "bench/bigshop.h"
 #include "bench/carrito.h"
 #include "bench/medir.h"
+#include "platform/files.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
 #include "store/escribir.h"
@@ -248,6 +250,8 @@ int main(int, char** argv) {
   }
   const int segundos =
       std::getenv("TARVELO_CARGA_SEGUNDOS") ? std::atoi(std::getenv("TARVELO_CARGA_SEGUNDOS")) : 20;
+  const bool soloEscritura = std::getenv("TARVELO_CARGA_SOLO_ESCRITURA") &&
+                             std::string_view(std::getenv("TARVELO_CARGA_SOLO_ESCRITURA")) == "1";
   const fs::path dir = fs::temp_directory_path() / "tarvelo-bench-carga";
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -269,36 +273,39 @@ int main(int, char** argv) {
     // The group write alone, without the pages' own work: 32 threads each
     // appending a customer through escribirCambio, on the same document.
     const uint64_t largoAntes = s.D.rows("clientes").size();
-    std::atomic<bool> parar{false};
-    std::atomic<long> fallidas{0};
-    std::vector<std::vector<double>> tiempos(32);
-    std::vector<std::thread> ts;
-    for (int i = 0; i < 32; ++i) {
-      ts.emplace_back([&, i] {
-        for (int k = 0; !parar; ++k) {
-          auto t0 = Reloj::now();
-          EscrituraGuard g(s.mu);
-          Deshacer undo(s.D, s.D.config);
-          undo.largo(s.D, "clientes");
-          s.D.rowsMut("clientes")
-              .push_back(Row{{"id", fmt::format("g{}-{}", i, k)},
-                             {"nombre", fmt::format("Grupo {} {}", i, k)}});
-          if (!escribirCambio(s, undo).ok()) ++fallidas;
-          tiempos[static_cast<size_t>(i)].push_back(ms(Reloj::now() - t0));
-        }
-      });
+    if (!soloEscritura) {
+      std::atomic<bool> parar{false};
+      std::atomic<long> fallidas{0};
+      std::vector<std::vector<double>> tiempos(32);
+      std::vector<std::thread> ts;
+      for (int i = 0; i < 32; ++i) {
+        ts.emplace_back([&, i] {
+          for (int k = 0; !parar; ++k) {
+            auto t0 = Reloj::now();
+            EscrituraGuard g(s.mu);
+            Deshacer undo(s.D, s.D.config);
+            undo.largo(s.D, "clientes");
+            s.D.rowsMut("clientes")
+                .push_back(Row{{"id", fmt::format("g{}-{}", i, k)},
+                               {"nombre", fmt::format("Grupo {} {}", i, k)}});
+            if (!escribirCambio(s, undo).ok()) ++fallidas;
+            tiempos[static_cast<size_t>(i)].push_back(ms(Reloj::now() - t0));
+          }
+        });
+      }
+      const int seg = std::min(segundos, 10);
+      std::this_thread::sleep_for(std::chrono::seconds(seg));
+      parar = true;
+      for (auto& t : ts) t.join();
+      std::vector<double> todos;
+      for (const auto& v : tiempos) todos.insert(todos.end(), v.begin(), v.end());
+      std::printf(
+          "escribirCambio directo, 32 hilos, %d s: %.1f escrituras/s, p50 %.1f ms, p99 %.1f ms, "
+          "%ld "
+          "fallidas\n",
+          seg, static_cast<double>(todos.size()) / seg, percentil(todos, 0.5),
+          percentil(todos, 0.99), fallidas.load());
     }
-    const int seg = std::min(segundos, 10);
-    std::this_thread::sleep_for(std::chrono::seconds(seg));
-    parar = true;
-    for (auto& t : ts) t.join();
-    std::vector<double> todos;
-    for (const auto& v : tiempos) todos.insert(todos.end(), v.begin(), v.end());
-    std::printf(
-        "escribirCambio directo, 32 hilos, %d s: %.1f escrituras/s, p50 %.1f ms, p99 %.1f ms, %ld "
-        "fallidas\n",
-        seg, static_cast<double>(todos.size()) / seg, percentil(todos, 0.5), percentil(todos, 0.99),
-        fallidas.load());
     // The server starts on the document as it was.
     EscrituraGuard g(s.mu);
     s.D.rowsMut("clientes").resize(largoAntes);
@@ -337,6 +344,7 @@ int main(int, char** argv) {
       static_cast<double>(kbDe(pid, "VmHWM")) * 1024 / static_cast<double>(tamano));
 
   for (int n : {1, 8, 32}) {
+    if (soloEscritura) break;
     // Each level's peak is its own: the start-up's (reading and the day's
     // copy) is printed above.
     { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }
@@ -382,6 +390,20 @@ int main(int, char** argv) {
     std::printf("   p99 de una escritura     %8.1f ms   (meta <= 1000 ms)\n", percentil(v, 0.99));
     std::printf("   errores                  %8ld      (meta 0)\n", m.errores);
     std::printf("   pico de memoria / archivo %7.2fx     (antes 4.05x, meta <= 4x)\n", pico);
+    // The writes per second hang on the durable write of the whole file: the
+    // raw one now, on this machine as loaded as it is, to read them against.
+    std::string bytes;
+    if (platform::leerArchivo((dir / "datos.json").string(), bytes).ok()) {
+      const std::string crudo = (dir / "crudo.json").string();
+      double mejor = 1e9;
+      for (int i = 0; i < 3; ++i) {
+        auto t0 = Reloj::now();
+        (void)platform::escribirDurable(crudo, bytes);
+        mejor = std::min(mejor, ms(Reloj::now() - t0));
+      }
+      fs::remove(crudo);
+      std::printf("   escritura cruda del archivo %6.1f ms (mejor de 3, tras la carga)\n", mejor);
+    }
   }
   std::printf("memoria al final: %ld MB\n", kbDe(pid, "VmRSS") / 1024);
   kill(pid, SIGTERM);

@@ -136,6 +136,10 @@ Status escribirDurablePorPartes(const std::string& path,
     ::unlink(tmp.c_str());
     return motivo("no se pudo reemplazar", path, e);
   }
+  return sincronizarCarpetaDe(path);
+}
+
+Status sincronizarCarpetaDe(const std::string& path) {
   const std::string dir = carpetaDe(path);
   if (int e = paso(PasoArchivo::sincronizarCarpeta, dir, [&] {
         int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -37,6 +37,11 @@ Status escribirDurablePorPartes(const std::string& path,
                                 const std::function<Status(const Emisor&)>& produce,
                                 mode_t mode = 0644);
 
+// The last step of those writes again: flushes the folder that holds path, so
+// that a rename in it stays after a power cut (same test seam). A write whose
+// error came from this step has replaced the file already.
+Status sincronizarCarpetaDe(const std::string& path);
+
 // Reads the whole file into out. A missing file fails with isNotFound().
 Status leerArchivo(const std::string& path, std::string& out);
 

@@ -381,7 +381,7 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   CobroHecho out;
   out.url = kPagina;
   // Taken before anything changes: the document as the write lock found it.
-  const std::shared_ptr<const Agg> aggLock = aggVigente(s);
+  std::shared_ptr<const Agg> aggLock = aggVigente(s);
   auto refusar = [&out](const Status& st) {
     out.err = st.message();
     return out;
@@ -420,7 +420,15 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   }
 
   const std::string medio = p.pagos.size() == 1 ? p.pagos.front().Medio : std::string(kDividido);
-  Result<Renglones> ren = armarRenglones(d, prods, p, v, *fecha, medio, cliente, u, *aggLock);
+  Result<Renglones> ren = [&] {
+    // The checks of each line look products up by name: in the kept index of
+    // this revision (nothing here changes the products).
+    val::ProductosIndexados indexados(d, [&prods](std::string_view n) { return prods.de(n); });
+    return armarRenglones(d, prods, p, v, *fecha, medio, cliente, u, *aggLock);
+  }();
+  // Let go before the change: the next writer folds this sale into the kept
+  // aggregate in place, where a holder left would make it copy the whole value.
+  aggLock.reset();
   if (!ren.ok()) return refusar(ren.status());
   if (Status st = cerrarPagos(d.config, p.pagos, ren->total); !st.ok()) return refusar(st);
 

@@ -64,7 +64,12 @@ void candado::RLock() {
   std::unique_lock<std::mutex> g(mu_);
   if (!mias || *mias == 0) {
     // A writer holding the turn keeps new readers out, except while it saves.
-    aviso_.wait(g, [this] { return !escribiendo_ && (!turno_ || guardando_); });
+    auto dentro = [this] { return !escribiendo_ && (!turno_ || guardando_); };
+    if (!dentro()) {
+      ++esperanLeer_;
+      aviso_.wait(g, dentro);
+      if (--esperanLeer_ == 0) aviso_.notify_all();  // a writer may take the turn now
+    }
   }
   ++leyendo_;
   g.unlock();
@@ -92,7 +97,8 @@ void candado::RUnlock() {
 void candado::Lock() {
   ordenConCache();
   std::unique_lock<std::mutex> g(mu_);
-  aviso_.wait(g, [this] { return !turno_; });
+  // The readers that waited for the last writer go in before the next one.
+  aviso_.wait(g, [this] { return !turno_ && esperanLeer_ == 0; });
   turno_ = true;
   aviso_.wait(g, [this] { return leyendo_ == 0; });
   escribiendo_ = true;

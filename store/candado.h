@@ -1,12 +1,17 @@
 // candado: the store lock, a readers/writer lock that serves a waiting writer
-// after the readers already inside.
+// after the readers already inside, and the readers that waited for a writer
+// before the next writer.
 //
 // A writer takes the writers' turn first (one writer at a time, for its
 // change), then holds back readers that arrive later and waits only for the
 // readers that held the lock when it took the turn. A thread that already
 // holds the read lock takes it again at once, even while a writer waits (page
 // handlers read again through the renderer); nested reads are counted per
-// thread.
+// thread. When a writer ends its hold, the readers that waited for it enter
+// before another writer takes the turn, so neither side starves while the
+// other keeps coming: the leader of a group write and the writers answered by
+// it (store/grupo.h) read once the change in progress is made, not after every
+// writer queued behind it.
 //
 // Every change of the document ends through escribirCambio (store/escribir.h):
 // handlers take the write lock, change, and call it. Writes go to the file in
@@ -115,6 +120,7 @@ class candado {
   mutable std::mutex mu_;
   std::condition_variable aviso_;
   int leyendo_ = 0;           // read holds now, nested ones included
+  int esperanLeer_ = 0;       // readers waiting for a writer to end
   bool escribiendo_ = false;  // a writer holds the write lock
   bool turno_ = false;        // a writer holds the writers' turn (waiting, writing or saving)
   bool guardando_ = false;    // the turn's writer is in the save hold

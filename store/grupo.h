@@ -20,7 +20,10 @@
 // Locks: the queue's mutex comes after the store lock and takes none. Only
 // the thread that holds the file's turn (escribiendo) writes datos.json and
 // touches Store::escrito: a leader, or a caller of save() under the write
-// lock, which first waits for the write in progress (store/store.h).
+// lock, which first waits for the write in progress (store/store.h), or
+// conocerArchivo under the read lock at the start, which names the oldest
+// queued writer leader when it gives the turn back (a leader that found the
+// turn taken left its writers queued).
 #pragma once
 
 #include <condition_variable>

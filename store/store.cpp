@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -267,21 +268,35 @@ Status tomarInstantanea(Store& s, const ArchivoEscrito& antes, Instantanea& out)
   return encodeData(s.D, emit, reuso);
 }
 
+// A durable write of datos.json. When only the folder's flush failed, the
+// rename is done: the folder names the new file, which holds these bytes and is
+// what the next start reads. Undoing the changes in memory then would report
+// as refused changes that come back on restart, so the flush is tried again
+// and the write counts as done; a flush that still fails is logged (the next
+// write flushes the folder again).
+Status escribirDatos(Store& s, const std::function<Status(const platform::Emisor&)>& produce) {
+  const platform::IdArchivo antes = platform::idArchivo(s.path);
+  Status e = platform::escribirDurablePorPartes(s.path, produce, 0644);
+  if (e.ok() || platform::idArchivo(s.path) == antes) return e;  // the old file stands
+  for (int intento = 0; intento < 2; ++intento)
+    if (platform::sincronizarCarpetaDe(s.path).ok()) return Status::Ok();
+  platform::logLinea("El archivo de datos quedó guardado, pero " + e.message() +
+                     ": un corte de luz ahora podría devolver la versión anterior.");
+  return Status::Ok();
+}
+
 Status escribirInstantanea(Store& s, Instantanea& inst) {
-  Status e = platform::escribirDurablePorPartes(
-      s.path,
-      [&](const platform::Emisor& emit) -> Status {
-        for (const Pieza& p : inst.piezas) {
-          if (!p.tramo) {
-            if (!emit(p.bytes)) return Status::Ok();  // the write's own error is given
-            continue;
-          }
-          if (Status e = platform::leerTramo(s.path, inst.de, p.desde, p.largo, emit); !e.ok())
-            return e;
-        }
-        return Status::Ok();
-      },
-      0644);
+  Status e = escribirDatos(s, [&](const platform::Emisor& emit) -> Status {
+    for (const Pieza& p : inst.piezas) {
+      if (!p.tramo) {
+        if (!emit(p.bytes)) return Status::Ok();  // the write's own error is given
+        continue;
+      }
+      if (Status e = platform::leerTramo(s.path, inst.de, p.desde, p.largo, emit); !e.ok())
+        return e;
+    }
+    return Status::Ok();
+  });
   if (!e.ok()) return e;  // the old file stands, and what was kept of it
   guardarLayout(s, std::move(inst.nuevo));
   return e;
@@ -293,8 +308,8 @@ Status escribirEntero(Store& s) {
   auto nuevo = std::make_unique<ArchivoEscrito>();
   ReusoTablas reuso = reusoDe(s, nullptr, *nuevo);
   reuso.copiar = [](const std::string&, const platform::Emisor&) { return Status::Ok(); };
-  Status e = platform::escribirDurablePorPartes(
-      s.path, [&](const platform::Emisor& emit) { return encodeData(s.D, emit, reuso); }, 0644);
+  Status e =
+      escribirDatos(s, [&](const platform::Emisor& emit) { return encodeData(s.D, emit, reuso); });
   if (!e.ok()) return e;
   guardarLayout(s, std::move(nuevo));
   return e;
@@ -320,6 +335,46 @@ Status escribirDesdeLectura(Store& s) {
   Status e = escribirEntero(s);
   s.mu.RUnlock();
   return e;
+}
+
+void conocerArchivo(Store& s) {
+  ColaEscritura& q = *s.cola;
+  LecturaGuard lectura(s.mu);
+  {
+    std::lock_guard g(q.mu);
+    // A write in progress or done knows the file better already.
+    if (q.escribiendo || s.escrito || !encodeError(s.D).ok()) return;
+    q.escribiendo = true;
+  }
+  const platform::IdArchivo id = platform::idArchivo(s.path);
+  auto nuevo = std::make_unique<ArchivoEscrito>();
+  ReusoTablas reuso = reusoDe(s, nullptr, *nuevo);
+  reuso.copiar = [](const std::string&, const platform::Emisor&) { return Status::Ok(); };
+  bool igual = false;
+  if (std::FILE* f = std::fopen(s.path.c_str(), "rbe")) {
+    // The document encoded against the file's bytes, a piece at a time.
+    std::string leido;
+    bool distinto = false;
+    Status e = encodeData(
+        s.D,
+        [&](std::string_view p) {
+          leido.resize(p.size());
+          distinto = std::fread(leido.data(), 1, p.size(), f) != p.size() || leido != p;
+          return !distinto;
+        },
+        reuso);
+    igual = e.ok() && !distinto && std::fgetc(f) == EOF;
+    std::fclose(f);
+  }
+  std::lock_guard g(q.mu);
+  if (igual && platform::idArchivo(s.path) == id) {
+    nuevo->id = id;
+    s.escrito = std::move(nuevo);
+  }
+  q.escribiendo = false;
+  // A leader that found the turn taken left its writers for the next one.
+  if (!q.pendientes.empty()) q.pendientes.front()->lider = true;
+  q.aviso.notify_all();
 }
 
 Status save(Store& s) {

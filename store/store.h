@@ -94,7 +94,9 @@ inline constexpr const char* kCarpetaEnUso =
 // Writes the whole document durably (temp file, fsync, rename, fsync of the
 // folder). The caller holds mu for writing, or its save hold. On failure
 // datos.json is untouched and the error is returned; the in-memory document
-// keeps the change. Handlers end a change with escribirCambio
+// keeps the change. Once the rename is done the write counts as done: a
+// failed flush of the folder is tried again, then logged, never returned
+// (the file holds the change, and a restart reads it). Handlers end a change with escribirCambio
 // (store/escribir.h), which writes in groups (store/grupo.h) and does not
 // call it. Under the write lock it first waits for the group write in
 // progress and undoes a failed one; the changes still queued go to the file
@@ -112,6 +114,14 @@ Status save(Store& s);
 // durably. Without a layout of the file to copy from, the document is encoded
 // while it is written and the read lock released after.
 Status escribirDesdeLectura(Store& s);
+
+// Once, after the start (in the background; the caller holds no lock): when
+// no write of this process has told where each table sits in datos.json, the
+// document is encoded under the read lock against the file's bytes, and when
+// they are the same the places are kept. The first group write then copies
+// what did not change instead of encoding the whole document while every
+// writer waits. Holds the file's turn meanwhile (store/grupo.h).
+void conocerArchivo(Store& s);
 
 // Brings the document to the current data version; true when it changed
 // anything. The caller holds mu for writing (or runs before the server).

@@ -4,6 +4,7 @@
 // Pure reads of the document; callers hold the store lock.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,30 @@ inline std::string recortado(const Row& r, std::string_view key) {
 // The first row of the table whose `nombre` equals the trimmed name ignoring
 // case, or nullptr. Pointers last while the table's list is not changed.
 const Row* porNombre(const Data& d, std::string_view tabla, std::string_view nombre);
+
+// While one is alive on this thread, the look-ups of `productos` by name in d
+// ask buscar (given the trimmed name) instead of walking the table: a writer
+// with the products by name kept for the revision its lock found checks a
+// cart of many lines without a walk of the catalogue per check. buscar must
+// answer what porNombre answers (debug builds compare them), so the products
+// table must not change while it is installed.
+class ProductosIndexados {
+ public:
+  using Buscar = std::function<const Row*(std::string_view)>;
+  ProductosIndexados(const Data& d, Buscar buscar);
+  ~ProductosIndexados();
+  ProductosIndexados(const ProductosIndexados&) = delete;
+  ProductosIndexados& operator=(const ProductosIndexados&) = delete;
+
+  // The one installed on this thread for d, or nullptr.
+  static const ProductosIndexados* de(const Data& d);
+  const Row* buscar(std::string_view nombre) const { return buscar_(nombre); }
+
+ private:
+  const Data& d_;
+  Buscar buscar_;
+  const ProductosIndexados* previo_;
+};
 inline const Row* producto(const Data& d, std::string_view nombre) {
   return porNombre(d, "productos", nombre);
 }

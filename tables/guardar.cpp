@@ -236,8 +236,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
   if (!p.foto.id.empty() && !p.foto.nueva && !fotoExiste(s, p.foto.id)) p.foto.id.clear();
   // The aggregate kept for the revision (the document as this lock found it),
   // only for the tables whose steps read stock, debts or payments.
-  const std::shared_ptr<const Agg> aggP =
-      pasos.sinCifras ? std::make_shared<const Agg>() : aggVigente(s);
+  std::shared_ptr<const Agg> aggP = pasos.sinCifras ? std::make_shared<const Agg>() : aggVigente(s);
   const Agg& a = *aggP;
   Row stored;
   GuardadoEnCurso g{.s = s,
@@ -296,6 +295,10 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
   Deshacer undo(d, configAntes);
   aplicarCambio(g, pasos, undo, idx);
   logFecha(d, u, t, g.editando ? &stored : nullptr, row);
+  // No step reads g.agg after the change. Let go: the next writer folds this
+  // change into the kept aggregate in place, where a holder left would make it
+  // copy the whole value.
+  aggP.reset();
 
   if (Status e = escribirCambio(s, undo, kNoSePudoGuardarArchivo); !e.ok()) {
     p.out.fotoTomada = false;

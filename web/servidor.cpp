@@ -556,18 +556,22 @@ class Servidor {
   void trabajar() {
     while (true) {
       ConexionPtr c;
+      bool lectura = false;
       {
         std::unique_lock g(mu_);
         cv_.wait(g, [&] { return fin_ || (c = tomarSiguiente()) != nullptr; });
         if (!c) return;
         ++enCurso_;
         ++atendiendo_[c->dir];
+        lectura = esLectura(*c);  // told now: serving may leave the head behind
+        if (lectura) ++leyendo_[c->dir];
       }
       servir(*c);
       {
         std::lock_guard g(mu_);
         --enCurso_;
         if (--atendiendo_[c->dir] <= 0) atendiendo_.erase(c->dir);
+        if (lectura && --leyendo_[c->dir] <= 0) leyendo_.erase(c->dir);
         devueltas_.push_back(c);
       }
       cv_.notify_all();  // another request of that address may go now
@@ -575,11 +579,17 @@ class Servidor {
     }
   }
 
+  static bool esLectura(const Conexion& c) {
+    return c.cab && (c.cab->metodo == "GET" || c.cab->metodo == "HEAD");
+  }
+
   // REQUIRES: mu_ held. The oldest request whose address is under its share.
   ConexionPtr tomarSiguiente() {
     for (auto it = cola_.begin(); it != cola_.end(); ++it) {
       auto a = atendiendo_.find((*it)->dir);
-      if (a == atendiendo_.end() || a->second < o_.pedidosPorDireccion) {
+      auto l = leyendo_.find((*it)->dir);
+      if ((a == atendiendo_.end() || a->second < o_.pedidosPorDireccion) &&
+          (!esLectura(**it) || l == leyendo_.end() || l->second < o_.lecturasPorDireccion)) {
         ConexionPtr c = *it;
         cola_.erase(it);
         return c;
@@ -674,6 +684,7 @@ class Servidor {
   std::condition_variable cv_;
   std::deque<ConexionPtr> cola_;
   std::unordered_map<std::string, int> atendiendo_;
+  std::unordered_map<std::string, int> leyendo_;  // of those, GET and HEAD
   std::vector<ConexionPtr> devueltas_;
   int enCurso_ = 0;
 

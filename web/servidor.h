@@ -15,8 +15,13 @@
 //   request that misses its deadline is closed (a cut body is answered 400);
 // - at most kConexionesPorDireccion connections per address and
 //   kConexionesMax in all: more are closed as they come;
-// - at most kPedidosPorDireccion requests of one address in the pool at once:
-//   the others wait their turn, so one address cannot take every thread;
+// - at most kPedidosPorDireccion requests of one address in the pool at once,
+//   and of those at most kLecturasPorDireccion pages (GET, HEAD): the others
+//   wait their turn, so one address cannot take every thread (a third of them
+//   stays for the others). Pages cost memory and processor while they are
+//   made; writes mostly wait in their thread for the file, in groups
+//   (store/grupo.h), and the more of them one address may have in the pool
+//   the more go to the file in one write;
 // - an answer given before the body was read (a redirect, a refusal) first
 //   reads the rest when it is small, else closes the connection after it, so
 //   the next request on a kept-alive connection is never read out of a body.
@@ -41,7 +46,8 @@ inline constexpr int kSegundosLectura = 10;    // a whole request head must come
 inline constexpr int kSegundosKeepAlive = 15;  // an idle kept-alive connection is closed after this
 inline constexpr int kConexionesPorDireccion = 64;
 inline constexpr int kConexionesMax = 512;
-inline constexpr int kPedidosPorDireccion = 16;
+inline constexpr int kPedidosPorDireccion = 32;
+inline constexpr int kLecturasPorDireccion = 16;
 inline constexpr std::size_t kCuerpoEnMemoria = 1u << 20;
 inline constexpr std::size_t kBytesPorSegundo = 256u << 10;
 inline constexpr std::size_t kCabeceraMax = 64u << 10;
@@ -56,6 +62,7 @@ struct OpcionesServidor {
   int conexionesPorDireccion = kConexionesPorDireccion;
   int conexionesMax = kConexionesMax;
   int pedidosPorDireccion = kPedidosPorDireccion;
+  int lecturasPorDireccion = kLecturasPorDireccion;
 };
 
 using Manejo = std::function<void(Respuesta&, Pedido&)>;

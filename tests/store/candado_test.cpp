@@ -161,6 +161,41 @@ TEST(Candado, WriterServedWhileReadersKeepComing) {
   });
 }
 
+// The readers kept out by a writer go in before the next writer takes the
+// turn: the leader of a group write and the writers it answered read as soon
+// as the change in progress is made, however many writers are queued.
+TEST(Candado, ReadersThatWaitedGoBeforeTheNextWriter) {
+  conTiempo(20s, [] {
+    for (int ronda = 0; ronda < 20; ++ronda) {
+      candado c;
+      c.Lock();
+      std::atomic<int> orden{0};
+      std::vector<int> lectores(4, -1);
+      std::vector<int> escritores(4, -1);
+      std::vector<std::thread> ts;
+      for (int i = 0; i < 4; ++i)
+        ts.emplace_back([&, i] {
+          c.RLock();
+          lectores[static_cast<size_t>(i)] = orden++;
+          c.RUnlock();
+        });
+      std::this_thread::sleep_for(20ms);  // the readers now wait for the writer
+      for (int i = 0; i < 4; ++i)
+        ts.emplace_back([&, i] {
+          c.Lock();
+          escritores[static_cast<size_t>(i)] = orden++;
+          c.Unlock();
+        });
+      std::this_thread::sleep_for(20ms);
+      c.Unlock();
+      for (auto& t : ts) t.join();
+      for (int l : lectores) {
+        for (int e : escritores) EXPECT_LT(l, e) << "round " << ronda;
+      }
+    }
+  });
+}
+
 TEST(Candado, SaveHoldLetsReadersInAndKeepsWritersOut) {
   conTiempo(5s, [] {
     candado c;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "bench/bigshop.h"
+#include "platform/files.h"
 #include "store/candado.h"
 #include "store/deshacer.h"
 #include "store/json_writer.h"
@@ -87,6 +89,62 @@ TEST_F(Escribir, AFailedWriteIsUndoneAndReportedOnce) {
   ASSERT_TRUE(vender().ok());
   EXPECT_EQ(archivo(), memoria());
   EXPECT_EQ(s.D.rows("ventas").size(), 2u);
+}
+
+// The folder's flush fails after the rename: the file holds the sale already
+// and the next start reads it, so the sale stays in memory and is answered as
+// written, whether the flush tried again works or not.
+TEST_F(Escribir, AFailedFolderFlushAfterTheRenameKeepsTheChange) {
+  for (int fallas : {1, 100}) {
+    SCOPED_TRACE(fallas);
+    const size_t antes = s.D.rows("ventas").size();
+    int vistas = 0;
+    Status e;
+    {
+      platform::ScopedFallaArchivos falla([&](platform::PasoArchivo p, const std::string&) {
+        if (p != platform::PasoArchivo::sincronizarCarpeta) return 0;
+        return vistas++ < fallas ? EIO : 0;
+      });
+      e = vender();
+    }
+    EXPECT_TRUE(e.ok()) << e.message();
+    EXPECT_EQ(vistas, fallas == 1 ? 2 : 3) << "tried again twice at most";
+    EXPECT_EQ(s.D.rows("ventas").size(), antes + 1);
+    EXPECT_EQ(archivo(), memoria());
+    // The next write copies from the file that holds the sale.
+    ASSERT_TRUE(vender().ok());
+    EXPECT_EQ(archivo(), memoria());
+  }
+}
+
+// At start the file's layout is learned only from a file that is exactly the
+// encoding of memory; either way the next write leaves the full encoding.
+TEST(EscribirArchivo, TheStartLearnsTheLayoutOnlyOfAFileThatIsTheEncoding) {
+  for (bool aMano : {false, true}) {
+    SCOPED_TRACE(aMano);
+    prueba::CarpetaTemporal carpeta{"tarvelo-conocer-"};
+    Data d;
+    d.tables["clientes"] = {Row{{"id", "1"}, {"nombre", "Ana"}}};
+    d.tables["ventas"] = {Row{{"id", "2"}, {"producto", "Yerba"}}};
+    d.Seq = 2;
+    std::string bytes = *encodeData(d);
+    if (aMano) bytes += "\n";  // the same document, other bytes
+    ASSERT_TRUE(platform::escribirDurable((carpeta / "datos.json").string(), bytes).ok());
+    Store s;  // as a start leaves it: memory read from the file, no write yet
+    s.dir = carpeta.str();
+    s.path = (carpeta / "datos.json").string();
+    s.D = d;
+    conocerArchivo(s);
+    EXPECT_EQ(s.escrito != nullptr, !aMano);
+    {
+      EscrituraGuard g(s.mu);
+      Deshacer undo(s.D, s.D.config);
+      undo.largo(s.D, "ventas");
+      s.D.rowsMut("ventas").push_back(Row{{"id", std::to_string(++s.D.Seq)}});
+      ASSERT_TRUE(escribirCambio(s, undo).ok());
+    }
+    EXPECT_EQ(prueba::contenido(carpeta / "datos.json"), *encodeData(s.D));
+  }
 }
 
 // Readers may read the change while the file is written: the writer is in the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -284,6 +285,33 @@ TEST(Servidor, DelayedAnswersAndOneAddressKeepNoThreadFromOthers) {
   ASSERT_TRUE(mia.leer());
   EXPECT_LT(Reloj::now() - desde, 500ms);
   for (auto& c : ocupan) EXPECT_TRUE(c.leer(6s));
+}
+
+// Pages of one address take their own share of its requests: a write of that
+// address (waiting for the file in its thread) is served beside them, a third
+// page waits for one of the two to end.
+TEST(Servidor, PagesOfOneAddressTakeTheirShareAndWritesGoBeside) {
+  OpcionesServidor o;
+  o.hilos = 4;
+  o.pedidosPorDireccion = 3;
+  o.lecturasPorDireccion = 2;
+  Eco e(o);
+  std::vector<Crudo> paginas;
+  for (int i = 0; i < 3; ++i) paginas.emplace_back(e.puerto);
+  const auto desde = Reloj::now();
+  for (auto& c : paginas) c.enviar(pedidoGet("/ocupa"));
+  std::this_thread::sleep_for(100ms);
+  Crudo escritura(e.puerto);
+  escritura.enviar(pedidoPost("/ocupa", kForm, "x=1"));
+  ASSERT_TRUE(escritura.leer(6s));
+  EXPECT_LT(Reloj::now() - desde, 1800ms) << "the write waited for the pages";
+  std::vector<Reloj::duration> tiempos;
+  for (auto& c : paginas) {
+    ASSERT_TRUE(c.leer(6s));
+    tiempos.push_back(Reloj::now() - desde);
+  }
+  std::sort(tiempos.begin(), tiempos.end());
+  EXPECT_GE(tiempos.back(), 1900ms) << "three pages of one address ran at once";
 }
 
 }  // namespace
