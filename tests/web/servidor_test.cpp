@@ -223,14 +223,16 @@ TEST(Servidor, AnIdleKeptAliveConnectionIsClosedAfterItsTime) {
   o.keepAlive = 300ms;
   Eco e(o);
   Crudo c(e.puerto);
+  // Timed from before the request: the server's idle time starts once it has
+  // answered, which the client only sees some time later on a loaded machine.
+  auto pedido = Reloj::now();
   c.enviar(pedidoGet("/a"));
   auto r = c.leer();
   ASSERT_TRUE(r);
   EXPECT_FALSE(r->cierra());
-  auto respondido = Reloj::now();
   EXPECT_FALSE(c.cerradoPorElServidor(200ms));
   EXPECT_TRUE(c.cerradoPorElServidor(1500ms));
-  auto ocioso = Reloj::now() - respondido;
+  auto ocioso = Reloj::now() - pedido;
   EXPECT_GE(ocioso, 300ms);
   EXPECT_LT(ocioso, 1300ms);
 }
