@@ -15,6 +15,8 @@ namespace tarvelo {
 
 namespace {
 
+constexpr std::string_view kVendido = "vendido:";
+
 // The live sales' units by product from desde on, for the rows seen; kept
 // per revision of the sales, appended sales fold in (in table order, so the
 // sums are those of one walk).
@@ -80,15 +82,20 @@ std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limi
 std::vector<TopP> masVendidos(const Store& s, std::string_view desde, size_t limite) {
   s.mu.AssertReadHeld();
   const std::vector<Row>& ventas = s.D.rows("ventas");
-  const std::string dia(desde);
+  const std::string nombre = std::string(kVendido) + std::string(desde);
+  bool hecho = false;
   auto v = s.derivados.obtener<VendidoDesde>(
-      s.mu, "vendido:" + dia, {"ventas"},
+      s.mu, nombre, {"ventas"},
       [&] {
+        hecho = true;
         VendidoDesde x;
-        sumarVentas(x, ventas, dia);
+        sumarVentas(x, ventas, desde);
         return x;
       },
-      [&](VendidoDesde& x) { sumarVentas(x, ventas, dia); });
+      [&](VendidoDesde& x) { sumarVentas(x, ventas, desde); });
+  // Every caller asks from a day that only moves on: the other days' sums
+  // would stay for as long as the process runs.
+  if (hecho) s.derivados.olvidar(kVendido, nombre);
   return deNetos(s.D, v->u, PeriodoVendidos{.desde = desde}, limite);
 }
 
