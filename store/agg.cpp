@@ -374,6 +374,16 @@ void sumarVenta(Agg& a, const Row& venta) {
   if (!v.empty() && !blanco(v)) a.VarMov.slot(claveDeAgg(a, vkey(prod, v))) -= q;
 }
 
+void sumarDevolucion(Agg& a, const Row& dev) {
+  if (!vigente(dev)) return;
+  if (!a.claves) return;
+  double q = n(dev, "cantidad");
+  const std::string& prod = dev.get("producto");
+  a.Devoluciones.slot(claveDeAgg(a, aggKey(prod))) += q;
+  const std::string& v = dev.get("variante");
+  if (!v.empty() && !blanco(v)) a.VarMov.slot(claveDeAgg(a, vkey(prod, v))) += q;
+}
+
 // ---- stock and prices ------------------------------------------------------
 
 double stock(const Agg& a, const Row& p) {

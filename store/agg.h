@@ -159,6 +159,9 @@ const Derivados::Partes& partesAgg();
 // its own first (a copy of the kept aggregate shares the kept one's): use it on
 // an Agg this request owns, a copy of aggVigente's included.
 void sumarVenta(Agg& a, const Row& venta);
+// The same for a live return not stored yet (Devoluciones and, for a variant,
+// VarMov): its goods count as stock again.
+void sumarDevolucion(Agg& a, const Row& devolucion);
 
 // ---- stock and prices ------------------------------------------------------
 
