@@ -386,9 +386,15 @@ void sumarDevolucion(Agg& a, const Row& dev) {
 
 // ---- stock and prices ------------------------------------------------------
 
-double stock(const Agg& a, const Row& p) {
-  std::string k = aggKey(p.get("nombre"));
-  double s = n(p, "stock_inicial");
+BaseStock baseStock(const Row& p) {
+  return BaseStock{.clave = aggKey(p.get("nombre")), .inicial = n(p, "stock_inicial")};
+}
+
+double stock(const Agg& a, const Row& p) { return stock(a, baseStock(p)); }
+
+double stock(const Agg& a, const BaseStock& b) {
+  const std::string& k = b.clave;
+  double s = b.inicial;
   s += a.Compras[k];
   s -= a.Ventas[k];
   s += a.Ajustes[k];

@@ -69,7 +69,7 @@ TEST(MasVendidos, TheStoreKeepsOnlyTheDayInForce) {
     EXPECT_EQ(nombres(masVendidos(s, desde, 16)), nombres(masVendidos(s.D, desde, 16))) << desde;
     return s.derivados.calculados() - antes;
   };
-  EXPECT_EQ(de("2025-06-01"), 1u);
+  EXPECT_EQ(de("2025-06-01"), 2u);  // the sums, and the products' names
   EXPECT_EQ(de("2025-06-01"), 0u);  // kept
   EXPECT_EQ(de("2025-06-02"), 1u);
   EXPECT_EQ(de("2025-06-02"), 0u);
