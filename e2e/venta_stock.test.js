@@ -99,7 +99,23 @@ for (const ancho of ANCHOS) {
     assert.ok(await p.locator('#vcobrar').isEnabled());
   });
 
-  for (const falla of ['catalogo', 'stock']) {
+  // A stock script made for other entries (a catalogue changed between the
+  // two fetches) counts as none.
+  const FALLAS = {
+    catalogo: (r) => r.abort(),
+    stock: (r) => r.abort(),
+    'stock de otras entradas': async (r) => {
+      const res = await r.fetch();
+      const body = (await res.text()).replace(/"E":"[0-9a-f]*"/, '"E":"0000000000000000"');
+      // As the server answers an address no longer in force: uncached.
+      const headers = { ...res.headers(), 'cache-control': 'no-store' };
+      delete headers['content-encoding'];
+      delete headers['content-length'];
+      await r.fulfill({ status: res.status(), headers, body });
+    },
+  };
+  for (const [falla, ruta] of Object.entries(FALLAS)) {
+    const patron = `**/venta/${falla.split(' ')[0]}/**`;
     test(`${ancho}px: without the ${falla} script nothing is offered and the saved cart stays`, async (t) => {
       const { srv, p } = await cajero(t, ancho);
       await p.goto(srv.url + '/venta');
@@ -107,7 +123,7 @@ for (const ancho of ANCHOS) {
       await p.locator('#vlineas .vlinea').first().waitFor();
       const guardado = await p.evaluate(() => localStorage.getItem('tvr-borrador-venta:caja'));
       assert.ok(guardado && guardado.includes('Azúcar'), guardado);
-      await p.route(`**/venta/${falla}/**`, (r) => r.abort());
+      await p.route(patron, ruta);
       await p.goto(srv.url + '/venta');
       const aviso = p.locator('#vnoesta');
       await aviso.waitFor();
@@ -116,7 +132,7 @@ for (const ancho of ANCHOS) {
       assert.equal(await p.locator('#vtiles .vtile').count(), 0);
       assert.equal(await p.evaluate(() => localStorage.getItem('tvr-borrador-venta:caja')), guardado);
       // Once the script comes again, the cart is there.
-      await p.unroute(`**/venta/${falla}/**`);
+      await p.unroute(patron);
       await p.goto(srv.url + '/venta');
       await p.locator('#vlineas .vlinea').first().waitFor();
       assert.deepEqual(await p.locator('#vlineas .vlinea .vln').allTextContents(), ['Azúcar']);

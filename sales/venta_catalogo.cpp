@@ -62,17 +62,18 @@ double seisDecimales(double v) {
   return std::round(v * 1e6) / 1e6;  // std::round: half away from zero
 }
 
-// The entries with costs, no stock and no signatures, and for each the rows
-// its stock comes from.
+// The entries with costs, no stock and no signatures, and for each what its
+// stock starts from (taken from the rows once per revision of the entries).
 struct Entradas {
   struct Filas {
-    const Row* fila = nullptr;  // the product's row, or the variant's
+    BaseStock base;  // the product's, or the variant's
     bool variante = false;
-    std::vector<const Row*> bolsas;  // in the order of the entry's bolsas
+    std::vector<BaseStock> bolsas;  // in the order of the entry's bolsas
   };
   std::vector<ProductoPagina> prods;
   std::vector<Filas> filas;  // one per entry
   std::vector<std::string> cats;
+  std::string huella;  // fingerprint of the entries' names, labels and bags, in order
 };
 
 using PorNombre = std::unordered_map<std::string, std::vector<const Row*>>;
@@ -114,13 +115,13 @@ ProductoPagina entradaProducto(const Config& c, const Row& p, const PorNombre& b
   q.servicio = esServicio(p);
   q.rev = p.get("_rev");
   q.kg = esKg(p);
-  filas.fila = &p;
+  filas.base = baseStock(p);
   if (auto it = q.kg ? bolsas.find(clavePlegada(recorta(q.nombre))) : bolsas.end();
       it != bolsas.end())
     for (const Row* b : it->second) {
       q.bolsas.push_back(
           BolsaPagina{.nombre = b->get("nombre"), .kg = num(b->get("contenido_kg"))});
-      filas.bolsas.push_back(b);
+      filas.bolsas.push_back(baseStock(*b));
     }
   q.foto = fotoURL(p.get("_foto"), true);
   std::string_view cat = recorta(p.get("categoria"));
@@ -159,10 +160,25 @@ void agregarVariantes(Entradas& e, const Data& d) {
       v.kg = false;
       v.variantes = 0;
       e.prods.push_back(std::move(v));
-      e.filas.push_back(Entradas::Filas{.fila = var, .variante = true});
+      e.filas.push_back(Entradas::Filas{.base = baseStockVar(*var), .variante = true});
       ++e.prods[i].variantes;
     }
   }
+}
+
+// What tells one list of entries from another for the stock script, which
+// gives the stock by position: names, labels and bags, in order.
+std::string huellaDe(const std::vector<ProductoPagina>& prods) {
+  std::string k;
+  for (const ProductoPagina& p : prods) {
+    k += p.nombre;
+    k += '\0';
+    k += p.etiqueta;
+    k += '\0';
+    k += std::to_string(p.bolsas.size());
+    k += '\n';
+  }
+  return fmt::format("{:016x}", std::hash<std::string>{}(k));
 }
 
 Entradas armarEntradas(const Data& d) {
@@ -189,11 +205,11 @@ Entradas armarEntradas(const Data& d) {
     e.filas.push_back(std::move(filas[i]));
   }
   agregarVariantes(e, d);
+  e.huella = huellaDe(e.prods);
   return e;
 }
 
-// The entries in force (they point into the document: valid under the lock
-// they were obtained under).
+// The entries in force.
 std::shared_ptr<const Entradas> entradasVigentes(const Store& s) {
   return s.derivados.obtener<Entradas>(s.mu, "venta:entradas", partesEntradas(),
                                        [&s] { return armarEntradas(s.D); });
@@ -239,7 +255,7 @@ std::shared_ptr<const std::vector<std::string>> firmasVigentes(
 
 // The stock of an entry as the page shows it.
 double stockEntrada(const Entradas::Filas& f, const Agg& a) {
-  return seisDecimales(f.variante ? stockVar(a, *f.fila) : stock(a, *f.fila));
+  return seisDecimales(f.variante ? stockVar(a, f.base) : stock(a, f.base));
 }
 
 void llenarStock(std::vector<ProductoPagina>& prods, const Entradas& e, const Agg& a) {
@@ -247,7 +263,7 @@ void llenarStock(std::vector<ProductoPagina>& prods, const Entradas& e, const Ag
     const Entradas::Filas& f = e.filas[i];
     prods[i].stock = stockEntrada(f, a);
     for (size_t j = 0; j < f.bolsas.size(); ++j)
-      prods[i].bolsas[j].stock = seisDecimales(stock(a, *f.bolsas[j]));
+      prods[i].bolsas[j].stock = seisDecimales(stock(a, f.bolsas[j]));
   }
 }
 
@@ -274,6 +290,7 @@ CatalogoVenta catalogoDe(const Data& d, const Entradas& e, const std::vector<std
     if (!conCosto) c.prods[i].costo = 0;
   }
   c.cats = e.cats;
+  c.huella = e.huella;
   llenarClientes(c, d);
   return c;
 }
@@ -319,52 +336,33 @@ constexpr std::string_view kAntes =
     "Object.keys(C.datos).forEach(function(k){V[k]=C.datos[k];});"
     "e.textContent=JSON.stringify(V);})(";
 constexpr std::string_view kDespues = ");\n";
-// Gives each entry of the page's data element its stock by its key (see
-// ClavesStock), adds Top and marks the stock as come (ConStock): with no
-// catalogue there it adds only those two.
+// Gives each entry of the page's data element its stock, in order, adds Top
+// and marks the stock as come (ConStock), when the entries there are the ones
+// the stock was made for (their fingerprint E): else, a catalogue of another
+// revision or none, the page offers nothing and asks for a reload.
 constexpr std::string_view kAntesStock =
-    "(function(C){var e=document.getElementById('venta-datos'),V;if(!e||!C.Stock)return;"
+    "(function(C){var e=document.getElementById('venta-datos'),V;if(!e||!Array.isArray(C.S))return;"
     "try{V=JSON.parse(e.textContent);}catch(x){return;}"
-    "var S=C.Stock,t=Object.prototype.hasOwnProperty,vistas={};"
-    "(Array.isArray(V.Prods)?V.Prods:[]).forEach(function(p){"
-    "var k=p.vp?p.n+'\\u0000'+(p.vl||''):p.n,o=t.call(vistas,k)?vistas[k]:0;vistas[k]=o+1;"
-    "if(o)k+='\\u0001'+o;var x=t.call(S,k)?S[k]:0,b=p.b||[];"
+    "if(!Array.isArray(V.Prods)||V.E!==C.E||V.Prods.length!==C.S.length)return;"
+    "V.Prods.forEach(function(p,i){var x=C.S[i],b=p.b||[];"
     "if(Array.isArray(x)){p.s=+x[0]||0;b.forEach(function(y,j){y.s=+x[j+1]||0;});}"
     "else{p.s=+x||0;b.forEach(function(y){y.s=0;});}});"
     "V.Top=C.Top;V.ConStock=true;e.textContent=JSON.stringify(V);})(";
 
-// The key the stock script finds an entry's stock under: the product's name, a
-// variant's with its label after a NUL; the second entry of one key and on
-// get their rank after a \x01 (the script counts them alike).
-class ClavesStock {
- public:
-  const std::string& de(const ProductoPagina& p) {
-    k_ = p.nombre;
-    if (p.deProducto) k_.append(1, '\0').append(p.etiqueta);
-    if (int n = vistas_[k_]++; n) k_.append(1, '\x01').append(std::to_string(n));
-    return k_;
-  }
-
- private:
-  std::unordered_map<std::string, int> vistas_;
-  std::string k_;
-};
-
-// The stock script of the entries prods: stockDe(i) is entry i's stock,
-// bolsaDe(i, j) that of its j-th bag, both already rounded.
+// The stock script of the entries prods (of fingerprint h): stockDe(i) is entry
+// i's stock, bolsaDe(i, j) that of its j-th bag, both already rounded.
 template <class S, class B>
-std::string scriptStockDe(const std::vector<ProductoPagina>& prods, S stockDe, B bolsaDe,
-                          const std::vector<std::string>& top) {
+std::string scriptStockDe(const std::vector<ProductoPagina>& prods, std::string_view h, S stockDe,
+                          B bolsaDe, const std::vector<std::string>& top) {
   std::string json;
-  json.reserve(prods.size() * 16 + 256);
+  json.reserve(prods.size() * 6 + 256);
   JsonWriter w(json, /*indent=*/false);
-  ClavesStock claves;
   w.beginObject();
-  w.key("Stock");
-  w.beginObject();
+  w.member("E", h);
+  w.key("S");
+  w.beginArray();
   for (size_t i = 0; i < prods.size(); ++i) {
     const ProductoPagina& p = prods[i];
-    w.key(claves.de(p));
     if (p.bolsas.empty()) {
       w.number(stockDe(i));
       continue;
@@ -374,7 +372,7 @@ std::string scriptStockDe(const std::vector<ProductoPagina>& prods, S stockDe, B
     for (size_t j = 0; j < p.bolsas.size(); ++j) w.number(bolsaDe(i, j));
     w.endArray();
   }
-  w.endObject();
+  w.endArray();
   w.stringList("Top", top);
   w.endObject();
   if (!w.error().empty()) json = "{}";
@@ -461,6 +459,7 @@ std::string scriptCatalogo(const CatalogoVenta& c) {
   w.stringList("cli", c.clientes);
   w.key("datos");
   w.beginObject();
+  w.member("E", c.huella);
   w.key("Prods");
   w.beginArray();
   for (const auto& p : c.prods) escribirProd(w, p);
@@ -480,7 +479,7 @@ std::string scriptCatalogo(const CatalogoVenta& c) {
 
 std::string scriptStock(const CatalogoVenta& c) {
   return scriptStockDe(
-      c.prods, [&](size_t i) { return c.prods[i].stock; },
+      c.prods, c.huella, [&](size_t i) { return c.prods[i].stock; },
       [&](size_t i, size_t j) { return c.prods[i].bolsas[j].stock; }, c.top);
 }
 
@@ -524,8 +523,8 @@ std::shared_ptr<const CatalogoScript> stockVigente(const Store& s) {
   const auto a = aggVigente(s);
   const auto& filas = e->filas;
   nuevo->js = scriptStockDe(
-      e->prods, [&](size_t i) { return stockEntrada(filas[i], *a); },
-      [&](size_t i, size_t j) { return seisDecimales(stock(*a, *filas[i].bolsas[j])); },
+      e->prods, e->huella, [&](size_t i) { return stockEntrada(filas[i], *a); },
+      [&](size_t i, size_t j) { return seisDecimales(stock(*a, filas[i].bolsas[j])); },
       nombresTop(masVendidos(s, desdeVendidos(), kTopVendidos)));
   nuevo->gz = gzipDe(nuevo->js);
   std::lock_guard<std::mutex> g(sk.mu);
@@ -541,8 +540,18 @@ ResumenCatalogo resumenCatalogo(const Store& s) {
 }
 
 ResumenCatalogo resumenCatalogo(const Data& d) {
-  Entradas e = armarEntradas(d);
-  return ResumenCatalogo{.cats = std::move(e.cats), .vacio = e.prods.empty()};
+  // As armarEntradas finds them, without the entries: a variant comes only
+  // with its product.
+  ResumenCatalogo r;
+  std::unordered_set<std::string> vistas;
+  for (const Row& p : d.rows(tabla::productos)) {
+    std::string_view cat = recorta(p.get("categoria"));
+    std::string c = cat.empty() ? std::string(kSinCategoria) : std::string(cat);
+    if (vistas.insert(c).second) r.cats.push_back(std::move(c));
+  }
+  ordenarCategorias(r.cats);
+  r.vacio = d.rows(tabla::productos).empty();
+  return r;
 }
 
 void catalogoGet(App& a, Respuesta& w, Pedido& p, const User& u) {

@@ -10,20 +10,21 @@
 //   own catalogue with every cost 0: the handler chooses the form by the role
 //   of who asks, never by the address.
 // - the stock and the best sellers, /venta/stock/<etag>.js: every entry's
-//   stock (and its bags') by entry key, and the best sellers of the last 30
-//   days; its etag is worked out from the revisions of the movements, the
-//   products and variants (the rows the stock starts from and the entries'
-//   keys), today and this process. After a sale only this one changes.
+//   stock (and its bags') in the entries' order, and the best sellers of the
+//   last 30 days; its etag is worked out from the revisions of the movements, the
+//   products and variants (the rows the stock starts from and the entries
+//   themselves), today and this process. After a sale only this one changes.
 // The page names both addresses without building either.
 //
 // The catalogue's script adds <datalist id="dl-cli"> where it stands and writes
-// its members (Prods, CliDesc) into the page's data element (#venta-datos); the
-// stock script, which runs after it, gives each entry there its stock (its
-// compact form: entry key -> stock, or [stock, bag stocks...] for an entry
-// with bags; the key is the entry's nombre, a variant's followed by a NUL and
-// its label, and the n-th entry of a key seen before gets "\x01<n>" after it)
-// and adds Top and ConStock (true). The page's own script, which runs after
-// both, reads one record as before; without either script it offers nothing.
+// its members (Prods, CliDesc, and E: a fingerprint of the entries' names,
+// labels and bags in order) into the page's data element (#venta-datos); the stock
+// script, which runs after it, carries the stock by position (S: one item per
+// entry, a number, or [stock, bag stocks...] for an entry with bags) with the
+// fingerprint of the entries it was made for (E), and when that is the page's gives
+// each entry its stock and adds Top and ConStock (true). The page's own script,
+// which runs after both, reads one record as before; without both (a script
+// that did not come, or the two of different entries) it offers nothing.
 //
 // Kept values: the entries without stock or signatures, per revision of
 // productos, variantes and the settings; their signatures once per day; the
@@ -60,6 +61,7 @@ struct CatalogoVenta {
   std::vector<std::string> top;           // the best sellers of the last 30 days
   std::vector<std::string> clientes;      // every customer's name, in byte order
   std::map<std::string, double> cliDesc;  // lower-cased name -> standing discount
+  std::string huella;                     // fingerprint of the entries' names, labels, bags
 };
 
 // The catalogue of d over its aggregate a, worked out afresh (the tests' form).

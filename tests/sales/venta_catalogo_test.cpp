@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 
 #include "sales/firma_precio.h"
 #include "sales/rutas_venta.h"
@@ -51,6 +53,34 @@ class CatalogoDeVenta : public TiendaVentas {
     LecturaGuard g(m.s.mu);
     return scriptStock(catalogoVenta(m.s.D, agg(m.s.D), true));
   }
+  // What the stock script gives each entry of the catalogue in force, by its
+  // name as the page shows it (a variant's "nombre · label"): its stock, then
+  // its bags'.
+  std::map<std::string, std::vector<double>> stockPorEntrada() {
+    std::vector<ProductoPagina> prods;
+    {
+      LecturaGuard g(m.s.mu);
+      prods = catalogoVenta(m.s.D, agg(m.s.D), true).prods;
+    }
+    const nlohmann::json j = jsonDe(keptS());
+    std::map<std::string, std::vector<double>> out;
+    const auto& st = j.at("S");
+    EXPECT_EQ(st.size(), prods.size());
+    for (size_t i = 0; i < prods.size() && i < st.size(); ++i) {
+      const std::string n =
+          prods[i].etiqueta.empty() ? prods[i].nombre : prods[i].nombre + " · " + prods[i].etiqueta;
+      if (st[i].is_array())
+        out[n] = st[i].get<std::vector<double>>();
+      else
+        out[n] = {st[i].get<double>()};
+    }
+    return out;
+  }
+  // The JSON a script hands to its function.
+  static nlohmann::json jsonDe(const std::string& js) {
+    const size_t a = js.find("})(") + 3, b = js.rfind(");");
+    return nlohmann::json::parse(js.substr(a, b - a));
+  }
   // Saves a row through the generic save as its dialog posts it.
   void guardar(std::string_view tabla, const CamposV& campos) {
     Campos f;
@@ -89,24 +119,43 @@ TEST_F(CatalogoDeVenta, KeptEqualsFreshAfterEveryChangeAndTheAddressMovesOnlyWit
   struct Paso {
     const char* nombre;
     std::function<void()> hacer;
-    bool mueve;                   // the catalogue's address changes
-    bool mueveStock;              // the stock script's address changes
-    std::string_view trozo;       // in the catalogue's script afterwards
-    std::string_view trozoStock;  // in the stock script afterwards
+    bool mueve;                                         // the catalogue's address changes
+    bool mueveStock;                                    // the stock script's address changes
+    std::string_view trozo;                             // in the catalogue's script afterwards
+    std::string_view trozoStock;                        // in the stock script afterwards
+    std::pair<std::string, std::vector<double>> stock;  // an entry's stock afterwards
   } pasos[] = {
-      {"nothing", [] {}, false, false, "{\"n\":\"Yerba\",\"c\":\"779001\",\"p\":1500,\"co\":1000,",
-       "\"Yerba\":10"},
+      {"nothing",
+       [] {},
+       false,
+       false,
+       "{\"n\":\"Yerba\",\"c\":\"779001\",\"p\":1500,\"co\":1000,",
+       "",
+       {"Yerba", {10}}},
       {"a sale takes stock",
        [&] {
          auto w = vender("cajero", {{.n = "Yerba", .q = 2, .p = 1500}});
          ASSERT_EQ(w->status(), 303);
        },
-       false, true, "{\"n\":\"Yerba\",\"c\":\"779001\",\"p\":1500,\"co\":1000,", "\"Yerba\":8"},
+       false,
+       true,
+       "{\"n\":\"Yerba\",\"c\":\"779001\",\"p\":1500,\"co\":1000,",
+       "",
+       {"Yerba", {8}}},
       {"a sale of a variant takes its stock",
-       [&] { vender("cajero", {{.n = "Remera", .q = 1, .p = 3000, .vl = "M"}}); }, false, true,
-       "\"c\":\"REM-M\",\"p\":3000,\"co\":2000,", "\"Remera\\u0000M\":2"},
-      {"the best sellers follow the sales", [] {}, false, false, "",
-       "\"Top\":[\"Yerba\",\"Remera\"]"},
+       [&] { vender("cajero", {{.n = "Remera", .q = 1, .p = 3000, .vl = "M"}}); },
+       false,
+       true,
+       "\"c\":\"REM-M\",\"p\":3000,\"co\":2000,",
+       "",
+       {"Remera · M", {2}}},
+      {"the best sellers follow the sales",
+       [] {},
+       false,
+       false,
+       "",
+       "\"Top\":[\"Yerba\",\"Remera\"]",
+       {"Maní", {5, 2}}},
       {"a price change",
        [&] {
          guardar("productos", {{"id", "1"},
@@ -118,22 +167,38 @@ TEST_F(CatalogoDeVenta, KeptEqualsFreshAfterEveryChangeAndTheAddressMovesOnlyWit
                                {"precio_manual", "1700"},
                                {"stock_inicial", "10"}});
        },
-       true, true, "{\"n\":\"Yerba\",\"c\":\"779001\",\"p\":1700,\"co\":1000,", "\"Yerba\":8"},
+       true,
+       true,
+       "{\"n\":\"Yerba\",\"c\":\"779001\",\"p\":1700,\"co\":1000,",
+       "",
+       {"Yerba", {8}}},
       {"a new product",
        [&] {
          guardar("productos", {{"nombre", "Fideos"}, {"costo", "100"}});
        },
-       true, true, "{\"n\":\"Fideos\",\"c\":\"\",\"p\":150,\"co\":100,", "\"Fideos\":0"},
+       true,
+       true,
+       "{\"n\":\"Fideos\",\"c\":\"\",\"p\":150,\"co\":100,",
+       "",
+       {"Fideos", {0}}},
       {"a new customer with a discount",
        [&] {
          guardar("clientes", {{"nombre", "Carla"}, {"descuento", "5"}});
        },
-       true, false, "\"carla\":5", ""},
+       true,
+       false,
+       "\"carla\":5",
+       "",
+       {"Remera · L", {1}}},
       {"a supplier is none of their business",
        [&] {
          guardar("proveedores", {{"nombre", "Distribuidora Sur"}});
        },
-       false, false, "", ""},
+       false,
+       false,
+       "",
+       "",
+       {"Yerba", {8}}},
   };
   for (const auto& p : pasos) {
     const std::string antes = etag(true), antesSin = etag(false), antesS = etagS();
@@ -147,14 +212,22 @@ TEST_F(CatalogoDeVenta, KeptEqualsFreshAfterEveryChangeAndTheAddressMovesOnlyWit
     EXPECT_EQ(st, frescoS()) << p.nombre;
     EXPECT_TRUE(tiene(js, p.trozo)) << p.nombre << "\n" << js;
     EXPECT_TRUE(tiene(st, p.trozoStock)) << p.nombre << "\n" << st;
+    EXPECT_EQ(stockPorEntrada()[p.stock.first], p.stock.second) << p.nombre;
+    {
+      LecturaGuard g(m.s.mu);
+      const ResumenCatalogo guardado = resumenCatalogo(m.s), fresco = resumenCatalogo(m.s.D);
+      EXPECT_EQ(guardado.cats, fresco.cats) << p.nombre;
+      EXPECT_EQ(guardado.vacio, fresco.vacio) << p.nombre;
+    }
+    // Both scripts name the same entries.
+    EXPECT_EQ(jsonDe(js).at("datos").at("E"), jsonDe(st).at("E")) << p.nombre;
     // The stock is the stock script's alone.
     EXPECT_FALSE(tiene(js, "\"s\":")) << p.nombre;
     EXPECT_FALSE(tiene(js, "\"Top\"")) << p.nombre;
   }
-  // The new price is signed for today; a bag's stock follows its loose product's.
+  // The new price is signed for today.
   EXPECT_TRUE(
       tiene(kept(true), "\"p\":1700,\"co\":1000,\"fi\":\"" + firmaPrecio("Yerba", 1700) + "\""));
-  EXPECT_TRUE(tiene(keptS(), "\"Maní\":[5,2]")) << keptS();
 }
 
 TEST_F(CatalogoDeVenta, TheDayMovesTheAddressAndTheSignatures) {
@@ -232,7 +305,8 @@ TEST_F(CatalogoDeVenta, CacheAnswers) {
   EXPECT_EQ(pedir("cajero", actual, false, "\"" + e + "\"")->status(), 304);
   w = pedirS("cajero", etagS() + ".js", true);
   EXPECT_EQ(w->get("Content-Encoding"), "gzip");
-  EXPECT_TRUE(tiene(inflar(w->escrito()), "\"Yerba\":9,"));
+  EXPECT_EQ(jsonDe(inflar(w->escrito())), jsonDe(keptS()));
+  EXPECT_EQ(stockPorEntrada()["Yerba"], std::vector<double>{9});
   // And a change of the catalogue makes its old tag stale.
   guardar("productos", {{"nombre", "Fideos"}, {"costo", "100"}});
   EXPECT_EQ(pedir("cajero", actual, false, "\"" + e + "\"")->status(), 200);
@@ -265,35 +339,51 @@ TEST(ScriptCatalogo, NamesStayTextAndTheCustomersGetTheirList) {
   EXPECT_FALSE(tiene(js, "</"));
   EXPECT_FALSE(tiene(js, "\u2028"));
   EXPECT_FALSE(tiene(js, "<svg"));
-  EXPECT_TRUE(tiene(js,
-                    "{\"cli\":[\"\\u003csvg onload=x\\u003e\",\"Ana\"],\"datos\":{\"Prods\":["
-                    "{\"n\":\"\\u003c/script\\u003e\\u003cb\\u003e\\u0026\\u2028\",\"c\":\"\","
-                    "\"p\":10,\"co\":0,\"fi\":\"\",\"sv\":false,\"v\":\"\"}],"
-                    "\"CliDesc\":{\"ana\":5}}}"))
+  EXPECT_TRUE(
+      tiene(js,
+            "{\"cli\":[\"\\u003csvg onload=x\\u003e\",\"Ana\"],\"datos\":{\"E\":\"\",\"Prods\":["
+            "{\"n\":\"\\u003c/script\\u003e\\u003cb\\u003e\\u0026\\u2028\",\"c\":\"\","
+            "\"p\":10,\"co\":0,\"fi\":\"\",\"sv\":false,\"v\":\"\"}],"
+            "\"CliDesc\":{\"ana\":5}}}"))
       << js;
   const std::string st = scriptStock(c);
   EXPECT_FALSE(tiene(st, "</"));
   EXPECT_FALSE(tiene(st, "\u2028"));
-  EXPECT_TRUE(tiene(st,
-                    "{\"Stock\":{\"\\u003c/script\\u003e\\u003cb\\u003e\\u0026\\u2028\":0},"
-                    "\"Top\":[\"\\u003c/script\\u003e\"]}"))
-      << st;
+  EXPECT_TRUE(tiene(st, "\"S\":[0],\"Top\":[\"\\u003c/script\\u003e\"]}")) << st;
 }
 
-// The page finds each entry's stock by its key: a variant's carries its label,
-// an entry with bags their stock after its own, and a key met again its rank.
-TEST(ScriptCatalogo, TheStockGoesByEntryKey) {
+// The stock goes by position, an entry with bags their stock after its own,
+// beside the fingerprint of the entries: names, labels and bags in order.
+TEST(ScriptCatalogo, TheStockGoesByPositionForTheEntriesItWasMadeFor) {
   CatalogoVenta c;
   c.prods = {ProductoPagina{.nombre = "A", .stock = 1},
              ProductoPagina{.nombre = "A", .stock = 2.5, .bolsas = {BolsaPagina{.stock = 3}}},
-             ProductoPagina{.nombre = "B", .stock = -1, .variantes = 2},
-             ProductoPagina{.nombre = "B", .stock = 4, .deProducto = 3, .etiqueta = "M"},
-             ProductoPagina{.nombre = "B", .stock = 5, .deProducto = 3, .etiqueta = "M"}};
+             ProductoPagina{.nombre = "B", .stock = -1, .variantes = 1},
+             ProductoPagina{.nombre = "B", .stock = 4, .deProducto = 3, .etiqueta = "M"}};
   c.top = {"A"};
+  c.huella = "0123456789abcdef";
   EXPECT_TRUE(tiene(scriptStock(c),
-                    "({\"Stock\":{\"A\":1,\"A\\u00011\":[2.5,3],\"B\":-1,\"B\\u0000M\":4,"
-                    "\"B\\u0000M\\u00011\":5},\"Top\":[\"A\"]});"))
+                    "({\"E\":\"0123456789abcdef\",\"S\":[1,[2.5,3],-1,4],\"Top\":[\"A\"]});"))
       << scriptStock(c);
+  EXPECT_TRUE(tiene(scriptCatalogo(c), "\"datos\":{\"E\":\"0123456789abcdef\",\"Prods\":["));
+}
+
+// The fingerprint moves with what the position of a stock depends on.
+TEST(ScriptCatalogo, TheFingerprintFollowsTheEntries) {
+  Data d;
+  d.rowsMut("productos") = {Row{{"nombre", "A"}}, Row{{"nombre", "B"}}};
+  auto huella = [&] { return catalogoVenta(d, agg(d), true).huella; };
+  const std::string h = huella();
+  EXPECT_EQ(h.size(), 16u);
+  d.rowsMut("productos")[1].set("costo", "10");
+  EXPECT_EQ(huella(), h);  // a price is none of its business
+  d.rowsMut("productos")[1].set("nombre", "C");
+  EXPECT_NE(huella(), h);
+  d.rowsMut("productos")[1].set("nombre", "B");
+  EXPECT_EQ(huella(), h);
+  d.rowsMut("variantes") = {Row{{"producto", "B"}, {"valor1", "M"}}};
+  d.rowsMut("productos")[1].set("atr1", "Talle");
+  EXPECT_NE(huella(), h);
 }
 
 }  // namespace
