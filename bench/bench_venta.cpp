@@ -17,6 +17,7 @@
 #include "store/rows.h"
 #include "store/store.h"
 #include "store/users.h"
+#include "web/app.h"
 #include "web/plantillas.h"
 
 using namespace tarvelo;
@@ -57,11 +58,14 @@ int main() {
         html.size() / 1024.0);
   }
 
-  // Kept: after each sale only the stock and the best sellers are new; the
-  // entries and their signatures stay. The script first after a sale, with
-  // the aggregate already brought up to date (bench_escritura gives /venta).
+  // Kept: after each sale only the stock script is new; the catalogue's
+  // address stays, so the browser takes it from its cache. The figures first
+  // after a sale, with the aggregate already brought up to date: the page
+  // (GET /venta: the record and the template), the stock script, and the
+  // catalogue's check (its script kept); and the bytes the browser fetches.
   Store s;
   s.D = std::move(d);
+  auto app = newApp(s, "0");
   const User u = bench::usuario("bench", "cajero");
   const std::string producto = s.D.rows("productos")[3].get("nombre");
   auto vender = [&] {
@@ -69,17 +73,45 @@ int main() {
     addRow(s.D, "ventas", Row{{"fecha", today()}, {"producto", producto}, {"cantidad", "1"}});
     s.derivados.declararAnexo("ventas");
   };
+  size_t catJs = 0, catGz = 0;
   {
     LecturaGuard g(s.mu);
-    bench::sumidero = catalogoVigente(s, false)->js.size();
+    auto c = catalogoVigente(s, false);
+    catJs = c->js.size(), catGz = c->gz.size();
+    bench::sumidero = stockVigente(s)->js.size();
   }
-  double mejor = 1e300;
+  double tPagina = 1e300, tStock = 1e300, tCat = 1e300;
+  size_t stJs = 0, stGz = 0;
+  bool mismaDireccion = true;
   for (int i = 0; i < veces; ++i) {
+    std::string antes;
+    {
+      LecturaGuard g(s.mu);
+      antes = direccionCatalogo(s, false);
+    }
     vender();
     LecturaGuard g(s.mu);
     (void)aggVigente(s);
-    mejor = std::min(
-        mejor, bench::cronometrar([&] { bench::sumidero = catalogoVigente(s, false)->gz.size(); }));
+    tPagina = std::min(tPagina, bench::cronometrar([&] {
+                         Pedido p = Pedido::desde("GET", "/venta");
+                         Respuesta w;
+                         pantallaVenta(*app, w, p, u, false);
+                         bench::sumidero = w.escrito().size();
+                       }));
+    tStock = std::min(tStock, bench::cronometrar([&] {
+                        auto st = stockVigente(s);
+                        stJs = st->js.size(), stGz = st->gz.size();
+                      }));
+    tCat = std::min(
+        tCat, bench::cronometrar([&] { bench::sumidero = catalogoVigente(s, false)->gz.size(); }));
+    mismaDireccion = mismaDireccion && direccionCatalogo(s, false) == antes;
   }
-  std::printf("catálogo guardado, primero tras una venta (agregado al día): %.1f ms\n", mejor);
+  std::printf(
+      "primero tras una venta (agregado al día): /venta %.2f ms; script de stock %.2f ms; "
+      "catálogo %.3f ms (misma dirección: %s)\n",
+      tPagina, tStock, tCat, mismaDireccion ? "sí" : "NO");
+  std::printf(
+      "catálogo %.0f KB (%.0f KB gzip), stock %.0f KB (%.1f KB gzip): tras una venta el "
+      "navegador baja %.1f KB gzip\n",
+      catJs / 1024.0, catGz / 1024.0, stJs / 1024.0, stGz / 1024.0, stGz / 1024.0);
 }

@@ -38,8 +38,7 @@ std::unordered_map<std::string, std::vector<const Row*>> variantesPorNombre(cons
   return out;
 }
 
-std::vector<ProductoPagina> productosParaLlevar(const Data& d) {
-  const Agg a = agg(d);
+std::vector<ProductoPagina> productosParaLlevar(const Data& d, const Agg& a) {
   const auto variantes = variantesPorNombre(d);
   std::vector<ProductoPagina> out;
   out.reserve(d.rows(tabla::productos).size());
@@ -72,8 +71,8 @@ std::vector<ProductoPagina> productosParaLlevar(const Data& d) {
   return out;
 }
 
-CambioData armarCambio(const Data& d, const User& u, const Row& abierta, std::string_view item,
-                       const std::vector<const Row*>& lineas) {
+CambioData armarCambio(const Data& d, const Agg& a, const User& u, const Row& abierta,
+                       std::string_view item, const std::vector<const Row*>& lineas) {
   CambioData c;
   const Config& cfg = d.config;
   c.ID = abierta.get("id");
@@ -112,18 +111,18 @@ CambioData armarCambio(const Data& d, const User& u, const Row& abierta, std::st
                                 .Elegi = !item.empty() && id == item});
   }
   if (c.Trae.size() == 1 && c.Trae.front().Disp == 1) c.Trae.front().Elegi = true;
-  c.Prods = productosParaLlevar(d);
+  c.Prods = productosParaLlevar(d, a);
   return c;
 }
 
 }  // namespace
 
 CambioData cambioData(const Data& d, const User& u, const Row& abierta, std::string_view item) {
-  return armarCambio(d, u, abierta, item, lineasDeVenta(d, abierta));
+  return armarCambio(d, agg(d), u, abierta, item, lineasDeVenta(d, abierta));
 }
 
 CambioData cambioData(const Store& s, const User& u, const Row& abierta, std::string_view item) {
-  return armarCambio(s.D, u, abierta, item, lineasDeVenta(s, abierta));
+  return armarCambio(s.D, *aggVigente(s), u, abierta, item, lineasDeVenta(s, abierta));
 }
 
 void escribirTrae(JsonWriter& w, const std::vector<CambioTrae>& trae) {

@@ -53,7 +53,7 @@ struct CambioData {
 // line to preselect (item, may be empty).
 CambioData cambioData(const Data& d, const User& u, const Row& abierta, std::string_view item);
 // The same with the sale's lines found through the index kept per revision of
-// ventas (the caller holds s.mu).
+// ventas and the stock from the kept aggregate (the caller holds s.mu).
 CambioData cambioData(const Store& s, const User& u, const Row& abierta, std::string_view item);
 
 // The lists the page script reads.

@@ -204,10 +204,12 @@ struct Validadas {
   double total = 0;
   std::vector<std::string> avisos;
 };
-Result<Validadas> validarLlevados(Data& d, std::vector<Row>& lineas, const std::string& medio,
-                                  const std::string& cliente, const User& u) {
+// ag: the stock as it stands with the goods coming back; the lines are
+// counted into it.
+Result<Validadas> validarLlevados(Data& d, Agg& ag, std::vector<Row>& lineas,
+                                  const std::string& medio, const std::string& cliente,
+                                  const User& u) {
   const Table& t = *findTable(tabla::ventas);
-  Agg ag = agg(d);
   Validadas out;
   for (Row& row : lineas) {
     row.set("fecha", today());
@@ -284,9 +286,9 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     return out;
   };
 
-  if (const Row* r = filaConToken(d, tabla::ventas, p.tok)) {
+  if (auto r = ventaConToken(s, p.tok)) {
     out.url = kLista;
-    out.warn = "Ese cambio ya estaba registrado (venta " + r->get("nro") + ").";
+    out.warn = "Ese cambio ya estaba registrado (venta " + r->nro + ").";
     return out;
   }
 
@@ -313,11 +315,15 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
 
   // The goods coming back count as stock for those going out: the return rows
   // go in before the lines are checked, and out again on a refusal.
+  // The kept aggregate is the document as this lock found it: a copy, with
+  // the returns counted in here.
+  Agg ag = *aggVigente(s);
   Deshacer undo(d, d.config);
   undo.largo(d, std::string(tabla::devoluciones));
   undo.largo(d, std::string(tabla::ventas));
   const size_t desde = d.rows(tabla::devoluciones).size();
-  for (const Traido& t : plan.traidos) addRow(d, tabla::devoluciones, filaDevolucion(t, u));
+  for (const Traido& t : plan.traidos)
+    sumarDevolucion(ag, addRow(d, tabla::devoluciones, filaDevolucion(t, u)));
   // The rows were never saved nor seen outside this lock: their ids go back
   // too, so a refusal leaves the document as the file has it.
   auto quitarDevoluciones = [&] {
@@ -325,7 +331,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
     undo.restaurar(d);
   };
 
-  Result<Validadas> val = validarLlevados(d, plan.lineas, medios.front(), cliente, u);
+  Result<Validadas> val = validarLlevados(d, ag, plan.lineas, medios.front(), cliente, u);
   if (!val.ok()) {
     quitarDevoluciones();
     return volver(val.error());

@@ -12,6 +12,8 @@ void registrarRutasVenta(App& a, Router& r) {
             [&a](Respuesta& w, Pedido& p, const User& u) { ventaGet(a, w, p, u); });
   r.guardada("GET", "/venta/catalogo/{archivo}", "",
              [&a](Respuesta& w, Pedido& p, const User& u) { catalogoGet(a, w, p, u); });
+  r.guardada("GET", "/venta/stock/{archivo}", "",
+             [&a](Respuesta& w, Pedido& p, const User& u) { stockGet(a, w, p, u); });
 }
 
 }  // namespace tarvelo

@@ -40,12 +40,20 @@ const Derivados::Partes& partesEntradas() {
   return p;
 }
 
-// What the whole catalogue reads: the entries' parts, the movements the stock
-// is made of (sales and returns also make the best sellers) and the customers.
+// What the catalogue proper reads: the entries' parts and the customers; not
+// the movements, so a sale leaves its address as it was.
 const Derivados::Partes& partesCatalogo() {
   static const Derivados::Partes p = {tabla::productos, tabla::variantes, kParteConfig,
-                                      "compras",        "ventas",         "ajustes",
-                                      "aperturas",      "devoluciones",   tabla::clientes};
+                                      tabla::clientes};
+  return p;
+}
+
+// What the stock script reads: the rows the stock starts from (products and
+// variants: the entries are its keys) and the movements it is made of; sales
+// and returns also make the best sellers.
+const Derivados::Partes& partesStock() {
+  static const Derivados::Partes p = {tabla::productos, tabla::variantes, "compras",     "ventas",
+                                      "ajustes",        "aperturas",      "devoluciones"};
   return p;
 }
 
@@ -54,17 +62,18 @@ double seisDecimales(double v) {
   return std::round(v * 1e6) / 1e6;  // std::round: half away from zero
 }
 
-// The entries with costs, no stock and no signatures, and for each the rows
-// its stock comes from.
+// The entries with costs, no stock and no signatures, and for each what its
+// stock starts from (taken from the rows once per revision of the entries).
 struct Entradas {
   struct Filas {
-    const Row* fila = nullptr;  // the product's row, or the variant's
+    BaseStock base;  // the product's, or the variant's
     bool variante = false;
-    std::vector<const Row*> bolsas;  // in the order of the entry's bolsas
+    std::vector<BaseStock> bolsas;  // in the order of the entry's bolsas
   };
   std::vector<ProductoPagina> prods;
   std::vector<Filas> filas;  // one per entry
   std::vector<std::string> cats;
+  std::string huella;  // fingerprint of the entries' names, labels and bags, in order
 };
 
 using PorNombre = std::unordered_map<std::string, std::vector<const Row*>>;
@@ -106,13 +115,13 @@ ProductoPagina entradaProducto(const Config& c, const Row& p, const PorNombre& b
   q.servicio = esServicio(p);
   q.rev = p.get("_rev");
   q.kg = esKg(p);
-  filas.fila = &p;
+  filas.base = baseStock(p);
   if (auto it = q.kg ? bolsas.find(clavePlegada(recorta(q.nombre))) : bolsas.end();
       it != bolsas.end())
     for (const Row* b : it->second) {
       q.bolsas.push_back(
           BolsaPagina{.nombre = b->get("nombre"), .kg = num(b->get("contenido_kg"))});
-      filas.bolsas.push_back(b);
+      filas.bolsas.push_back(baseStock(*b));
     }
   q.foto = fotoURL(p.get("_foto"), true);
   std::string_view cat = recorta(p.get("categoria"));
@@ -151,10 +160,25 @@ void agregarVariantes(Entradas& e, const Data& d) {
       v.kg = false;
       v.variantes = 0;
       e.prods.push_back(std::move(v));
-      e.filas.push_back(Entradas::Filas{.fila = var, .variante = true});
+      e.filas.push_back(Entradas::Filas{.base = baseStockVar(*var), .variante = true});
       ++e.prods[i].variantes;
     }
   }
+}
+
+// What tells one list of entries from another for the stock script, which
+// gives the stock by position: names, labels and bags, in order.
+std::string huellaDe(const std::vector<ProductoPagina>& prods) {
+  std::string k;
+  for (const ProductoPagina& p : prods) {
+    k += p.nombre;
+    k += '\0';
+    k += p.etiqueta;
+    k += '\0';
+    k += std::to_string(p.bolsas.size());
+    k += '\n';
+  }
+  return fmt::format("{:016x}", std::hash<std::string>{}(k));
 }
 
 Entradas armarEntradas(const Data& d) {
@@ -181,11 +205,11 @@ Entradas armarEntradas(const Data& d) {
     e.filas.push_back(std::move(filas[i]));
   }
   agregarVariantes(e, d);
+  e.huella = huellaDe(e.prods);
   return e;
 }
 
-// The entries in force (they point into the document: valid under the lock
-// they were obtained under).
+// The entries in force.
 std::shared_ptr<const Entradas> entradasVigentes(const Store& s) {
   return s.derivados.obtener<Entradas>(s.mu, "venta:entradas", partesEntradas(),
                                        [&s] { return armarEntradas(s.D); });
@@ -229,12 +253,17 @@ std::shared_ptr<const std::vector<std::string>> firmasVigentes(
   return firmas;
 }
 
+// The stock of an entry as the page shows it.
+double stockEntrada(const Entradas::Filas& f, const Agg& a) {
+  return seisDecimales(f.variante ? stockVar(a, f.base) : stock(a, f.base));
+}
+
 void llenarStock(std::vector<ProductoPagina>& prods, const Entradas& e, const Agg& a) {
   for (size_t i = 0; i < prods.size(); ++i) {
     const Entradas::Filas& f = e.filas[i];
-    prods[i].stock = seisDecimales(f.variante ? stockVar(a, *f.fila) : stock(a, *f.fila));
+    prods[i].stock = stockEntrada(f, a);
     for (size_t j = 0; j < f.bolsas.size(); ++j)
-      prods[i].bolsas[j].stock = seisDecimales(stock(a, *f.bolsas[j]));
+      prods[i].bolsas[j].stock = seisDecimales(stock(a, f.bolsas[j]));
   }
 }
 
@@ -251,17 +280,17 @@ void llenarClientes(CatalogoVenta& c, const Data& d) {
   std::sort(c.clientes.begin(), c.clientes.end());
 }
 
+// The catalogue proper: the entries without stock, signed, and the customers.
 CatalogoVenta catalogoDe(const Data& d, const Entradas& e, const std::vector<std::string>& firmas,
-                         const Agg& a, const std::vector<TopP>& top, bool conCosto) {
+                         bool conCosto) {
   CatalogoVenta c;
   c.prods = e.prods;
   for (size_t i = 0; i < c.prods.size(); ++i) {
     c.prods[i].firma = firmas[i];
     if (!conCosto) c.prods[i].costo = 0;
   }
-  llenarStock(c.prods, e, a);
   c.cats = e.cats;
-  for (const TopP& t : top) c.top.push_back(t.N);
+  c.huella = e.huella;
   llenarClientes(c, d);
   return c;
 }
@@ -273,7 +302,6 @@ void escribirProd(JsonWriter& w, const ProductoPagina& p) {
   w.member("n", p.nombre);
   w.member("c", p.codigo);
   w.memberNum("p", p.precio);
-  w.memberNum("s", p.stock);
   w.memberNum("co", p.costo);
   w.member("fi", p.firma);
   w.memberBool("sv", p.servicio);
@@ -286,7 +314,6 @@ void escribirProd(JsonWriter& w, const ProductoPagina& p) {
       w.beginObject();
       w.member("n", b.nombre);
       w.memberNum("kg", b.kg);
-      w.memberNum("s", b.stock);
       w.endObject();
     }
     w.endArray();
@@ -309,6 +336,51 @@ constexpr std::string_view kAntes =
     "Object.keys(C.datos).forEach(function(k){V[k]=C.datos[k];});"
     "e.textContent=JSON.stringify(V);})(";
 constexpr std::string_view kDespues = ");\n";
+// Gives each entry of the page's data element its stock, in order, adds Top
+// and marks the stock as come (ConStock), when the entries there are the ones
+// the stock was made for (their fingerprint E): else, a catalogue of another
+// revision or none, the page offers nothing and asks for a reload.
+constexpr std::string_view kAntesStock =
+    "(function(C){var e=document.getElementById('venta-datos'),V;if(!e||!Array.isArray(C.S))return;"
+    "try{V=JSON.parse(e.textContent);}catch(x){return;}"
+    "if(!Array.isArray(V.Prods)||V.E!==C.E||V.Prods.length!==C.S.length)return;"
+    "V.Prods.forEach(function(p,i){var x=C.S[i],b=p.b||[];"
+    "if(Array.isArray(x)){p.s=+x[0]||0;b.forEach(function(y,j){y.s=+x[j+1]||0;});}"
+    "else{p.s=+x||0;b.forEach(function(y){y.s=0;});}});"
+    "V.Top=C.Top;V.ConStock=true;e.textContent=JSON.stringify(V);})(";
+
+// The stock script of the entries prods (of fingerprint h): stockDe(i) is entry
+// i's stock, bolsaDe(i, j) that of its j-th bag, both already rounded.
+template <class S, class B>
+std::string scriptStockDe(const std::vector<ProductoPagina>& prods, std::string_view h, S stockDe,
+                          B bolsaDe, const std::vector<std::string>& top) {
+  std::string json;
+  json.reserve(prods.size() * 6 + 256);
+  JsonWriter w(json, /*indent=*/false);
+  w.beginObject();
+  w.member("E", h);
+  w.key("S");
+  w.beginArray();
+  for (size_t i = 0; i < prods.size(); ++i) {
+    const ProductoPagina& p = prods[i];
+    if (p.bolsas.empty()) {
+      w.number(stockDe(i));
+      continue;
+    }
+    w.beginArray();
+    w.number(stockDe(i));
+    for (size_t j = 0; j < p.bolsas.size(); ++j) w.number(bolsaDe(i, j));
+    w.endArray();
+  }
+  w.endArray();
+  w.stringList("Top", top);
+  w.endObject();
+  if (!w.error().empty()) json = "{}";
+  std::string js;
+  js.reserve(kAntesStock.size() + json.size() + kDespues.size());
+  js.append(kAntesStock).append(json).append(kDespues);
+  return js;
+}
 
 // A process's catalogue addresses are its own: a restart draws a new key for
 // the signatures.
@@ -328,18 +400,56 @@ Scripts& scripts() {
   return s;
 }
 
+// The last stock script (it has one form); guarded by its own mutex, which
+// calls out to nothing that locks.
+struct UltimoStock {
+  std::mutex mu;
+  std::shared_ptr<const CatalogoScript> de;
+};
+UltimoStock& ultimoStock() {
+  static UltimoStock s;
+  return s;
+}
+
+// The etag of the parts partes in force, with the day, this process and form.
+std::string etagDe(const Store& s, const Derivados::Partes& partes, std::string_view forma) {
+  std::string k = semillaProceso();
+  k += fmt::format("|{}|{}|{}", static_cast<const void*>(&s), today(), forma);
+  for (std::string_view p : partes) {
+    const Derivados::Marca m = s.derivados.marca(p);
+    k += fmt::format("|{}.{}", m.todo, m.parte);
+  }
+  return fmt::format("{:016x}", std::hash<std::string>{}(k));
+}
+
+std::vector<std::string> nombresTop(const std::vector<TopP>& top) {
+  std::vector<std::string> out;
+  out.reserve(top.size());
+  for (const TopP& t : top) out.push_back(t.N);
+  return out;
+}
+
+// Who may ask for either script.
+bool puedeVender(const User& u) {
+  return can(u.Rol, "ventas", accion::add) || can(u.Rol, "presupuestos", accion::add);
+}
+
 }  // namespace
 
 CatalogoVenta catalogoVenta(const Data& d, const Agg& a, bool conCosto) {
   const Entradas e = armarEntradas(d);
-  return catalogoDe(d, e, firmasDe(e), a, masVendidos(d, desdeVendidos(), kTopVendidos), conCosto);
+  CatalogoVenta c = catalogoDe(d, e, firmasDe(e), conCosto);
+  llenarStock(c.prods, e, a);
+  c.top = nombresTop(masVendidos(d, desdeVendidos(), kTopVendidos));
+  return c;
 }
 
 CatalogoVenta catalogoVenta(const Store& s, bool conCosto) {
   const auto e = entradasVigentes(s);
-  const auto firmas = firmasVigentes(e);
-  return catalogoDe(s.D, *e, *firmas, *aggVigente(s), masVendidos(s, desdeVendidos(), kTopVendidos),
-                    conCosto);
+  CatalogoVenta c = catalogoDe(s.D, *e, *firmasVigentes(e), conCosto);
+  llenarStock(c.prods, *e, *aggVigente(s));
+  c.top = nombresTop(masVendidos(s, desdeVendidos(), kTopVendidos));
+  return c;
 }
 
 std::string scriptCatalogo(const CatalogoVenta& c) {
@@ -349,11 +459,11 @@ std::string scriptCatalogo(const CatalogoVenta& c) {
   w.stringList("cli", c.clientes);
   w.key("datos");
   w.beginObject();
+  w.member("E", c.huella);
   w.key("Prods");
   w.beginArray();
   for (const auto& p : c.prods) escribirProd(w, p);
   w.endArray();
-  w.stringList("Top", c.top);
   w.key("CliDesc");
   w.beginObject();
   for (const auto& [k, d] : c.cliDesc) w.memberNum(k, d);
@@ -367,14 +477,14 @@ std::string scriptCatalogo(const CatalogoVenta& c) {
   return js;
 }
 
+std::string scriptStock(const CatalogoVenta& c) {
+  return scriptStockDe(
+      c.prods, c.huella, [&](size_t i) { return c.prods[i].stock; },
+      [&](size_t i, size_t j) { return c.prods[i].bolsas[j].stock; }, c.top);
+}
+
 std::string etagCatalogo(const Store& s, bool conCosto) {
-  std::string k = semillaProceso();
-  k += fmt::format("|{}|{}|{}", static_cast<const void*>(&s), today(), conCosto ? 1 : 0);
-  for (std::string_view p : partesCatalogo()) {
-    const Derivados::Marca m = s.derivados.marca(p);
-    k += fmt::format("|{}.{}", m.todo, m.parte);
-  }
-  return fmt::format("{:016x}", std::hash<std::string>{}(k));
+  return etagDe(s, partesCatalogo(), conCosto ? "1" : "0");
 }
 
 std::shared_ptr<const CatalogoScript> catalogoVigente(const Store& s, bool conCosto) {
@@ -386,7 +496,8 @@ std::shared_ptr<const CatalogoScript> catalogoVigente(const Store& s, bool conCo
   }
   auto nuevo = std::make_shared<CatalogoScript>();
   nuevo->etag = etag;
-  nuevo->js = scriptCatalogo(catalogoVenta(s, conCosto));
+  const auto e = entradasVigentes(s);
+  nuevo->js = scriptCatalogo(catalogoDe(s.D, *e, *firmasVigentes(e), conCosto));
   nuevo->gz = gzipDe(nuevo->js);
   std::lock_guard<std::mutex> g(sc.mu);
   sc.de[conCosto] = nuevo;
@@ -397,19 +508,54 @@ std::string direccionCatalogo(const Store& s, bool conCosto) {
   return "/venta/catalogo/" + etagCatalogo(s, conCosto) + ".js";
 }
 
+std::string etagStock(const Store& s) { return etagDe(s, partesStock(), "s"); }
+
+std::shared_ptr<const CatalogoScript> stockVigente(const Store& s) {
+  UltimoStock& sk = ultimoStock();
+  const std::string etag = etagStock(s);
+  {
+    std::lock_guard<std::mutex> g(sk.mu);
+    if (sk.de && sk.de->etag == etag) return sk.de;
+  }
+  auto nuevo = std::make_shared<CatalogoScript>();
+  nuevo->etag = etag;
+  const auto e = entradasVigentes(s);
+  const auto a = aggVigente(s);
+  const auto& filas = e->filas;
+  nuevo->js = scriptStockDe(
+      e->prods, e->huella, [&](size_t i) { return stockEntrada(filas[i], *a); },
+      [&](size_t i, size_t j) { return seisDecimales(stock(*a, filas[i].bolsas[j])); },
+      nombresTop(masVendidos(s, desdeVendidos(), kTopVendidos)));
+  nuevo->gz = gzipDe(nuevo->js);
+  std::lock_guard<std::mutex> g(sk.mu);
+  sk.de = nuevo;
+  return nuevo;
+}
+
+std::string direccionStock(const Store& s) { return "/venta/stock/" + etagStock(s) + ".js"; }
+
 ResumenCatalogo resumenCatalogo(const Store& s) {
   const auto e = entradasVigentes(s);
   return ResumenCatalogo{.cats = e->cats, .vacio = e->prods.empty()};
 }
 
 ResumenCatalogo resumenCatalogo(const Data& d) {
-  Entradas e = armarEntradas(d);
-  return ResumenCatalogo{.cats = std::move(e.cats), .vacio = e.prods.empty()};
+  // As armarEntradas finds them, without the entries: a variant comes only
+  // with its product.
+  ResumenCatalogo r;
+  std::unordered_set<std::string> vistas;
+  for (const Row& p : d.rows(tabla::productos)) {
+    std::string_view cat = recorta(p.get("categoria"));
+    std::string c = cat.empty() ? std::string(kSinCategoria) : std::string(cat);
+    if (vistas.insert(c).second) r.cats.push_back(std::move(c));
+  }
+  ordenarCategorias(r.cats);
+  r.vacio = d.rows(tabla::productos).empty();
+  return r;
 }
 
 void catalogoGet(App& a, Respuesta& w, Pedido& p, const User& u) {
-  if (!can(u.Rol, "ventas", accion::add) && !can(u.Rol, "presupuestos", accion::add))
-    return sinPermiso(a, w, p, &u);
+  if (!puedeVender(u)) return sinPermiso(a, w, p, &u);
   const bool conCosto = !rolSinCostos(u.Rol);
   std::shared_ptr<const CatalogoScript> c;
   std::string actual;
@@ -417,6 +563,18 @@ void catalogoGet(App& a, Respuesta& w, Pedido& p, const User& u) {
     LecturaGuard g(a.s.mu);
     actual = etagCatalogo(a.s, conCosto);
     if (!scriptAlDia(p, actual)) c = catalogoVigente(a.s, conCosto);
+  }
+  enviarScript(w, p, actual, c ? &c->js : nullptr, c ? &c->gz : nullptr);
+}
+
+void stockGet(App& a, Respuesta& w, Pedido& p, const User& u) {
+  if (!puedeVender(u)) return sinPermiso(a, w, p, &u);
+  std::shared_ptr<const CatalogoScript> c;
+  std::string actual;
+  {
+    LecturaGuard g(a.s.mu);
+    actual = etagStock(a.s);
+    if (!scriptAlDia(p, actual)) c = stockVigente(a.s);
   }
   enviarScript(w, p, actual, c ? &c->js : nullptr, c ? &c->gz : nullptr);
 }

@@ -130,14 +130,18 @@ VentaData armarVenta(const Data& d, const User& u, const ConsultaVenta& q, bool 
   ResumenCatalogo r = s ? resumenCatalogo(*s) : resumenCatalogo(d);
   v.Cats = std::move(r.cats);
   v.SinProds = r.vacio;
-  if (s) v.CatalogoURL = direccionCatalogo(*s, !rolSinCostos(u.Rol));
+  if (s) {
+    v.CatalogoURL = direccionCatalogo(*s, !rolSinCostos(u.Rol));
+    v.StockURL = direccionStock(*s);
+  }
   return v;
 }
 
 namespace {
 
 // What the page's script reads that is per request, as one JSON record; the
-// catalogue's script adds Prods, Top and CliDesc to it.
+// catalogue's script adds Prods and CliDesc to it, the stock script Stock and
+// Top.
 void escribirDatos(JsonWriter& w, const VentaData& v) {
   w.beginObject();
   w.memberBool("PrecioEditable", v.PrecioEditable);
@@ -189,6 +193,7 @@ void vistaVenta(const VentaData& v, Vista& out) {
   }
   if (!v.Comp.empty() && v.TicketOn && v.TicketAuto) out.fila("TicketAuto").set("Comp", v.Comp);
   if (!v.CatalogoURL.empty()) out.fila("Catalogo").set("URL", v.CatalogoURL);
+  if (!v.StockURL.empty()) out.fila("Stock").set("URL", v.StockURL);
   if (v.SinProds) {
     Vista& s = out.fila("SinProds").incluir("SINPRODS", "sinprods");
     s.si("CanProd", v.CanProd).si("SinCanProd", !v.CanProd);

@@ -1,7 +1,7 @@
 // The sale counter's page (GET /venta) and, in quote mode, the quote page:
-// one page record of what is per request, the catalogue (products, best
-// sellers, customers) referred to as a script kept per revision
-// (sales/venta_catalogo.h), the cart kept in the browser.
+// one page record of what is per request, the catalogue (products,
+// customers) and the stock with the best sellers referred to as two scripts
+// kept per revision (sales/venta_catalogo.h), the cart kept in the browser.
 //
 // armarVenta builds the record and touches nothing; the caller holds the
 // store's read lock. pantallaVenta holds the read lock itself from the start
@@ -26,6 +26,7 @@ namespace tarvelo {
 // The page record.
 struct VentaData {
   std::string CatalogoURL;  // the catalogue's script (sales/venta_catalogo.h); "" for none
+  std::string StockURL;     // the stock script (the same); "" for none
   bool SinProds = true;     // no product to sell
   bool CanProd = false;
   std::vector<std::string> Medios;

@@ -374,11 +374,27 @@ void sumarVenta(Agg& a, const Row& venta) {
   if (!v.empty() && !blanco(v)) a.VarMov.slot(claveDeAgg(a, vkey(prod, v))) -= q;
 }
 
+void sumarDevolucion(Agg& a, const Row& dev) {
+  if (!vigente(dev)) return;
+  if (!a.claves) return;
+  double q = n(dev, "cantidad");
+  const std::string& prod = dev.get("producto");
+  a.Devoluciones.slot(claveDeAgg(a, aggKey(prod))) += q;
+  const std::string& v = dev.get("variante");
+  if (!v.empty() && !blanco(v)) a.VarMov.slot(claveDeAgg(a, vkey(prod, v))) += q;
+}
+
 // ---- stock and prices ------------------------------------------------------
 
-double stock(const Agg& a, const Row& p) {
-  std::string k = aggKey(p.get("nombre"));
-  double s = n(p, "stock_inicial");
+BaseStock baseStock(const Row& p) {
+  return BaseStock{.clave = aggKey(p.get("nombre")), .inicial = n(p, "stock_inicial")};
+}
+
+double stock(const Agg& a, const Row& p) { return stock(a, baseStock(p)); }
+
+double stock(const Agg& a, const BaseStock& b) {
+  const std::string& k = b.clave;
+  double s = b.inicial;
   s += a.Compras[k];
   s -= a.Ventas[k];
   s += a.Ajustes[k];

@@ -160,6 +160,9 @@ const Derivados::Partes& partesAgg();
 // its own first (a copy of the kept aggregate shares the kept one's): use it on
 // an Agg this request owns, a copy of aggVigente's included.
 void sumarVenta(Agg& a, const Row& venta);
+// The same for a live return not stored yet (Devoluciones and, for a variant,
+// VarMov): its goods count as stock again.
+void sumarDevolucion(Agg& a, const Row& devolucion);
 
 // ---- stock and prices ------------------------------------------------------
 
@@ -167,6 +170,16 @@ void sumarVenta(Agg& a, const Row& venta);
 // returns + bag openings + its variants' opening stock. Services get a number
 // too; callers skip them.
 double stock(const Agg& a, const Row& producto);
+// What a stock starts from, taken once from its row, for a caller that keeps it
+// per revision of the products (or the variants): the lookup key and the
+// opening stock.
+struct BaseStock {
+  std::string clave;
+  double inicial = 0;
+};
+BaseStock baseStock(const Row& producto);
+// The same as stock(a, producto) from its base.
+double stock(const Agg& a, const BaseStock& b);
 // stock_minimo, or the setting when it is blank ("0" means no minimum).
 double stockMin(const Config& c, const Row& producto);
 // "SIN STOCK" (stock <= 0), "REPONER" (stock <= minimum) or "OK"; a service is "OK".

@@ -173,6 +173,13 @@ bool Derivados::soloAnexosDesde(std::string_view p, const Marca& m) const {
   return it == revCambio_.end() || it->second <= m.parte;
 }
 
+void Derivados::olvidar(std::string_view prefijo, std::string_view salvo) {
+  std::lock_guard<std::mutex> g(mu_);
+  for (auto* m : {&entradas_, &provisionales_})
+    for (auto it = m->lower_bound(prefijo); it != m->end() && it->first.starts_with(prefijo);)
+      it = it->first == salvo ? std::next(it) : m->erase(it);
+}
+
 uint64_t Derivados::calculados() const {
   std::lock_guard<std::mutex> g(mu_);
   return calculados_;

@@ -116,6 +116,11 @@ class Derivados {
   Marca marca(std::string_view p) const;
   bool soloAnexosDesde(std::string_view p, const Marca& m) const;
 
+  // Drops every kept value whose name begins with prefijo except the one named
+  // salvo: values of a family keyed by what no request asks for any more (a
+  // day gone by). A request that holds one keeps its copy.
+  void olvidar(std::string_view prefijo, std::string_view salvo);
+
   // How many values were computed (for tests and benchmarks).
   uint64_t calculados() const;
 

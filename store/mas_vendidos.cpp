@@ -15,6 +15,8 @@ namespace tarvelo {
 
 namespace {
 
+constexpr std::string_view kVendido = "vendido:";
+
 // The live sales' units by product from desde on, for the rows seen; kept
 // per revision of the sales, appended sales fold in (in table order, so the
 // sums are those of one walk).
@@ -40,15 +42,26 @@ bool enPeriodo(const Row& r, const PeriodoVendidos& p) {
   return f >= p.desde && (p.hasta.empty() || f <= p.hasta) && vigente(r);
 }
 
+using Plegados = std::unordered_set<std::string>;
+
+// The folded names of the products.
+Plegados plegados(const Data& d) {
+  Plegados out;
+  for (const Row& pr : d.rows("productos")) out.insert(clavePlegada(pr.get("nombre")));
+  return out;
+}
+
+// conocidos: the products' folded names when kept, else worked out here.
 template <class Mapa>
-std::vector<TopP> deNetos(const Data& d, Mapa netos, const PeriodoVendidos& p, size_t limite) {
+std::vector<TopP> deNetos(const Data& d, Mapa netos, const PeriodoVendidos& p, size_t limite,
+                          const Plegados* conocidos = nullptr) {
   for (const Row& r : d.rows("devoluciones")) {
     if (!enPeriodo(r, p)) continue;
     netos[typename Mapa::key_type(r.get("producto"))] -= num(r.get("cantidad"));
   }
-  std::unordered_set<std::string> productos;
-  if (!p.conBorrados)
-    for (const Row& pr : d.rows("productos")) productos.insert(clavePlegada(pr.get("nombre")));
+  Plegados propios;
+  if (!p.conBorrados && !conocidos) propios = plegados(d);
+  const Plegados& productos = conocidos ? *conocidos : propios;
 
   std::vector<TopP> out;
   for (const auto& [n, u] : netos)
@@ -80,16 +93,23 @@ std::vector<TopP> masVendidos(const Data& d, std::string_view desde, size_t limi
 std::vector<TopP> masVendidos(const Store& s, std::string_view desde, size_t limite) {
   s.mu.AssertReadHeld();
   const std::vector<Row>& ventas = s.D.rows("ventas");
-  const std::string dia(desde);
+  const std::string nombre = std::string(kVendido) + std::string(desde);
+  bool hecho = false;
   auto v = s.derivados.obtener<VendidoDesde>(
-      s.mu, "vendido:" + dia, {"ventas"},
+      s.mu, nombre, {"ventas"},
       [&] {
+        hecho = true;
         VendidoDesde x;
-        sumarVentas(x, ventas, dia);
+        sumarVentas(x, ventas, desde);
         return x;
       },
-      [&](VendidoDesde& x) { sumarVentas(x, ventas, dia); });
-  return deNetos(s.D, v->u, PeriodoVendidos{.desde = desde}, limite);
+      [&](VendidoDesde& x) { sumarVentas(x, ventas, desde); });
+  // Every caller asks from a day that only moves on: the other days' sums
+  // would stay for as long as the process runs.
+  if (hecho) s.derivados.olvidar(kVendido, nombre);
+  auto productos = s.derivados.obtener<Plegados>(s.mu, "productos:plegados", {"productos"},
+                                                 [&s] { return plegados(s.D); });
+  return deNetos(s.D, v->u, PeriodoVendidos{.desde = desde}, limite, productos.get());
 }
 
 }  // namespace tarvelo

@@ -4,7 +4,9 @@
 //
 // Locks: reads the document; the caller holds the store lock (read or write).
 // The Store form keeps the sales' sums per revision of the sales (the returns,
-// a short table, are taken off at each call).
+// a short table, are taken off at each call), for one desde: sums from
+// another desde replace them (its callers ask from a day that moves on); and
+// the products' folded names per revision of the products.
 #pragma once
 
 #include <cstddef>

@@ -93,9 +93,15 @@ const Row* varPorCodigo(const Data& d, std::string_view codigo) {
   return nullptr;
 }
 
-double stockVar(const Agg& a, const Row& v) {
-  return aggtxt::finito(num(v.get("stock_inicial")) +
-                        a.VarMov[vkey(v.get("producto"), varLabel(v))]);
+BaseStock baseStockVar(const Row& v) {
+  return BaseStock{.clave = vkey(v.get("producto"), varLabel(v)),
+                   .inicial = num(v.get("stock_inicial"))};
+}
+
+double stockVar(const Agg& a, const Row& v) { return stockVar(a, baseStockVar(v)); }
+
+double stockVar(const Agg& a, const BaseStock& b) {
+  return aggtxt::finito(b.inicial + a.VarMov[b.clave]);
 }
 
 double stockDe(const Data& d, const Agg& a, const Row& producto, std::string_view label) {

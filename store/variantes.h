@@ -54,6 +54,9 @@ const Row* varPorCodigo(const Data& d, std::string_view codigo);
 
 // A variant's stock: its stock_inicial plus VarMov at its identity key.
 double stockVar(const Agg& a, const Row& variante);
+// Its base (store/agg.h), and the same from it.
+BaseStock baseStockVar(const Row& variante);
+double stockVar(const Agg& a, const BaseStock& b);
 // The stock of the named variant of the product when the trimmed label names
 // an existing one, else the product's whole stock.
 double stockDe(const Data& d, const Agg& a, const Row& producto, std::string_view label);

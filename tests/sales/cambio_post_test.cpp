@@ -10,6 +10,8 @@
 #include <future>
 
 #include "sales/rutas_anular.h"
+#include "store/agg.h"
+#include "store/candado.h"
 #include "tests/sales/cambio_fixture.h"
 
 namespace tarvelo::prueba {
@@ -366,6 +368,22 @@ TEST_F(Cambio, WhatOneExchangeTakesOfAProductIsAddedUpForTheStockBlock) {
   w = postCambio("cajero", "50", devs1("50", "1"), items1("Yerba", fqty(s)),
                  {{"medio", "Efectivo"}});
   EXPECT_EQ(err(*w), "");
+}
+
+TEST_F(Cambio, AVariantBroughtBackCountsAsItsStockForTheBlock) {
+  m.s.D.config.bloquear_sin_stock = true;
+  {
+    LecturaGuard g(m.s.mu);
+    (void)aggVigente(m.s);  // kept from before the exchange, as a busy shop has it
+  }
+  // Remera · M: 3 at the start, 2 sold in line 51; one comes back.
+  auto w = postCambio("cajero", "50", devs1("51", "1"), items1("Remera · M", "3"),
+                      {{"medio", "Efectivo"}});
+  EXPECT_TRUE(err(*w).starts_with("No hay stock suficiente de \"Remera · M\"")) << err(*w);
+  w = postCambio("cajero", "50", devs1("51", "1"), items1("Remera · M", "2"),
+                 {{"medio", "Efectivo"}});
+  EXPECT_EQ(err(*w), "");
+  EXPECT_EQ(nuevas(ventas()).size(), 2u);
 }
 
 TEST_F(Cambio, ALineIsFoundByTheFirstRowWithItsId) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "store/candado.h"
+#include "store/store.h"
+
 namespace tarvelo {
 namespace {
 
@@ -52,6 +55,26 @@ TEST(MasVendidos, NetUnitsBestFirst) {
   EXPECT_EQ(nombres(masVendidos(d, "2025-05-01", 1)), (V{{"Café", 9}}));
   EXPECT_TRUE(masVendidos(d, "2025-06-01", 0).empty());
   EXPECT_TRUE(masVendidos(Data{}, "", 16).empty());
+}
+
+// The Store form answers as the document's for whichever day it is asked
+// from, and keeps the sums of the day last asked only: a process open for
+// months holds one, not one per day it has run.
+TEST(MasVendidos, TheStoreKeepsOnlyTheDayInForce) {
+  Store s;
+  s.D = tienda();
+  LecturaGuard g(s.mu);
+  auto de = [&](const char* desde) {
+    const uint64_t antes = s.derivados.calculados();
+    EXPECT_EQ(nombres(masVendidos(s, desde, 16)), nombres(masVendidos(s.D, desde, 16))) << desde;
+    return s.derivados.calculados() - antes;
+  };
+  EXPECT_EQ(de("2025-06-01"), 2u);  // the sums, and the products' names
+  EXPECT_EQ(de("2025-06-01"), 0u);  // kept
+  EXPECT_EQ(de("2025-06-02"), 1u);
+  EXPECT_EQ(de("2025-06-02"), 0u);
+  EXPECT_EQ(de("2025-06-01"), 1u);  // dropped when the next day's was made
+  EXPECT_EQ(de("2025-06-02"), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-{{%AUTOESCAPE context="HTML"}}<script type="application/json" id="venta-datos">{{Datos:x-json}}</script>{{#Catalogo}}<script src="{{URL}}"></script>{{/Catalogo}}
+{{%AUTOESCAPE context="HTML"}}<script type="application/json" id="venta-datos">{{Datos:x-json}}</script>{{#Catalogo}}<script src="{{URL}}"></script>{{/Catalogo}}{{#Stock}}<script src="{{URL}}"></script>{{/Stock}}
 {{#Mensajes}}<div id="vmsg" class="vmsg"{{#Fijo}} data-fijo="1"{{/Fijo}}><button type="button" class="vmsgx" aria-label="Cerrar" data-cerrar-msg>×</button>
 {{#Err}}<div class="err" role="alert">{{Err}}</div>{{/Err}}{{#Ok}}<div class="ok" role="status">✓ {{Msg}}{{#ConVuelto}} <span class="vvuelto">Vuelto <b>{{Vuelto:x-money}}</b></span>{{/ConVuelto}}</div>{{/Ok}}{{#Aviso}}<div class="warn">{{Aviso}}</div>{{/Aviso}}{{#Comp}}<p class="acts"><a class="bt" id="vcomp" href="/comprobante/{{Comp:u}}" target="_blank" rel="noopener">🖨 Imprimir comprobante</a>{{#Ticket}} <a class="bt" id="vticket" href="/ticket/{{Comp:u}}" target="_blank" rel="noopener">Ticket ({{Ancho}} mm)</a>{{/Ticket}}</p>{{/Comp}}
 </div>{{/Mensajes}}{{#TicketAuto}}<iframe id="vticketauto" src="/ticket/{{Comp:u}}" title="Ticket" hidden></iframe>{{/TicketAuto}}
@@ -102,9 +102,10 @@ var D=document,W=window;
 var datosEl=D.getElementById('venta-datos'),form=D.getElementById('fventa');
 if(!datosEl||!form)return;
 var V;try{V=JSON.parse(datosEl.textContent);}catch(e){return;}
-// The catalogue comes in a script of its own: without it there is nothing to
-// sell, and the cart this browser keeps stays as it is for the next load.
-if(!Array.isArray(V.Prods)){var sinCat=D.getElementById('vnoesta'),cob=D.getElementById('vcobrar');
+// The catalogue and the stock come in scripts of their own: without either
+// there is nothing to sell, and the cart this browser keeps stays as it is for
+// the next load.
+if(!Array.isArray(V.Prods)||V.ConStock!==true){var sinCat=D.getElementById('vnoesta'),cob=D.getElementById('vcobrar');
   if(sinCat){sinCat.textContent='No se pudo cargar la lista de productos. Recargá la página.';sinCat.hidden=false;}
   if(cob)cob.disabled=true;return;}
 var P=V.Prods||[],PRESU=!!V.Presu,MED=V.Medios||[],EF=MED[0]||'',CC=V.CC||'';
