@@ -1,5 +1,7 @@
 #include "store/grupo.h"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "store/store.h"
@@ -47,10 +49,28 @@ void durables(ColaEscritura& q, std::vector<EnEspera*>& lote) {
   lote.clear();
 }
 
+// The longest a leader waits for the writers the last write answered; the
+// wait is also held under a quarter of that write's time.
+constexpr auto kEsperaMaxima = std::chrono::milliseconds(60);
+
+// A leader named by the write that just ended: gives the writers it answered
+// the time to queue their next change, up to as many as it carried.
+void esperarCompaneros(ColaEscritura& q) {
+  std::unique_lock g(q.mu);
+  if (q.ultimoLote < 2) return;
+  const auto espera =
+      std::min<std::chrono::steady_clock::duration>(q.ultimaEscritura / 4, kEsperaMaxima);
+  const std::size_t meta = q.pendientes.size() + q.ultimoLote;
+  q.llegada.wait_for(g, espera,
+                     [&] { return q.pendientes.size() >= meta || q.escribiendo || q.fallo; });
+}
+
 // Writes what is queued, as the leader: bytes taken under the read lock,
 // written with none held. Ends with every writer of that write answered, or
-// with the failure handed to the next holder of the write lock.
-void liderar(Store& s, ColaEscritura& q) {
+// with the failure handed to the next holder of the write lock. A leader that
+// follows another write (trasOtra) first waits for that write's writers.
+void liderar(Store& s, ColaEscritura& q, bool trasOtra) {
+  if (trasOtra) esperarCompaneros(q);
   s.mu.RLock();
   {
     std::unique_lock g(q.mu);
@@ -64,11 +84,14 @@ void liderar(Store& s, ColaEscritura& q) {
     q.pendientes.clear();
     q.escribiendo = true;
   }
+  const auto desde = std::chrono::steady_clock::now();
   const Status e = escribirDesdeLectura(s);  // releases the read lock
   {
     std::lock_guard g(q.mu);
     q.escribiendo = false;
     if (e.ok()) {
+      q.ultimoLote = q.enVuelo.size();
+      q.ultimaEscritura = std::chrono::steady_clock::now() - desde;
       durables(q, q.enVuelo);
       if (!q.pendientes.empty())
         q.pendientes.front()->lider = true;
@@ -106,17 +129,18 @@ Status confirmarEnGrupo(Store& s, Deshacer& undo) {
     q.pendientes.push_back(&yo);
     if (!q.activa) q.activa = lidera = true;
   }
+  q.llegada.notify_one();
   // The change is in memory: the next writer may change it further while it
   // goes to the file.
   s.mu.soltarEscritura();
-  if (lidera) liderar(s, q);
+  if (lidera) liderar(s, q, false);
   for (;;) {
     std::unique_lock g(q.mu);
     q.aviso.wait(g, [&] { return yo.hecho || yo.lider; });
     if (yo.hecho) break;
     yo.lider = false;
     g.unlock();
-    liderar(s, q);
+    liderar(s, q, true);
   }
   s.mu.leerTrasEscribir();
   return yo.res;

@@ -8,7 +8,11 @@
 // in them), lets the lock go and writes them durably. Writers that arrive
 // meanwhile change memory in turn, each seeing the earlier changes, and wait;
 // when the write ends the oldest of them leads the next one, for all that
-// queued by then (as LevelDB's writers join one log write).
+// queued by then (as LevelDB's writers join one log write). Under steady load
+// the writers a write answered come straight back with their next change; the
+// next leader waits for them a little (at most a quarter of the last write's
+// time, never when that write carried one change), so that one write carries
+// both halves instead of each half waiting for a write of its own.
 //
 // Each writer is answered once the write holding its change is durable. When
 // a write fails, every change not yet durable (that write's and those queued
@@ -26,7 +30,9 @@
 // turn taken left its writers queued).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -52,6 +58,7 @@ struct EnEspera {
 struct ColaEscritura {
   std::mutex mu;  // guards everything below
   std::condition_variable aviso;
+  std::condition_variable llegada;   // a writer queued (for a leader gathering them)
   std::deque<EnEspera*> pendientes;  // in memory, in no write yet; oldest first
   std::vector<EnEspera*> enVuelo;    // in the write in progress, or in the one that failed
   bool activa = false;               // some leader will write what is queued
@@ -63,6 +70,9 @@ struct ColaEscritura {
   // The last writers refused by a failed write: (desde, hasta] and why.
   uint64_t falloDesde = 0, falloHasta = 0;
   Status falloRes;
+  // The last durable write: how many changes it carried and how long it took.
+  std::size_t ultimoLote = 0;
+  std::chrono::steady_clock::duration ultimaEscritura{};
 };
 
 // The caller holds the write lock, has made its change (recorded in undo) and
