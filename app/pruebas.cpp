@@ -46,7 +46,7 @@ void registrarRutasPrueba(App& a, Router& r) {
     User u = newUser(f.get("usuario"), f.get("nombre"), rolKey, f.get("clave"));
     u.Activo = f.get("activo") != "0";
     EscrituraGuard g(a.s.mu);
-    Deshacer undo(a.s.D, a.s.D.config);
+    Deshacer undo(a.s.D, a.s.D.Config);
     undo.usuarios(a.s.D);
     int64_t id = 0;
     for (const auto& x : a.s.D.Users) id = std::max(id, x.ID);

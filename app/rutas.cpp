@@ -16,8 +16,8 @@
 #include "sales/rutas_devolver.h"
 #include "sales/rutas_presupuestos.h"
 #include "sales/rutas_venta.h"
-#include "setup/config.h"
 #include "setup/actualizar.h"
+#include "setup/config.h"
 #include "setup/demo_rutas.h"
 #include "setup/restaurar.h"
 #include "setup/rutas.h"
@@ -37,9 +37,9 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   std::vector<RegistrarRutas> r;
   auto agregar = [&r](std::initializer_list<RegistrarRutas> l) { r.insert(r.end(), l); };
   // web: sign-in, first use, account, users, hubs, recovery, help and news
-  agregar({registrarRutasLogin, registrarRutasPrimerAdmin, registrarRutasCuenta,
-           registrarRutasUsuarios, registrarRutasHubs, registrarRutasRecuperar,
-           registrarRutasInfo});
+  agregar({registrarRutasEntrada, registrarRutasPrimerAdmin, registrarRutasCuenta,
+           registrarRutasUsuarios, registrarRutasSecciones, registrarRutasRecuperar,
+           registrarRutasAyuda});
   // tables: lists, the record dialog, save and delete
   agregar({registrarRutasTablas, registrarRutasGuardar});
   // exchange: the downloads of tables
@@ -67,7 +67,7 @@ std::vector<RegistrarRutas> rutasDelPrograma() {
   // exchange: the browser of a closed year, with the counter's quotes count and receipt
   agregar({registrarGanchosCierreVer, registrarRutasCierreVer});
   // setup: the first-run wizard
-  agregar({registrarRutasSetupAsistente});
+  agregar({registrarRutasAsistente});
   // setup: the settings page, its forms and the data file's download
   agregar({registrarRutasConfig});
   // setup: the example business and its deletion; restoring a backup

@@ -57,7 +57,7 @@ int main() {
     double s = 0;
     for (const Row& p : prods) {
       s += stock(a, p);
-      s += estado(d.config, a, p).size();
+      s += estado(d.Config, a, p).size();
     }
     sumidero = s;
   });

@@ -54,7 +54,7 @@ int main() {
 
   EscrituraGuard g(s.mu);
   auto anularUna = [&](std::string_view tabla, const std::string& id, std::string* msg) {
-    Deshacer undo(s.D, s.D.config);
+    Deshacer undo(s.D, s.D.Config);
     Result<std::string> r = anularEnMemoria(s, u, tabla, id, "bench", undo);
     if (msg) *msg = r.ok() ? *r : r.error();
     bench::sumidero = r.ok();

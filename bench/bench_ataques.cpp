@@ -49,7 +49,7 @@ Cifras medir(int puerto, std::chrono::milliseconds durante) {
 
 int main() {
   prueba::Marco m;
-  registrarRutasLogin(*m.a, *m.r);
+  registrarRutasEntrada(*m.a, *m.r);
   m.usuario("ana", "admin");
   auto srv = iniciarServidor(*m.r, "0", true);
   if (!srv.ok()) {

@@ -110,7 +110,7 @@ int main() {
   // A data file the size of the archive: its rows as a document's tables.
   {
     Data t;
-    t.tables = a.tables;
+    t.Tables = a.tables;
     t.Cambios = a.cambiosArchivados;
     t.Version = Data::kVersion;
     auto txt = encodeData(t);

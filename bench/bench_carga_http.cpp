@@ -283,7 +283,7 @@ int main(int, char** argv) {
           for (int k = 0; !parar; ++k) {
             auto t0 = Reloj::now();
             EscrituraGuard g(s.mu);
-            Deshacer undo(s.D, s.D.config);
+            Deshacer undo(s.D, s.D.Config);
             undo.largo(s.D, "clientes");
             s.D.rowsMut("clientes")
                 .push_back(Row{{"id", fmt::format("g{}-{}", i, k)},

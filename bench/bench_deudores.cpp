@@ -22,7 +22,7 @@ using bench::mejorDe;
 
 int main() {
   Data d = bench::bigShop();
-  d.config.cuenta_corriente = "Cuenta corriente";
+  d.Config.cuenta_corriente = "Cuenta corriente";
   const auto& clientes = d.rows(tabla::clientes);
   const size_t nc = clientes.size();
   size_t i = 0;

@@ -114,7 +114,7 @@ int main() {
   const Table& tv = *findTable("ventas");
 
   std::printf("one aggregate pass: %.1f ms\n",
-              mejorDe(3, [&] { sumidero = agg(s.D).claves ? 1 : 0; }));
+              mejorDe(3, [&] { sumidero = agg(s.D).Claves ? 1 : 0; }));
   const double valP = validarCompartido(s.D, tp, prods, false);
   Tiempos ip = importar(s, tp, prods, admin);
   const double netoP = ip.total - ip.backup - ip.save;

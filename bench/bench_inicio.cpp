@@ -28,7 +28,7 @@ int main() {
   Store s;
   bench::generarTienda(s.D);
   Data& d = s.D;
-  d.config.cuenta_corriente = "Cuenta corriente";
+  d.Config.cuenta_corriente = "Cuenta corriente";
   const auto& clientes = d.rows(tabla::clientes);
   size_t i = 0;
   for (Row& v : d.rowsMut(tabla::ventas)) {

@@ -51,9 +51,9 @@ int main() {
     std::printf("unexpected answer: %s\n", err.c_str());
     return 1;
   }
-  s.D.config.presu_sig = 1;
+  s.D.Config.presu_sig = 1;
   double lleno = bench::mejorDe(9, guardar);
-  if (!err.starts_with("No se pudo guardar: ") || s.D.config.presu_sig != 1) {
+  if (!err.starts_with("No se pudo guardar: ") || s.D.Config.presu_sig != 1) {
     std::printf("unexpected answer: %s\n", err.c_str());
     return 1;
   }

@@ -68,7 +68,7 @@ int cargar(const char* dir) {
     return 1;
   }
   size_t filas = 0;
-  for (const auto& [k, rows] : (*s)->D.tables) filas += rows.size();
+  for (const auto& [k, rows] : (*s)->D.Tables) filas += rows.size();
   std::printf("%f %ld %ld %zu\n", t, statusKb("VmHWM"), base, filas);
   return 0;
 }

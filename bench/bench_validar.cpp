@@ -31,7 +31,7 @@ std::vector<Row> lineas(const Data& d, size_t n) {
     out.push_back(Row{{"fecha", today()},
                       {"producto", prods[j].get("nombre")},
                       {"cantidad", "1"},
-                      {"medio", d.config.medios.empty() ? "Efectivo" : d.config.medios[0]}});
+                      {"medio", d.Config.medios.empty() ? "Efectivo" : d.Config.medios[0]}});
   }
   return out;
 }

@@ -117,13 +117,13 @@ Data bigShop(const TamanoTienda& t) {
   Gen g(20240305);
   Data d;
   d.Version = Data::kVersion;
-  d.config.negocio = "Dietética La Espiga";
-  d.config.rev = 37;
-  d.config.empresa.Razon = "La Espiga S.R.L.";
-  d.config.empresa.CUIT = "30-71234567-8";
-  d.config.empresa.IVA = "Monotributista";
-  d.config.empresa.Domicilio = "Av. Belgrano 1234, San Miguel de Tucumán";
-  d.config.sub_cat["Frutos secos"] = {"Almendras", "Nueces", "Maní"};
+  d.Config.negocio = "Dietética La Espiga";
+  d.Config.rev = 37;
+  d.Config.empresa.Razon = "La Espiga S.R.L.";
+  d.Config.empresa.CUIT = "30-71234567-8";
+  d.Config.empresa.IVA = "Monotributista";
+  d.Config.empresa.Domicilio = "Av. Belgrano 1234, San Miguel de Tucumán";
+  d.Config.sub_cat["Frutos secos"] = {"Almendras", "Nueces", "Maní"};
   int64_t seq = 0;
   auto nextId = [&] { return std::to_string(++seq); };
 
@@ -268,7 +268,7 @@ Data bigShop(const TamanoTienda& t) {
     }
   }
   // The next sale's number is past every sale's, as the counter leaves it.
-  d.config.comp_sig = nro + 1;
+  d.Config.comp_sig = nro + 1;
 
   // Other movements, in proportions a shop shows.
   struct Parte {
@@ -417,7 +417,7 @@ Data bigShop(const TamanoTienda& t) {
         rows.push_back(std::move(r));
       }
     }
-    d.config.presu_sig = static_cast<int64_t>(t.presupuestos + 1);
+    d.Config.presu_sig = static_cast<int64_t>(t.presupuestos + 1);
   }
 
   // Change log.
@@ -439,8 +439,8 @@ Data bigShop(const TamanoTienda& t) {
 
   // A saved row holds every field of its table, empty when nothing was typed.
   for (const Table& tb : tablas()) {
-    auto it = d.tables.find(tb.Key);
-    if (it == d.tables.end()) continue;
+    auto it = d.Tables.find(tb.Key);
+    if (it == d.Tables.end()) continue;
     for (Row& r : it->second)
       for (const Field& f : tb.Fields)
         if (!r.has(f.Key)) r.set(f.Key, "");

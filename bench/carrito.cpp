@@ -20,7 +20,7 @@ std::string itemsDeLaTienda(const Data& d, size_t n, double q) {
       ++j;
     if (j == prods.size()) break;
     const std::string& nombre = prods[j].get("nombre");
-    double p = price(d.config, prods[j]);
+    double p = price(d.Config, prods[j]);
     if (puestas++) out += ",";
     out += "{\"n\":\"" + nombre + "\",\"q\":" + fqty(q) + ",\"p\":" + fqty(p) +
            ",\"p0\":" + fqty(p) + ",\"f0\":\"" + firmaPrecio(nombre, p) +

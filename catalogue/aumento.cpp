@@ -154,7 +154,7 @@ std::vector<AumentoItem> planAumento(const Store& s, const AumentoParams& p) {
   const auto orden = ordenVigente(s, *findTable(tabla::productos));
   for (const Row* r : *orden) {
     if (!p.Cat.empty() && !igualPlegado(recorta(r->get("categoria")), p.Cat)) continue;
-    plan.push_back(itemAumento(s.D.config, p, *r));
+    plan.push_back(itemAumento(s.D.Config, p, *r));
   }
   return plan;
 }

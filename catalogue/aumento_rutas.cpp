@@ -76,7 +76,7 @@ void aumentoGet(App& a, Respuesta& w, Pedido& r, const User& u) {
       std::stable_partition(items.begin(), items.end(),
                             [](const AumentoItem& it) { return !it.Fuera; });
     }
-    v.setNum("Redondeo", a.s.D.config.redondeo);
+    v.setNum("Redondeo", a.s.D.Config.redondeo);
     vistaAumento(leido.p, r.query.get("valor"), catsProd(a.s.D), ver ? &items : nullptr, v);
   }
   render(a, w, r, &u, {.tpl = "aumento", .title = "Aumentar precios", .active = "aumento"}, v);
@@ -107,7 +107,7 @@ void aumentoPost(App& a, Respuesta& w, Pedido& r, const User& u) {
                    "No se cambió ningún precio: no se pudo hacer la copia de seguridad de "
                    "antes del aumento (" +
                        b.message() + ").");
-    Deshacer undo(a.s.D, a.s.D.config);
+    Deshacer undo(a.s.D, a.s.D.Config);
     hechos = aplicarAumento(a.s, p, revs, u, marcados, undo);
     if (hechos.ok()) {
       if (Status e = escribirCambio(a.s, undo, kNoSePudoGuardarArchivo); !e.ok())

@@ -25,7 +25,7 @@ std::unordered_set<std::string> categoriasDeProductos(const Data& d) {
 }
 
 bool enUso(const Data& d, const std::unordered_set<std::string>& usadas, std::string_view cat) {
-  return !subcatsDe(d.config, cat).empty() || usadas.count(clavePlegada(cat)) > 0;
+  return !subcatsDe(d.Config, cat).empty() || usadas.count(clavePlegada(cat)) > 0;
 }
 
 bool hayIgual(const std::vector<std::string>& l, std::string_view t) {
@@ -77,7 +77,7 @@ const Rubro* rubroDe(std::string_view key) {
 }
 
 bool catEnUso(const Data& d, std::string_view categoria) {
-  if (!subcatsDe(d.config, categoria).empty()) return true;
+  if (!subcatsDe(d.Config, categoria).empty()) return true;
   for (const Row& p : d.rows("productos"))
     if (igualPlegado(recorta(p.get("categoria")), categoria)) return true;
   return false;
@@ -92,7 +92,7 @@ bool subcatEnUso(const Data& d, std::string_view categoria) {
 
 void sacarCats(Data& d, const std::vector<std::string>& cats) {
   const auto usadas = categoriasDeProductos(d);
-  std::vector<std::string>& l = d.config.cat_prod;
+  std::vector<std::string>& l = d.Config.cat_prod;
   l.erase(std::remove_if(
               l.begin(), l.end(),
               [&](const std::string& c) { return hayIgual(cats, c) && !enUso(d, usadas, c); }),
@@ -101,7 +101,7 @@ void sacarCats(Data& d, const std::vector<std::string>& cats) {
 
 void elegirRubro(Data& d, std::string_view key) {
   const Rubro* nuevo = rubroDe(key);
-  Config& c = d.config;
+  Config& c = d.Config;
   if (!nuevo || c.rubro == key) return;
   if (const Rubro* viejo = rubroDe(c.rubro)) sacarCats(d, viejo->Cats);
 

@@ -154,7 +154,7 @@ std::string varsTxt(const Row& producto, const std::vector<const Row*>& variante
 std::string listaTexto(const Data& d, const Agg& a, const VariantesPorProducto& v,
                        const std::vector<const Row*>& rows, const PFilter& f,
                        std::string_view hoy) {
-  const Config& c = d.config;
+  const Config& c = d.Config;
   std::string t = "*" + empresaLines(c).front() + "*\n";
   t += "Lista de precios al " + fechaLarga(hoy) + "\n";
   std::vector<std::string> cats;
@@ -191,7 +191,7 @@ std::string listaTexto(const Data& d, const Agg& a, const VariantesPorProducto& 
 PrecData armarPrecios(const Store& s, const PFilter& f, std::string_view hoy) {
   s.mu.AssertReadHeld();
   const Data& d = s.D;
-  const Config& c = d.config;
+  const Config& c = d.Config;
   const std::shared_ptr<const Agg> a = aggVigente(s);
   const VariantesPorProducto vars(d);
   PrecData p;
@@ -286,7 +286,7 @@ void vistaPrecios(const PrecData& d, Vista& v) {
 
 void preciosGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   LecturaGuard g(a.s.mu);
-  const PFilter f = pfilter(a.s.D.config, r.query);
+  const PFilter f = pfilter(a.s.D.Config, r.query);
   const PrecData d = armarPrecios(a.s, f, today());
   Vista v;
   vistaPrecios(d, v);

@@ -94,7 +94,7 @@ std::vector<std::string> lineasCatalogo(const Empresa& e) {
 
 expSet preciosSet(const Store& s, const PFilter& f, std::string_view hoy) {
   s.mu.AssertReadHeld();
-  const Config& c = s.D.config;
+  const Config& c = s.D.Config;
   const std::shared_ptr<const Agg> a = aggVigente(s);
   const VariantesPorProducto vars(s.D);
   const std::vector<const Row*> rows = pRows(s.D, *a, f);
@@ -137,7 +137,7 @@ expSet preciosSet(const Store& s, const PFilter& f, std::string_view hoy) {
 
 std::string catalogoDatos(const Store& s, const PFilter& f, std::string_view hoy) {
   s.mu.AssertReadHeld();
-  const Config& c = s.D.config;
+  const Config& c = s.D.Config;
   const std::shared_ptr<const Agg> a = aggVigente(s);
   const VariantesPorProducto vars(s.D);
   const std::vector<const Row*> rows = pRows(s.D, *a, f);
@@ -217,7 +217,7 @@ void preciosOut(App& a, Respuesta& w, Pedido& r, const User& u) {
     return;
   }
   LecturaGuard g(a.s.mu);
-  const Config& c = a.s.D.config;
+  const Config& c = a.s.D.Config;
   const PFilter f = pfilter(c, r.query);
   const std::string hoy = today();
   if (fmt == "catalogo") {

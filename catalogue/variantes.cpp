@@ -119,7 +119,7 @@ VarData varData(const Store& s, const Agg& a, const Row& producto, std::string_v
   v.Atr1 = producto.get("atr1");
   v.Atr2 = producto.get("atr2");
   v.Foto = producto.get("_foto");
-  v.Precio = price(s.D.config, producto);
+  v.Precio = price(s.D.Config, producto);
   v.Stock = stock(a, producto);
   v.SinVar = sinVariante(s.D, a, producto);
   if (esServicio(producto))
@@ -216,7 +216,7 @@ SalidaVariantes generarVariantes(Store& s, const User& u, const PedidoGenerar& p
   if (!plan.err.empty()) return refusar(plan.err);
 
   // Nothing is refused from here on: the plan is applied whole.
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   if (nombresNuevos) {
     undo.fila(d, std::string(tabla::productos), fila);
     Row& pr = d.rowsMut(tabla::productos)[fila];
@@ -287,7 +287,7 @@ SalidaVariantes asignarStock(Store& s, const User& u, std::string_view productoI
 
   const std::string nombre = prod->get("nombre"), label = varLabel(*var);
   const size_t fp = posicion(d, tabla::productos, prod), fv = posicion(d, tabla::variantes, var);
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   undo.fila(d, std::string(tabla::productos), fp);
   undo.fila(d, std::string(tabla::variantes), fv);
   Row& pr = d.rowsMut(tabla::productos)[fp];
@@ -329,7 +329,7 @@ SalidaFoto ponerFotoVariante(Store& s, const User& u, const PedidoFoto& p) {
   }
   const std::string antes = fotoCorta(row->get("_foto")), despues = fotoCorta(p.fotoId);
   const size_t fila = posicion(d, tabla, row);
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   undo.fila(d, std::string(tabla), fila);
   Row& r = d.rowsMut(tabla)[fila];
   if (p.fotoId.empty())

@@ -62,7 +62,7 @@ Result<std::shared_ptr<const ArchivoCierre>> archivo(Store& s, const Cierre& c) 
   auto a = leerArchivo(s, c);
   if (!a.ok()) return a.status();
   std::shared_ptr<ArchivoCierre> arch = std::move(*a);
-  repararMedios(*arch, c, s.D.config);
+  repararMedios(*arch, c, s.D.Config);
   s.archivos[static_cast<int>(c.Anio)] = arch;
   return std::shared_ptr<const ArchivoCierre>(arch);
 }
@@ -93,10 +93,10 @@ std::unique_ptr<Store> vistaDeArchivo(const Store& s, const ArchivoCierre& a) {
   auto v = std::make_unique<Store>();
   v->dir = s.dir;
   v->path = s.path;
-  v->D.config = s.D.config;
+  v->D.Config = s.D.Config;
   v->D.Users = s.D.Users;
-  for (const char* t : {"productos", "clientes", "proveedores"}) v->D.prestadas[t] = &s.D.rows(t);
-  for (const auto& [k, rows] : a.tables) v->D.prestadas[k] = &rows;
+  for (const char* t : {"productos", "clientes", "proveedores"}) v->D.Prestadas[t] = &s.D.rows(t);
+  for (const auto& [k, rows] : a.tables) v->D.Prestadas[k] = &rows;
   v->D.Cambios = a.cambiosArchivados;
   return v;
 }

@@ -246,7 +246,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
 
   marca("copia previa");
   // 5: the rollback snapshot: the whole document as the file holds it.
-  Deshacer undo(s.D, s.D.config);
+  Deshacer undo(s.D, s.D.Config);
   for (const std::string& t : tablasMov()) undo.tabla(s.D, t);
   for (const char* t : {"presupuestos", "productos", "variantes", "clientes", "proveedores"})
     undo.tabla(s.D, t);
@@ -299,11 +299,11 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
   std::map<std::string, std::vector<mov>> movsCli, movsProv;
   {
     Data t;
-    t.config = s.D.config;
+    t.Config = s.D.Config;
     for (const char* m : {"productos", "clientes", "proveedores", "variantes"})
-      t.prestadas[m] = &s.D.rows(m);
+      t.Prestadas[m] = &s.D.rows(m);
     for (const auto& [k, rows] : a.tables)
-      if (k != kPresu) t.prestadas[k] = &rows;
+      if (k != kPresu) t.Prestadas[k] = &rows;
     fin = fotoSaldos(t);
     movsCli = movsDeudaCli(t);
     movsProv = movsDeudaProv(t);
@@ -470,7 +470,7 @@ Result<CierreHecho> cerrarAnio(Store& s, int64_t anio, const User& u, platform::
   {
     auto cache = std::make_shared<ArchivoCierre>(std::move(a));
     cambiarMedios(cache->tables,
-                  [&s](std::string_view m) { return corregirMedios(s.D.config, m); });
+                  [&s](std::string_view m) { return corregirMedios(s.D.Config, m); });
     CacheArchivos g(s, true);
     s.archivos[static_cast<int>(anio)] = std::move(cache);
   }

@@ -89,7 +89,7 @@ pdfDoc pdfDocDe(const Config& c, const expSet& e) {
 
 std::string pdfOf(App& a, const expSet& e) {
   a.s.mu.AssertReadHeld();
-  return makePDF(pdfDocDe(a.s.D.config, e));
+  return makePDF(pdfDocDe(a.s.D.Config, e));
 }
 
 std::string sinFormula(std::string_view text) {

@@ -284,7 +284,7 @@ class Importacion {
 
   void agregar(Row row) {
     if (esTablaMovConFecha(t_.Key) || t_.Key == tabla::ajustes) stampMov(row, u_);
-    if ((t_.Key == tabla::ventas || t_.Key == tabla::compras) && d_.config.empresa.esRI()) {
+    if ((t_.Key == tabla::ventas || t_.Key == tabla::compras) && d_.Config.empresa.esRI()) {
       auto it = productos_.find(clavePlegada(row.get("producto")));
       const Row* p = it == productos_.end() ? nullptr : &d_.rows(tabla::productos)[it->second];
       row.set("_iva", fstr(ivaProd(d_, p)));
@@ -301,7 +301,7 @@ class Importacion {
   }
 
   void categoriasNuevas() {
-    std::vector<std::string>& cats = d_.config.cat_prod;
+    std::vector<std::string>& cats = d_.Config.cat_prod;
     std::vector<std::string> nuevas;
     for (const Row& p : d_.rows(tabla::productos)) {
       std::string c(recorta(p.get("categoria")));
@@ -311,7 +311,7 @@ class Importacion {
     if (nuevas.empty()) return;
     std::string antes = unir(cats);
     cats.insert(cats.end(), nuevas.begin(), nuevas.end());
-    d_.config.rev++;
+    d_.Config.rev++;
     logCambio(d_, u_, "Configuración", "Configuración", "Categorías de producto", antes,
               unir(cats));
   }
@@ -425,7 +425,7 @@ Result<ImpRes> importarArchivoConf(Store& s, const Table& t, std::string_view by
   o.actualizar = o.actualizar && (t.Master || t.Key == tabla::variantes);
 
   EscrituraGuard lock(s.mu);
-  std::vector<Field> fields = fieldsOf(t, s.D.config);
+  std::vector<Field> fields = fieldsOf(t, s.D.Config);
   auto c = columnasDe(p->filas[0], t, fields);
   if (!c.ok()) return c.status();
 
@@ -433,7 +433,7 @@ Result<ImpRes> importarArchivoConf(Store& s, const Table& t, std::string_view by
     return Status::Io(
         "No se pudo hacer la copia de seguridad previa, así que no se importó nada: " +
         b.message());
-  Deshacer undo(s.D, s.D.config);
+  Deshacer undo(s.D, s.D.Config);
   undo.tabla(s.D, t.Key);
 
   Importacion imp(s, t, nombre, o, u, std::move(fields));

@@ -59,7 +59,7 @@ void pagina(App& a, Respuesta& w, Pedido& r, const User& u, const Table& t, cons
   {
     LecturaGuard g(a.s.mu);
     bool primero = true;
-    for (const Field& f : fieldsOf(t, a.s.D.config)) {
+    for (const Field& f : fieldsOf(t, a.s.D.Config)) {
       if (f.Key == "motivo_fecha") continue;
       Vista& c = v.fila("Col");
       c.set("Label", f.Label);
@@ -135,7 +135,7 @@ void plantillaGet(App& a, Respuesta& w, Pedido& r, const User& u, const Table& t
   if (t.Key == tabla::presupuestos || !(exporta || puedeImportar(u.Rol, t.Key)))
     return sinExportar(a, w, r, &u);
   LecturaGuard g(a.s.mu);
-  plantilla(w, t, a.s.D.config);
+  plantilla(w, t, a.s.D.Config);
 }
 
 void registrarRutasImportar(App& a, Router& r) {

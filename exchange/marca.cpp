@@ -64,7 +64,7 @@ void brand(const Config& c, pdfDoc& d) {
 
 void brand(App& a, pdfDoc& d) {
   a.s.mu.AssertReadHeld();
-  brand(a.s.D.config, d);
+  brand(a.s.D.Config, d);
 }
 
 }  // namespace tarvelo

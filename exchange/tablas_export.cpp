@@ -83,7 +83,7 @@ expSet tableSet(const Store& s, const Table& t) {
   const bool variantes = t.Key == tabla::variantes;
   const bool mov = conCargado(t.Key);
   if (ventas) columna(x, "Nº de venta", "text");
-  const std::vector<Field> campos = fieldsOf(t, s.D.config);
+  const std::vector<Field> campos = fieldsOf(t, s.D.Config);
   std::vector<std::string> kinds;
   for (const Field& f : campos) {
     const std::string_view k = kindName(f.Kind);
@@ -122,7 +122,7 @@ expSet tableSet(const Store& s, const Table& t) {
       fila.emplace_back(fhora(r->get("cargado_en")));
     }
     if (productos) {
-      fila.emplace_back(price(s.D.config, *r));
+      fila.emplace_back(price(s.D.Config, *r));
       if (esServicio(*r))
         fila.emplace_back(std::monostate{});
       else
@@ -177,8 +177,8 @@ expSet tablePDF(const Store& s, const Table& t) {
       const bool serv = esServicio(*r);
       const bool kg = esKg(*r);
       x.Filas.push_back({r->get("codigo"), r->get("nombre"), r->get("categoria"),
-                         price(s.D.config, *r), serv ? std::string("—") : qtyU(stock(*a, *r), kg),
-                         serv ? std::string("—") : qtyU(stockMin(s.D.config, *r), kg)});
+                         price(s.D.Config, *r), serv ? std::string("—") : qtyU(stock(*a, *r), kg),
+                         serv ? std::string("—") : qtyU(stockMin(s.D.Config, *r), kg)});
     }
     return x;
   }

@@ -77,24 +77,25 @@ class Instalacion {
 
  private:
   void cerrarAnterior() {
-    p_.paso("Instalando en: " + l_.P + "\nCerrando el programa si estaba abierto...", 15);
+    p_.paso("Instalando en: " + l_.carpetaPrograma + "\nCerrando el programa si estaba abierto...",
+            15);
     (void)systemctl({"stop", std::string(kUnidad)});
     (void)systemctl({"disable", std::string(kUnidad)});
     std::error_code ec;
     fs::remove(l_.unidad, ec);
     fs::remove(l_.autoarranque, ec);
-    platform::terminarProcesosDe(l_.E);
+    platform::terminarProcesosDe(l_.archivoPrograma);
     anterioresTerminados_ = true;
   }
 
   bool copiarPrograma() {
     p_.paso("Copiando archivos...", 30);
-    if (Status s = crearCarpeta(l_.P); !s.ok())
+    if (Status s = crearCarpeta(l_.carpetaPrograma); !s.ok())
       return fallar({"No pude crear la carpeta del programa: " + s.message()});
-    (void)platform::guardarCopia(l_.D, l_.E, "");
+    (void)platform::guardarCopia(l_.carpetaDatos, l_.archivoPrograma, "");
     // A new file renamed over E: a program still starting from the old one
     // keeps reading whole bytes, and E is never seen half written.
-    if (Status s = platform::escribirDurable(l_.E, op_.programa, 0755); !s.ok())
+    if (Status s = platform::escribirDurable(l_.archivoPrograma, op_.programa, 0755); !s.ok())
       return fallar({"Error al copiar el programa: " + s.message()});
     (void)platform::escribirDurable(l_.icono, op_.icono, 0644);
     return true;
@@ -102,11 +103,12 @@ class Instalacion {
 
   bool prepararDatos() {
     p_.paso("Preparando la carpeta de datos...", 50);
-    MigracionAntigua m = migrarCarpetaAntigua(l_.D);
-    if (Status s = crearCarpeta(l_.D); !s.ok())
-      return fallar({"No pude crear la carpeta de datos (" + l_.D + "): " + s.message()});
+    MigracionAntigua m = migrarCarpetaAntigua(l_.carpetaDatos);
+    if (Status s = crearCarpeta(l_.carpetaDatos); !s.ok())
+      return fallar(
+          {"No pude crear la carpeta de datos (" + l_.carpetaDatos + "): " + s.message()});
     // Only this account: the data hold the password hashes, and a kept executable is run.
-    ::chmod(l_.D.c_str(), 0700);
+    ::chmod(l_.carpetaDatos.c_str(), 0700);
     if (m.copiado)
       p_.aviso(
           "Se encontraron datos de una instalación anterior y se copiaron a la nueva ubicación.");
@@ -180,7 +182,7 @@ class Instalacion {
 
   void iniciarServidor() {
     if (arranque_ == Arranque::servicio && systemctl({"start", std::string(kUnidad)}).ok()) return;
-    (void)platform::iniciarSeparado(l_.E, {"-servidor", "-datos", l_.D});
+    (void)platform::iniciarSeparado(l_.archivoPrograma, {"-servidor", "-datos", l_.carpetaDatos});
   }
 
   void iniciar() {
@@ -199,7 +201,7 @@ class Instalacion {
     if (!op_.automatico) {
       lineas.push_back("");
       lineas.push_back("Abriendo el navegador...");
-      (void)platform::iniciarSeparado(l_.E, {"-abrir"});
+      (void)platform::iniciarSeparado(l_.archivoPrograma, {"-abrir"});
     }
     p_.fin(false, lineas);
   }
@@ -209,9 +211,9 @@ class Instalacion {
   bool fallar(const std::vector<std::string>& lineas) {
     if (op_.automatico && anterioresTerminados_) {
       std::error_code ec;
-      if (fs::exists(l_.E, ec)) {
+      if (fs::exists(l_.archivoPrograma, ec)) {
         iniciarServidor();
-        p_.aviso("Se volvió a iniciar el programa de " + l_.E +
+        p_.aviso("Se volvió a iniciar el programa de " + l_.archivoPrograma +
                  " para que el negocio siga atendiendo.");
       }
     }

@@ -57,27 +57,27 @@ Result<Lugares> lugares() {
   const std::string config = xdg("XDG_CONFIG_HOME", l.home, ".config");
   const std::string pf = env("ProgramFiles"), pd = env("ProgramData");
   if (!pf.empty() && !pd.empty()) {
-    l.P = en(pf, "Tarvelo");
-    l.D = en(pd, "Tarvelo");
+    l.carpetaPrograma = en(pf, "Tarvelo");
+    l.carpetaDatos = en(pd, "Tarvelo");
   } else {
-    l.P = datosXdg.empty() ? "" : en(datosXdg, "tarvelo");
-    l.D = dataDir();
+    l.carpetaPrograma = datosXdg.empty() ? "" : en(datosXdg, "tarvelo");
+    l.carpetaDatos = dataDir();
   }
-  if (l.P.empty() || l.P[0] != '/' || l.D.empty() || l.D[0] != '/' || config.empty() ||
-      datosXdg.empty()) {
+  if (l.carpetaPrograma.empty() || l.carpetaPrograma[0] != '/' || l.carpetaDatos.empty() ||
+      l.carpetaDatos[0] != '/' || config.empty() || datosXdg.empty()) {
     return Result<Lugares>::Fail(
         "No pude encontrar las carpetas del programa y de los datos: falta la variable HOME.");
   }
-  for (const std::string* c : {&l.P, &l.D}) {
+  for (const std::string* c : {&l.carpetaPrograma, &l.carpetaDatos}) {
     if (std::string r = caracterRechazado(*c); !r.empty()) {
       return Result<Lugares>::Fail("No puedo instalar en \"" + *c + "\": la carpeta tiene " + r +
                                    ", que los accesos directos y el arranque automático no "
                                    "admiten. Usá una carpeta sin ese carácter.");
     }
   }
-  l.E = en(l.P, "tarvelo" + std::string(platform::kSufijoEjecutable));
-  l.icono = en(l.P, kIcono);
-  l.desinstalador = en(l.P, kDesinstalador);
+  l.archivoPrograma = en(l.carpetaPrograma, "tarvelo" + std::string(platform::kSufijoEjecutable));
+  l.icono = en(l.carpetaPrograma, kIcono);
+  l.desinstalador = en(l.carpetaPrograma, kDesinstalador);
   l.unidad = en(en(config, "systemd/user"), kUnidad);
   l.autoarranque = en(en(config, "autostart"), kEntrada);
   l.menu = en(en(datosXdg, "applications"), kEntrada);

@@ -21,7 +21,7 @@ inline constexpr std::string_view kDesinstalador = "desinstalar.sh";
 inline constexpr std::string_view kIcono = "tarvelo.png";
 
 struct Lugares {
-  std::string P, D, E;
+  std::string carpetaPrograma, carpetaDatos, archivoPrograma;
   std::string icono;          // the PNG the shortcuts show, in P
   std::string desinstalador;  // desinstalar.sh in P
   std::string unidad;         // $XDG_CONFIG_HOME/systemd/user/tarvelo.service

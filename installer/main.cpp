@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
                       .icono = iconoEmbebido()};
   if (op.automatico) {
     auto l = lugares();
-    Registro r(l.ok() ? (std::filesystem::path(l->D) / kArchivoRegistro).string() : "");
+    Registro r(l.ok() ? (std::filesystem::path(l->carpetaDatos) / kArchivoRegistro).string() : "");
     instalar(r, op);
     return 0;
   }

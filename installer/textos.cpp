@@ -39,7 +39,7 @@ std::string textoUnidad(const Lugares& l) {
          "\n"
          "[Service]\n"
          "ExecStart=" +
-         comillas(l.E) + " -servidor -datos " + comillas(l.D) +
+         comillas(l.archivoPrograma) + " -servidor -datos " + comillas(l.carpetaDatos) +
          "\n"
          "Restart=on-failure\n"
          "\n"
@@ -48,13 +48,14 @@ std::string textoUnidad(const Lugares& l) {
 }
 
 std::string textoAcceso(const Lugares& l) {
-  return entrada("Tarvelo", comillas(l.E) + " -abrir",
-                 "Path=" + l.P + "\nIcon=" + l.icono + "\nCategories=Office;\n");
+  return entrada("Tarvelo", comillas(l.archivoPrograma) + " -abrir",
+                 "Path=" + l.carpetaPrograma + "\nIcon=" + l.icono + "\nCategories=Office;\n");
 }
 
 std::string textoAutoarranque(const Lugares& l) {
-  return entrada("Tarvelo (servidor)", comillas(l.E) + " -servidor -datos " + comillas(l.D),
-                 "Path=" + l.P + "\nIcon=" + l.icono + "\nNoDisplay=true\n");
+  return entrada("Tarvelo (servidor)",
+                 comillas(l.archivoPrograma) + " -servidor -datos " + comillas(l.carpetaDatos),
+                 "Path=" + l.carpetaPrograma + "\nIcon=" + l.icono + "\nNoDisplay=true\n");
 }
 
 std::string textoDesinstalador(const Lugares& l, const std::string& escritorio) {
@@ -62,7 +63,8 @@ std::string textoDesinstalador(const Lugares& l, const std::string& escritorio) 
       "#!/bin/sh\n"
       "# Desinstala Tarvelo de esta cuenta. Los datos no se borran.\n"
       "P=" +
-      comillasSh(l.P) + "\nD=" + comillasSh(l.D) + "\nE=" + comillasSh(l.E) +
+      comillasSh(l.carpetaPrograma) + "\nD=" + comillasSh(l.carpetaDatos) +
+      "\nE=" + comillasSh(l.archivoPrograma) +
       "\n"
       "UNIDAD=" +
       comillasSh(l.unidad) + "\nAUTOARRANQUE=" + comillasSh(l.autoarranque) +

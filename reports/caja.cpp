@@ -159,7 +159,7 @@ CajaData cajaData(Store& s, const Campos& query) {
   double apertura = 0;
   leerMontos(c, apertura);
 
-  const Config& cfg = s.D.config;
+  const Config& cfg = s.D.Config;
   FuenteMes fuente = fuenteMes(s, std::string_view(c.Fecha).substr(0, 7));
   c.Aviso = avisoFuente(fuente);
   const Data& d = fuente.datos();

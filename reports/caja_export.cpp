@@ -49,7 +49,7 @@ void cajaOut(App& a, Respuesta& w, Pedido& r, const User& u) {
   }
   LecturaGuard g(a.s.mu);
   const CajaData d = cajaData(a.s, r.query);
-  send(a, w, fmt, cajaSet(a.s.D.config, d));
+  send(a, w, fmt, cajaSet(a.s.D.Config, d));
 }
 
 }  // namespace tarvelo

@@ -77,7 +77,7 @@ ContadorData contadorData(Store& s, std::string_view mesPedido) {
   const std::string hoy = today();
   c.Mes = esMes(mesPedido) ? std::string(mesPedido) : hoy.substr(0, 7);
   c.MesLabel = mesLabel(c.Mes);
-  const Config& cfg = s.D.config;
+  const Config& cfg = s.D.Config;
   c.CC = cfg.cuenta_corriente;
   for (platform::TimePoint t : mesesAtras(platform::now(), 24)) {
     std::string m = mesDe(t);
@@ -327,7 +327,7 @@ void contadorOut(App& a, Respuesta& w, Pedido& r, const User& u) {
   }
   LecturaGuard g(a.s.mu);
   ContadorData c = contadorData(a.s, r.query.get("mes"));
-  send(a, w, fmt, contadorSet(c, a.s.D.config));
+  send(a, w, fmt, contadorSet(c, a.s.D.Config));
 }
 
 }  // namespace tarvelo

@@ -73,7 +73,7 @@ Cuenta cuentaMovs(const Data& d, std::string_view nombre) {
       break;
     }
   }
-  return cuentaMovs(d.config, m, cliente);
+  return cuentaMovs(d.Config, m, cliente);
 }
 
 namespace {
@@ -267,7 +267,7 @@ void cuentaCliente(App& a, Respuesta& w, Pedido& r, const User& u) {
     w.texto(200, "application/pdf", cuentaPDF(a, guardado, cu, today()));
     return;
   }
-  const std::string texto = textoCuenta(d.config, guardado, cu.Saldo);
+  const std::string texto = textoCuenta(d.Config, guardado, cu.Saldo);
   const WALink wa = waLink(cliente->get("whatsapp"), texto);
   Vista v;
   v.set("Nombre", guardado).set("WA", wa.URL).set("Texto", texto).set("PDF", enlacePDF(guardado));

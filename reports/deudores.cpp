@@ -23,7 +23,7 @@ DeudoresData deudoresData(const Data& d, bool atrasados, const std::string& hoy)
   DeudoresData out;
   out.Atrasados = atrasados;
   out.DeudaDias =
-      d.config.deuda_dias <= 0 ? 30 : int(std::min<int64_t>(d.config.deuda_dias, 1 << 30));
+      d.Config.deuda_dias <= 0 ? 30 : int(std::min<int64_t>(d.Config.deuda_dias, 1 << 30));
   const Agg a = agg(d);
   // both lists lay the balances on the same movements: gather them once
   const auto deudas = movsDeudaCli(d);
@@ -50,7 +50,7 @@ DeudoresData deudoresData(const Data& d, bool atrasados, const std::string& hoy)
     if (!vistos.insert(clave).second) continue;
     auto it = movs.find(clave);
     const double saldo =
-        saldoCuenta(d.config, it == movs.end() ? kSinMovs : it->second, primero[clave]);
+        saldoCuenta(d.Config, it == movs.end() ? kSinMovs : it->second, primero[clave]);
     if (saldo <= kDeudaMinima) continue;
     const std::string k = aggKey(nombre);
     if (atrasados && !viejos.count(k)) continue;
@@ -58,7 +58,7 @@ DeudoresData deudoresData(const Data& d, bool atrasados, const std::string& hoy)
     row.Nombre = nombre;
     row.PDF = "/clientes/cuenta?pdf=1&nombre=" + escaparQuery(nombre);
     row.Cuenta = "/clientes/cuenta?nombre=" + escaparQuery(nombre);
-    row.Texto = textoCuenta(d.config, nombre, saldo);
+    row.Texto = textoCuenta(d.Config, nombre, saldo);
     row.Saldo = saldo;
     const WALink wa = waLink(c->get("whatsapp"), row.Texto);
     row.WA = wa.URL;

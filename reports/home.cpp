@@ -53,8 +53,8 @@ struct ResumenHome {
 ResumenHome resumirHome(const Data& d, const Agg& ag) {
   ResumenHome r;
   for (const Row& p : d.rows("productos")) {
-    if (aPerdida(d.config, p)) ++r.APerdida;
-    if (estado(d.config, ag, p) != "OK") {
+    if (aPerdida(d.Config, p)) ++r.APerdida;
+    if (estado(d.Config, ag, p) != "OK") {
       ++r.Reponer;
       if (r.ReponerNombres.size() < kNombresReponer)
         r.ReponerNombres.push_back(p.get("nombre") + " (" + qtyU(stock(ag, p), esKg(p)) + ")");
@@ -108,8 +108,8 @@ void resumir(ResumenKept& k, const Data& d, const Agg& ag, bool fresco) {
   const std::vector<Row>& vs = d.rows("proveedores");
   auto producto = [&](size_t i) {
     const Row& p = ps[i];
-    k.perdida[i] = aPerdida(d.config, p);
-    k.reponer[i] = estado(d.config, ag, p) != "OK";
+    k.perdida[i] = aPerdida(d.Config, p);
+    k.reponer[i] = estado(d.Config, ag, p) != "OK";
   };
   auto saldo = [&](const std::vector<Row>& filas, size_t i, bool esProv) {
     const std::string key = aggKey(filas[i].get("nombre"));
@@ -209,9 +209,9 @@ HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const Cif
   if (can(r, "proveedores", accion::view)) h.LinkProv = "/t/proveedores?filtro=debo";
   if (can(r, "productos", accion::view)) h.LinkRep = "/t/productos?filtro=reponer";
 
-  h.CopiaFalta = h.Admin && blanco(d.config.backup_extra);
+  h.CopiaFalta = h.Admin && blanco(d.Config.backup_extra);
 
-  h.PasoCfg = !d.config.negocio.empty() && d.config.negocio != "Mi Negocio";
+  h.PasoCfg = !d.Config.negocio.empty() && d.Config.negocio != "Mi Negocio";
   h.PasoProd = !d.rows("productos").empty();
   h.PasoVenta = !d.rows("ventas").empty();
   h.Guia = !(h.PasoCfg && h.PasoProd && h.PasoVenta);
@@ -227,8 +227,8 @@ HomeData armarHome(const Data& d, const User& u, std::string_view hoy, const Cif
   if (h.VerHoy) h.VendidoHoy = cf.netas(T, T);
   if (h.VerPlata) h.VendidoMes = cf.netas(M + "-01", M + "-31");
 
-  h.DeudaDias = diasDe(d.config.deuda_dias, 30);
-  h.VenceDias = diasDe(d.config.vence_dias, 7);
+  h.DeudaDias = diasDe(d.Config.deuda_dias, 30);
+  h.VenceDias = diasDe(d.Config.vence_dias, 7);
   if (vs.atrasados) {
     h.CliViejos = clientesAtrasados(*cf.impagosCli(), h.DeudaDias, T);
     for (const DeudaVieja& x : h.CliViejos) h.CliViejosTot += x.Atraso;
@@ -286,7 +286,7 @@ const Lado kLadoProv{true, "proveedores", "compras", {{"pagos", "proveedor"}}};
 // The movements of the rows of the sales (purchases) not seen yet, as
 // movsDeudaCli (movsDeudaProv) takes them; the keys they name go to tocadas.
 void movsNuevos(const Lado& l, ImpagosKept& m, const Data& d, std::set<std::string>* tocadas) {
-  const std::string& cc = d.config.cuenta_corriente;
+  const std::string& cc = d.Config.cuenta_corriente;
   const std::vector<Row>& filas = d.rows(l.mov);
   size_t& vistas = m.vistas[std::string(l.mov)];
   for (size_t i = vistas; i < filas.size(); ++i) {
@@ -340,7 +340,7 @@ std::optional<Impagos> impagoDe(const Lado& l, const ImpagosKept& m, const Data&
     movs.insert(movs.end(), ms.begin(), ms.end());
   }
   return Impagos{
-      .Nombre = c.get("nombre"), .Saldo = saldo, .Plazo = plazo, .movs = impagos(movs, saldo)};
+      .Nombre = c.get("nombre"), .Saldo = saldo, .Plazo = plazo, .Movs = impagos(movs, saldo)};
 }
 
 ImpagosKept impagosNuevos(const Lado& l, const Store& s) {

@@ -88,14 +88,14 @@ MermaData mermaData(const Data& d, const Campos& q) {
   for (const auto& [k, v] : porConc) m.PorConc.push_back({k, v});
   std::stable_sort(m.PorConc.begin(), m.PorConc.end(),
                    [](const KV& a, const KV& b) { return a.V > b.V; });
-  for (const std::string& c : d.config.conceptos) concs.insert(c);
+  for (const std::string& c : d.Config.conceptos) concs.insert(c);
   m.Productos = ordenados(prods);
   m.Conceptos = ordenados(concs);
   m.Usuarios = ordenados(usus);
   return m;
 }
 
-std::string mermaSub(const MermaData& m) {
+std::string subtituloMerma(const MermaData& m) {
   std::string s;
   if (!m.Desde.empty() && !m.Hasta.empty())
     s = "Del " + fechaDMY(m.Desde) + " al " + fechaDMY(m.Hasta);
@@ -115,7 +115,7 @@ expSet mermaSet(const MermaData& m) {
   expSet e;
   e.Archivo = "auditoria_merma";
   e.Titulo = "Auditoría de merma";
-  e.Sub = mermaSub(m);
+  e.Sub = subtituloMerma(m);
   e.Cols = {"Fecha",  "Usuario", "Producto", "Cantidad",
             "Unidad", "Tipo",    "Concepto", "Valor perdido"};
   e.Tipos = {"text", "text", "text", "num", "text", "text", "text", "money"};

@@ -48,7 +48,7 @@ struct MermaData {
 MermaData mermaData(const Data& d, const Campos& query);
 // "Del 01/03/2025 al 31/03/2025", "Desde el ...", "Hasta el ...", "Todas las
 // fechas", then " · Producto: x" and so on for the filters set.
-std::string mermaSub(const MermaData& m);
+std::string subtituloMerma(const MermaData& m);
 expSet mermaSet(const MermaData& m);
 
 void merma(App& a, Respuesta& w, Pedido& r, const User& u);

@@ -42,8 +42,8 @@ std::string ultimoDia(std::string_view mes) {
 // A month's categories of products sold, with their subcategories.
 struct Cat {
   double V = 0;
-  bool conSubs = false;
-  std::map<std::string, double> subs;
+  bool ConSubs = false;
+  std::map<std::string, double> Subs;
 };
 
 std::vector<KV> porMonto(const std::map<std::string, double>& m) {
@@ -70,7 +70,7 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
   p.MesLabel = mesLabel(p.Mes);
   for (platform::TimePoint t : mesesAtras(platform::now(), 12)) p.Meses.push_back(mesDe(t));
   const Data& vivo = s.D;
-  const Config& cfg = vivo.config;
+  const Config& cfg = vivo.Config;
 
   // One map per request: the first product of each case-folded name.
   std::unordered_map<std::string, const Row*> prods;
@@ -176,8 +176,8 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
       double t = num(v.get("total"));
       c.V += t;
       if (!sub.empty()) {
-        c.conSubs = true;
-        c.subs[sub] += t;
+        c.ConSubs = true;
+        c.Subs[sub] += t;
       }
     }
   }
@@ -197,7 +197,7 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
       Cat& c = cats[categoria(producto(dv.get("producto")), sub)];
       double m = num(dv.get("monto"));
       c.V -= m;
-      if (!sub.empty() && c.conSubs) c.subs[sub] -= m;
+      if (!sub.empty() && c.ConSubs) c.Subs[sub] -= m;
     }
   }
   for (const auto& [k, v] : devPorMedio(devs)) medios[k] -= v;
@@ -263,7 +263,7 @@ PanelData panelData(Store& s, std::string_view mesPedido, std::string_view rol) 
     t.Serv = pr && esServicio(*pr);
   }
 
-  for (const auto& [n, c] : cats) p.PorCatProd.push_back({n, c.V, porMonto(c.subs)});
+  for (const auto& [n, c] : cats) p.PorCatProd.push_back({n, c.V, porMonto(c.Subs)});
   std::stable_sort(p.PorCatProd.begin(), p.PorCatProd.end(),
                    [](const CatVenta& x, const CatVenta& y) { return x.V > y.V; });
 

@@ -105,9 +105,9 @@ Result<std::string> anularVenta(Store& s, const User& u, const VentaHallada& h,
 
   // Not rowsMut: a shop without returns must not gain an empty table, which a
   // failed save's undo would leave behind in memory.
-  const auto itDevs = d.tables.find(kDevoluciones);
+  const auto itDevs = d.Tables.find(kDevoluciones);
   std::vector<Row> sinDevs;
-  std::vector<Row>& devs = itDevs == d.tables.end() ? sinDevs : itDevs->second;
+  std::vector<Row>& devs = itDevs == d.Tables.end() ? sinDevs : itDevs->second;
   int devAnuladas = 0;
   for (const Row* dv : vivas) {
     if (!anuladas.count(dv->get("venta_id"))) continue;
@@ -174,7 +174,7 @@ std::string anularFila(Store& s, const User& u, const std::string& tabla, size_t
   std::string msg = fmt::format("Compra anulada: {} de \"{}\" salieron del stock.",
                                 qtyU(num(r.get("cantidad")), kg), item);
   const std::string total = money(num(r.get("total")));
-  if (igualPlegado(r.get("medio"), d.config.cuenta_corriente))
+  if (igualPlegado(r.get("medio"), d.Config.cuenta_corriente))
     msg += " Ya no le debés esos " + total + " a " + r.get("proveedor") + ".";
   else
     msg += " Los " + total + " dejan de contar como salida de la caja.";
@@ -231,7 +231,7 @@ Result<std::string> anularEnMemoria(Store& s, const User& u, std::string_view ta
 Result<std::string> anularMovimiento(Store& s, const User& u, std::string_view tabla,
                                      std::string_view id, std::string_view motivo) {
   s.mu.AssertWriteHeld();
-  Deshacer undo(s.D, s.D.config);
+  Deshacer undo(s.D, s.D.Config);
   Result<std::string> r = anularEnMemoria(s, u, tabla, id, motivo, undo);
   if (!r.ok()) return r;
   if (Status e = escribirCambio(s, undo); !e.ok()) return e;

@@ -64,7 +64,7 @@ AbrirResp abrir(Store& s, const User& u, std::string_view bolsa, Deshacer* undo)
   if (const Row* p = val::producto(d, nombreSuelto)) {
     r.suelto = p->get("nombre");
     r.s = stock(despues, *p);
-    r.p = price(d.config, *p);
+    r.p = price(d.Config, *p);
     r.v = p->get("_rev");
     r.fi = firmaPrecio(r.suelto, r.p);
   }
@@ -113,7 +113,7 @@ void bolsaAbrir(App& a, Respuesta& w, Pedido& req, const User& u) {
   AbrirResp r;
   {
     EscrituraGuard g(a.s.mu);
-    Deshacer undo(a.s.D, a.s.D.config);
+    Deshacer undo(a.s.D, a.s.D.Config);
     r = abrir(a.s, u, bolsa, &undo);
     if (r.ok)
       if (Status e = escribirCambio(a.s, undo); !e.ok()) r = rechazo(e.message());

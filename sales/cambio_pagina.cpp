@@ -44,7 +44,7 @@ std::vector<ProductoPagina> productosParaLlevar(const Data& d, const Agg& a) {
   out.reserve(d.rows(tabla::productos).size());
   for (const Row& p : d.rows(tabla::productos)) {
     const std::string& nombre = p.get("nombre");
-    const double precio = price(d.config, p);
+    const double precio = price(d.Config, p);
     auto it = variantes.find(clavePlegada(recorta(nombre)));
     if (it == variantes.end()) {
       out.push_back(ProductoPagina{.nombre = nombre,
@@ -74,7 +74,7 @@ std::vector<ProductoPagina> productosParaLlevar(const Data& d, const Agg& a) {
 CambioData armarCambio(const Data& d, const Agg& a, const User& u, const Row& abierta,
                        std::string_view item, const std::vector<const Row*>& lineas) {
   CambioData c;
-  const Config& cfg = d.config;
+  const Config& cfg = d.Config;
   c.ID = abierta.get("id");
   c.Nro = abierta.get("nro");
   c.Fecha = dmy(abierta.get("fecha"));
@@ -196,7 +196,7 @@ void cambioGet(App& a, Respuesta& w, Pedido& r, const User& u) {
   const Data& d = a.s.D;
   const Row* abierta = ventaPorId(a.s, r.query.get("id"));
   if (!abierta) return noEsta(a, w, r, &u);
-  if (Status no = cambioNoSe(d.config, u, *abierta); !no.ok())
+  if (Status no = cambioNoSe(d.Config, u, *abierta); !no.ok())
     return redir(w, r, "/t/ventas", "", no.message());
   CambioData c = cambioData(a.s, u, *abierta, r.query.get("item"));
   Vista v;

@@ -176,7 +176,7 @@ Status leerLlevados(const Data& d, const std::vector<CambioItem>& items, double 
       resto -= y;
     }
     if (resto > kCasiCero)
-      plan.lineas.push_back(lineaLlevada(mov, resto, price(d.config, *prod), descHoy));
+      plan.lineas.push_back(lineaLlevada(mov, resto, price(d.Config, *prod), descHoy));
   }
   if (plan.lineas.empty())
     return Status::Invalid(
@@ -294,10 +294,10 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
 
   const Row* abierta = ventaPorId(s, p.id);
   if (!abierta) return aLista("Esa venta ya no existe: puede que otra persona la haya borrado.");
-  if (Status no = cambioNoSe(d.config, u, *abierta); !no.ok()) return aLista(no.message());
+  if (Status no = cambioNoSe(d.Config, u, *abierta); !no.ok()) return aLista(no.message());
   // A copy: the sale's rows move once the new lines are appended.
   const Row venta = *abierta;
-  const Config cfg = d.config;
+  const Config cfg = d.Config;
   const std::vector<std::string> medios = mediosOK(cfg);
   if (medios.empty()) return volver("No hay medios de pago cargados: revisalos en Configuración.");
 
@@ -318,7 +318,7 @@ CambioHecho cambiar(Store& s, const PedidoCambio& p, const User& u) {
   // The kept aggregate is the document as this lock found it: a copy, with
   // the returns counted in here.
   Agg ag = *aggVigente(s);
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   undo.largo(d, std::string(tabla::devoluciones));
   undo.largo(d, std::string(tabla::ventas));
   const size_t desde = d.rows(tabla::devoluciones).size();

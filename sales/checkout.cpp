@@ -95,7 +95,7 @@ Status fijarDescuentos(const Data& d, const PedidoVenta& p, const PresuVenta* pr
     if (tope.ok()) {
       v.descOtras = tipeado;
     } else {
-      double tope = std::max(topeDescuento(d.config, rol), descuentoCliente(d, p.cliente));
+      double tope = std::max(topeDescuento(d.Config, rol), descuentoCliente(d, p.cliente));
       v.descOtras = fstr(std::min(leerNum(tipeado).valor, tope));
     }
     return Status::Ok();
@@ -266,7 +266,7 @@ std::string asentarFilas(Data& d, std::vector<Row>& filas, const ProductosPorNom
 
 // What a failed save must put back besides what the customer guard removes.
 Deshacer deshacerVenta(const Data& d, const PresuVenta* presu) {
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   undo.largo(d, std::string(kVentas));
   if (presu) undo.tabla(d, std::string(kPresupuestos));
   return undo;
@@ -342,7 +342,7 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   };
 
   bool enCuenta = false;
-  if (Status st = validarPagos(d.config, p.pagos, &enCuenta); !st.ok()) return refusar(st);
+  if (Status st = validarPagos(d.Config, p.pagos, &enCuenta); !st.ok()) return refusar(st);
 
   std::string cliente = canonico(d, kClientes, p.cliente);
   if (enCuenta && cliente.empty())
@@ -351,7 +351,7 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
 
   VentaEnCurso v;
   v.presu = presu;
-  v.preciosLibres = preciosLibres(d.config, u.Rol);
+  v.preciosLibres = preciosLibres(d.Config, u.Rol);
   if (Status st = fijarDescuentos(d, p, presu, u.Rol, v); !st.ok()) return refusar(st);
 
   const std::shared_ptr<const ProductosPorNombre> porNombre = productosVigentes(s);
@@ -384,7 +384,7 @@ CobroHecho registrarVenta(Store& s, PedidoVenta& p, PresuVenta* presu, const Use
   // aggregate in place, where a holder left would make it copy the whole value.
   aggLock.reset();
   if (!ren.ok()) return refusar(ren.status());
-  if (Status st = cerrarPagos(d.config, p.pagos, ren->total); !st.ok()) return refusar(st);
+  if (Status st = cerrarPagos(d.Config, p.pagos, ren->total); !st.ok()) return refusar(st);
 
   Deshacer undo = deshacerVenta(d, presu);
   if (creado.creado()) undo.creada(d, std::string(kClientes));

@@ -55,7 +55,7 @@ FilaVenta filaVenta(const Data& d, const VentaEnCurso& v, const ItemVenta& it, c
     if (firmaCoincide(firmaPrecio(nombre, it.P0), it.F0)) {
       fijar(row, it.P0);
     } else {
-      double hoy = price(d.config, *producto);
+      double hoy = price(d.Config, *producto);
       if (std::fabs(hoy - it.P0) > kTolPlata)
         out.avisos.push_back("No se pudo mantener el precio de antes de \"" + nombre +
                              "\": se cobró el de ahora (" + money(hoy) + ").");

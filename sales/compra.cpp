@@ -102,7 +102,7 @@ struct Renglones {
 Renglones validarRenglones(Store& s, const CompraPre& p, const User& u, bool sinIVA) {
   Data& d = s.D;
   const Table* t = findTable(kCompras);
-  const bool ri = d.config.empresa.esRI();
+  const bool ri = d.Config.empresa.esRI();
   Renglones out;
   for (const CompraItem& it : p.Rows) {
     Row row({{"fecha", p.Fecha},
@@ -159,10 +159,10 @@ CompraData compraData(const Data& d, const User& u) {
   c.DL = dl(d);
   c.CanCrearProv = can(u.Rol, kProveedores, accion::add);
   c.CanProd = can(u.Rol, "productos", accion::add);
-  c.Medios = d.config.medios;
+  c.Medios = d.Config.medios;
   c.Usuario = u.Usuario;
   c.CanFecha = u.Rol == rol::admin;
-  c.RI = d.config.empresa.esRI();
+  c.RI = d.Config.empresa.esRI();
   const Agg a = agg(d);
   const bool costos = !rolSinCostos(u.Rol);
 
@@ -324,7 +324,7 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
   }
   out.url = kPagina;
 
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   undo.largo(d, std::string(kProveedores));
   pre.Proveedor = canonico(d, kProveedores, pre.Proveedor);
   Result<CreadoAlVuelo> alVuelo =
@@ -335,7 +335,7 @@ Respuesta1 registrar(App& a, CompraPre& pre, const User& u, bool confirmo, bool 
   }
   CreadoAlVuelo& creado = *alVuelo;
 
-  const bool sinIVA = d.config.empresa.esRI() && sinIVAPedido;
+  const bool sinIVA = d.Config.empresa.esRI() && sinIVAPedido;
   Renglones ren = validarRenglones(s, pre, u, sinIVA);
   if (!ren.err.empty()) {
     out.err = std::move(ren.err);

@@ -90,7 +90,7 @@ std::optional<Comprobante> armarComprobante(const Data& d, const Config& vivo,
 void comprobanteDe(App& a, Respuesta& w, const Pedido& r, const User& u, const Store& s,
                    std::string_view id) {
   s.mu.AssertReadHeld();
-  auto c = armarDe(s.D, a.s.D.config, lineasDeVenta(s, id));
+  auto c = armarDe(s.D, a.s.D.Config, lineasDeVenta(s, id));
   if (!c) {
     noEsta(a, w, r, &u);
     return;

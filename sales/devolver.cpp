@@ -151,7 +151,7 @@ Result<std::string> anotarDevolucion(Store& s, const PedidoDevolucion& p, const 
       addRow(d, kDevoluciones, filaDevolucion(linea, p.id, *q, monto, re, p.motivo, u));
   return "Devolución registrada: " + qtyU(*q, esKgLinea(linea)) + " de \"" + itemTxt(linea) +
          "\" por " + money(num(dev.get("monto"))) + ". " +
-         devolucionTxt(dev, d.config.cuenta_corriente);
+         devolucionTxt(dev, d.Config.cuenta_corriente);
 }
 
 Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, const User& u) {
@@ -159,7 +159,7 @@ Result<std::string> registrarDevolucion(Store& s, const PedidoDevolucion& p, con
     return refusar("No tenés permiso para registrar devoluciones.");
   EscrituraGuard lock(s.mu);
   Data& d = s.D;
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   undo.largo(d, std::string(kDevoluciones));
   Result<std::string> msg = anotarDevolucion(s, p, u);
   if (!msg.ok()) return msg;

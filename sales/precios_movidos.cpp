@@ -16,8 +16,8 @@ std::vector<std::string> preciosMovidos(const Data& d, const ProductosPorNombre&
     const Row* prod = prods.de(it.N);
     if (!prod || it.P0 <= 0 || it.E == "a") continue;
     if (conservar && conservar(it)) continue;
-    if (precioLibre(d.config, rol, *prod) && std::fabs(it.P - it.P0) > kTolPlata) continue;
-    double hoy = price(d.config, *prod);
+    if (precioLibre(d.Config, rol, *prod) && std::fabs(it.P - it.P0) > kTolPlata) continue;
+    double hoy = price(d.Config, *prod);
     if (std::fabs(hoy - it.P0) > kTolPlata)
       notas.push_back("\"" + prod->get("nombre") + "\" (antes " + money(it.P0) + ", ahora " +
                       money(hoy) + ")");

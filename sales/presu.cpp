@@ -24,7 +24,7 @@ std::string_view estadoCalculado(const Row& fila, std::string_view dia) {
   return estadoPresu::pendiente;
 }
 
-std::string_view tagPresu(std::string_view e) {
+std::string_view etiquetaPresu(std::string_view e) {
   if (e == estadoPresu::aceptado) return "ok";
   if (e == estadoPresu::rechazado) return "sinstock";
   if (e == estadoPresu::vencido) return "debe";
@@ -107,7 +107,7 @@ PresuFila empezar(const Row& r, std::string_view dia) {
   f.Valido = r.get("valido_hasta");
   f.Cliente = r.get("cliente");
   f.Estado = std::string(estadoCalculado(r, dia));
-  f.Tag = std::string(tagPresu(f.Estado));
+  f.Tag = std::string(etiquetaPresu(f.Estado));
   f.Venta = r.get("venta");
   f.VentaID = r.get("venta_id");
   f.Motivo = r.get("motivo_rechazo");

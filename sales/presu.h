@@ -38,7 +38,7 @@ bool presuCerrado(std::string_view estadoGuardado);
 // sorts before dia as text; otherwise "Pendiente" (any other stored text too).
 std::string_view estadoCalculado(const Row& fila, std::string_view dia);
 // The badge class of a computed state ("afavor", "debe", "ok", "sinstock").
-std::string_view tagPresu(std::string_view estado);
+std::string_view etiquetaPresu(std::string_view estado);
 // One of the four state texts exactly.
 bool esEstadoPresu(std::string_view s);
 

@@ -29,7 +29,7 @@ std::optional<PresuCarga> presuCarga(const Data& d, const std::vector<const Row*
                  .P = num(r->get("precio_unit"))};
     if (const Row* p = prods.de(it.N)) {
       it.N = p->get("nombre");
-      if (copia) it.P = price(d.config, *p);
+      if (copia) it.P = price(d.Config, *p);
     }
     c.Items.push_back(std::move(it));
   }

@@ -98,7 +98,7 @@ Status revisarDescuento(const Data& d, const PedidoPresu& p, const Editado* viej
       return Status::Invalid("El descuento de " + campoAR(viejo->descuento) +
                              "% de este presupuesto vale solo para lo que ya tenía. Agregaste o "
                              "subiste productos: con tu usuario el descuento puede ser hasta " +
-                             numAR(topeDescuento(d.config, rol)) +
+                             numAR(topeDescuento(d.Config, rol)) +
                              "%. Bajalo, o pedile a un administrador o gerente que lo guarde.");
   }
   return Status::Ok();
@@ -137,7 +137,7 @@ std::string medioParaValidar(const Config& c) {
 std::string precioPropio(const Data& d, const ItemVenta& it, const Row* prod, std::string_view rol,
                          const Editado* viejo) {
   if (!prod) return "";
-  if (precioLibre(d.config, rol, *prod) && it.P > 0) return fstr(it.P);
+  if (precioLibre(d.Config, rol, *prod) && it.P > 0) return fstr(it.P);
   if (it.E != "a" || it.P0 <= 0) return "";
   if (firmaCoincide(firmaPrecio(prod->get("nombre"), it.P0), it.F0)) return fstr(it.P0);
   if (viejo) {
@@ -158,7 +158,7 @@ Result<Lineas> validarLineas(Data& d, const ProductosPorNombre& prods, const Ped
                              const std::string& cliente, const std::string& descuento,
                              const Editado* viejo, std::string_view rol) {
   const Table& t = *findTable(tabla::ventas);
-  const std::string medio = medioParaValidar(d.config);
+  const std::string medio = medioParaValidar(d.Config);
   const std::string hoy = today();
   const Agg ag = agg(d);
   Lineas out;
@@ -196,12 +196,12 @@ void quitarFilas(Data& d, const std::vector<size_t>& pos) {
 }  // namespace
 
 std::string nextPresu(Data& d) {
-  if (d.config.presu_sig <= 0) d.config.presu_sig = 1;
+  if (d.Config.presu_sig <= 0) d.Config.presu_sig = 1;
   std::unordered_set<std::string_view> usados;
   for (const Row& r : d.rows(kTablaPresu)) usados.insert(r.get("nro"));
   for (;;) {
-    std::string n = fmt::format("{:04d}", d.config.presu_sig);
-    d.config.presu_sig++;
+    std::string n = fmt::format("{:04d}", d.Config.presu_sig);
+    d.Config.presu_sig++;
     if (!usados.count(n)) return n;
   }
 }
@@ -250,7 +250,7 @@ PresuArmado armarPresu(Store& s, const PedidoPresu& p, const User& u) {
   const std::string cliente = canonico(d, tabla::clientes, p.cliente);
   if (Status st = revisarDescuento(d, p, ed, cliente, u.Rol); !st.ok()) return refusar(st);
 
-  Result<std::string> valido = validoHasta(d.config, p.validoHasta);
+  Result<std::string> valido = validoHasta(d.Config, p.validoHasta);
   if (!valido.ok()) return refusar(valido.status());
 
   const ProductosPorNombre prods(d);
@@ -272,7 +272,7 @@ PresuArmado armarPresu(Store& s, const PedidoPresu& p, const User& u) {
   if (!lineas.ok()) return refusar(lineas.status());
 
   // Taken before the number: the counter is part of what a failed save puts back.
-  out.undo.emplace(d, d.config);
+  out.undo.emplace(d, d.Config);
   out.undo->tabla(d, std::string(kTablaPresu));
   if (creado.creado()) out.undo->creada(d, std::string(tabla::clientes));
   std::string nro, fecha;

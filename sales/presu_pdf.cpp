@@ -58,9 +58,9 @@ pdfDoc presuDocDe(const Store& vivo, const std::vector<const Row*>& rows, std::s
   for (const Row* r : rows) d.Filas.push_back(filaDe(*r));
   d.Filas.push_back({"TOTAL", "", "", "", money(f.Total)});
   d.Nota = notaDe(f);
-  if (presuConIVA(vivo.D.config, rows))
+  if (presuConIVA(vivo.D.Config, rows))
     d.Nota = textoIVA(ivaContenido(vivo.D, rows)) + ". " + d.Nota;
-  brand(vivo.D.config, d);
+  brand(vivo.D.Config, d);
   return d;
 }
 

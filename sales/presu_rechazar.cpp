@@ -29,7 +29,7 @@ Status rechazarPresu(Store& s, const User& u, std::string_view nroDado,
                             ": no se puede rechazar.");
   const std::string antes(estadoCalculado(primera, today()));
 
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   for (size_t i : pos) {
     undo.fila(d, std::string(kTablaPresu), i);
     Row& r = rows[i];

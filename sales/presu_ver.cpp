@@ -34,14 +34,14 @@ PresuVerData armarPresuVer(const Store& s, const User& u, const std::vector<cons
   d.F = std::move(fs.front());
   for (const Row* r : rows) d.Subtotal += num(r->get("cantidad")) * num(r->get("precio_unit"));
   d.DescMonto = std::max(0.0, d.Subtotal - d.F.Total);
-  d.RI = presuConIVA(s.D.config, rows);
+  d.RI = presuConIVA(s.D.Config, rows);
   if (d.RI) d.IVA = ivaContenido(s.D, rows);
   const bool abierto = !presuCerrado(rows.front()->get("estado"));
   d.CanVender = abierto && can(u.Rol, "ventas", accion::add);
   d.CanEditar = abierto && can(u.Rol, kTablaPresu, accion::edit);
   d.CanCopiar = can(u.Rol, kTablaPresu, accion::add);
   d.CanVentas = can(u.Rol, "ventas", accion::view);
-  d.Texto = textoPresu(s.D.config, d.F);
+  d.Texto = textoPresu(s.D.Config, d.F);
   WALink wa = waLink(telefonoCliente(s.D, d.F.Cliente), d.Texto);
   d.WA = std::move(wa.URL);
   d.HasWA = wa.ConNumero;

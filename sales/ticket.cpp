@@ -90,7 +90,7 @@ void permitirMarcoPropio(Respuesta& w) {
 }  // namespace
 
 std::string paginaTicket(const Data& d, const LineasVenta& v) {
-  const Config& c = d.config;
+  const Config& c = d.Config;
   const Row& a = *v.ancla;
   DatosVenta dv = datosVenta(d, c, v);
   const bool cambio = dv.cambio.has_value();

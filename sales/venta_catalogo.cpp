@@ -190,7 +190,7 @@ Entradas armarEntradas(const Data& d) {
   prods.reserve(productos.size());
   std::unordered_set<std::string> cats;
   for (size_t i = 0; i < productos.size(); ++i) {
-    prods.push_back(entradaProducto(d.config, productos[i], bolsas, filas[i]));
+    prods.push_back(entradaProducto(d.Config, productos[i], bolsas, filas[i]));
     if (cats.insert(prods.back().categoria).second) e.cats.push_back(prods.back().categoria);
   }
   ordenarCategorias(e.cats);

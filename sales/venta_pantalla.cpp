@@ -59,7 +59,7 @@ void modoPresupuesto(VentaData& v, const Data& d, const ConsultaVenta& q) {
   v.Titulo = "Nuevo presupuesto";
   v.Comp.clear();
   v.Hecho.clear();
-  int64_t dias = d.config.presu_dias < 1 ? kPresuDiasBase : d.config.presu_dias;
+  int64_t dias = d.Config.presu_dias < 1 ? kPresuDiasBase : d.Config.presu_dias;
   v.Valido = sumarDias(v.Hoy, dias);
   if (std::string nro = numero(q.editar); !nro.empty()) {
     auto filas = presuRows(d, nro);
@@ -122,7 +122,7 @@ ConsultaVenta consultaVenta(const Pedido& r) {
 VentaData armarVenta(const Data& d, const User& u, const ConsultaVenta& q, bool presu,
                      const Store* s) {
   VentaData v;
-  llenarAjustes(v, d.config, u, q);
+  llenarAjustes(v, d.Config, u, q);
   if (presu)
     modoPresupuesto(v, d, q);
   else

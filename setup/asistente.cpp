@@ -151,7 +151,7 @@ AsisData asistenteData(App& a, int paso, const User& u) {
   {
     LecturaGuard g(a.s.mu);
     const Data& D = a.s.D;
-    d.C = D.config;
+    d.C = D.Config;
     const std::vector<Row>& prods = D.rows(tabla::productos);
     d.Productos = static_cast<int>(prods.size());
     const Empresa& e = d.C.empresa;
@@ -211,8 +211,8 @@ void asistenteSaltar(App& a, Respuesta& w, Pedido& r, const User&) {
   if (paso <= 0) paso = 1;
   {
     EscrituraGuard g(a.s.mu);
-    Deshacer undo(a.s.D, a.s.D.config);
-    Config& c = a.s.D.config;
+    Deshacer undo(a.s.D, a.s.D.Config);
+    Config& c = a.s.D.Config;
     if (paso < 3) {
       if (c.asistente < paso + 1) c.asistente = paso + 1;
     } else {

@@ -54,8 +54,8 @@ void asistenteEmpresa(App& a, Respuesta& w, Pedido& r, const User& u) {
   {
     EscrituraGuard g(a.s.mu);
     Data& d = a.s.D;
-    Deshacer undo(d, d.config);
-    Config& c = d.config;
+    Deshacer undo(d, d.Config);
+    Config& c = d.Config;
     const Config antes = c;
     c.negocio = negocio;
     if (margen) c.margen = margen.valor;
@@ -97,7 +97,7 @@ void asistenteCopia(App& a, Respuesta& w, Pedido& r, const User& u) {
     // The copy is prepared for the new folder, which is not stored until it
     // was written: a failed copy leaves the old folder in force.
     EscrituraGuard g(a.s.mu);
-    std::string& extra = a.s.D.config.backup_extra;
+    std::string& extra = a.s.D.Config.backup_extra;
     const std::string antes = std::exchange(extra, carpeta);
     copia = prepararCopiaExtra(a.s);
     extra = antes;
@@ -112,8 +112,8 @@ void asistenteCopia(App& a, Respuesta& w, Pedido& r, const User& u) {
   {
     EscrituraGuard g(a.s.mu);
     Data& d = a.s.D;
-    Deshacer undo(d, d.config);
-    Config& c = d.config;
+    Deshacer undo(d, d.Config);
+    Config& c = d.Config;
     const std::string antes = c.backup_extra;
     c.backup_extra = carpeta;
     logCambio(d, u, kTablaConfig, "", "Carpeta de copia extra", antes, carpeta);

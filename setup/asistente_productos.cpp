@@ -60,7 +60,7 @@ ResultadoGrilla guardarGrilla(Store& s, const User& u, const std::vector<GrillaF
   std::vector<GrillaFila> escritas;  // every row that was not blank, for a failed save
   EscrituraGuard g(s.mu);
   Data& d = s.D;
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   undo.largo(d, std::string(tabla::productos));
   const Agg a = agg(s.D);
   for (const GrillaFila& f : filas) {
@@ -75,16 +75,16 @@ ResultadoGrilla guardarGrilla(Store& s, const User& u, const std::vector<GrillaF
     }
     for (const auto& aviso : v.avisos) res.avisos.push_back(row.get("nombre") + ": " + aviso);
     const std::string cat(recorta(row.get("categoria")));
-    if (!cat.empty() && findFold(d.config.cat_prod, cat).empty()) {
-      d.config.cat_prod.push_back(cat);
-      ++d.config.rev;
+    if (!cat.empty() && findFold(d.Config.cat_prod, cat).empty()) {
+      d.Config.cat_prod.push_back(cat);
+      ++d.Config.rev;
     }
     addRow(s, tabla::productos, std::move(row));
     ++res.guardados;
   }
   if (res.guardados == 0) return res;
-  if (d.config.asistente < 3) d.config.asistente = 3;
-  ++d.config.rev;
+  if (d.Config.asistente < 3) d.Config.asistente = 3;
+  ++d.Config.rev;
   if (Status e = escribirCambio(s, undo); !e.ok()) {
     // Nothing stayed: every typed row comes back, the refused ones with their errors.
     res.fallo = e.message();
@@ -138,8 +138,8 @@ void asistenteProductos(App& a, Respuesta& w, Pedido& r, const User& u) {
   std::vector<std::string> avisos;
   if (res->Nuevos > 0) {
     EscrituraGuard g(a.s.mu);
-    Deshacer undo(a.s.D, a.s.D.config);
-    Config& c = a.s.D.config;
+    Deshacer undo(a.s.D, a.s.D.Config);
+    Config& c = a.s.D.Config;
     if (c.asistente < 3) c.asistente = 3;
     ++c.rev;
     if (Status e = escribirCambio(a.s, undo); !e.ok()) avisos.push_back(e.message());

@@ -35,7 +35,7 @@ bool confRevOK(Pedido& r, const Config& c) { return r.form().get("_rev") == std:
 
 ConfigData configData(const Store& s) {
   s.mu.AssertReadHeld();
-  const Config& c = s.D.config;
+  const Config& c = s.D.Config;
   ConfigData d;
   d.C = c;
   d.CGasto = juntar(c.cat_gasto, "\n");

@@ -32,7 +32,7 @@ void anotar(Data& d, const User& u, std::string_view campo, std::string_view ant
 // The revision goes up with every settings save, then the write; a failure
 // is undone and worded "No se pudo guardar: ...".
 Status guardarConfig(Store& s, Deshacer& undo) {
-  s.D.config.rev++;
+  s.D.Config.rev++;
   return escribirCambio(s, undo);
 }
 
@@ -45,7 +45,7 @@ void configIVA(App& a, Respuesta& w, Pedido& r, const User& u) {
   {
     EscrituraGuard g(a.s.mu);
     Store& s = a.s;
-    if (!confRevOK(r, s.D.config)) return redir(w, r, kVolver, "", kConfigCambio);
+    if (!confRevOK(r, s.D.Config)) return redir(w, r, kVolver, "", kConfigCambio);
     const std::string iva(recorta(f.get("iva")));
     bool valida = iva.empty();
     for (const char* c : kCondiciones) valida = valida || igualPlegado(iva, c);
@@ -53,7 +53,7 @@ void configIVA(App& a, Respuesta& w, Pedido& r, const User& u) {
       return redir(w, r, kVolver, "", "Condición frente al IVA: elegí una opción de la lista.");
     std::optional<std::string> tasa = ivaNorm(f.get("iva_def"));
     if (!tasa) return redir(w, r, kVolver, "", "Alícuota más usada: elegí una opción de la lista.");
-    Config& c = s.D.config;
+    Config& c = s.D.Config;
     Deshacer undo(s.D, c);
     const bool ri = iva == kResponsableInscripto;
     const std::string nuevaTasa = tasa->empty() ? c.iva_def : *tasa;
@@ -103,12 +103,12 @@ void configEmpresa(App& a, Respuesta& w, Pedido& r, const User& u) {
   {
     EscrituraGuard g(a.s.mu);
     Store& s = a.s;
-    if (!confRevOK(r, s.D.config)) return redir(w, r, "/config", "", kConfigCambio);
+    if (!confRevOK(r, s.D.Config)) return redir(w, r, "/config", "", kConfigCambio);
     Result<EmpresaControlada> ctl = controlEmpresa(f.get("cuit"), f.get("email"));
     if (!ctl.ok()) return redir(w, r, "/config?tab=1", "", ctl.error());
     if (logo && !logo->ok()) return redir(w, r, "/config", "", "Logo: " + logo->error() + ".");
 
-    Config& c = s.D.config;
+    Config& c = s.D.Config;
     Deshacer undo(s.D, c);
     Empresa e = c.empresa;
     if (f.get("quitar_logo") == "1") {
@@ -175,7 +175,7 @@ void configExtras(App& a, Respuesta& w, Pedido& r, const User& u) {
   std::string antes;
   {
     LecturaGuard g(a.s.mu);
-    antes = a.s.D.config.backup_extra;
+    antes = a.s.D.Config.backup_extra;
   }
   const bool probar = p.conCarpeta && !p.carpeta.empty() && p.carpeta != antes;
   Status prueba = probar ? probarCarpeta(p.carpeta) : Status::Ok();
@@ -186,7 +186,7 @@ void configExtras(App& a, Respuesta& w, Pedido& r, const User& u) {
   {
     EscrituraGuard g(a.s.mu);
     Store& s = a.s;
-    Config& c = s.D.config;
+    Config& c = s.D.Config;
     // A folder changed by another save since the probe fails the revision too.
     if (!confRevOK(r, c) || c.backup_extra != antes)
       return redir(w, r, "/config", "", kConfigCambio);

@@ -249,19 +249,19 @@ void configPost(App& a, Respuesta& w, Pedido& r, const User& u) {
   {
     EscrituraGuard g(a.s.mu);
     Store& s = a.s;
-    if (!confRevOK(r, s.D.config)) return redir(w, r, "/config", "", kConfigCambio);
-    Pedida p{.c = s.D.config, .renombres = {}};
+    if (!confRevOK(r, s.D.Config)) return redir(w, r, "/config", "", kConfigCambio);
+    Pedida p{.c = s.D.Config, .renombres = {}};
     if (Status e = leerForm(f, p); !e.ok()) return redir(w, r, "/config", "", e.message());
 
-    Deshacer undo(s.D, s.D.config);
+    Deshacer undo(s.D, s.D.Config);
     if (!p.renombres.empty()) {
       for (const char* t : kTablasConMedio) undo.tabla(s.D, t);
       undo.cierres(s.D);
     }
-    anotarCambios(s.D, u, s.D.config, p.c);
+    anotarCambios(s.D, u, s.D.Config, p.c);
     const int movidos = renombrarMedios(s, p.renombres);
-    p.c.rev = s.D.config.rev + 1;
-    s.D.config = std::move(p.c);
+    p.c.rev = s.D.Config.rev + 1;
+    s.D.Config = std::move(p.c);
     if (Status e = escribirCambio(s, undo); !e.ok()) {
       // Readers may have loaded archives with the new names during the write.
       if (!p.renombres.empty()) olvidarArchivos(s);

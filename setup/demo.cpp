@@ -46,7 +46,7 @@ class Semilla {
 
   void venta(Row row) {
     if (!fallo_.ok()) return;
-    Config& c = s_.D.config;
+    Config& c = s_.D.Config;
     if (c.comp_sig < 1) c.comp_sig = 1;
     row.set("nro", fmt::format("{:06d}", c.comp_sig));
     ++c.comp_sig;
@@ -124,7 +124,7 @@ std::string mkCuit(std::string_view prefijo, std::string_view base) {
 Status seedDemo(Store& s) {
   s.mu.AssertWriteHeld();
   Semilla sm(s);
-  s.D.config.sub_cat = {{"Frutos secos", {"Almendras", "Nueces", "Mixes"}}};
+  s.D.Config.sub_cat = {{"Frutos secos", {"Almendras", "Nueces", "Mixes"}}};
 
   for (const Producto& p : kEnvasados)
     sm.fila(tabla::productos, Row{{"codigo", p.codigo},
@@ -216,7 +216,7 @@ Status seedDemo(Store& s) {
                               {"cantidad", "60"},
                               {"costo_unit", "4000"},
                               {"medio", "Efectivo"}});
-  if (sm.fallo().ok()) s.D.config.compra_sig = 4;
+  if (sm.fallo().ok()) s.D.Config.compra_sig = 4;
 
   sm.fila(tabla::productos, Row{{"nombre", "Armado de canasta de regalo"},
                                 {"tipo", "Servicio"},
@@ -281,7 +281,7 @@ Status seedDemo(Store& s) {
 bool esDemo(const Row& r) { return r.get("_demo") == "1"; }
 
 bool hayDemo(const Data& d) {
-  for (const auto& [k, rows] : d.tables)
+  for (const auto& [k, rows] : d.Tables)
     for (const Row& r : rows)
       if (esDemo(r)) return true;
   return false;
@@ -340,7 +340,7 @@ int64_t borrarDatosDemo(Data& d) {
     return false;
   };
   int64_t quitadas = 0;
-  for (auto& [k, rows] : d.tables) {
+  for (auto& [k, rows] : d.Tables) {
     const size_t antes = rows.size();
     std::erase_if(rows, [&](const Row& r) { return esDemo(r) || nombraDemo(r); });
     quitadas += static_cast<int64_t>(antes - rows.size());

@@ -31,7 +31,7 @@ bool entre(const std::vector<std::string>& lista, std::string_view x) {
 }  // namespace
 
 void ordenarCatsDemo(Data& d) {
-  Config& c = d.config;
+  Config& c = d.Config;
   std::vector<std::string> candidatas;
   const Rubro* rubro = rubroDe(c.rubro);
   for (const std::string& cat : c.cat_demo)
@@ -61,8 +61,8 @@ Result<int64_t> borrarDemoDatos(Store& s) {
     return Status::Io(
         "No se borró nada: no se pudo guardar antes una copia de los datos actuales (" +
         b.message() + ").");
-  Deshacer undo(s.D, s.D.config);
-  for (const auto& [k, rows] : s.D.tables) undo.tabla(s.D, k);
+  Deshacer undo(s.D, s.D.Config);
+  for (const auto& [k, rows] : s.D.Tables) undo.tabla(s.D, k);
   const int64_t n = borrarDatosDemo(s.D);
   ordenarCatsDemo(s.D);
   if (Status e = escribirCambio(s, undo); !e.ok()) return e;

@@ -45,7 +45,7 @@ Result<size_t> restaurarCopia(Store& s, std::string_view bytes) {
     return Status::Io(
         "No se restauró nada: no se pudo guardar antes una copia de los datos actuales (" +
         b.message() + ").");
-  Deshacer undo(s.D, s.D.config);
+  Deshacer undo(s.D, s.D.Config);
   undo.documento(s.D);
   s.D = std::move(*copia);
   migrar(s);

@@ -4,7 +4,7 @@
 
 namespace tarvelo {
 
-void registrarRutasSetupAsistente(App& a, Router& r) {
+void registrarRutasAsistente(App& a, Router& r) {
   r.manejar("GET", "/asistente", conApp(a, asistenteGet));
   r.manejar("POST", "/asistente/empresa", conApp(a, asistenteEmpresa),
             LimiteCuerpo{.bytes = kLimiteEmpresa, .excedido = empresaExcedida});

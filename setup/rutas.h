@@ -1,4 +1,4 @@
-// The routes of the setup subsystem; start-up calls registrarRutasSetupAsistente
+// The routes of the setup subsystem; start-up calls registrarRutasAsistente
 // before serving. (The first-run administrator, /setup, is the frame's:
 // web/primer_admin.h.)
 #pragma once
@@ -9,6 +9,6 @@
 namespace tarvelo {
 
 // Binds the first-run wizard: GET /asistente and its five posts.
-void registrarRutasSetupAsistente(App& a, Router& r);
+void registrarRutasAsistente(App& a, Router& r);
 
 }  // namespace tarvelo

@@ -100,7 +100,7 @@ struct AggPlegable {
   // Copies o with a key store of its own (the maps point into it).
   void copiar(const AggPlegable& o) {
     auto claves =
-        o.a.claves ? std::make_shared<AggClaves>(*o.a.claves) : std::make_shared<AggClaves>();
+        o.a.Claves ? std::make_shared<AggClaves>(*o.a.Claves) : std::make_shared<AggClaves>();
     std::copy(std::begin(o.vistas), std::end(o.vistas), std::begin(vistas));
     grupos = o.grupos;
     a = o.a;
@@ -112,8 +112,8 @@ struct AggPlegable {
   // Points every map into claves, a copy of the store they point into now.
   void propias(std::shared_ptr<AggClaves> claves) {
     cadaMapa([&](auto& m) { m.reclavar(*claves, claves); });
-    a.claves = claves;
-    refsPropias = a.claves.use_count();
+    a.Claves = claves;
+    refsPropias = a.Claves.use_count();
   }
 };
 
@@ -125,17 +125,17 @@ class Pasada {
       : p_(p),
         a_(p.a),
         d_(d),
-        claves_(std::const_pointer_cast<AggClaves>(p.a.claves)),
+        claves_(std::const_pointer_cast<AggClaves>(p.a.Claves)),
         todo_(!claves_) {
     if (!claves_) {
       claves_ = std::make_shared<AggClaves>();
       claves_->set.reserve(1024);
-      p_.a.claves = claves_;
+      p_.a.Claves = claves_;
     }
   }
 
   void correr() {
-    const Config& cfg = d_.config;
+    const Config& cfg = d_.Config;
     auto cc = [&](std::string_view medio) { return esCuentaCorriente(cfg, medio); };
     auto num_ = [](const std::string& t) { return finito(num(t)); };
     using aggtxt::Campos;
@@ -279,7 +279,7 @@ class Pasada {
     for (const std::string* k : prov_) sumar(k, {&p_.provCompras, &p_.provInicial}, a_.ProvDeuda);
 
     p_.cadaMapa([&](auto& m) { m.usar(claves_); });
-    p_.a.claves = claves_;
+    p_.a.Claves = claves_;
   }
 
  private:
@@ -323,16 +323,16 @@ class Pasada {
 AggPlegable aggPlegable(const Data& d) {
   AggPlegable p;
   Pasada(p, d).correr();
-  p.refsPropias = p.a.claves.use_count();
+  p.refsPropias = p.a.Claves.use_count();
   return p;
 }
 
 void plegarAgg(AggPlegable& p, const Data& d) {
   // An Agg copied out of this one shares its keys: new ones go to a store of
   // this value's own.
-  if (p.a.claves.use_count() > p.refsPropias) p.propias(std::make_shared<AggClaves>(*p.a.claves));
+  if (p.a.Claves.use_count() > p.refsPropias) p.propias(std::make_shared<AggClaves>(*p.a.Claves));
   Pasada(p, d).correr();
-  p.refsPropias = p.a.claves.use_count();
+  p.refsPropias = p.a.Claves.use_count();
 }
 
 }  // namespace
@@ -348,8 +348,8 @@ namespace {
 // new: the store may be shared with the kept aggregate (a copied Agg shares
 // its keys), which other threads read.
 const std::string* claveDeAgg(Agg& a, const std::string& key) {
-  if (const std::string* k = a.claves->find(key)) return k;
-  auto propias = std::make_shared<AggClaves>(*a.claves);
+  if (const std::string* k = a.Claves->find(key)) return k;
+  auto propias = std::make_shared<AggClaves>(*a.Claves);
   for (auto* m :
        {&a.Compras, &a.Ventas, &a.Ajustes, &a.Devoluciones, &a.Aperturas, &a.VarMov, &a.VarIni,
         &a.CliDeuda, &a.CliCob, &a.ProvDeuda, &a.ProvPag, &a.CompraTot, &a.VentaTot})
@@ -358,7 +358,7 @@ const std::string* claveDeAgg(Agg& a, const std::string& key) {
   a.VentaCant.reclavar(*propias, propias);
   a.UltCompra.reclavar(*propias, propias);
   a.UltVenta.reclavar(*propias, propias);
-  a.claves = propias;
+  a.Claves = propias;
   return propias->intern(key);
 }
 
@@ -366,7 +366,7 @@ const std::string* claveDeAgg(Agg& a, const std::string& key) {
 
 void sumarVenta(Agg& a, const Row& venta) {
   if (!vigente(venta)) return;
-  if (!a.claves) return;
+  if (!a.Claves) return;
   double q = n(venta, "cantidad");
   const std::string& prod = venta.get("producto");
   a.Ventas.slot(claveDeAgg(a, aggKey(prod))) += q;
@@ -376,7 +376,7 @@ void sumarVenta(Agg& a, const Row& venta) {
 
 void sumarDevolucion(Agg& a, const Row& dev) {
   if (!vigente(dev)) return;
-  if (!a.claves) return;
+  if (!a.Claves) return;
   double q = n(dev, "cantidad");
   const std::string& prod = dev.get("producto");
   a.Devoluciones.slot(claveDeAgg(a, aggKey(prod))) += q;

@@ -136,7 +136,7 @@ struct Agg {
   AggMap<std::string> UltCompra;  // supplier: greatest fecha of live purchases
   AggMap<std::string> UltVenta;   // customer: greatest fecha of live sales
 
-  std::shared_ptr<const AggClaves> claves;  // the keys the maps point into
+  std::shared_ptr<const AggClaves> Claves;  // the keys the maps point into
 };
 
 // One pass over the movement tables (sales twice: lines, then payment lines).

@@ -77,7 +77,7 @@ std::optional<CopiaExtra> dailyBackup(Store& s) {
     }
     rotar(dir, esDiaria, kDiariasGuardadas);
   }
-  if (recortaAscii(s.D.config.backup_extra).empty()) return std::nullopt;
+  if (recortaAscii(s.D.Config.backup_extra).empty()) return std::nullopt;
   CopiaExtra c = prepararCopiaExtra(s);
   c.soloSiFalta = true;
   return c;
@@ -118,7 +118,7 @@ Status backupNow(Store& s, std::string_view prefix) {
 CopiaExtra prepararCopiaExtra(Store& s) {
   s.mu.AssertReadHeld();
   CopiaExtra c;
-  c.carpeta = std::string(recortaAscii(s.D.config.backup_extra));
+  c.carpeta = std::string(recortaAscii(s.D.Config.backup_extra));
   if (c.carpeta.empty()) return c;
   c.dirDatos = s.dir;
   c.dia = fechaCompacta();
@@ -286,7 +286,7 @@ std::string ddmmyyyy(platform::TimePoint t) {
 
 std::string backupExtraWarn(const Store& s) {
   s.mu.AssertReadHeld();
-  std::string carpeta(recortaAscii(s.D.config.backup_extra));
+  std::string carpeta(recortaAscii(s.D.Config.backup_extra));
   if (carpeta.empty()) return {};
   if (!s.extraErr.empty())
     return "La última copia extra salió mal (" + s.extraErr +

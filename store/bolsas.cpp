@@ -113,7 +113,7 @@ Validacion validarApertura(const Data& d, Row& row, const Agg* agg) {
   if (!agg) agg = &propio.emplace(tarvelo::agg(d));
   double hay = stock(*agg, *bolsa);
   if (hay < n - kCasiCero) {
-    if (d.config.bloquear_sin_stock) {
+    if (d.Config.bloquear_sin_stock) {
       v.estado = Status::Invalid("No quedan bolsas de \"" + nombre + "\" para abrir (hay " +
                                  qty(hay) + "). Cargá primero la compra.");
       return v;
@@ -158,7 +158,7 @@ std::string aplicarApertura(Data& d, const Row& ap, bool conCosto, const Agg* pa
   }
   if (conCosto)
     msg += " Costo del kilo suelto: " + money(num(p.get("costo"))) +
-           ", precio de venta: " + money(price(d.config, p)) + " el kg.";
+           ", precio de venta: " + money(price(d.Config, p)) + " el kg.";
   return msg;
 }
 }  // namespace tarvelo

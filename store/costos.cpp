@@ -82,7 +82,7 @@ double precioCon(const Data& d, const Row& producto, const std::string& costo,
   Row copia = producto;
   copia.set("costo", costo);
   copia.set("precio_manual", precioManual);
-  return price(d.config, copia);
+  return price(d.Config, copia);
 }
 
 std::vector<std::string> cambiosGrandesCompra(const Data& d, const std::vector<Row>& lineas,
@@ -108,7 +108,7 @@ std::vector<std::string> cambiosGrandesCompra(const Data& d, const std::vector<R
     if (montos) {
       out.push_back(fmt::format(
           "{}: costo {} → {}, precio de venta {} → {}.", nombre, money(c.viejo), money(c.nuevo),
-          money(price(d.config, *c.producto)),
+          money(price(d.Config, *c.producto)),
           money(precioCon(d, *c.producto, fstr(c.nuevo), c.producto->get("precio_manual")))));
     } else {
       out.push_back(fmt::format("{}: el costo que escribiste ({}) es {} del que tenía.", nombre,
@@ -122,7 +122,7 @@ std::vector<std::string> cambiosGrandesCompra(const Data& d, const std::vector<R
 std::vector<std::string> cambiosGrandesProducto(const Data& d, const Row& antes, const Row& despues,
                                                 bool montos) {
   double a = n(antes, "costo"), b = n(despues, "costo");
-  double c = price(d.config, antes), e = price(d.config, despues);
+  double c = price(d.Config, antes), e = price(d.Config, despues);
   if (!big(a, b) && !big(c, e)) return {};
   const std::string& nombre = despues.get("nombre");
   if (!montos)
@@ -142,12 +142,12 @@ CostoActualizado actualizarCostoCompra(Data& d, Row& compra, bool montos) {
   compra.set("_costo_antes", fstr(b));
   if (!cf.fija) return out;
 
-  double p0 = price(d.config, p);
+  double p0 = price(d.Config, p);
   p.set("costo", fstr(cf.costo));
   p.set("_rev", nextRev(p.get("_rev")));
   compra.set("_fijo_costo", "1");
   compra.set("_costo_deja", fstr(cf.costo));
-  double p1 = price(d.config, p);
+  double p1 = price(d.Config, p);
   out.aviso = p0 - kTolPlata > p1;  // the sale price went down
 
   const std::string& nombre = p.get("nombre");
@@ -214,7 +214,7 @@ std::string revertirCostoCompra(Data& d, const Row& v, bool montos) {
   return fmt::format(
       "El costo de \"{}\" volvió a {} (precio de venta {}), el que tenía antes de "
       "esta compra.",
-      p.get("nombre"), money(c), money(price(d.config, p)));
+      p.get("nombre"), money(c), money(price(d.Config, p)));
 }
 
 }  // namespace tarvelo

@@ -53,17 +53,17 @@ Config defaultConfig() {
 
 const std::vector<Row>& Data::rows(std::string_view table) const {
   static const std::vector<Row> none;
-  if (!prestadas.empty()) {
-    auto p = prestadas.find(table);
-    if (p != prestadas.end()) return *p->second;
+  if (!Prestadas.empty()) {
+    auto p = Prestadas.find(table);
+    if (p != Prestadas.end()) return *p->second;
   }
-  auto it = tables.find(table);
-  return it == tables.end() ? none : it->second;
+  auto it = Tables.find(table);
+  return it == Tables.end() ? none : it->second;
 }
 
 std::vector<Row>& Data::rowsMut(std::string_view table) {
-  auto it = tables.find(table);
-  if (it == tables.end()) it = tables.emplace(std::string(table), std::vector<Row>{}).first;
+  auto it = Tables.find(table);
+  if (it == Tables.end()) it = Tables.emplace(std::string(table), std::vector<Row>{}).first;
   return it->second;
 }
 

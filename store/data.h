@@ -117,9 +117,9 @@ using Tables = std::map<std::string, std::vector<Row>, std::less<>>;
 struct Data {
   static constexpr int64_t kVersion = 4;
 
-  Config config = defaultConfig();
+  tarvelo::Config Config = defaultConfig();
   std::vector<User> Users;  // written as null while empty
-  Tables tables;
+  tarvelo::Tables Tables;
   int64_t Seq = 0;
   int64_t Version = 0;
   std::vector<Cambio> Cambios;           // omitted when empty
@@ -127,9 +127,9 @@ struct Data {
   std::vector<std::string> Desbloqueos;  // omitted when empty
 
   // Tables a view of a closed year borrows (the live master lists, a cached
-  // archive's lists), read by rows() before `tables`; never written or saved.
+  // archive's lists), read by rows() before `Tables`; never written or saved.
   // Empty in the live document. The lenders outlive the view.
-  std::map<std::string, const std::vector<Row>*, std::less<>> prestadas;
+  std::map<std::string, const std::vector<Row>*, std::less<>> Prestadas;
 
   // The rows of a table; an absent table reads as empty.
   const std::vector<Row>& rows(std::string_view table) const;

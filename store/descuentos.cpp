@@ -34,7 +34,7 @@ Status controlDescuento(const Data& d, std::string_view rol, std::string_view cl
   NumLeido n = leerNum(t);
   if (!n) return Status::Invalid("Descuento %: \"" + std::string(t) + "\" no es un número.");
   if (n.valor < 0) return Status::Invalid("El descuento no puede ser negativo.");
-  double tope = topeDescuento(d.config, rol);
+  double tope = topeDescuento(d.Config, rol);
   // A cap of 100 is no cap: the row validator refuses what passes 100.
   if (tope < 100 && n.valor > tope + kCasiCero &&
       std::fabs(n.valor - descuentoCliente(d, cliente)) > kCasiCero)

@@ -16,7 +16,7 @@ void Deshacer::fila(const Data& d, const std::string& tabla, size_t i) {
 
 void Deshacer::largo(const Data& d, const std::string& tabla) {
   if (enteras_.count(tabla)) return;
-  largos_.emplace_back(tabla, d.rows(tabla).size(), d.tables.count(tabla) > 0);
+  largos_.emplace_back(tabla, d.rows(tabla).size(), d.Tables.count(tabla) > 0);
 }
 
 void Deshacer::creada(const Data& d, const std::string& tabla) {
@@ -32,9 +32,9 @@ void Deshacer::quitada(const Data& d, const std::string& tabla, size_t i) {
 
 void Deshacer::tabla(const Data& d, const std::string& tabla) {
   if (enteras_.count(tabla)) return;
-  auto it = d.tables.find(tabla);
+  auto it = d.Tables.find(tabla);
   enteras_.emplace(
-      tabla, it == d.tables.end() ? std::nullopt : std::optional<std::vector<Row>>(it->second));
+      tabla, it == d.Tables.end() ? std::nullopt : std::optional<std::vector<Row>>(it->second));
 }
 
 void Deshacer::usuarios(const Data& d) {
@@ -64,14 +64,14 @@ void Deshacer::declarar(Derivados& dv, const Data& d, bool comoCambio) const {
   }
   for (const auto& [t, i, r] : quitadas_) dv.declarar(t);
   for (const auto& [t, v] : enteras_) dv.declarar(t);
-  if (!(d.config == config_)) {
+  if (!(d.Config == config_)) {
     Config sinContadores = config_;
-    sinContadores.cod_sig = d.config.cod_sig;
-    sinContadores.comp_sig = d.config.comp_sig;
-    sinContadores.compra_sig = d.config.compra_sig;
-    sinContadores.presu_sig = d.config.presu_sig;
+    sinContadores.cod_sig = d.Config.cod_sig;
+    sinContadores.comp_sig = d.Config.comp_sig;
+    sinContadores.compra_sig = d.Config.compra_sig;
+    sinContadores.presu_sig = d.Config.presu_sig;
     dv.declarar(kParteContadores);
-    if (!(d.config == sinContadores)) dv.declarar(kParteConfig);
+    if (!(d.Config == sinContadores)) dv.declarar(kParteConfig);
   }
   if (d.Seq != seq_) dv.declarar(kParteSeq);
   if (usuarios_) dv.declarar(kParteUsuarios);
@@ -89,7 +89,7 @@ void Deshacer::restaurar(Data& d) {
   for (auto it = largos_.rbegin(); it != largos_.rend(); ++it) {
     auto& [t, n, existia] = *it;
     if (!existia) {
-      d.tables.erase(t);
+      d.Tables.erase(t);
       continue;
     }
     auto& v = d.rowsMut(t);
@@ -107,14 +107,14 @@ void Deshacer::restaurar(Data& d) {
   }
   for (auto& [t, v] : enteras_) {
     if (v)
-      d.tables[t] = std::move(*v);
+      d.Tables[t] = std::move(*v);
     else
-      d.tables.erase(t);
+      d.Tables.erase(t);
   }
   if (usuarios_) d.Users = std::move(*usuarios_);
   if (desbloqueos_) d.Desbloqueos = std::move(*desbloqueos_);
   if (cierres_) d.Cierres = std::move(*cierres_);
-  d.config = std::move(config_);
+  d.Config = std::move(config_);
   d.Seq = seq_;
   d.Cambios = std::move(cambios_);
 }

@@ -58,7 +58,7 @@ std::vector<Impagos> impagosClientes(const Data& d, const Agg& a, const MovsPorN
     const std::string k = aggKey(nombre);
     const double saldo = a.CliDeuda[k] - a.CliCob[k];
     if (saldo <= kDeudaMinima) continue;
-    out.push_back({.Nombre = nombre, .Saldo = saldo, .movs = impagos(movsDe(movs, k), saldo)});
+    out.push_back({.Nombre = nombre, .Saldo = saldo, .Movs = impagos(movsDe(movs, k), saldo)});
   }
   return out;
 }
@@ -76,7 +76,7 @@ std::vector<Impagos> impagosProveedores(const Data& d, const Agg& a, const MovsP
     out.push_back({.Nombre = nombre,
                    .Saldo = saldo,
                    .Plazo = plazo,
-                   .movs = impagos(movsDe(movs, k), saldo)});
+                   .Movs = impagos(movsDe(movs, k), saldo)});
   }
   return out;
 }
@@ -87,7 +87,7 @@ std::vector<DeudaVieja> clientesAtrasados(const std::vector<Impagos>& l, int n,
   std::vector<DeudaVieja> out;
   for (const Impagos& c : l) {
     DeudaVieja dv{.Nombre = c.Nombre, .Saldo = c.Saldo};
-    for (const mov& m : c.movs) {
+    for (const mov& m : c.Movs) {
       if (m.fecha < corte) dv.Atraso += m.monto;
       dv.Desde = m.fecha;
     }
@@ -103,7 +103,7 @@ std::vector<DeudaVieja> proveedoresVencidos(const std::vector<Impagos>& l, const
   std::vector<DeudaVieja> out;
   for (const Impagos& p : l) {
     DeudaVieja dv{.Nombre = p.Nombre, .Saldo = p.Saldo};
-    for (const mov& m : p.movs) {
+    for (const mov& m : p.Movs) {
       if (sumarDias(m.fecha, p.Plazo) < hoy) dv.Atraso += m.monto;
       dv.Desde = m.fecha;
     }

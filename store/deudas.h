@@ -60,7 +60,7 @@ struct Impagos {
   std::string Nombre;     // as stored
   double Saldo = 0;       // above kDeudaMinima
   int Plazo = 0;          // suppliers: the payment term, above 0
-  std::vector<mov> movs;  // impagos() of the balance, newest first
+  std::vector<mov> Movs;  // impagos() of the balance, newest first
 };
 // Every customer (every supplier with a term) owing more than kDeudaMinima,
 // in table order.

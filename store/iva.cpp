@@ -78,7 +78,7 @@ std::optional<double> ivaPct(std::string_view text) {
 double ivaProd(const Data& d, const Row* producto) {
   if (producto)
     if (std::optional<double> p = ivaPct(producto->get("iva"))) return *p;
-  if (std::optional<std::string> def = ivaNorm(d.config.iva_def); def && !def->empty())
+  if (std::optional<std::string> def = ivaNorm(d.Config.iva_def); def && !def->empty())
     if (std::optional<double> p = ivaPct(*def)) return *p;
   return 21;
 }
@@ -95,11 +95,11 @@ const Row* productoDe(const Data& d, std::string_view nombre) {
 }  // namespace
 
 void sellarIva(const Data& d, Row& linea, const Row* producto) {
-  if (d.config.empresa.esRI()) linea.set("_iva", fstr(ivaProd(d, producto)));
+  if (d.Config.empresa.esRI()) linea.set("_iva", fstr(ivaProd(d, producto)));
 }
 
 void sellarIva(const Data& d, Row& linea) {
-  if (d.config.empresa.esRI()) sellarIva(d, linea, val::producto(d, linea.get("producto")));
+  if (d.Config.empresa.esRI()) sellarIva(d, linea, val::producto(d, linea.get("producto")));
 }
 
 double ivaFila(const Data& d, const Row& linea) {

@@ -675,9 +675,9 @@ class Lector {
 
   bool leerData(Data& d) {
     return registro([&](const std::string& k, bool& conocido) {
-      if (k == "config") return leerConfig(d.config);
+      if (k == "config") return leerConfig(d.Config);
       if (k == "users") return leerLista(d.Users, [&](User& u) { return leerUser(u); });
-      if (k == "tables") return leerTablas(d.tables);
+      if (k == "tables") return leerTablas(d.Tables);
       if (k == "seq") return leerInt(d.Seq);
       if (k == "version") return leerInt(d.Version);
       if (k == "cambios") return leerLista(d.Cambios, [&](Cambio& c) { return leerCambio(c); });

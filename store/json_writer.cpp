@@ -471,14 +471,14 @@ void writeUser(JsonWriter& w, const User& u) {
 // A rough size of the file, so the output grows once instead of doubling many times.
 size_t sizeHint(const Data& d) {
   size_t n = 8192;
-  for (const auto& [k, rows] : d.tables) {
+  for (const auto& [k, rows] : d.Tables) {
     for (const auto& r : rows) {
       n += 16;
       for (const auto& c : r) n += c.key->size() + c.value.size() + 12;
     }
   }
   n += d.Cambios.size() * 260;
-  n += d.config.empresa.Logo.size();
+  n += d.Config.empresa.Logo.size();
   return n;
 }
 
@@ -500,7 +500,7 @@ class Bloques {
     const size_t minimo = std::max<size_t>(1, op.minimoFilas);
     // Depths of the values: tables' rows sit in {"tables": {"x": [ ... ]}}, the
     // change log in {"cambios": [ ... ]}.
-    for (const auto& [k, rows] : d.tables) {
+    for (const auto& [k, rows] : d.Tables) {
       if (rows.size() >= minimo && !(sinTabla && (*sinTabla)(k)))
         agregar(&rows, nullptr, rows.size(), 3);
     }
@@ -684,7 +684,7 @@ struct Reusando {
 void writeData(JsonWriter& w, const Data& d, Bloques* par, Reusando* ru = nullptr) {
   w.beginObject();
   w.key("config");
-  writeConfig(w, d.config);
+  writeConfig(w, d.Config);
   w.key("users");
   if (d.Users.empty()) {
     w.null();
@@ -695,7 +695,7 @@ void writeData(JsonWriter& w, const Data& d, Bloques* par, Reusando* ru = nullpt
   }
   w.key("tables");
   w.beginObject();
-  for (const auto& [k, rows] : d.tables) {
+  for (const auto& [k, rows] : d.Tables) {
     w.key(k);
     w.beginArray();
     uint64_t desde = 0;
@@ -757,9 +757,9 @@ bool finito(double v) { return std::isfinite(v); }
 Status encodeError(const Data& d) {
   // A view of a closed year borrows lists it does not own: written out it
   // would replace the document with a year's archive.
-  if (!d.prestadas.empty())
+  if (!d.Prestadas.empty())
     return Status::Invalid("la vista de un año cerrado no se guarda en el archivo de datos");
-  const Config& c = d.config;
+  const Config& c = d.Config;
   bool ok = finito(c.margen) && finito(c.redondeo) && finito(c.stock_min);
   for (const auto& [k, v] : c.desc_max) ok = ok && finito(v);
   for (double b : c.billetes) ok = ok && finito(b);
@@ -800,7 +800,7 @@ Status encodeData(const Data& d, const std::function<bool(std::string_view)>& em
   if (Status e = encodeError(d); !e.ok()) return e;
   uint64_t emitidos = 0;
   Reusando ru{reuso, emitidos, {}, {}};
-  for (const auto& [k, rows] : d.tables)
+  for (const auto& [k, rows] : d.Tables)
     if (size_t n = reuso.guardadas(k); n > 0 && n <= rows.size()) ru.guardadas[k] = n;
   std::string out;
   out.reserve((1 << 20) + (1 << 16));

@@ -63,7 +63,7 @@ void agregarGuardados(const Data& d, std::string_view tabla,
 
 std::map<std::string, std::vector<mov>> movsDeudaCli(const Data& d) {
   std::map<std::string, std::vector<mov>> out;
-  const std::string& cc = d.config.cuenta_corriente;
+  const std::string& cc = d.Config.cuenta_corriente;
   // The payment lines of pagoLineas read in place: no line rows are made,
   // and a line without customer is passed over before its other cells.
   std::unordered_set<std::string_view> grupos;
@@ -91,7 +91,7 @@ std::map<std::string, std::vector<mov>> movsDeudaCli(const Data& d) {
 
 std::map<std::string, std::vector<mov>> movsDeudaProv(const Data& d) {
   std::map<std::string, std::vector<mov>> out;
-  const std::string& cc = d.config.cuenta_corriente;
+  const std::string& cc = d.Config.cuenta_corriente;
   for (const Row& c : d.rows("compras")) {
     if (!vigente(c) || !igualPlegado(c.get("medio"), cc)) continue;
     out[aggKey(c.get("proveedor"))].push_back(

@@ -14,14 +14,14 @@ constexpr const char* kMontoCero = "El monto tiene que ser mayor a 0.";
 
 Status reglasCobroPago(FilaEnCurso& f) {
   if (num(f.row.get("monto")) <= 0) return Status::Invalid(kMontoCero);
-  if (esCuentaCorriente(f.d.config, f.row.get("medio")))
+  if (esCuentaCorriente(f.d.Config, f.row.get("medio")))
     return Status::Invalid("El medio de pago no puede ser cuenta corriente.");
   return Status::Ok();
 }
 
 Status reglasGastos(FilaEnCurso& f) {
   if (num(f.row.get("monto")) <= 0) return Status::Invalid(kMontoCero);
-  if (esCuentaCorriente(f.d.config, f.row.get("medio")))
+  if (esCuentaCorriente(f.d.Config, f.row.get("medio")))
     return Status::Invalid(
         "Un gasto no puede ser en cuenta corriente: elegí con qué lo pagaste (efectivo, "
         "transferencia...).");

@@ -20,7 +20,7 @@ Status reglasVentas(FilaEnCurso& f) {
   if (Status no = enteroMsg(p, "la cantidad", q); !no.ok()) return no;
   if (num(row.get("descuento")) > 100)
     return Status::Invalid("El descuento no puede pasar de 100%.");
-  if (esCuentaCorriente(d.config, row.get("medio")) && blanco(row.get("cliente")))
+  if (esCuentaCorriente(d.Config, row.get("medio")) && blanco(row.get("cliente")))
     return Status::Invalid("Para vender en cuenta corriente tenés que elegir el cliente.");
   if (!p) return Status::Ok();  // the field check has already refused an unknown product
 
@@ -34,7 +34,7 @@ Status reglasVentas(FilaEnCurso& f) {
   else
     row.erase("unidad");
   if (!f.keepPrecios || num(row.get("precio_unit")) <= 0)
-    row.set("precio_unit", fstr(price(d.config, *p)));
+    row.set("precio_unit", fstr(price(d.Config, *p)));
   if (!f.keepPrecios || num(row.get("costo_unit")) <= 0)
     row.set("costo_unit", fstr(num(p->get("costo"))));
 
@@ -67,7 +67,7 @@ Status reglasVentas(FilaEnCurso& f) {
   std::string etiqueta = nombre;
   if (!blanco(variante)) etiqueta += " · " + variante;
   if (hay >= q - kCasiCero) return Status::Ok();
-  if (d.config.bloquear_sin_stock && !f.sinBloqueo) {
+  if (d.Config.bloquear_sin_stock && !f.sinBloqueo) {
     std::string m = "No hay stock suficiente de \"" + etiqueta + "\": quedan " + qtyU(hay, kg) +
                     " y querés vender " + qtyU(q, kg) + ".";
     if (kg && !bolsasDe(d, nombre).empty())

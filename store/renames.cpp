@@ -104,8 +104,8 @@ int renombrar(Data& d, std::string_view tabla, std::string_view viejo, std::stri
   Nombre n{viejo};
   int count = 0;
   auto rewrite = [&](std::string_view t, std::string_view campo) {
-    auto it = d.tables.find(t);
-    if (it == d.tables.end()) return;
+    auto it = d.Tables.find(t);
+    if (it == d.Tables.end()) return;
     for (Row& r : it->second) {
       if (!n.coincide(r.get(campo))) continue;
       r.set(campo, std::string(nuevo));
@@ -136,7 +136,7 @@ int renombrarMedios(Store& s, const RenombresMedios& r) {
     auto it = r.find(claveMedio(medio));
     return it != r.end() ? it->second : std::string();
   };
-  int count = cambiarMedios(s.D.tables, f);
+  int count = cambiarMedios(s.D.Tables, f);
   renombrarMediosCierres(s.D.Cierres, r);
   // Closed years are loaded again, now with these renames.
   olvidarArchivos(s);

@@ -94,8 +94,8 @@ std::string momentoAhora() {
                      t.minute, t.second);
 }
 
-std::string tomarNroVenta(Data& d) { return fmt::format("{:06d}", d.config.comp_sig++); }
-std::string tomarNroCompra(Data& d) { return fmt::format("{:06d}", d.config.compra_sig++); }
+std::string tomarNroVenta(Data& d) { return fmt::format("{:06d}", d.Config.comp_sig++); }
+std::string tomarNroCompra(Data& d) { return fmt::format("{:06d}", d.Config.compra_sig++); }
 
 bool vigente(std::string_view anulada) { return blanco(anulada); }
 bool vigente(const Row& movimiento) { return vigente(movimiento.get("anulada")); }

@@ -417,10 +417,10 @@ Status save(Store& s) {
 bool migrar(Store& s) {
   s.mu.AssertWriteHeld();
   Data& d = s.D;
-  Config& c = d.config;
+  Config& c = d.Config;
   bool changed = d.Version <= 0;
   if (d.Version <= 0) {
-    for (auto& [k, rows] : d.tables) {
+    for (auto& [k, rows] : d.Tables) {
       for (Row& r : rows) {
         if (!r.has("_rev")) r.set("_rev", "1");
       }
@@ -454,7 +454,7 @@ bool migrar(Store& s) {
     vistos.insert(u.ID);
   }
   const int medios =
-      cambiarMedios(d.tables, [&c](std::string_view m) { return corregirMedios(c, m); });
+      cambiarMedios(d.Tables, [&c](std::string_view m) { return corregirMedios(c, m); });
   const bool otraVersion = d.Version != Data::kVersion;
   if (otraVersion) d.Version = Data::kVersion;
   return changed || medios > 0 || otraVersion;

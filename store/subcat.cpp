@@ -24,7 +24,7 @@ Status validarSubcat(const Data& d, Row& row, std::string_view id) {
   if (cat.empty())
     return Status::Invalid("Para elegir una subcategoría, elegí primero la categoría.");
   // Stored and configured texts may carry blanks the typed ones lost.
-  for (const std::string& s : subcatsDe(d.config, cat)) {
+  for (const std::string& s : subcatsDe(d.Config, cat)) {
     if (igualPlegado(recorta(s), sub)) {
       row.set("subcategoria", std::string(recorta(s)));
       return Status::Ok();
@@ -39,7 +39,7 @@ Status validarSubcat(const Data& d, Row& row, std::string_view id) {
                          "\". Agregala en Configuración → Subcategorías de producto.");
 }
 std::vector<std::string> catsProd(const Data& d) {
-  std::vector<std::string> out = d.config.cat_prod;
+  std::vector<std::string> out = d.Config.cat_prod;
   std::unordered_set<std::string> vistas;
   for (const std::string& c : out) vistas.insert(minusculas(c));
   for (const Row& p : d.rows("productos")) {

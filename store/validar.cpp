@@ -89,14 +89,14 @@ Status chequearCampo(const Data& d, const Table& t, const Field& f, Row& row, st
   }
   if (kind == Kind::medio) {
     if (v == "Dividido") return Status::Ok();
-    std::string m = findFold(d.config.medios, v);
+    std::string m = findFold(d.Config.medios, v);
     if (m.empty()) return Status::Invalid("Elegí un medio de pago de la lista.");
     row.set(f.Key, m);
     return Status::Ok();
   }
   if (kind == Kind::conc) {
-    if (v.empty() || d.config.conceptos.empty()) return Status::Ok();
-    std::string c = findFold(d.config.conceptos, v);
+    if (v.empty() || d.Config.conceptos.empty()) return Status::Ok();
+    std::string c = findFold(d.Config.conceptos, v);
     if (c.empty())
       return Status::Invalid(f.Label + ": elegí uno de la lista (se edita en Configuración).");
     row.set(f.Key, c);
@@ -151,7 +151,7 @@ Status chequearCampo(const Data& d, const Table& t, const Field& f, Row& row, st
 
 // The first free automatic code, moving cod_sig past it.
 void codigoAutomatico(Data& d, Row& row, std::string_view id) {
-  Config& c = d.config;
+  Config& c = d.Config;
   std::string cand;
   do {
     cand = fmt::format("{}{:04d}", c.cod_pref, c.cod_sig);
@@ -229,7 +229,7 @@ Validacion validarSinFechas(Data& d, const Table& t, Row& row, std::string_view 
 
   // The declared fields, in order.
   for (const Field& f : t.Fields) {
-    if (k == tabla::productos && f.Key == "iva" && !d.config.empresa.esRI()) continue;
+    if (k == tabla::productos && f.Key == "iva" && !d.Config.empresa.esRI()) continue;
     row.set(f.Key, std::string(recorta(row.get(f.Key))));
     if (f.Req && row.get(f.Key).empty())
       return falla(Status::Invalid(f.Label + " es obligatorio."));
@@ -244,7 +244,7 @@ Validacion validarSinFechas(Data& d, const Table& t, Row& row, std::string_view 
   if (row.has("variante") && blanco(row.get("variante"))) row.erase("variante");
 
   // Automatic product codes; the only change to the document.
-  if (k == tabla::productos && blanco(row.get("codigo")) && d.config.cod_modo == "auto")
+  if (k == tabla::productos && blanco(row.get("codigo")) && d.Config.cod_modo == "auto")
     codigoAutomatico(d, row, id);
   return res;
 }

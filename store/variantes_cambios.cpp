@@ -18,8 +18,8 @@ int renombrarVariante(Data& d, std::string_view producto, std::string_view viejo
   const std::string clave = vkey(producto, viejo);
   int n = 0;
   for (const auto& t : tablasVariante()) {
-    auto it = d.tables.find(t);
-    if (it == d.tables.end()) continue;
+    auto it = d.Tables.find(t);
+    if (it == d.Tables.end()) continue;
     for (Row& r : it->second) {
       const std::string& v = r.get("variante");
       if (recorta(v).empty() || vkey(r.get("producto"), v) != clave) continue;

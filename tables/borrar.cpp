@@ -77,7 +77,7 @@ SalidaBorrar borrarRegistro(Store& s, const User& u, std::string_view tabla, con
                                    "\" tiene movimientos cargados.");
 
   // The change: the log entry and the removal, both undone if the file write fails.
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   undo.quitada(d, t->Key, idx);
   std::string registro =
       std::string(recorta(stored.get("categoria") + " " + stored.get("descripcion"))) + " · " +

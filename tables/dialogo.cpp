@@ -93,7 +93,7 @@ void campo(const FormData& fd, std::string_view tabla, const FormField& f, Vista
     w.si("Req", F.Req);
     opcionesSelect(f, w);
     w.si("Tog", enLista(tabla, {"productos", "ajustes"}) && (F.Key == "tipo" || F.Key == "unidad"));
-  } else if (esKindPicker(k)) {
+  } else if (esKindSelector(k)) {
     Vista& w = c.fila("WPicker");
     w.si("Req", F.Req);
     if (k == Kind::pcat || k == Kind::gcat)

@@ -95,7 +95,7 @@ std::string vacioIVA(const Config& c) {
 
 }  // namespace
 
-bool esKindPicker(Kind k) {
+bool esKindSelector(Kind k) {
   switch (k) {
     case Kind::prod:
     case Kind::prodvar:
@@ -168,7 +168,7 @@ namespace {
 // st, when given, is the store of d: its kept figures stand in for a scan.
 FormData armarForm(const Data& d, const Store* st, const Table& t, const Row& rec,
                    std::string_view id, std::string_view rol) {
-  const Config cfg = d.config;
+  const Config cfg = d.Config;
   const std::string& key = t.Key;
   const bool nuevo = id.empty();
   const bool admin = rol == rol::admin;
@@ -304,14 +304,14 @@ Datalists dl(const Data& d) {
   }
 
   std::set<std::string> subs;
-  for (const auto& [cat, lista] : d.config.sub_cat)
+  for (const auto& [cat, lista] : d.Config.sub_cat)
     for (const auto& s : lista)
       if (subs.insert(minusculas(s)).second) agregar("psub", s);
 
   for (const Row& c : d.rows("clientes")) agregar("cli", c.get("nombre"));
   for (const Row& p : d.rows("proveedores")) agregar("prov", p.get("nombre"));
-  out["gcat"] = d.config.cat_gasto;
-  out["pcat"] = d.config.cat_prod;
+  out["gcat"] = d.Config.cat_gasto;
+  out["pcat"] = d.Config.cat_prod;
 
   for (auto& [k, v] : out) std::sort(v.begin(), v.end());
   return out;

@@ -96,7 +96,7 @@ FormData formFor(App& a, const Table& t, const Row& rec, std::string_view id, st
 std::string valorForm(std::string_view stored, const Field& f);
 
 // The datalist kinds that the dialog turns into picker inputs.
-bool esKindPicker(Kind kind);
+bool esKindSelector(Kind kind);
 
 // The autocomplete lists by kind (prod, prodvar, prodkg, bolsa, var, cli,
 // prov, pcat, psub, gcat), each sorted by bytes. pcat and gcat are always

@@ -176,7 +176,7 @@ void renombrarMaestro(GuardadoEnCurso& g, Deshacer& undo) {
 void aplicarCambio(GuardadoEnCurso& g, const PasosGuardado& pasos, Deshacer& undo, long idx) {
   Data& d = g.d;
   const std::string& tabla = g.t.Key;
-  if (g.revisionConfig) d.config.rev++;
+  if (g.revisionConfig) d.Config.rev++;
   if (pasos.aplicar) pasos.aplicar(g, undo);
   if (g.editando) {
     if (g.t.Master) renombrarMaestro(g, undo);
@@ -246,7 +246,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
                     .form = form,
                     .id = id,
                     .editando = !id.empty(),
-                    .ri = d.config.empresa.esRI(),
+                    .ri = d.Config.empresa.esRI(),
                     .agg = a,
                     .row = row,
                     .stored = stored,
@@ -254,9 +254,9 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
                     .fotoTomada = p.out.fotoTomada};
   // Whatever a refusal leaves changed in the settings (a subcategory added
   // for the validator, a product code drawn) goes back with this copy.
-  const Config configAntes = d.config;
+  const Config configAntes = d.Config;
   auto fallar = [&](const Status& no) {
-    d.config = configAntes;
+    d.Config = configAntes;
     return p.fallarBorrador(no.message());
   };
 
@@ -285,7 +285,7 @@ SalidaGuardar guardarRegistro(Store& s, const User& u, std::string_view tabla, c
 
   if (form.get("confirmo") != "1" && pasos.confirmar) {
     if (std::optional<Confirmacion> c = pasos.confirmar(g)) {
-      d.config = configAntes;
+      d.Config = configAntes;
       return p.confirmar(std::move(*c));
     }
   }

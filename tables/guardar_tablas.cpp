@@ -32,7 +32,7 @@ void sumarCategoria(GuardadoEnCurso& g, std::vector<std::string>& lista) {
   if (!cat.empty() && std::none_of(lista.begin(), lista.end(),
                                    [&](const std::string& x) { return igualPlegado(x, cat); })) {
     lista.push_back(cat);
-    g.d.config.rev++;
+    g.d.Config.rev++;
   }
 }
 
@@ -66,7 +66,7 @@ Status limitarProducto(GuardadoEnCurso& g) {
   std::string cat(recorta(row.get("categoria")));
   std::string sub(recorta(row.get("subcategoria")));
   if (cat.empty() || sub.empty()) return Status::Ok();
-  Config& c = g.d.config;
+  Config& c = g.d.Config;
   const auto& subs = subcatsDe(c, cat);
   bool hay = std::any_of(subs.begin(), subs.end(),
                          [&](const std::string& x) { return igualPlegado(x, sub); });
@@ -120,7 +120,7 @@ void fotoYCategoria(GuardadoEnCurso& g, Deshacer&) {
   if (g.editando && row.get("_foto") != antes)
     logCambio(g.d, g.u, "Productos", row.get("nombre"), "Foto", fotoCorta(antes),
               fotoCorta(row.get("_foto")));
-  sumarCategoria(g, g.d.config.cat_prod);
+  sumarCategoria(g, g.d.Config.cat_prod);
 }
 
 PasosGuardado productos() {
@@ -184,7 +184,7 @@ PasosGuardado gastos() {
   PasosGuardado p;
   p.sinCifras = true;
   p.fechaDeHoy = true;
-  p.aplicar = [](GuardadoEnCurso& g, Deshacer&) { sumarCategoria(g, g.d.config.cat_gasto); };
+  p.aplicar = [](GuardadoEnCurso& g, Deshacer&) { sumarCategoria(g, g.d.Config.cat_gasto); };
   p.aplicarEdicion = [](GuardadoEnCurso& g, Deshacer&) {
     logCambiosMov(g.d, g.u, g.t, g.stored, g.row);
   };

@@ -376,7 +376,7 @@ void dialogoDeLaLista(ListData& ld, const ContextoLista& c, const Row& rec) {
 ListData armarLista(App& a, const Pedido& r, const User& u, const Table& t, const Store& st,
                     const BarraCierre* bar) {
   st.mu.AssertReadHeld();
-  const ContextoLista c{a, r, u, t, st.D, a.s.D.config, t.Key, u.Rol, today(), bar != nullptr};
+  const ContextoLista c{a, r, u, t, st.D, a.s.D.Config, t.Key, u.Rol, today(), bar != nullptr};
   ListData ld;
   ld.T = &t;
   leerConsulta(ld, r);

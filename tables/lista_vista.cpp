@@ -136,7 +136,7 @@ void vistaLista(const ListData& ld, Vista& v) {
   if (ld.Form && !ld.ListasURL.empty()) v.fila("ConDL").set("URL", ld.ListasURL);
 
   if (ld.PorVenta) {
-    v.fila("PorVenta").setSinCopia("VentasHtml", ld.VentasHtml);
+    v.fila("PorVenta").setNoCopy("VentasHtml", ld.VentasHtml);
   } else {
     Vista& tb = v.fila("Tabla");
     for (const Head& h : ld.Heads) {

@@ -205,7 +205,7 @@ struct Fuente {
 VentaFila construir(const User& u, const FiltroVentas& f, const Fuente& fu, const Resumen& res,
                     const std::map<std::string, double>& devueltas, const std::string& hoy,
                     Lector& l) {
-  const VentasExtra* ex = f.extra;
+  const VentasExtra* ex = f.Extra;
   const ServiciosLista& sv = serviciosLista();
   VentaFila v;
   const Row& r0 = fu.fila(res.primera);
@@ -218,8 +218,8 @@ VentaFila construir(const User& u, const FiltroVentas& f, const Fuente& fu, cons
   v.MedioRaw = l[cMedio];
   v.Pago = pagoResumen(r0);
   v.OtroDia = l[cFecha] != hoy;
-  v.orden = l[cFecha] + " " + l[cCargado];
-  v.nroNum = num(l[cNro]);
+  v.Orden = l[cFecha] + " " + l[cCargado];
+  v.NroNum = num(l[cNro]);
   v.Presu = l[cPresupuesto];
   if (!l[cCambioDe].empty() || !l[cCambioId].empty()) {
     v.Pago += " (en un cambio solo se mueve la diferencia)";
@@ -293,8 +293,8 @@ VentaFila construir(const User& u, const FiltroVentas& f, const Fuente& fu, cons
   v.Nro = v.Items.front().Nro;
   v.Cant = static_cast<int>(v.Items.size());
   v.Anulada = res.anulada;
-  v.vivas = res.vivas;
-  v.todas = res.todas;
+  v.Vivas = res.vivas;
+  v.Todas = res.todas;
   v.Total = res.total;
   return v;
 }
@@ -532,7 +532,7 @@ VentasAgrupadas agruparCon(const User& u, const FiltroVentas& f, const VistaGrup
     else if (o == "cliente" || o == "usuario")
       porClave([&](uint32_t i) { return minusculas(primera(i).get(o)); });
     else if (o == "_estado") {
-      const std::vector<char> dev = conDevolucion(res, devueltas, f.extra);
+      const std::vector<char> dev = conDevolucion(res, devueltas, f.Extra);
       porClave([&](uint32_t i) -> std::string_view {
         return res[i].anulada ? "anulada" : dev[i] ? "devolucion" : "";
       });

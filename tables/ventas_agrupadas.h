@@ -48,15 +48,15 @@ struct VentaFila {
   bool Cambiar = false, PuedeAnular = false, OtroDia = false;
   std::vector<ListRow> Items;
   // For the sort.
-  std::string orden;  // fecha + " " + cargado_en
-  double nroNum = 0;
-  double vivas = 0, todas = 0;
+  std::string Orden;  // fecha + " " + cargado_en
+  double NroNum = 0;
+  double Vivas = 0, Todas = 0;
 };
 
 // What the grouping reads of the page.
 struct FiltroVentas {
   std::string Desde, Hasta, Ord, Dir;
-  const VentasExtra* extra = nullptr;  // nullptr: no exchange information
+  const VentasExtra* Extra = nullptr;  // nullptr: no exchange information
 };
 
 struct VentasAgrupadas {

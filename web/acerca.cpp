@@ -11,7 +11,7 @@ void acerca(App& a, Respuesta& w, Pedido& r, const User& u) {
   std::string negocio;
   {
     LecturaGuard g(a.s.mu);
-    negocio = a.s.D.config.negocio;
+    negocio = a.s.D.Config.negocio;
   }
   // Only an administrator may be asked for the computer code by support.
   std::string mach = u.Rol == rol::admin ? codigoComputadora() : std::string();

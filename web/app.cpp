@@ -25,11 +25,11 @@ std::unique_ptr<App> newApp(Store& s, std::string port) {
   return std::make_unique<App>(s, std::move(port));
 }
 
-void vistaLayout(const Page& p, Vista& v) {
+void vistaPagina(const Page& p, Vista& v) {
   v.set("Title", p.Title)
       .set("Negocio", p.Negocio)
       .set("Version", p.Version)
-      .setSinCopia("Body", p.Body);
+      .setNoCopy("Body", p.Body);
   v.set("Active", p.Active).set("SecKey", p.SecKey);
   if (!p.Banner.empty()) v.fila("Banner").set("Banner", p.Banner);
   if (!p.Msg.empty()) v.fila("Msg").set("Msg", p.Msg);
@@ -37,14 +37,14 @@ void vistaLayout(const Page& p, Vista& v) {
   for (const auto& w : p.Warn) v.fila("Warn").set("W", w);
   v.si("LogoNeg", p.LogoNeg).si("Marca", !p.LogoNeg);
   v.si("ConContacto", !contacto().empty());
-  if (!p.user) {
+  if (!p.User) {
     v.si("Anon");
     return;
   }
   Vista& u = v.fila("Usuario");
-  u.set("Usuario", p.user->Usuario).set("Rol", p.user->Rol);
-  std::string nombre = p.user->Nombre;
-  if (blanco(nombre)) nombre = p.user->Usuario;
+  u.set("Usuario", p.User->Usuario).set("Rol", p.User->Rol);
+  std::string nombre = p.User->Nombre;
+  if (blanco(nombre)) nombre = p.User->Usuario;
   u.set("Nombre", nombre);
   u.set("Menu", p.SecLabel.empty() ? "Menú" : p.SecLabel);
   auto items = [](Vista& dst, std::string_view sec, const std::vector<NavItem>& l,
@@ -82,7 +82,7 @@ bool armar(App& a, Respuesta& w, const Pedido& r, const User* u, const PageOptio
     p.Negocio = std::string(kProducto);
   } else {
     LecturaGuard g(a.s.mu);
-    p.Negocio = a.s.D.config.negocio;
+    p.Negocio = a.s.D.Config.negocio;
   }
   p.Title = std::string(o.title);
   p.Active = std::string(o.active);
@@ -92,7 +92,7 @@ bool armar(App& a, Respuesta& w, const Pedido& r, const User* u, const PageOptio
     p.Warn = r.query.all("warn");
   }
   p.LogoNeg = conLogoNegocio(a);
-  if (u) p.user = *u;
+  if (u) p.User = *u;
   p.Warn.insert(p.Warn.end(), o.avisos.begin(), o.avisos.end());
   return true;
 }
@@ -106,7 +106,7 @@ void completarUsuario(App& a, const User* u, Page& p) {
 
 void enviar(Respuesta& w, const Page& p, bool mostrarFallo) {
   Vista v;
-  vistaLayout(p, v);
+  vistaPagina(p, v);
   std::string html;
   w.set("Content-Type", "text/html; charset=utf-8");
   if (Status no = expandir("layout", v, html); !no.ok()) {

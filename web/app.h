@@ -80,7 +80,7 @@ struct Page {
   std::string Title, Negocio, Active, Msg, Err;
   bool LogoNeg = false;
   std::string Version{kVersion};
-  std::optional<User> user;
+  std::optional<tarvelo::User> User;
   std::vector<NavItem> Secs, Sub;
   std::string SecKey, SecLabel;
   std::vector<std::string> Warn;
@@ -152,6 +152,6 @@ void render(App& a, Respuesta& w, const Pedido& r, const User* u, const PageOpti
 
 // The model of the layout for a Page (also used by the template test). v
 // shows p.Body without a copy: p must outlive v's use.
-void vistaLayout(const Page& p, Vista& v);
+void vistaPagina(const Page& p, Vista& v);
 
 }  // namespace tarvelo

@@ -6,7 +6,7 @@
 
 namespace tarvelo {
 
-void registrarRutasInfo(App& a, Router& r) {
+void registrarRutasAyuda(App& a, Router& r) {
   r.manejar("GET", "/ayuda", [&a](Respuesta& w, Pedido& p, const User& u) { ayuda(a, w, p, u); });
   r.manejar("GET", "/acerca", [&a](Respuesta& w, Pedido& p, const User& u) { acerca(a, w, p, u); });
   r.manejar("GET", "/cambios",

@@ -7,6 +7,6 @@
 namespace tarvelo {
 
 // Binds GET /ayuda, GET /acerca and GET /cambios to their handlers.
-void registrarRutasInfo(App& a, Router& r);
+void registrarRutasAyuda(App& a, Router& r);
 
 }  // namespace tarvelo

@@ -56,7 +56,7 @@ void logoNegocio(App& a, Respuesta& w, const Pedido&) {
   std::string logo;
   {
     LecturaGuard g(a.s.mu);
-    logo = a.s.D.config.empresa.Logo;
+    logo = a.s.D.Config.empresa.Logo;
   }
   auto bytes = logo.empty() ? std::nullopt : platform::base64Decode(logo);
   if (!bytes) {
@@ -69,7 +69,7 @@ void logoNegocio(App& a, Respuesta& w, const Pedido&) {
 
 bool conLogoNegocio(App& a) {
   LecturaGuard g(a.s.mu);
-  return !a.s.D.config.empresa.Logo.empty();
+  return !a.s.D.Config.empresa.Logo.empty();
 }
 
 std::vector<std::string> mediosOK(const Config& c) { return c.medios; }

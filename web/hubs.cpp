@@ -80,7 +80,7 @@ std::vector<HubDato> datosDe(const Data& d, std::string_view sec, std::string_vi
     size_t reponer = 0;
     double valor = 0;
     for (const Row& p : d.rows("productos")) {
-      if (estado(d.config, ag, p) != "OK") ++reponer;
+      if (estado(d.Config, ag, p) != "OK") ++reponer;
       if (esServicio(p)) continue;
       double st = stock(ag, p);
       if (st > 0) valor += num(p.get("costo")) * st;
@@ -102,7 +102,7 @@ std::vector<HubDato> datosDe(const Data& d, std::string_view sec, std::string_vi
     double entro = 0;
     PagoLineas pl = pagoLineas(hoy);
     for (const Row* l : pl.filas)
-      if (!esCuentaCorriente(d.config, l->get("medio"))) entro += num(l->get("total"));
+      if (!esCuentaCorriente(d.Config, l->get("medio"))) entro += num(l->get("total"));
     for (const Row& c : d.rows("cobros"))
       if (c.get("fecha") == T && vigente(c)) entro += num(c.get("monto"));
     double salio = 0, mes = 0;
@@ -156,7 +156,7 @@ void hub(App& a, Respuesta& w, Pedido& r, const User& u) {
   render(a, w, r, &u, {.tpl = "hub", .title = s->Label, .active = s->Key}, v);
 }
 
-void registrarRutasHubs(App& a, Router& r) {
+void registrarRutasSecciones(App& a, Router& r) {
   r.manejar("GET", "/s/{sec}", [&a](Respuesta& w, Pedido& p, const User& u) { hub(a, w, p, u); });
 }
 

@@ -53,6 +53,6 @@ using ContarPresupuestos = std::function<size_t(const Data&, std::string_view ho
 void fijarPresupuestosAbiertos(ContarPresupuestos f);
 
 // Binds GET /s/{sec} (no page key: any logged-in user reaches it).
-void registrarRutasHubs(App& a, Router& r);
+void registrarRutasSecciones(App& a, Router& r);
 
 }  // namespace tarvelo

@@ -211,7 +211,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r) {
   if (corta) {
     EscrituraGuard g(a.s.mu);
     if (User* u = findUser(a.s, login); u && !u->ClaveCorta) {
-      Deshacer undo(a.s.D, a.s.D.config);
+      Deshacer undo(a.s.D, a.s.D.Config);
       undo.usuarios(a.s.D);
       u->ClaveCorta = true;
       (void)escribirCambio(a.s, undo);
@@ -250,7 +250,7 @@ void logout(App& a, Respuesta& w, Pedido& r) {
   w.redirigir(303, "/login");
 }
 
-void registrarRutasLogin(App& a, Router& r) {
+void registrarRutasEntrada(App& a, Router& r) {
   r.publica("GET", "/login", [&a](Respuesta& w, Pedido& p) { loginGet(a, w, p); });
   r.publica("POST", "/login", [&a](Respuesta& w, Pedido& p) { loginPost(a, w, p); });
   r.publica("POST", "/logout", [&a](Respuesta& w, Pedido& p) { logout(a, w, p); });

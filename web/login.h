@@ -45,7 +45,7 @@ void loginPost(App& a, Respuesta& w, Pedido& r);
 void logout(App& a, Respuesta& w, Pedido& r);
 
 // Binds GET/POST /login and POST /logout.
-void registrarRutasLogin(App& a, Router& r);
+void registrarRutasEntrada(App& a, Router& r);
 
 // The pause before a wrong name or password is answered (700 ms); tests shorten it.
 void fijarEsperaClaveMala(std::chrono::milliseconds ms);

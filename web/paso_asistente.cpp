@@ -6,7 +6,7 @@ namespace tarvelo {
 
 int64_t pasoAsistente(App& a) {
   LecturaGuard g(a.s.mu);
-  return a.s.D.config.asistente;
+  return a.s.D.Config.asistente;
 }
 
 }  // namespace tarvelo

@@ -104,20 +104,20 @@ void setupPost(App& a, Respuesta& w, Pedido& r) {
       return;
     }
     if (d.Err.empty()) {
-      Deshacer undo(a.s.D, a.s.D.config);
+      Deshacer undo(a.s.D, a.s.D.Config);
       undo.documento(a.s.D);
-      Config& c = a.s.D.config;
+      Config& c = a.s.D.Config;
       c.negocio = d.Negocio;
       c.asistente = 1;
       a.s.D.Users.push_back(*nuevo);
       Status fallo;
       if (d.Ejemplo) {
         if (CargaEjemplo carga = cargaActual()) fallo = carga(a.s);
-        if (fallo.ok()) a.s.D.config.cat_demo = a.s.D.config.cat_prod;
+        if (fallo.ok()) a.s.D.Config.cat_demo = a.s.D.Config.cat_prod;
       } else {
-        a.s.D.config.cat_prod.clear();
+        a.s.D.Config.cat_prod.clear();
       }
-      if (fallo.ok() && !extra.empty()) a.s.D.config.backup_extra = extra;
+      if (fallo.ok() && !extra.empty()) a.s.D.Config.backup_extra = extra;
       if (fallo.ok()) {
         fallo = escribirCambio(a.s, undo);
       } else {

@@ -31,7 +31,7 @@ void olvideGet(App& a, Respuesta& w, Pedido& r) {
   std::string negocio;
   {
     LecturaGuard g(a.s.mu);
-    negocio = a.s.D.config.negocio;
+    negocio = a.s.D.Config.negocio;
   }
   std::string contac = contacto();
   MailDesbloqueo m = pedidoDesbloqueo(negocio, mach);
@@ -70,7 +70,7 @@ void olvidePost(App& a, Respuesta& w, Pedido& r) {
     std::string h = hashDesbloqueo(codigo);
     auto& usados = a.s.D.Desbloqueos;
     if (in(h, usados)) return volver(w, r, usuario, kErrUsado);
-    Deshacer undo(a.s.D, a.s.D.config);
+    Deshacer undo(a.s.D, a.s.D.Config);
     undo.usuarios(a.s.D);
     setPw(*u, clave);
     nombre = u->Usuario;

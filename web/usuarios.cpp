@@ -118,7 +118,7 @@ int desconectar(App& a, SesionesBloqueadas sb, std::string_view usuario, std::st
 // ---- undo of a failed save ---------------------------------------------------
 
 Deshacer deshacerUsuarios(const Data& d) {
-  Deshacer undo(d, d.config);
+  Deshacer undo(d, d.Config);
   undo.usuarios(d);
   return undo;
 }

@@ -98,7 +98,7 @@ Vista& Vista::set(std::string_view k, std::string_view v) {
   return *this;
 }
 
-Vista& Vista::setSinCopia(std::string_view k, std::string_view v) {
+Vista& Vista::setNoCopy(std::string_view k, std::string_view v) {
   ponerValor(k).v = v;
   return *this;
 }

@@ -46,7 +46,7 @@ class Vista {
   Vista& set(std::string_view k, const char* v) { return set(k, std::string_view(v)); }
   // The same without a copy of v, for a large text already built (a page's
   // body): the caller keeps v alive and unchanged while this Vista is used.
-  Vista& setSinCopia(std::string_view k, std::string_view v);
+  Vista& setNoCopy(std::string_view k, std::string_view v);
   // A machine number (shortest round-trip form), for the number modifiers.
   Vista& setNum(std::string_view k, double v);
   Vista& setInt(std::string_view k, int64_t v);
@@ -82,7 +82,7 @@ class Vista {
   friend struct Chequeo;
   using Clave = ctemplate::StaticTemplateString;
   // Texts are views: of a template's own key, of a copy in the arena, or of
-  // the caller's text (setSinCopia). clave is the template key of the name,
+  // the caller's text (setNoCopy). clave is the template key of the name,
   // or nullptr when no template prints it.
   struct Valor {
     std::string_view k, v;

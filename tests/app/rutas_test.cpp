@@ -40,7 +40,7 @@ struct Programa : prueba::MarcoEnCarpeta {
     tok = sesion("ana");
     s.D.rowsMut("ventas").push_back(prueba::lineaVenta("1", "000001", "Yerba", "1", "100", "100"));
     s.D.rowsMut("presupuestos").push_back(prueba::lineaPresu("1", "Yerba", "1", "100", "100"));
-    s.D.config.empresa.Logo = platform::base64Encode("logo");
+    s.D.Config.empresa.Logo = platform::base64Encode("logo");
     prueba::escribirArchivo(fotoArchivo(s, kFoto, false), "grande");
     prueba::escribirArchivo(fotoArchivo(s, kFoto, true), "mini");
   }

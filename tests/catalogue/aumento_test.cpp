@@ -195,8 +195,8 @@ TEST(ItemAumento, ALossAfterAPriceChangeIsNoted) {
 struct TiendaAumento : TiendaCatalogo {
   std::string remera, buzo, taza;
   TiendaAumento() {
-    s.D.config.margen = 40;
-    s.D.config.redondeo = 1;
+    s.D.Config.margen = 40;
+    s.D.Config.redondeo = 1;
     remera = producto({{"nombre", "Remera"}, {"categoria", " ROPA "}, {"costo", "100"}}).get("id");
     buzo = producto({{"nombre", "Buzo"}, {"categoria", "Ropa"}, {"costo", "200"}}).get("id");
     taza = producto({{"nombre", "Taza"}, {"categoria", "Cocina"}, {"costo", "50"}}).get("id");

@@ -13,7 +13,7 @@ using Lista = std::vector<std::string>;
 
 Data conProductos(std::initializer_list<std::pair<std::string, std::string>> catSub) {
   Data d;
-  d.config.cat_prod.clear();
+  d.Config.cat_prod.clear();
   for (const auto& [c, s] : catSub)
     d.rowsMut("productos")
         .push_back(Row{{"nombre", "p" + c + s}, {"categoria", c}, {"subcategoria", s}});
@@ -125,24 +125,24 @@ TEST(Rubros, ElegirRubro) {
   };
   for (const CasoRubro& c : casos) {
     Data d;
-    d.config.cat_prod = c.antes;
-    d.config.rubro = c.rubroAntes;
-    d.config.sub_cat = c.subcats;
+    d.Config.cat_prod = c.antes;
+    d.Config.rubro = c.rubroAntes;
+    d.Config.sub_cat = c.subcats;
     for (const auto& [cat, sub] : c.productos)
       d.rowsMut("productos")
           .push_back(Row{{"nombre", "x"}, {"categoria", cat}, {"subcategoria", sub}});
     const Data antes = d;
     elegirRubro(d, c.elegido);
-    EXPECT_EQ(d.config.cat_prod, c.despues) << c.nombre;
-    EXPECT_EQ(d.config.rubro, c.rubroDespues) << c.nombre;
-    EXPECT_EQ(d.tables, antes.tables) << c.nombre;
-    EXPECT_EQ(d.config.sub_cat, antes.config.sub_cat) << c.nombre;
+    EXPECT_EQ(d.Config.cat_prod, c.despues) << c.nombre;
+    EXPECT_EQ(d.Config.rubro, c.rubroDespues) << c.nombre;
+    EXPECT_EQ(d.Tables, antes.Tables) << c.nombre;
+    EXPECT_EQ(d.Config.sub_cat, antes.Config.sub_cat) << c.nombre;
   }
 }
 
 TEST(Categorias, UseTestsAndRemoval) {
   Data d = conProductos({{" Bebidas ", "Gaseosas"}, {"Limpieza", " "}, {"almacén", ""}});
-  d.config.sub_cat = {{"Fiambres", {"Quesos"}}, {"Vacía", {}}};
+  d.Config.sub_cat = {{"Fiambres", {"Quesos"}}, {"Vacía", {}}};
   struct {
     std::string cat;
     bool enUso, subEnUso;
@@ -155,9 +155,9 @@ TEST(Categorias, UseTestsAndRemoval) {
     EXPECT_EQ(catEnUso(d, c.cat), c.enUso) << c.cat;
     EXPECT_EQ(subcatEnUso(d, c.cat), c.subEnUso) << c.cat;
   }
-  d.config.cat_prod = {"Bebidas", "Bazar", "Fiambres", "Almacen", "Vacía", "Regalos", "BAZAR"};
+  d.Config.cat_prod = {"Bebidas", "Bazar", "Fiambres", "Almacen", "Vacía", "Regalos", "BAZAR"};
   sacarCats(d, {"bazar", "Fiambres", "Almacen", "Vacía", "Bebidas"});
-  EXPECT_EQ(d.config.cat_prod, (Lista{"Bebidas", "Fiambres", "Regalos"}));
+  EXPECT_EQ(d.Config.cat_prod, (Lista{"Bebidas", "Fiambres", "Regalos"}));
 }
 
 TEST(Categorias, SubcatsDeTrimsAndFoldsTheCategory) {
@@ -173,9 +173,9 @@ TEST(Categorias, SubcatsDeTrimsAndFoldsTheCategory) {
 TEST(Categorias, CatsProdAddsTheProductsCategoriesOnce) {
   Data d =
       conProductos({{"bebidas", ""}, {"Limpieza", ""}, {"", ""}, {"  ", ""}, {"LIMPIEZA", ""}});
-  d.config.cat_prod = {"Bebidas"};
+  d.Config.cat_prod = {"Bebidas"};
   EXPECT_EQ(catsProd(d), (Lista{"Bebidas", "Limpieza"}));
-  d.config.cat_prod = {};
+  d.Config.cat_prod = {};
   EXPECT_EQ(catsProd(d), (Lista{"bebidas", "Limpieza"})) << "as stored, in product order";
 }
 

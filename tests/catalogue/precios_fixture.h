@@ -37,7 +37,7 @@ struct TiendaPrecios : MarcoEnCarpeta {
     admin = sesion("admin");
     vendedor = sesion("vero");
     consulta = sesion("mira");
-    Config& c = s.D.config;
+    Config& c = s.D.Config;
     c.negocio = "Almacén Ñandú";
     c.cat_prod = {"Almacén", "Ropa"};
     c.sub_cat = {{"Almacén", {"Yerbas", "Fideos"}}};

@@ -19,12 +19,12 @@ using nlohmann::ordered_json;
 struct Salida : TiendaPrecios {
   expSet set(std::string_view query) {
     LecturaGuard g(s.mu);
-    return preciosSet(s, pfilter(s.D.config, leerQuery(query)), "2026-12-25");
+    return preciosSet(s, pfilter(s.D.Config, leerQuery(query)), "2026-12-25");
   }
   ordered_json datos(std::string_view query) {
     LecturaGuard g(s.mu);
     return ordered_json::parse(
-        catalogoDatos(s, pfilter(s.D.config, leerQuery(query)), "2026-12-25"));
+        catalogoDatos(s, pfilter(s.D.Config, leerQuery(query)), "2026-12-25"));
   }
 };
 
@@ -75,8 +75,8 @@ TEST(PreciosSet, NamesTitlesAndCells) {
 
 TEST(Catalogo, TheRecordInKeyOrder) {
   Salida t;
-  t.s.D.config.empresa.Domicilio = "Mitre 123";
-  t.s.D.config.empresa.Tel = "011 4444-5555";
+  t.s.D.Config.empresa.Domicilio = "Mitre 123";
+  t.s.D.Config.empresa.Tel = "011 4444-5555";
   ordered_json d = t.datos("f=1&cod=1&stock=todos&nota=Hasta+el+viernes");
   Lista claves;
   for (auto it = d.begin(); it != d.end(); ++it) claves.push_back(it.key());
@@ -91,7 +91,7 @@ TEST(Catalogo, TheRecordInKeyOrder) {
   EXPECT_EQ(d["sys"].get<std::string>().substr(0, 7), "Tarvelo");
   EXPECT_EQ(d["wa"], "") << "no WhatsApp number";
 
-  t.s.D.config.empresa.WhatsApp = "11 5555-6666";
+  t.s.D.Config.empresa.WhatsApp = "11 5555-6666";
   ordered_json w = t.datos("");
   EXPECT_EQ(w["lines"], (Lista{"Mitre 123", "WhatsApp 11 5555-6666"}));
   EXPECT_EQ(w["wa"], "5491155556666");
@@ -173,7 +173,7 @@ TEST(Catalogo, TheDownload) {
   Salida t;
   t.producto("</script><script>alert(1)</script>", "", "Almacén", "", "1", "1");
   t.producto("__LOGO__", "", "Almacén", "", "1", "1");
-  t.s.D.config.empresa.Logo = "no es base64 \"><img src=x onerror=alert(1)>";
+  t.s.D.Config.empresa.Logo = "no es base64 \"><img src=x onerror=alert(1)>";
   auto w = t.get(t.vendedor, "/precios/catalogo?f=1&stock=todos");
   ASSERT_EQ(w->status(), 200);
   EXPECT_EQ(w->get("Content-Type"), "text/html; charset=utf-8");

@@ -112,7 +112,7 @@ TEST(PRows, SelectionAndOrder) {
 
 TEST(PRows, CategoriesAsNamesSubcategoriesBlankFirst) {
   Precios t;
-  t.s.D.tables.clear();
+  t.s.D.Tables.clear();
   t.producto("b", "", "Ñandú", "", "1", "1");
   t.producto("a", "", "almacén", "", "1", "1");
   t.producto("c", "", "Almacén", "zeta", "1", "1");
@@ -182,7 +182,7 @@ TEST(ListaTexto, ByteForByte) {
 
 TEST(ListaTexto, OneCategoryHasNoCategoryLines) {
   Precios t;
-  t.s.D.config.empresa.Pie = "";
+  t.s.D.Config.empresa.Pie = "";
   EXPECT_EQ(t.texto(filtro({"almacén"}, {}, false, false)),
             "*Almacén Ñandú*\n"
             "Lista de precios al 25/12/2026\n"
@@ -195,9 +195,9 @@ TEST(ListaTexto, OneCategoryHasNoCategoryLines) {
   EXPECT_EQ(t.texto(filtro({"Otros"}, {}, false, true)),
             "*Almacén Ñandú*\nLista de precios al 25/12/2026\n\n• Bolsa - $100")
       << "Otros alone gets no heading either";
-  t.s.D.config.negocio = "  ";
-  t.s.D.config.empresa.Razon = "Ñandú SRL";
-  t.s.D.config.empresa.Pie = "Pie\n\n";
+  t.s.D.Config.negocio = "  ";
+  t.s.D.Config.empresa.Razon = "Ñandú SRL";
+  t.s.D.Config.empresa.Pie = "Pie\n\n";
   EXPECT_EQ(t.texto(filtro({"ropa"}, {}, false, true, "Nota")),
             "*Ñandú SRL*\n"
             "Lista de precios al 25/12/2026\n"

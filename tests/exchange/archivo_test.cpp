@@ -38,9 +38,9 @@ struct Tienda {
   Tienda() {
     s.dir = dir.str();
     s.path = s.dir + "/datos.json";
-    s.D.config.medios = {"Efectivo", "Mercado Pago", "Tarjeta"};
-    s.D.tables["productos"] = {Row{{"nombre", "Nueces"}}};
-    s.D.tables["ventas"] = {venta("90", "2026-02-01", "Efectivo", "10")};
+    s.D.Config.medios = {"Efectivo", "Mercado Pago", "Tarjeta"};
+    s.D.Tables["productos"] = {Row{{"nombre", "Nueces"}}};
+    s.D.Tables["ventas"] = {venta("90", "2026-02-01", "Efectivo", "10")};
     s.D.Users = {User{.ID = 1, .Usuario = "ana", .Rol = "admin", .Activo = true}};
   }
   // Writes the archive of c with the given sales and adds c to the closes.
@@ -176,7 +176,7 @@ TEST(FuenteMes, PicksTheEarliestCloseThatHoldsTheMonth) {
 
 TEST(FuenteMes, TheViewBorrowsTheArchiveAndTheLiveListsAndHoldsNothingElse) {
   Tienda t;
-  t.s.D.tables["variantes"] = {Row{{"producto", "Nueces"}}};
+  t.s.D.Tables["variantes"] = {Row{{"producto", "Nueces"}}};
   t.s.D.Seq = 50;
   t.cerrar(cierreDe(2024), {venta("1", "2024-05-02", "Efectivo", "100")});
   LecturaGuard g(t.s.mu);
@@ -189,7 +189,7 @@ TEST(FuenteMes, TheViewBorrowsTheArchiveAndTheLiveListsAndHoldsNothingElse) {
   EXPECT_TRUE(d.rows("variantes").empty());
   EXPECT_TRUE(d.Cierres.empty());
   EXPECT_EQ(d.Seq, 0);
-  EXPECT_EQ(d.config, t.s.D.config);
+  EXPECT_EQ(d.Config, t.s.D.Config);
   EXPECT_EQ(d.Users, t.s.D.Users);
   ASSERT_EQ(d.Cambios.size(), 1u);
   EXPECT_EQ(d.Cambios[0].Despues, "2024");

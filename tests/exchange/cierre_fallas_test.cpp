@@ -43,7 +43,7 @@ std::vector<std::string> nombresEn(const fs::path& dir, std::string_view prefijo
 // comparison after the close refuses it.
 Data datosQueNoCierran() {
   Data d = prueba::datosTienda();
-  d.tables["clientes"].push_back(prueba::fila({{"id", "36"}, {"nombre", "BETO"}}));
+  d.Tables["clientes"].push_back(prueba::fila({{"id", "36"}, {"nombre", "BETO"}}));
   return d;
 }
 
@@ -191,7 +191,7 @@ TEST(CierreCaida, KilledAtAnyFileStepTheFolderHoldsTheOldOrTheNewState) {
   const Data original = prueba::datosTienda();
   const std::string bytes = prueba::json(original);
   const FotoSaldos antes = fotoSaldos(original);
-  const auto todos = idsPorTabla(original.tables);
+  const auto todos = idsPorTabla(original.Tables);
   for (bool huerfano : {false, true}) {
     int nuevos = 0, viejos = 0;
     for (int k = 1; k < 200; ++k) {
@@ -209,7 +209,7 @@ TEST(CierreCaida, KilledAtAnyFileStepTheFolderHoldsTheOldOrTheNewState) {
       const bool cerrado = !s.D.Cierres.empty();
       if (!cerrado) {
         ++viejos;
-        EXPECT_EQ(s.D.tables, original.tables);
+        EXPECT_EQ(s.D.Tables, original.Tables);
         EXPECT_EQ(s.D.Cambios, original.Cambios);
       } else {
         ++nuevos;
@@ -219,7 +219,7 @@ TEST(CierreCaida, KilledAtAnyFileStepTheFolderHoldsTheOldOrTheNewState) {
         EXPECT_EQ(a.cierre.Anio, c.Anio);
         EXPECT_EQ(a.cierre.Cuando, c.Cuando);
         // Every row is in exactly one of the two files.
-        auto vivos = idsPorTabla(s.D.tables);
+        auto vivos = idsPorTabla(s.D.Tables);
         auto archivados = idsPorTabla(a.tables);
         for (const auto& [tabla, ids] : todos) {
           std::set<std::string> juntos = vivos[tabla];

@@ -166,7 +166,7 @@ TEST_F(Cierres, AFailedCloseOfAYearStillOpenGoesBackToItsPreview) {
 
 TEST_F(Cierres, TheExtraCopyReplacesAnArchiveTheCloseSetAside) {
   CarpetaTemporal extra("tarvelo-cierre-extra-");
-  m.s.D.config.backup_extra = extra.str();
+  m.s.D.Config.backup_extra = extra.str();
   escribirArchivo(m.dir / "datos.json", json(m.s.D));
   // A close undone by restoring its backup left its archive behind, here and
   // in the extra folder.
@@ -183,7 +183,7 @@ TEST_F(Cierres, TheExtraCopyReplacesAnArchiveTheCloseSetAside) {
 
 TEST_F(Cierres, AFailedExtraCopyIsRememberedAndTheCloseStands) {
   CarpetaTemporal extra("tarvelo-cierre-extra-");
-  m.s.D.config.backup_extra = extra.str();
+  m.s.D.Config.backup_extra = extra.str();
   ScopedEscritorExtra falla(
       [](const std::string&, std::string_view) { return Status::Io("el pendrive no responde"); });
   auto w = cerrar(ana, "2024", "CERRAR");

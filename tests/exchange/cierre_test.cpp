@@ -277,7 +277,7 @@ TEST(Cierre, ASecondCloseStartsFromTheCarriedValues) {
 
 TEST(Cierre, BalanceComparisonNamesTheFirstDisagreement) {
   Data d;
-  d.tables["clientes"] = {prueba::fila({{"id", "7"}, {"nombre", "Ana"}})};
+  d.Tables["clientes"] = {prueba::fila({{"id", "7"}, {"nombre", "Ana"}})};
   FotoSaldos a = {{"clientes", {{"7", 10}}}, {"variantes", {{"9", 1.5}}}};
   EXPECT_EQ(difSaldos(d, a, a), "");
   EXPECT_EQ(difSaldos(d, a, {{"clientes", {{"7", 10.0000005}}}, {"variantes", {{"9", 1.5}}}}), "");

@@ -66,9 +66,9 @@ inline void instalarPresuPrueba() {
 inline Data datosTienda() {
   Data d;
   d.Version = Data::kVersion;
-  d.config.medios = {"Efectivo", "Cuenta corriente", "Tarjeta"};
+  d.Config.medios = {"Efectivo", "Cuenta corriente", "Tarjeta"};
   d.Users = {adminPrueba()};
-  d.tables["productos"] = {
+  d.Tables["productos"] = {
       fila({{"id", "1"}, {"nombre", "Yerba"}, {"stock_inicial", "10"}}),
       fila({{"id", "2"}, {"nombre", "Remera"}, {"stock_inicial", "0"}}),
       fila({{"id", "3"}, {"nombre", "Arreglo"}, {"tipo", "Servicio"}}),
@@ -76,11 +76,11 @@ inline Data datosTienda() {
       fila({{"id", "5"}, {"nombre", "Maní suelto"}, {"unidad", "Kilo"}}),
       fila({{"id", "6"}, {"nombre", "Sin uso"}, {"stock_inicial", "3"}}),
   };
-  d.tables["variantes"] = {
+  d.Tables["variantes"] = {
       fila({{"id", "20"}, {"producto", "Remera"}, {"valor1", "Roja"}, {"stock_inicial", "4"}}),
       fila({{"id", "21"}, {"producto", "Remera"}, {"valor1", "Azul"}, {"stock_inicial", "2"}}),
   };
-  d.tables["clientes"] = {
+  d.Tables["clientes"] = {
       fila({{"id", "30"}, {"nombre", "Beto"}, {"saldo_inicial", "50"}}),
       fila({{"id", "31"}, {"nombre", "Carla"}}),
       fila({{"id", "32"}, {"nombre", "Dora"}}),
@@ -88,7 +88,7 @@ inline Data datosTienda() {
       fila({{"id", "34"}, {"nombre", "Fede"}}),
       fila({{"id", "35"}, {"nombre", "Nadie"}, {"saldo_inicial", "7"}}),
   };
-  d.tables["proveedores"] = {
+  d.Tables["proveedores"] = {
       fila({{"id", "40"}, {"nombre", "Molinos"}}),
       fila({{"id", "41"}, {"nombre", "Textil"}}),
   };
@@ -102,7 +102,7 @@ inline Data datosTienda() {
   Row varVenta = venta("58", "2024-10-01", "Remera", "1", "20");
   varVenta.set("variante", "Roja");
   Row eva = venta("59", "2024-10-02", "Yerba", "1", "40", "Cuenta corriente", " Eva ");
-  d.tables["ventas"] = {
+  d.Tables["ventas"] = {
       venta("50", "2023-03-01", "Yerba", "2", "100", "Cuenta corriente", "Beto"),
       venta("51", "2024-12-31", "Yerba", "1", "60", "Cuenta corriente", "Beto"),
       venta("52", "2025-01-01", "Yerba", "1", "70", "Cuenta corriente", "Beto"),
@@ -116,29 +116,29 @@ inline Data datosTienda() {
   };
   Row varCompra = compra("61", "2024-02-01", "Remera", "5", "8", "Textil", "Cuenta corriente");
   varCompra.set("variante", "Azul");
-  d.tables["compras"] = {
+  d.Tables["compras"] = {
       compra("60", "2024-01-15", "Yerba", "20", "30", "Molinos", "Cuenta corriente"),
       varCompra,
       compra("62", "2025-02-01", "Yerba", "5", "30", "Molinos", "Cuenta corriente"),
   };
-  d.tables["cobros"] = {
+  d.Tables["cobros"] = {
       fila({{"id", "70"}, {"fecha", "2024-03-01"}, {"cliente", "Beto"}, {"monto", "80"}}),
       fila({{"id", "71"}, {"fecha", "2024-11-11"}, {"cliente", "Dora"}, {"monto", "600"}}),
   };
-  d.tables["pagos"] = {
+  d.Tables["pagos"] = {
       fila({{"id", "75"}, {"fecha", "2024-04-01"}, {"proveedor", "Molinos"}, {"monto", "100"}}),
   };
-  d.tables["gastos"] = {
+  d.Tables["gastos"] = {
       fila({{"id", "78"}, {"fecha", "2024-07-07"}, {"concepto", "Luz"}, {"monto", "30"}}),
   };
-  d.tables["ajustes"] = {
+  d.Tables["ajustes"] = {
       fila({{"id", "80"},
             {"fecha", "2024-05-01"},
             {"producto", "Yerba"},
             {"cantidad", "2"},
             {"tipo", "Rotura o vencimiento"}}),
   };
-  d.tables["devoluciones"] = {
+  d.Tables["devoluciones"] = {
       fila({{"id", "85"},
             {"fecha", "2024-12-30"},
             {"producto", "Yerba"},
@@ -147,7 +147,7 @@ inline Data datosTienda() {
             {"medio", "Cuenta corriente"},
             {"monto", "60"}}),
   };
-  d.tables["aperturas"] = {
+  d.Tables["aperturas"] = {
       fila({{"id", "88"},
             {"fecha", "2024-09-01"},
             {"bolsa", "Maní bolsa"},
@@ -155,7 +155,7 @@ inline Data datosTienda() {
             {"suelto", "Maní suelto"},
             {"kg", "25"}}),
   };
-  d.tables["presupuestos"] = {
+  d.Tables["presupuestos"] = {
       fila({{"id", "90"}, {"nro", "1"}, {"fecha", "2024-04-01"}, {"estado", "Rechazado"}}),
       fila({{"id", "91"}, {"nro", "1"}, {"fecha", "2025-01-02"}, {"estado", "Rechazado"}}),
       fila({{"id", "92"}, {"nro", "2"}, {"fecha", "2024-12-01"}, {"estado", "Pendiente"}}),

@@ -51,7 +51,7 @@ struct Tienda {
 TEST(ImportarLectores, OurTemplateFilledByOpenpyxlAndSavedByLibreOffice) {
   Tienda t;
   const std::string plantilla =
-      t.carpeta.escribir("plantilla.xlsx", plantillaXlsx(*findTable("productos"), t.s.D.config));
+      t.carpeta.escribir("plantilla.xlsx", plantillaXlsx(*findTable("productos"), t.s.D.Config));
   const std::string lleno = (t.carpeta / "lleno.xlsx").string();
   prueba::Salida py = prueba::conOpenpyxl(t.carpeta, R"py(
 import sys, datetime, openpyxl

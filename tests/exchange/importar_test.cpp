@@ -132,7 +132,7 @@ struct Tienda {
                                  {"total", "150"},
                                  {"medio", "Efectivo"}}};
     s.D.Seq = 4;
-    s.D.config.cod_sig = 3;
+    s.D.Config.cod_sig = 3;
     EscrituraGuard g(s.mu);
     if (!save(s).ok()) throw std::runtime_error("save");
   }
@@ -300,7 +300,7 @@ std::vector<CasoImport> casos() {
            },
        .antes =
            [](Tienda& t) {
-             t.s.D.config.empresa.IVA = std::string(kResponsableInscripto);
+             t.s.D.Config.empresa.IVA = std::string(kResponsableInscripto);
              t.s.D.rowsMut("productos")[0].set("iva", "10,5 %");
            },
        .nuevos = 1,
@@ -332,11 +332,11 @@ std::vector<CasoImport> casos() {
              return csv(
                  "Producto;Categoría;Costo ($)\nTaza;Bazar;1\nPlato; bazar ;1\nYerba2;Almacén;1\n");
            },
-       .antes = [](Tienda& t) { t.s.D.config.cat_prod = {"Almacén"}; },
+       .antes = [](Tienda& t) { t.s.D.Config.cat_prod = {"Almacén"}; },
        .nuevos = 3,
        .despues =
            [](Tienda& t, const ImpRes&) {
-             EXPECT_EQ(t.s.D.config.cat_prod, (std::vector<std::string>{"Almacén", "Bazar"}));
+             EXPECT_EQ(t.s.D.Config.cat_prod, (std::vector<std::string>{"Almacén", "Bazar"}));
              int n = 0;
              for (const Cambio& c : t.s.D.Cambios)
                if (c.Campo == "Categorías de producto") {
@@ -473,7 +473,7 @@ TEST(ImportarPasos, AFailedSaveUndoesTheWholeImport) {
 
 TEST(ImportarPasos, BigProductChangesAreAskedFirstAndUndoneUntilConfirmed) {
   Tienda t;
-  t.s.D.config.cod_modo = "auto";
+  t.s.D.Config.cod_modo = "auto";
   const std::string archivo = "Producto;Costo ($)\nYerba;250\nArroz;10\n";  // Arroz takes a code
   const std::string antes = *encodeData(t.s.D);
   const std::string enDisco = prueba::contenido(t.carpeta / "datos.json");
@@ -496,14 +496,14 @@ TEST(ImportarPasos, BigProductChangesAreAskedFirstAndUndoneUntilConfirmed) {
   EXPECT_EQ(c->Nuevos, 1);
   EXPECT_TRUE(c->Grandes.empty());
   EXPECT_EQ(t.s.D.rows("productos")[0].get("costo"), "250");
-  EXPECT_EQ(t.s.D.config.cod_sig, 4);
+  EXPECT_EQ(t.s.D.Config.cod_sig, 4);
 }
 
 // A sales import validates every line against one aggregate that takes in each
 // stored line: the same answers as a fresh aggregate for each line.
 TEST(ImportarPasos, SalesAgainstOneSharedAggregateAnswerAsAFreshOnePerLine) {
   Tienda t;
-  t.s.D.config.bloquear_sin_stock = true;  // Yerba has 9: 10 in, 1 sold
+  t.s.D.Config.bloquear_sin_stock = true;  // Yerba has 9: 10 in, 1 sold
   const std::string hoy = dmy(today());
   std::string archivo = "Fecha;Producto;Cantidad;Medio de pago\n";
   for (const char* linea : {"4", "3", "5", "2", "1", "x"})

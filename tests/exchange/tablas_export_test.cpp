@@ -79,7 +79,7 @@ TEST(TableSet, SalesColumnsRowsAndCells) {
   EXPECT_EQ(x.Titulo, "Ventas");
   EXPECT_EQ(x.Sub, "Exportado el 31/12/2024 18:05");
   std::vector<std::string> cols = {"Nº de venta"};
-  for (const Field& f : fieldsOf(*findTable("ventas"), t.s.D.config)) cols.push_back(f.Label);
+  for (const Field& f : fieldsOf(*findTable("ventas"), t.s.D.Config)) cols.push_back(f.Label);
   for (const char* c : {"Precio unitario", "Total", "Ganancia", "Unidad", "Usuario", "Cargado"})
     cols.push_back(c);
   EXPECT_EQ(x.Cols, cols);
@@ -120,7 +120,7 @@ TEST(TableSet, ExtraColumnsOfEveryTable) {
   };
   for (const Caso& c : casos) {
     const expSet x = t.set(c.tabla, "csv");
-    const auto campos = fieldsOf(*findTable(c.tabla), t.s.D.config);
+    const auto campos = fieldsOf(*findTable(c.tabla), t.s.D.Config);
     ASSERT_EQ(x.Cols.size(), campos.size() + c.cola.size()) << c.tabla;
     EXPECT_EQ(x.Cols.front(), campos.front().Label) << c.tabla;
     EXPECT_EQ(std::vector<std::string>(x.Cols.end() - c.cola.size(), x.Cols.end()), c.cola)

@@ -126,7 +126,8 @@ class InstaladorPrueba : public ::testing::Test {
 
   tarvelo::prueba::CarpetaTemporal base{"tarvelo-instalador-"};
   fs::path home = base / "home", bin = base / "bin";
-  fs::path P = base / "pf" / "Tarvelo", D = base / "pd" / "Tarvelo", E = P / "tarvelo";
+  fs::path carpetaPrograma = base / "pf" / "Tarvelo", carpetaDatos = base / "pd" / "Tarvelo",
+           archivoPrograma = carpetaPrograma / "tarvelo";
   fs::path unidad = home / ".config/systemd/user/tarvelo.service";
   fs::path autoarranque = home / ".config/autostart/tarvelo.desktop";
   fs::path menu = home / ".local/share/applications/tarvelo.desktop";

@@ -17,9 +17,9 @@ class Herramientas : public InstaladorPrueba {
     entorno.poner("XDG_RUNTIME_DIR", (base / "run").string());
     fs::create_directories(base / "run");
     ::chmod((base / "run").c_str(), 0700);
-    P = base / "pf a;b&ñ" / "Tarvelo";
-    D = base / "datos x;y&ñ" / "Tarvelo";
-    E = P / "tarvelo";
+    carpetaPrograma = base / "pf a;b&ñ" / "Tarvelo";
+    carpetaDatos = base / "datos x;y&ñ" / "Tarvelo";
+    archivoPrograma = carpetaPrograma / "tarvelo";
   }
   // The command's standard output and error together, and whether it ended well.
   Status correr(const std::vector<std::string>& cmd, std::string& salida) {
@@ -29,7 +29,8 @@ class Herramientas : public InstaladorPrueba {
   }
   // E becomes a recorder of its folder and arguments.
   void grabadorEnE() {
-    ejecutable(E, "#!/bin/sh\nprintf '%s|%s\\n' \"$PWD\" \"$*\" >> " + base.str() + "/lanzado\n");
+    ejecutable(archivoPrograma,
+               "#!/bin/sh\nprintf '%s|%s\\n' \"$PWD\" \"$*\" >> " + base.str() + "/lanzado\n");
   }
   std::string lanzado() {
     for (int i = 0; i < 250 && contenido(base / "lanzado").empty(); ++i)
@@ -54,9 +55,10 @@ TEST_F(Herramientas, TheDesktopEntriesValidateAndLaunchWithTheirArguments) {
     fs::path entrada;
     std::string visto;
   } casos[] = {
-      {menu, P.string() + "|-abrir\n"},
-      {escritorio, P.string() + "|-abrir\n"},
-      {autoarranque, P.string() + "|-servidor -datos " + D.string() + "\n"},
+      {menu, carpetaPrograma.string() + "|-abrir\n"},
+      {escritorio, carpetaPrograma.string() + "|-abrir\n"},
+      {autoarranque,
+       carpetaPrograma.string() + "|-servidor -datos " + carpetaDatos.string() + "\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.entrada.string());

@@ -28,7 +28,8 @@ TEST_F(InstaladorPrueba, AFirstInstallWithAUserManager) {
   EXPECT_EQ(
       g.eventos,
       (std::vector<std::string>{
-          "paso 15 Instalando en: " + P.string() + "\nCerrando el programa si estaba abierto...",
+          "paso 15 Instalando en: " + carpetaPrograma.string() +
+              "\nCerrando el programa si estaba abierto...",
           "paso 30 Copiando archivos...",
           "paso 50 Preparando la carpeta de datos...",
           "paso 65 Creando accesos directos...",
@@ -42,18 +43,19 @@ TEST_F(InstaladorPrueba, AFirstInstallWithAUserManager) {
   EXPECT_EQ(llamadas(), kLlamadasConServicio);
   EXPECT_EQ(arranques(1), std::vector<std::string>{"-abrir"});  // the server came through the unit
 
-  EXPECT_EQ(contenido(E), programa);
-  EXPECT_EQ(bits(E), fs::perms(0755));
-  EXPECT_FALSE(fs::exists(E.string() + ".tmp"));
-  EXPECT_EQ(bits(D), fs::perms(0700));
-  EXPECT_FALSE(fs::exists(D / "versiones-anteriores"));  // nothing was replaced
-  EXPECT_EQ(contenido(P / "tarvelo.png"), "PNG");
-  EXPECT_EQ(bits(P / "desinstalar.sh"), fs::perms(0755));
-  EXPECT_NE(contenido(unidad).find("ExecStart=\"" + E.string() + "\" -servidor -datos \"" +
-                                   D.string() + "\"\n"),
+  EXPECT_EQ(contenido(archivoPrograma), programa);
+  EXPECT_EQ(bits(archivoPrograma), fs::perms(0755));
+  EXPECT_FALSE(fs::exists(archivoPrograma.string() + ".tmp"));
+  EXPECT_EQ(bits(carpetaDatos), fs::perms(0700));
+  EXPECT_FALSE(fs::exists(carpetaDatos / "versiones-anteriores"));  // nothing was replaced
+  EXPECT_EQ(contenido(carpetaPrograma / "tarvelo.png"), "PNG");
+  EXPECT_EQ(bits(carpetaPrograma / "desinstalar.sh"), fs::perms(0755));
+  EXPECT_NE(contenido(unidad).find("ExecStart=\"" + archivoPrograma.string() +
+                                   "\" -servidor -datos \"" + carpetaDatos.string() + "\"\n"),
             std::string::npos)
       << contenido(unidad);
-  EXPECT_NE(contenido(menu).find("Exec=\"" + E.string() + "\" -abrir\n"), std::string::npos);
+  EXPECT_NE(contenido(menu).find("Exec=\"" + archivoPrograma.string() + "\" -abrir\n"),
+            std::string::npos);
   EXPECT_EQ(contenido(escritorio), contenido(menu));
   EXPECT_EQ(bits(escritorio), fs::perms(0755));
   EXPECT_FALSE(fs::exists(autoarranque));
@@ -72,8 +74,8 @@ TEST_F(InstaladorPrueba, ASecondRunKeepsTheReplacedProgramAndEndsInTheSameState)
   Grabadora g = instalarCon();
   EXPECT_FALSE(g.fallo);
   EXPECT_EQ(llamadas(), kLlamadasConServicio);
-  EXPECT_EQ(contenido(E), programa);
-  const fs::path kept = D / "versiones-anteriores";
+  EXPECT_EQ(contenido(archivoPrograma), programa);
+  const fs::path kept = carpetaDatos / "versiones-anteriores";
   EXPECT_EQ(bits(kept), fs::perms(0700));
   EXPECT_EQ(contenido(kept / "tarvelo-20270308-100000"), viejo);
   EXPECT_EQ(std::distance(fs::directory_iterator(kept), {}), 1);
@@ -87,7 +89,7 @@ TEST_F(InstaladorPrueba, FourUpgradesLeaveTheThreeNewestCopies) {
     programa += "# " + std::to_string(i) + "\n";
     instalarCon();
   }
-  EXPECT_EQ(platform::copiasGuardadas((D / "versiones-anteriores").string()),
+  EXPECT_EQ(platform::copiasGuardadas((carpetaDatos / "versiones-anteriores").string()),
             (std::vector<std::string>{"tarvelo-20270307-093004", "tarvelo-20270307-093003",
                                       "tarvelo-20270307-093002"}));
 }
@@ -104,11 +106,12 @@ TEST_F(InstaladorPrueba, WithoutAUserManagerTheProgramStartsWithTheSession) {
                             "escritorio."});
   EXPECT_FALSE(fs::exists(unidad));
   EXPECT_NE(contenido(autoarranque)
-                .find("Exec=\"" + E.string() + "\" -servidor -datos \"" + D.string() + "\"\n"),
+                .find("Exec=\"" + archivoPrograma.string() + "\" -servidor -datos \"" +
+                      carpetaDatos.string() + "\"\n"),
             std::string::npos);
   auto a = arranques(2);
   std::sort(a.begin(), a.end());
-  EXPECT_EQ(a, (std::vector<std::string>{"-abrir", "-servidor -datos " + D.string()}));
+  EXPECT_EQ(a, (std::vector<std::string>{"-abrir", "-servidor -datos " + carpetaDatos.string()}));
   for (const auto& l : llamadas()) {
     EXPECT_NE(l, "systemctl --user start tarvelo.service");
     EXPECT_NE(l, "loginctl enable-linger");
@@ -131,7 +134,7 @@ TEST_F(InstaladorPrueba, FailureRows) {
     std::vector<std::string> avisos;  // beginnings, in order
     std::vector<std::string> arranques;
   };
-  const std::string d = D.string();
+  const std::string d = carpetaDatos.string();
   std::vector<Caso> casos = {
       {"linger refused",
        [](auto& t) { t.codigo("loginctl", "enable-linger", 1); },
@@ -196,7 +199,7 @@ TEST_F(InstaladorPrueba, FailureRows) {
        {}},
       {"unattended, a program already there comes back",
        [](auto& t) {
-         ejecutable(t.E, t.programa);
+         ejecutable(t.archivoPrograma, t.programa);
          escribirArchivo(t.base / "pd", "un archivo en su lugar");
        },
        true,
@@ -283,13 +286,13 @@ TEST_F(InstaladorPrueba, TheFormerProgramsDataComeOverOnce) {
   Grabadora g = instalarCon();
   EXPECT_EQ(g.avisos(), std::vector<std::string>{"Se encontraron datos de una instalación anterior "
                                                  "y se copiaron a la nueva ubicación."});
-  EXPECT_EQ(contenido(D / "datos.json"), "{\"version\":4}");
-  EXPECT_EQ(contenido(D / "fotos" / "1.jpg"), "jpg");
-  EXPECT_EQ(bits(D), fs::perms(0700));
+  EXPECT_EQ(contenido(carpetaDatos / "datos.json"), "{\"version\":4}");
+  EXPECT_EQ(contenido(carpetaDatos / "fotos" / "1.jpg"), "jpg");
+  EXPECT_EQ(bits(carpetaDatos), fs::perms(0700));
   EXPECT_TRUE(instalarCon().avisos().empty());  // D has datos.json now
 
   // A copy that cannot be made whole says so, moves nothing, and is tried again.
-  fs::remove_all(D);
+  fs::remove_all(carpetaDatos);
   fs::create_symlink("/etc/hostname", antigua / "enlace");
   g = instalarCon();
   EXPECT_FALSE(g.fallo);
@@ -299,23 +302,23 @@ TEST_F(InstaladorPrueba, TheFormerProgramsDataComeOverOnce) {
                                 0),
             0u)
       << g.avisos()[0];
-  EXPECT_FALSE(fs::exists(D / "datos.json"));
+  EXPECT_FALSE(fs::exists(carpetaDatos / "datos.json"));
   fs::remove(antigua / "enlace");
   EXPECT_EQ(instalarCon().avisos().size(), 1u);
-  EXPECT_TRUE(fs::exists(D / "datos.json"));
+  EXPECT_TRUE(fs::exists(carpetaDatos / "datos.json"));
 }
 
 TEST_F(InstaladorPrueba, UnattendedTheLogGetsEveryReportAndNoBrowserOpens) {
-  Registro r((D / "instalacion.log").string());
+  Registro r((carpetaDatos / "instalacion.log").string());
   // Reports before the data folder exists are lost: here the kept copy of the
   // program being replaced makes it, while the files are copied.
-  fs::create_directories(P);
-  ejecutable(E, programa);
+  fs::create_directories(carpetaPrograma);
+  ejecutable(archivoPrograma, programa);
   {
     platform::ScopedClock reloj(platform::fromLocal(2027, 3, 7, 9, 30, 15));
     instalar(r, {.automatico = true, .programa = programa, .icono = "PNG"});
   }
-  EXPECT_EQ(contenido(D / "instalacion.log"),
+  EXPECT_EQ(contenido(carpetaDatos / "instalacion.log"),
             "07/03/2027 09:30:15 Preparando la carpeta de datos...\n"
             "07/03/2027 09:30:15 Creando accesos directos...\n"
             "07/03/2027 09:30:15 Permitiendo el acceso desde otras computadoras de tu red...\n"
@@ -327,10 +330,12 @@ TEST_F(InstaladorPrueba, UnattendedTheLogGetsEveryReportAndNoBrowserOpens) {
   EXPECT_TRUE(arranques(0).empty());
   // The next run's first entry has its second line undated; entries are appended.
   instalar(r, {.automatico = true, .programa = programa, .icono = "PNG"});
-  auto l = lineas(D / "instalacion.log");
+  auto l = lineas(carpetaDatos / "instalacion.log");
   ASSERT_GT(l.size(), 9u);
-  EXPECT_EQ(l[7].size(), 20 + std::string("Instalando en: ").size() + P.string().size()) << l[7];
-  EXPECT_EQ(l[7].substr(20), "Instalando en: " + P.string());
+  EXPECT_EQ(l[7].size(),
+            20 + std::string("Instalando en: ").size() + carpetaPrograma.string().size())
+      << l[7];
+  EXPECT_EQ(l[7].substr(20), "Instalando en: " + carpetaPrograma.string());
   EXPECT_EQ(l[8], "Cerrando el programa si estaba abierto...");
 }
 
@@ -359,36 +364,36 @@ namespace {
 
 TEST_F(InstaladorPrueba, TheUninstallerStopsEverythingAndLeavesTheData) {
   ASSERT_FALSE(instalarCon().fallo);
-  escribirArchivo(D / "datos.json", "{}");
+  escribirArchivo(carpetaDatos / "datos.json", "{}");
   olvidarLlamadas();
   std::string salida;
-  ASSERT_TRUE(platform::ejecutarYEsperar(
-                  "sh",
-                  {"-c", "printf '\\n' | sh \"$1\" 2>&1", "sh", (P / "desinstalar.sh").string()},
-                  {.salida = &salida})
+  ASSERT_TRUE(platform::ejecutarYEsperar("sh",
+                                         {"-c", "printf '\\n' | sh \"$1\" 2>&1", "sh",
+                                          (carpetaPrograma / "desinstalar.sh").string()},
+                                         {.salida = &salida})
                   .ok())
       << salida;
   EXPECT_NE(salida.find("Se va a desinstalar Tarvelo.\nTus datos NO se borran. Quedan en: " +
-                        D.string() + "\n"),
+                        carpetaDatos.string() + "\n"),
             std::string::npos)
       << salida;
   EXPECT_EQ(llamadas(), (std::vector<std::string>{"systemctl --user stop tarvelo.service",
                                                   "systemctl --user disable tarvelo.service",
                                                   "systemctl --user daemon-reload"}));
-  EXPECT_FALSE(fs::exists(P));
+  EXPECT_FALSE(fs::exists(carpetaPrograma));
   for (const auto& f : {unidad, menu, escritorio}) EXPECT_FALSE(fs::exists(f)) << f;
-  EXPECT_EQ(contenido(D / "datos.json"), "{}");
+  EXPECT_EQ(contenido(carpetaDatos / "datos.json"), "{}");
 
   // A program folder that is not one of ours is never removed.
   Lugares l;
-  l.P = (base / "mis cosas").string();
-  l.D = D.string();
-  l.E = l.P + "/tarvelo";
-  fs::create_directories(l.P);
+  l.carpetaPrograma = (base / "mis cosas").string();
+  l.carpetaDatos = carpetaDatos.string();
+  l.archivoPrograma = l.carpetaPrograma + "/tarvelo";
+  fs::create_directories(l.carpetaPrograma);
   const std::string guion = base.escribir("otro.sh", textoDesinstalador(l, ""));
   Status s = platform::ejecutarYEsperar("sh", {"-c", "printf '\\n' | sh \"$1\"", "sh", guion});
   EXPECT_EQ(s.message(), "exit status 1");
-  EXPECT_TRUE(fs::exists(l.P));
+  EXPECT_TRUE(fs::exists(l.carpetaPrograma));
 }
 
 }  // namespace

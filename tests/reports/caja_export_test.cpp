@@ -122,8 +122,8 @@ TEST(CajaOut, TheWorkbookFromTheQueryAndUnknownFormats) {
   prueba::Marco m;
   registrarRutasReportes(*m.a, *m.r);
   m.usuario("ana", "cajero");
-  m.s.D.config.medios = {"Efectivo"};
-  m.s.D.config.negocio = "Kiosco";
+  m.s.D.Config.medios = {"Efectivo"};
+  m.s.D.Config.negocio = "Kiosco";
   m.s.D.rowsMut("ventas").push_back(Row{{"id", "1"},
                                         {"fecha", "2025-03-15"},
                                         {"medio", "Efectivo"},

@@ -31,8 +31,8 @@ Campos consulta(std::initializer_list<std::pair<std::string, std::string>> kv) {
 }
 
 void tienda(Store& s) {
-  s.D.config.medios = {"Efectivo", "Tarjeta", "Cuenta corriente"};
-  s.D.config.cuenta_corriente = "Cuenta corriente";
+  s.D.Config.medios = {"Efectivo", "Tarjeta", "Cuenta corriente"};
+  s.D.Config.cuenta_corriente = "Cuenta corriente";
   s.D.Users = {User{.ID = 1, .Usuario = "ana", .Activo = true},
                User{.ID = 2, .Usuario = "Beto", .Activo = false}};
 }
@@ -219,8 +219,8 @@ TEST(CajaData, TheDayByMethodAndTheDrawer) {
       {.nombre = "no configured method: no rows, nothing expected",
        .cargar =
            [](Data& d) {
-             d.config.medios.clear();
-             d.config.cuenta_corriente = "";
+             d.Config.medios.clear();
+             d.Config.cuenta_corriente = "";
            },
        .query = consulta({{"apertura", "500"}}),
        .ver =
@@ -250,7 +250,7 @@ TEST(CajaData, TheDayByMethodAndTheDrawer) {
       {.nombre = "an unconfigured current-account method keeps its zeros",
        .cargar =
            [](Data& d) {
-             d.config.medios = {"Efectivo"};
+             d.Config.medios = {"Efectivo"};
              d.rowsMut("ventas") = {
                  mov({{"id", "1"}, {"medio", "Cuenta corriente"}, {"total", "80"}})};
              d.rowsMut("pagos") = {mov({{"medio", "Cuenta corriente"}, {"monto", "15"}})};
@@ -291,7 +291,7 @@ TEST(CajaData, ADayOfAClosedYearReadsItsArchive) {
   Store s;
   s.dir = dir.str();
   tienda(s);
-  s.D.config.medios = {"Contado", "Tarjeta"};
+  s.D.Config.medios = {"Contado", "Tarjeta"};
   ArchivoCierre a;
   a.cierre = {.Anio = 2024,
               .Hasta = "2024-12-31",
@@ -304,7 +304,7 @@ TEST(CajaData, ADayOfAClosedYearReadsItsArchive) {
                             {"total", "250"}}};
   dir.escribir("cierre-2024.json", codificarArchivo(a));
   s.D.Cierres = {a.cierre};
-  s.D.tables["ventas"] = {
+  s.D.Tables["ventas"] = {
       Row{{"id", "9"}, {"fecha", "2024-06-01"}, {"medio", "Contado"}, {"total", "999"}}};
   LecturaGuard g(s.mu);
   Campos q;
@@ -329,7 +329,7 @@ TEST(CajaPagina, ShowsTheVerdictAndCarriesTheTypedAmountsEscaped) {
   registrarRutasReportes(*m.a, *m.r);
   m.usuario("ana", "cajero");
   m.usuario("dep", "deposito");
-  m.s.D.config.medios = {"Efectivo"};
+  m.s.D.Config.medios = {"Efectivo"};
   m.s.D.rowsMut("ventas").push_back(
       mov({{"id", "1"}, {"medio", "Efectivo"}, {"total", "100"}, {"usuario", "ana"}}));
   auto w =

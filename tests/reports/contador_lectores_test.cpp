@@ -25,7 +25,7 @@ struct Tienda {
     m.usuario("ana", "admin");
     cookie = "zqx=" + m.sesion("ana");
     Data& d = m.s.D;
-    d.config.medios = {"Efectivo", "Tarjeta"};
+    d.Config.medios = {"Efectivo", "Tarjeta"};
     d.rowsMut("ventas").push_back({{"id", "1"},
                                    {"nro", "000001"},
                                    {"fecha", "2025-03-02"},

@@ -25,8 +25,8 @@ using prueba::en;
 // configures any more, a split return, a return on a method without sales,
 // voided rows in every table, and April's rows that must not count.
 void marzo(Data& d) {
-  d.config.medios = {"Efectivo", "Tarjeta", "Transferencia", "Cuenta corriente"};
-  d.config.cuenta_corriente = "Cuenta corriente";
+  d.Config.medios = {"Efectivo", "Tarjeta", "Transferencia", "Cuenta corriente"};
+  d.Config.cuenta_corriente = "Cuenta corriente";
   const std::string split = R"([{"medio":"Efectivo","monto":600},{"medio":"Tarjeta","monto":400}])";
   auto& v = d.rowsMut("ventas");
   v.push_back(en("2025-03-02", {{"id", "1"},
@@ -277,8 +277,8 @@ TEST(ContadorData, AMonthOfAClosedYearReadsItsArchive) {
       Row{{"id", "1"}, {"fecha", "2024-06-01"}, {"medio", "contado"}, {"total", "250"}}};
   prueba::TiendaCerrada t(2024, std::move(cerradas));
   Store& s = t.s;
-  s.D.config.medios = {"Contado"};
-  s.D.tables["ventas"] = {
+  s.D.Config.medios = {"Contado"};
+  s.D.Tables["ventas"] = {
       Row{{"id", "9"}, {"fecha", "2024-06-01"}, {"medio", "Contado"}, {"total", "999"}}};
   LecturaGuard g(s.mu);
   ContadorData c = contadorData(s, "2024-06");
@@ -323,7 +323,7 @@ TEST(ContadorPagina, TilesTablesEmptyTextsAndDownloads) {
   EXPECT_EQ(body.find("<option value=\"2025-04\" selected>"), std::string::npos);
 
   // The current month of a registered company shows the VAT block, even all zero.
-  m.s.D.config.empresa.IVA = std::string(kResponsableInscripto);
+  m.s.D.Config.empresa.IVA = std::string(kResponsableInscripto);
   w = m.pedir("GET", "/contador", {{"Cookie", cookie}});
   EXPECT_NE(w->escrito().find("IVA del mes"), std::string::npos);
 

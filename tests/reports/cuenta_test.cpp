@@ -34,8 +34,8 @@ Row linea(const char* fecha, const char* nro, const char* medio, const char* pro
 
 // One customer's movements, each step of the statement exercised once.
 void juan(Data& d) {
-  d.config.cuenta_corriente = kCC;
-  d.config.negocio = "Almacén Sol";
+  d.Config.cuenta_corriente = kCC;
+  d.Config.negocio = "Almacén Sol";
   auto& v = d.rowsMut(tabla::ventas);
   v.push_back(linea("2024-03-05", "7", kCC, "Yerba", "2", "3000"));
   Row l2 = linea("2024-03-05", "7", kCC, "Queso", "1.5", "4500");
@@ -193,7 +193,7 @@ TEST(MovsPorCliente, BucketsGiveTheSameStatementsAsThePerCustomerForm) {
       if (igualPlegado(c.get("nombre"), n) && !primero) primero = &c;
     auto it = b.find(clavePlegada(n));
     static const MovsCliente kNada;
-    EXPECT_EQ(cuentaMovs(d.config, it == b.end() ? kNada : it->second, primero).Movs,
+    EXPECT_EQ(cuentaMovs(d.Config, it == b.end() ? kNada : it->second, primero).Movs,
               cuentaMovs(d, n).Movs)
         << n;
   }
@@ -224,7 +224,7 @@ TEST(SaldoCuenta, TheStatementsBalanceToTheLastBit) {
     for (const Row& c : d.rows(tabla::clientes))
       if (igualPlegado(c.get("nombre"), n) && !primero) primero = &c;
     const double sola = cuentaMovs(d, n).Saldo;
-    EXPECT_EQ(saldoCuenta(d.config, b.at(clavePlegada(n)), primero), sola) << n;
+    EXPECT_EQ(saldoCuenta(d.Config, b.at(clavePlegada(n)), primero), sola) << n;
   }
   for (bool atrasados : {false, true}) {
     for (const DeudorRow& row : deudoresData(d, atrasados, "2024-05-10").Rows)

@@ -44,7 +44,7 @@ class Derivados_ : public TiendaEnDisco {
   // them: declared as appends, so kept values fold them in.
   Status anexar(const std::string& tabla, std::vector<Row> filas) {
     EscrituraGuard g(s.mu);
-    Deshacer undo(s.D, s.D.config);
+    Deshacer undo(s.D, s.D.Config);
     undo.largo(s.D, tabla);
     for (Row& r : filas) s.D.rowsMut(tabla).push_back(std::move(r));
     return escribirCambio(s, undo);
@@ -139,7 +139,7 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
       {"cuenta corriente con otro nombre",
        [this] {
          EscrituraGuard g(s.mu);
-         s.D.config.cuenta_corriente = "Fiado";
+         s.D.Config.cuenta_corriente = "Fiado";
        }},
       {"venta que agota un producto, a un cliente nuevo en cuenta corriente",
        [this] {
@@ -266,7 +266,7 @@ TEST_F(Derivados_, KeptFiguresFollowEveryChange) {
        [this] {
          // A failed write undone, with a page read while the file was written.
          EscrituraGuard g(s.mu);
-         Deshacer undo(s.D, s.D.config);
+         Deshacer undo(s.D, s.D.Config);
          undo.largo(s.D, "ventas");
          s.D.rowsMut("ventas").push_back(Row({{"id", "99"},
                                               {"fecha", kHoy},
@@ -376,7 +376,7 @@ TEST_F(Derivados_, FoldingLeavesHeldAggregatesAsTheyWere) {
     EXPECT_EQ(nuevo->CliDeuda["walter"], 50);
     mismoAgg(*nuevo, agg(s.D));
   }
-  EXPECT_EQ(copia.claves->find("tiza"), nullptr);
+  EXPECT_EQ(copia.Claves->find("tiza"), nullptr);
   EXPECT_EQ(copia.Ventas["tiza"], 0);
   EXPECT_EQ(copia.Ventas["goma"], 2);
   // A checkout counts its cart's lines in a copy of the kept aggregate: a
@@ -387,7 +387,7 @@ TEST_F(Derivados_, FoldingLeavesHeldAggregatesAsTheyWere) {
   sumarVenta(mia, Row({{"producto", "Goma"}, {"cantidad", "1"}}));
   EXPECT_EQ(mia.Ventas["borrador"], 3);
   EXPECT_EQ(mia.Ventas["goma"], 3);
-  EXPECT_EQ(aggVigente(s)->claves->find("borrador"), nullptr);
+  EXPECT_EQ(aggVigente(s)->Claves->find("borrador"), nullptr);
   EXPECT_EQ(aggVigente(s)->Ventas["goma"], 2);
   mismoAgg(*aggVigente(s), agg(s.D));
 }

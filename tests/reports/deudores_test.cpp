@@ -20,9 +20,9 @@ Row venta(const char* fecha, const char* cliente, const char* total) {
 }
 
 void tienda(Data& d) {
-  d.config.cuenta_corriente = kCC;
-  d.config.negocio = "Sol";
-  d.config.deuda_dias = 30;
+  d.Config.cuenta_corriente = kCC;
+  d.Config.negocio = "Sol";
+  d.Config.deuda_dias = 30;
   auto& c = d.rowsMut(tabla::clientes);
   c.push_back(Row{{"nombre", "Zoe"}, {"whatsapp", "11 4444-5555"}});  // 100, today
   c.push_back(Row{{"nombre", "Ana"}});                                // 100, yesterday
@@ -70,7 +70,7 @@ TEST(DeudoresData, NonPositiveDaysMean30) {
   for (int64_t n : {int64_t(0), int64_t(-3)}) {
     Data d;
     tienda(d);
-    d.config.deuda_dias = n;
+    d.Config.deuda_dias = n;
     EXPECT_EQ(deudoresData(d, true, "2024-05-31").DeudaDias, 30) << n;
   }
   EXPECT_EQ(haceDias(0), "hoy");
@@ -93,7 +93,7 @@ TEST(DeudoresPagina, RightBeforeTheListAndTheEmptyLine) {
   EXPECT_NE(w->escrito().find("Nadie te debe plata en cuenta corriente. 🎉"), std::string::npos);
 
   tienda(m.s.D);
-  m.s.D.config.deuda_dias = -1;
+  m.s.D.Config.deuda_dias = -1;
   platform::ScopedClock reloj(platform::fromLocal(2024, 5, 31, 12));
   w = m.pedir("GET", "/clientes/deudores?filtro=atrasados", {{"Cookie", "zqx=" + m.sesion("ana")}});
   ASSERT_EQ(w->status(), 200);

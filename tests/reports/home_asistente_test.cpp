@@ -25,7 +25,7 @@ TEST(HomeAsistente, OnlyAnAdministratorWithTheWizardPendingAndNoMessageIsSentThe
   };
   for (const auto& k : casos) {
     Marco m;
-    m.s.D.config.asistente = k.paso;
+    m.s.D.Config.asistente = k.paso;
     User u;
     u.Usuario = "ana";
     u.Rol = k.rol;

@@ -33,8 +33,8 @@ User usuario(std::string rolKey, std::string nombre = "Vera") {
 // ways and one product out of stock.
 Data tienda() {
   Data d;
-  d.config = defaultConfig();
-  d.config.negocio = "Almacén Sur";
+  d.Config = defaultConfig();
+  d.Config.negocio = "Almacén Sur";
   auto& v = d.rowsMut("ventas");
   v.push_back({{"fecha", "2025-03-15"}, {"nro", "7"}, {"total", "300"}, {"medio", "Efectivo"}});
   v.push_back({{"fecha", "2025-03-15"},
@@ -162,7 +162,7 @@ TEST(Home, LinksFollowTheRights) {
 
 TEST(Home, RestockNamesStopAtEightWithTheirStock) {
   Data d;
-  d.config = defaultConfig();
+  d.Config = defaultConfig();
   auto& p = d.rowsMut("productos");
   for (int i = 1; i <= 12; ++i)
     p.push_back({{"nombre", "P" + std::to_string(i)}, {"stock_inicial", "0"}});
@@ -193,8 +193,8 @@ std::string pagina(const HomeData& h) {
 // products expiring around 15 March 2025.
 Data conDeudas() {
   Data d;
-  d.config = defaultConfig();
-  d.config.negocio = "Almacén Sur";
+  d.Config = defaultConfig();
+  d.Config.negocio = "Almacén Sur";
   for (int i = 1; i <= 7; ++i)
     d.rowsMut("clientes")
         .push_back({{"nombre", "C" + std::to_string(i)},
@@ -256,7 +256,7 @@ TEST(Home, DebtAndExpiryCardsListTheFirstNamesThenVerTodos) {
 // Nine expiring goods list eight; seven suppliers past term list six.
 TEST(Home, ExpiringAndSupplierCardsStopAtTheirCounts) {
   Data d;
-  d.config = defaultConfig();
+  d.Config = defaultConfig();
   for (int i = 1; i <= 9; ++i)
     d.rowsMut("productos")
         .push_back({{"nombre", "P" + std::to_string(i)},
@@ -298,9 +298,9 @@ TEST(Home, DaySettingsFallBackBelowOne) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.deudaDias) + " " + std::to_string(c.venceDias));
     Data d;
-    d.config = defaultConfig();
-    d.config.deuda_dias = c.deudaDias;
-    d.config.vence_dias = c.venceDias;
+    d.Config = defaultConfig();
+    d.Config.deuda_dias = c.deudaDias;
+    d.Config.vence_dias = c.venceDias;
     // 31 and 30 days before 15 March; 7 and 8 days after it
     for (auto [n, f] : {std::pair{"Doce", "2025-02-12"}, {"Trece", "2025-02-13"}})
       d.rowsMut("clientes")
@@ -377,7 +377,7 @@ TEST(Home, MissingExtraCopyCardForTheAdministrator) {
   for (const auto& c : casos) {
     SCOPED_TRACE(std::string(c.rol) + " '" + c.carpeta + "'");
     Data d = tienda();
-    d.config.backup_extra = c.carpeta;
+    d.Config.backup_extra = c.carpeta;
     HomeData h = homeData(d, usuario(c.rol), "2025-03-15");
     EXPECT_EQ(h.CopiaFalta, c.falta);
     const std::string out = pagina(h);
@@ -390,11 +390,11 @@ TEST(Home, MissingExtraCopyCardForTheAdministrator) {
 
 TEST(Home, FirstStepsGuideUntilTheShopIsNamedStockedAndSelling) {
   Data d;
-  d.config = defaultConfig();  // "Mi Negocio", no products, no sales
+  d.Config = defaultConfig();  // "Mi Negocio", no products, no sales
   HomeData h = homeData(d, usuario("admin"), "2025-03-15");
   EXPECT_TRUE(h.Guia);
   EXPECT_FALSE(h.PasoCfg || h.PasoProd || h.PasoVenta);
-  d.config.negocio = "Kiosco Uno";
+  d.Config.negocio = "Kiosco Uno";
   h = homeData(d, usuario("admin"), "2025-03-15");
   EXPECT_TRUE(h.PasoCfg);
   EXPECT_FALSE(h.PasoProd || h.PasoVenta);
@@ -450,8 +450,8 @@ TEST(Home, PageRendersForEveryRole) {
   for (const auto& r : roles()) {
     SCOPED_TRACE(r.Key);
     prueba::Marco m;
-    m.s.D.config = defaultConfig();
-    m.s.D.config.backup_extra = "/dev/null/copia";  // unreachable: the admin gets the warning
+    m.s.D.Config = defaultConfig();
+    m.s.D.Config.backup_extra = "/dev/null/copia";  // unreachable: the admin gets the warning
     registrarRutasReportes(*m.a, *m.r);
     m.usuario("vera", r.Key);
     std::string tok = m.sesion("vera");

@@ -22,7 +22,7 @@ Campos q(std::initializer_list<std::pair<std::string, std::string>> kv) {
 // Losses of February and March 2025, a return to the supplier (no loss), a
 // kilo product, a variant, a loss without concept and one without stamped cost.
 void tienda(Data& d) {
-  d.config.conceptos = {"Vencido", "Robo"};
+  d.Config.conceptos = {"Vencido", "Robo"};
   d.rowsMut("productos").push_back({{"nombre", "Maní"}, {"unidad", "Kilo"}, {"costo", "1000"}});
   d.rowsMut("productos").push_back({{"nombre", "Remera"}, {"costo", "500"}});
   auto& a = d.rowsMut("ajustes");
@@ -80,22 +80,22 @@ TEST(MermaData, PeriodDefaultsFiltersAndGroups) {
   EXPECT_DOUBLE_EQ(m.TotKg, 0.75);
   EXPECT_DOUBLE_EQ(m.Total, 600 + 800 + 500);
   EXPECT_EQ(m.PorProd[0].N, "remera");  // 1.300 before Maní's 600
-  EXPECT_EQ(mermaSub(m), "Todas las fechas");
+  EXPECT_EQ(subtituloMerma(m), "Todas las fechas");
 
   // Only desde: no upper limit. Filters ignore case; the product takes its variants.
   m = mermaData(d, q({{"desde", "2025-03-06"}}));
   EXPECT_EQ(m.Hasta, "");
   ASSERT_EQ(m.Rows.size(), 1u);
-  EXPECT_EQ(mermaSub(m), "Desde el 06/03/2025");
+  EXPECT_EQ(subtituloMerma(m), "Desde el 06/03/2025");
   m = mermaData(d, q({{"desde", ""}, {"producto", "REMERA"}, {"usuario", "ANA"}}));
   ASSERT_EQ(m.Rows.size(), 1u);
   EXPECT_EQ(m.Rows[0].Tipo, tipoAjuste::falta);
-  EXPECT_EQ(mermaSub(m), "Todas las fechas · Producto: REMERA · Usuario: ANA");
+  EXPECT_EQ(subtituloMerma(m), "Todas las fechas · Producto: REMERA · Usuario: ANA");
   m = mermaData(d, q({{"hasta", "2025-02-28"}, {"concepto", "vencido"}}));
   ASSERT_EQ(m.Rows.size(), 1u);
-  EXPECT_EQ(mermaSub(m), "Hasta el 28/02/2025 · Concepto: vencido");
+  EXPECT_EQ(subtituloMerma(m), "Hasta el 28/02/2025 · Concepto: vencido");
   m = mermaData(d, q({{"desde", "2025-03-01"}, {"hasta", "2025-03-31"}}));
-  EXPECT_EQ(mermaSub(m), "Del 01/03/2025 al 31/03/2025");
+  EXPECT_EQ(subtituloMerma(m), "Del 01/03/2025 al 31/03/2025");
   EXPECT_EQ(m.Qs, "concepto=&desde=2025-03-01&hasta=2025-03-31&producto=&usuario=");
 }
 

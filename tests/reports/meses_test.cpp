@@ -148,7 +148,7 @@ TEST(OrdenMedios, ConfiguredFirstThenTheRestByByteOrderEachKeepingItsStoredText)
   struct Esperado {
     const char* K;
     double V;
-    const char* guardado;
+    const char* Guardado;
   } esperados[] = {
       {"Transferencia", 30, "Transferencia"},
       // Two stored spellings of one method: two lines, each under its text.
@@ -163,7 +163,7 @@ TEST(OrdenMedios, ConfiguredFirstThenTheRestByByteOrderEachKeepingItsStoredText)
   for (size_t i = 0; i < l.size(); ++i) {
     EXPECT_EQ(l[i].K, esperados[i].K) << i;
     EXPECT_DOUBLE_EQ(l[i].V, esperados[i].V) << i;
-    EXPECT_EQ(l[i].Guardado, esperados[i].guardado) << i;
+    EXPECT_EQ(l[i].Guardado, esperados[i].Guardado) << i;
   }
   EXPECT_TRUE(ordenMedios({}, {"Efectivo"}).empty());
   EXPECT_EQ(kvs(l).size(), l.size());

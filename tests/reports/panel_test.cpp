@@ -31,7 +31,7 @@ using prueba::en;
 
 // March 2025 against March 2024, seen on 20 April 2025.
 void tienda(Data& d) {
-  d.config.medios = {"Efectivo", "Tarjeta"};
+  d.Config.medios = {"Efectivo", "Tarjeta"};
   auto& p = d.rowsMut("productos");
   p.push_back({{"nombre", "Yerba"},
                {"categoria", "Almacén"},
@@ -181,7 +181,7 @@ TEST(PanelData, ChartMonthsOfAClosedYearComeFromTheArchive) {
   cerradas["devoluciones"] = {Row{{"id", "3"}, {"fecha", "2024-12-02"}, {"monto", "100"}}};
   prueba::TiendaCerrada t(2024, std::move(cerradas));
   Store& s = t.s;
-  s.D.tables["ventas"] = {Row{{"id", "9"}, {"fecha", "2024-06-01"}, {"total", "999"}},
+  s.D.Tables["ventas"] = {Row{{"id", "9"}, {"fecha", "2024-06-01"}, {"total", "999"}},
                           Row{{"id", "8"}, {"fecha", "2025-02-01"}, {"total", "800"}}};
   LecturaGuard g(s.mu);
   auto barra = [](const PanelData& p, const char* mes) {
@@ -328,8 +328,8 @@ TEST(PanelData, EveryFigureAsThePerFigureComputationToTheLastBit) {
     }
   prueba::TiendaCerrada t(2023, std::move(cerradas));
   Store& s = t.s;
-  s.D.tables = std::move(vivas);
-  s.D.config.medios = {"Efectivo", "Tarjeta"};
+  s.D.Tables = std::move(vivas);
+  s.D.Config.medios = {"Efectivo", "Tarjeta"};
   for (int i = 0; i < 7; ++i)
     if (i != 4)
       s.D.rowsMut("productos")

@@ -174,7 +174,7 @@ TEST(Anular, ASaleWithALiveExchangeWaitsForTheExchange) {
   EXPECT_EQ(err(*w),
             "Esta venta tiene un cambio (venta 000061). Para anularla, anulá primero el cambio.");
   EXPECT_EQ(w->get("Location").substr(0, 10), "/t/ventas?");
-  EXPECT_TRUE(t.s.D.tables == antes.tables);
+  EXPECT_TRUE(t.s.D.Tables == antes.Tables);
   EXPECT_TRUE(t.s.D.Cambios.empty());
 
   // Voiding the exchange's sale takes back what was brought in it.
@@ -231,7 +231,7 @@ TEST(Anular, RefusalsChangeNothing) {
     EXPECT_EQ(w->status(), 303) << c.error;
     EXPECT_EQ(err(*w), c.error) << c.rol << " " << c.tabla << " " << c.id;
     EXPECT_TRUE(w->get("Location").starts_with(c.lugar)) << w->get("Location");
-    EXPECT_TRUE(t.s.D.tables == antes.tables) << c.error;
+    EXPECT_TRUE(t.s.D.Tables == antes.Tables) << c.error;
     EXPECT_TRUE(t.s.D.Cambios.empty()) << c.error;
   }
 }
@@ -378,7 +378,7 @@ TEST(Anular, AFailedSaveIsUndoneAndTheRetryRecordsOnce) {
     auto w = t.anular("admin", tabla, id);
     EXPECT_TRUE(err(*w).starts_with("No se pudo guardar: ")) << err(*w);
     EXPECT_GT(err(*w).size(), 20u);
-    EXPECT_TRUE(t.s.D.tables == antes.tables) << tabla;
+    EXPECT_TRUE(t.s.D.Tables == antes.Tables) << tabla;
     EXPECT_EQ(t.s.D.Cambios, antes.Cambios);
     EXPECT_EQ(t.s.D.Seq, antes.Seq);
   }
@@ -399,13 +399,13 @@ TEST(Anular, AFailedVoidInAShopWithoutReturnsAddsNoTable) {
   TiendaAnular t;
   t.venta("1", "000071", "100");
   t.guardar();
-  ASSERT_FALSE(t.s.D.tables.contains("devoluciones"));
+  ASSERT_FALSE(t.s.D.Tables.contains("devoluciones"));
   const Data antes = t.s.D;
   std::filesystem::create_directory(t.dir / "datos.json.tmp");
   auto w = t.anular("admin", "", "1");
   EXPECT_TRUE(err(*w).starts_with("No se pudo guardar: ")) << err(*w);
-  EXPECT_FALSE(t.s.D.tables.contains("devoluciones"));
-  EXPECT_TRUE(t.s.D.tables == antes.tables);
+  EXPECT_FALSE(t.s.D.Tables.contains("devoluciones"));
+  EXPECT_TRUE(t.s.D.Tables == antes.Tables);
   std::filesystem::remove(t.dir / "datos.json.tmp");
 }
 

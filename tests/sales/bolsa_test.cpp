@@ -105,7 +105,7 @@ TEST_F(Bolsa, RefusalsAnswerTheErrorAndChangeNothing) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    m.s.D.config.bloquear_sin_stock = c.bloquear;
+    m.s.D.Config.bloquear_sin_stock = c.bloquear;
     if (c.bloquear) m.s.D.rowsMut("productos")[2].set("stock_inicial", "0");
     const Data antes = m.s.D;
     auto w = abrir(c.rol, c.bolsa);
@@ -153,7 +153,7 @@ TEST_F(Bolsa, FailedSaveUndoesTheOpening) {
 }
 
 TEST_F(Bolsa, TwoOpeningsAtOnceEachSeeTheOthersBags) {
-  m.s.D.config.bloquear_sin_stock = true;
+  m.s.D.Config.bloquear_sin_stock = true;
   m.s.D.rowsMut("productos")[2].set("stock_inicial", "1");
   auto uno = std::async(std::launch::async, [&] { return abrir("cajero", "Bolsa maní 10kg"); });
   auto dos = std::async(std::launch::async, [&] { return abrir("vendedor", "Bolsa maní 10kg"); });
@@ -161,7 +161,7 @@ TEST_F(Bolsa, TwoOpeningsAtOnceEachSeeTheOthersBags) {
   EXPECT_NE(a.starts_with("{\"ok\":true"), b.starts_with("{\"ok\":true")) << a << b;
   EXPECT_EQ(m.s.D.rows("aperturas").size(), 1u);
   // Without blocking both open, the second on a negative bag stock.
-  m.s.D.config.bloquear_sin_stock = false;
+  m.s.D.Config.bloquear_sin_stock = false;
   uno = std::async(std::launch::async, [&] { return abrir("cajero", "Bolsa maní 10kg"); });
   dos = std::async(std::launch::async, [&] { return abrir("vendedor", "Bolsa maní 10kg"); });
   a = uno.get()->escrito(), b = dos.get()->escrito();

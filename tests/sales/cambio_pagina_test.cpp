@@ -102,7 +102,7 @@ TEST_F(PaginaCambio, TheDiscountAtTodaysPrice) {
   EXPECT_EQ(datos("cajero", "51").Desc, 10);
   m.s.D.rowsMut("ventas")[0].set("cliente", "Ana López");
   EXPECT_EQ(datos("cajero", "50").Desc, 15) << "the customer's standing discount";
-  m.s.D.config.cambio_dias = 45;
+  m.s.D.Config.cambio_dias = 45;
   EXPECT_EQ(datos("cajero", "50").Dias, 45);
 }
 

@@ -86,12 +86,12 @@ TEST_F(Cambio, RefusalsSayWhyAndLeaveTheDocumentAsItWas) {
        .rol = "vendedor",
        .id = "60",
        .devs = devs1("60", "1"),
-       .preparar = [](Data& d) { d.config.cambio_dias = 7; },
+       .preparar = [](Data& d) { d.Config.cambio_dias = 7; },
        .ruta = lista,
        .err = "Solo podés hacer cambios de ventas de los últimos 7 días. Para una venta "
               "anterior, pedíselo a un administrador o gerente."},
       {.nombre = "no payment methods",
-       .preparar = [](Data& d) { d.config.medios.clear(); },
+       .preparar = [](Data& d) { d.Config.medios.clear(); },
        .err = "No hay medios de pago cargados: revisalos en Configuración."},
       {.nombre = "a line of another sale",
        .devs = devs1("60", "1"),
@@ -133,7 +133,7 @@ TEST_F(Cambio, RefusalsSayWhyAndLeaveTheDocumentAsItWas) {
        .err = "Elegí qué se lleva el cliente. Si no se lleva nada, usá Devolver en esa venta."},
       {.nombre = "beyond stock with the block on",
        .items = items1("Yerba", "40"),
-       .preparar = [](Data& d) { d.config.bloquear_sin_stock = true; },
+       .preparar = [](Data& d) { d.Config.bloquear_sin_stock = true; },
        .err = "No hay stock suficiente de \"Yerba\"",
        .prefijo = true},
       {.nombre = "a difference without a method",
@@ -231,7 +231,7 @@ TEST_F(Cambio, AnotherSizeKeepsThePricePaidAndTheRestGoesAtTodaysPrice) {
   EXPECT_EQ(d.get("costo_unit"), "1000");
   EXPECT_EQ(d.get("fecha"), kHoy);
   EXPECT_FALSE(d.has("unidad"));
-  EXPECT_EQ(m.s.D.config.comp_sig, 42);
+  EXPECT_EQ(m.s.D.Config.comp_sig, 42);
 }
 
 // The price paid is a pool of as many units as were brought back: once the
@@ -319,7 +319,7 @@ TEST_F(Cambio, WindowEdgesAndWhoHasNone) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
-    m.s.D.config.cambio_dias = c.dias;
+    m.s.D.Config.cambio_dias = c.dias;
     auto w = postCambio(c.rol, c.id, devs1(c.id, "1"), items1("Yerba"));
     EXPECT_EQ(ok(*w).starts_with("Cambio registrado"), c.pasa) << err(*w);
     reiniciar();
@@ -358,7 +358,7 @@ TEST_F(Cambio, ARefundOfAnotherDaysSaleGoesToTheCustomersAccount) {
 }
 
 TEST_F(Cambio, WhatOneExchangeTakesOfAProductIsAddedUpForTheStockBlock) {
-  m.s.D.config.bloquear_sin_stock = true;
+  m.s.D.Config.bloquear_sin_stock = true;
   // One unit comes back (a pool of one), so the stock after it is s and the
   // lines are 1 at the price paid and s at today's: each fits alone, together not.
   double s = stockDe("Yerba") + 1;
@@ -371,7 +371,7 @@ TEST_F(Cambio, WhatOneExchangeTakesOfAProductIsAddedUpForTheStockBlock) {
 }
 
 TEST_F(Cambio, AVariantBroughtBackCountsAsItsStockForTheBlock) {
-  m.s.D.config.bloquear_sin_stock = true;
+  m.s.D.Config.bloquear_sin_stock = true;
   {
     LecturaGuard g(m.s.mu);
     (void)aggVigente(m.s);  // kept from before the exchange, as a busy shop has it
@@ -395,7 +395,7 @@ TEST_F(Cambio, ALineIsFoundByTheFirstRowWithItsId) {
 }
 
 TEST_F(Cambio, ARegisteredVATPayersLinesCarryTheRate) {
-  m.s.D.config.empresa.IVA = "Responsable inscripto";
+  m.s.D.Config.empresa.IVA = "Responsable inscripto";
   auto w = postCambio("cajero", "50", devs1("50", "1"), items1("Yerba"));
   ASSERT_EQ(err(*w), "");
   EXPECT_EQ(nuevas(ventas()).at(0).get("_iva"), "10.5");

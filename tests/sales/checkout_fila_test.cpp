@@ -212,7 +212,7 @@ TEST_F(FilaDeVenta, ExpiredQuoteKeepsItsQuantitiesAndDiscountNotItsPrices) {
 
 TEST_F(FilaDeVenta, QuotedLinesAddUpAgainstTheStock) {
   cotizar("2025-06-30");
-  m.s.D.config.bloquear_sin_stock = true;
+  m.s.D.Config.bloquear_sin_stock = true;
   presu.cant[presuClave("Yerba", "")] = 8;
   const Data antes = m.s.D;
   CobroHecho r = venderDesde("cajero", {{.n = "Yerba", .q = 12, .p = 1300}});

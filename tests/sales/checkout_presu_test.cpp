@@ -16,7 +16,7 @@ class CobroPresu : public TiendaPresuGuardar {
  protected:
   void SetUp() override {
     TiendaPresuGuardar::SetUp();
-    m.s.D.config.comp_sig = 123;
+    m.s.D.Config.comp_sig = 123;
   }
   const std::string yaPaso =
       "El presupuesto 0007 ya pasó a venta (venta 000123): un presupuesto se cobra una sola vez. "

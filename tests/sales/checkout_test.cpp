@@ -168,7 +168,7 @@ TEST_F(Cobro, RefusalsInOrderLeaveTheDocumentAsItWas) {
        .err = "El producto \"Mate\" no existe. Cargalo primero en Productos."},
       {.nombre = "two lines of one product beyond its stock",
        .lineas = {{.n = "Yerba", .q = 6, .p = 1500}, {.n = "yerba", .q = 6, .p = 1500}},
-       .preparar = [](Data& d) { d.config.bloquear_sin_stock = true; },
+       .preparar = [](Data& d) { d.Config.bloquear_sin_stock = true; },
        .err = "No hay stock suficiente de \"Yerba\": quedan 4 y querés vender 6. Cargá la compra o "
               "hacé un ajuste de stock."},
       {.nombre = "two lines of one product apart beyond its stock",
@@ -176,18 +176,18 @@ TEST_F(Cobro, RefusalsInOrderLeaveTheDocumentAsItWas) {
                   {.n = "Café", .q = 1, .p = 99.99},
                   {.n = "Remera", .q = 1, .p = 3000, .vl = "M"},
                   {.n = "Yerba", .q = 6, .p = 1500}},
-       .preparar = [](Data& d) { d.config.bloquear_sin_stock = true; },
+       .preparar = [](Data& d) { d.Config.bloquear_sin_stock = true; },
        .err = "No hay stock suficiente de \"Yerba\": quedan 4 y querés vender 6. Cargá la compra o "
               "hacé un ajuste de stock."},
       {.nombre = "a variant's lines beyond its own stock",
        .lineas = {{.n = "Remera", .q = 2, .p = 3000, .vl = "M"},
                   {.n = "Remera", .q = 2, .p = 3000, .vl = "m"}},
-       .preparar = [](Data& d) { d.config.bloquear_sin_stock = true; },
+       .preparar = [](Data& d) { d.Config.bloquear_sin_stock = true; },
        .err = "No hay stock suficiente de \"Remera · M\": quedan 1 y querés vender 2. Cargá la "
               "compra o hacé un ajuste de stock."},
       {.nombre = "kilos short with a bag to open",
        .lineas = {{.n = "Maní", .q = 6, .p = 6000}},
-       .preparar = [](Data& d) { d.config.bloquear_sin_stock = true; },
+       .preparar = [](Data& d) { d.Config.bloquear_sin_stock = true; },
        .err = "No hay stock suficiente de \"Maní\": quedan 5 kg y querés vender 6 kg. Para "
               "completar esta venta tenés que abrir una bolsa."},
       {.nombre = "one leg a cent and more off the total",
@@ -216,7 +216,7 @@ TEST_F(Cobro, RefusalsInOrderLeaveTheDocumentAsItWas) {
                           R"({"medio":"Tarjeta","monto":500}])"}},
        .preparar =
            [](Data& d) {
-             d.config.billetes = {500, 1000};
+             d.Config.billetes = {500, 1000};
            },
        .err = "Pagó con $ 101.000,50 para cobrar $ 1.000: son más de $ 100.000 de vuelto, y "
               "nadie paga así. Revisá «Paga con» (puede que se haya escaneado un código ahí)."},
@@ -237,8 +237,8 @@ TEST_F(Cobro, RefusalsInOrderLeaveTheDocumentAsItWas) {
       despues.Seq = antes.Seq;
     }
     EXPECT_TRUE(despues == antes) << "the refusal changed the document";
-    m.s.D.config.bloquear_sin_stock = false;
-    m.s.D.config.billetes.clear();
+    m.s.D.Config.bloquear_sin_stock = false;
+    m.s.D.Config.billetes.clear();
   }
   EXPECT_FALSE(std::filesystem::exists(m.dir / "datos.json")) << "a refusal saved";
 }
@@ -291,16 +291,16 @@ TEST_F(Cobro, RecordsOneRowPerLineUnderOneNumber) {
   EXPECT_EQ(b.get("id"), "102");
   EXPECT_EQ(b.get("nro"), "000041");
   EXPECT_EQ(b.get("variante"), "M");
-  EXPECT_EQ(m.s.D.config.comp_sig, 42);
+  EXPECT_EQ(m.s.D.Config.comp_sig, 42);
   EXPECT_TRUE(m.s.D.Cambios.empty());
   auto leido = decodeData(contenido(m.dir / "datos.json"));
   ASSERT_TRUE(leido.ok());
   EXPECT_TRUE(*leido == m.s.D) << "the sale is on disk";
 
-  m.s.D.config.comp_sig = 1234567;
+  m.s.D.Config.comp_sig = 1234567;
   vender("cajero", {kYerba});
   EXPECT_EQ(ventas().back().get("nro"), "1234567");
-  EXPECT_EQ(m.s.D.config.comp_sig, 1234568);
+  EXPECT_EQ(m.s.D.Config.comp_sig, 1234568);
 }
 
 TEST_F(Cobro, TokenCountsOnlyInItsForm) {
@@ -394,14 +394,14 @@ TEST_F(Cobro, LegsAndTheChange) {
 }
 
 TEST_F(Cobro, VatOnlyForAResponsableInscripto) {
-  m.s.D.config.empresa.IVA = "Responsable inscripto";
+  m.s.D.Config.empresa.IVA = "Responsable inscripto";
   vender("cajero", {kYerba, {.n = "Remera", .p = 3000, .vl = "L"}});
   EXPECT_EQ(ventas()[0].get("_iva"), "10.5");
   EXPECT_EQ(ventas()[1].get("_iva"), "21");
-  m.s.D.config.iva_def = "27";
+  m.s.D.Config.iva_def = "27";
   vender("cajero", {{.n = "Remera", .p = 3000, .vl = "M"}});
   EXPECT_EQ(ventas().back().get("_iva"), "27");
-  m.s.D.config.empresa.IVA = "responsable inscripto";
+  m.s.D.Config.empresa.IVA = "responsable inscripto";
   vender("cajero", {kYerba});
   EXPECT_EQ(ventas().back().get("_iva"), "");
 }
@@ -511,7 +511,7 @@ TEST_F(Cobro, FailedSaveIsUndoneAndTheRetryRecordsOnce) {
   w = vender("admin", {kYerba}, {{"fecha", "2025-06-14"}, {"motivo_fecha", "ayer"}});
   EXPECT_TRUE(err(*w).starts_with("No se pudo guardar: ")) << err(*w);
   EXPECT_TRUE(m.s.D.Cambios.empty());
-  EXPECT_EQ(m.s.D.config.comp_sig, 41);
+  EXPECT_EQ(m.s.D.Config.comp_sig, 41);
 
   arreglarGuardado();
   w = vender("admin", {kYerba}, form);

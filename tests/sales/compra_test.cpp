@@ -69,14 +69,14 @@ TEST_F(Compra, PageDataByRole) {
   EXPECT_EQ(m2->iva, 0) << "VAT only for a Responsable inscripto";
   EXPECT_FALSE(g.CanFecha);
   EXPECT_TRUE(g.CanCrearProv);
-  EXPECT_EQ(g.Medios, m.s.D.config.medios);
+  EXPECT_EQ(g.Medios, m.s.D.Config.medios);
   EXPECT_EQ(g.DL.at("prov"), std::vector<std::string>{"Prov SA"});
 
   CompraData dep = compraData(m.s.D, deposito);
   for (const ProductoPagina& p : dep.Prods) EXPECT_EQ(p.costo, 0) << p.nombre;
   EXPECT_TRUE(dep.CanProd);
 
-  m.s.D.config.empresa.IVA = "Responsable inscripto";
+  m.s.D.Config.empresa.IVA = "Responsable inscripto";
   CompraData ri = compraData(m.s.D, m.s.D.Users[0]);
   EXPECT_TRUE(ri.RI);
   EXPECT_TRUE(ri.CanFecha);
@@ -134,7 +134,7 @@ TEST_F(Compra, RecordsOneRowPerLineUnderOneNumber) {
   EXPECT_EQ(compras()[1].get("variante"), "M");
   EXPECT_EQ(compras()[1].get("nro"), "000001");
   EXPECT_EQ(producto(0).get("costo"), "4600");
-  EXPECT_EQ(m.s.D.config.compra_sig, 2);
+  EXPECT_EQ(m.s.D.Config.compra_sig, 2);
   w = comprar("gerente", R"([{"n":"Yerba","q":"1","c":"4600"}])");
   EXPECT_EQ(compras().back().get("nro"), "000002");
   EXPECT_EQ(compras().back().get("_tok"), "");
@@ -265,7 +265,7 @@ TEST_F(Compra, BigCostChangesAskFirst) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.rol);
-    const int64_t sig = m.s.D.config.compra_sig;
+    const int64_t sig = m.s.D.Config.compra_sig;
     auto w = comprar(c.rol, R"([{"n":"Yerba","q":"1","c":"45"}])", {{"tok", "tokentoken1"}});
     ASSERT_EQ(w->status(), 200);
     const std::string& html = w->escrito();
@@ -277,7 +277,7 @@ TEST_F(Compra, BigCostChangesAskFirst) {
         html.find("\"rows\":[{\"n\":\"Yerba\",\"q\":\"1\",\"c\":\"45\"}],\"tok\":\"tokentoken1\""),
         std::string::npos);
     EXPECT_TRUE(compras().empty());
-    EXPECT_EQ(m.s.D.config.compra_sig, sig);
+    EXPECT_EQ(m.s.D.Config.compra_sig, sig);
     EXPECT_EQ(producto(0).get("costo"), "4500");
   }
   auto w = comprar("deposito", R"([{"n":"Yerba","q":"1","c":"45"}])", {{"confirmo", "1"}});
@@ -340,7 +340,7 @@ TEST_F(Compra, DatesOfOtherDaysOnlyForTheAdministrator) {
 }
 
 TEST_F(Compra, CostsTypedWithoutVATAreRaised) {
-  m.s.D.config.empresa.IVA = "Responsable inscripto";
+  m.s.D.Config.empresa.IVA = "Responsable inscripto";
   auto w = comprar("admin",
                    R"([{"n":"Yerba","q":"3","c":"1000"},{"n":"Remera · L","q":"1","c":"1000"}])",
                    {{"sin_iva", "1"}, {"confirmo", "1"}});
@@ -355,7 +355,7 @@ TEST_F(Compra, CostsTypedWithoutVATAreRaised) {
   comprar("admin", R"([{"n":"Yerba","q":"1","c":"1000"}])", {{"confirmo", "1"}});
   EXPECT_EQ(compras().back().get("costo_unit"), "1000");
   EXPECT_EQ(compras().back().get("_iva"), "21");
-  m.s.D.config.empresa.IVA = "Monotributo";
+  m.s.D.Config.empresa.IVA = "Monotributo";
   comprar("admin", R"([{"n":"Yerba","q":"1","c":"1000"}])", {{"sin_iva", "1"}, {"confirmo", "1"}});
   EXPECT_EQ(compras().back().get("costo_unit"), "1000");
   EXPECT_EQ(compras().back().get("_iva"), "");
@@ -416,7 +416,7 @@ TEST_F(Compra, TwoPostsOfOneTokenAtOnceRecordOne) {
   auto a = uno.get(), b = dos.get();
   EXPECT_EQ(compras().size(), 1u);
   EXPECT_NE(param(*a, "warn").empty(), param(*b, "warn").empty());
-  EXPECT_EQ(m.s.D.config.compra_sig, 2);
+  EXPECT_EQ(m.s.D.Config.compra_sig, 2);
 }
 
 }  // namespace

@@ -25,12 +25,12 @@ Data tienda() {
   auto logo = processLogo(semilla("seed_cmyk.jpg"));
   EXPECT_TRUE(logo.ok()) << logo.error();
   if (logo.ok()) {
-    d.config.empresa.Logo = logo->base64;
-    d.config.empresa.LogoW = logo->w;
-    d.config.empresa.LogoH = logo->h;
+    d.Config.empresa.Logo = logo->base64;
+    d.Config.empresa.LogoW = logo->w;
+    d.Config.empresa.LogoH = logo->h;
   }
-  d.config.empresa.CUIT = "20-12345678-6";
-  d.config.empresa.Pie = "Alias: kiosco.ñandú";
+  d.Config.empresa.CUIT = "20-12345678-6";
+  d.Config.empresa.Pie = "Alias: kiosco.ñandú";
   auto& v = d.rowsMut("ventas");
   v.push_back(con(lineaVenta("40", "000126", "Pan", "1", "50", "50"),
                   {{"anulada", "2025-03-05"}, {"motivo_anula", "Error de carga"}}));
@@ -69,7 +69,7 @@ TEST(ComprobanteLectores, ReceiptExchangeAndVoidedOpenInTheReaders) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.id);
-    auto r = armarComprobante(d, d.config, c.id);
+    auto r = armarComprobante(d, d.Config, c.id);
     ASSERT_TRUE(r);
     std::string p = dir.escribir(r->archivo, makePDF(r->doc));
     prueba::esperarQpdfLimpio(p);

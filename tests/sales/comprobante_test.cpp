@@ -121,7 +121,7 @@ const std::vector<CasoComprobante>& casos() {
       {"VAT stamped while the company is a registered payer",
        [] {
          Data d;
-         d.config.empresa.IVA = "Responsable inscripto";
+         d.Config.empresa.IVA = "Responsable inscripto";
          d.rowsMut("ventas") = {
              con(lineaVenta("7", "000001", "Pan", "1", "1210", "1210"), {{"_iva", "21"}})};
          return d;
@@ -135,7 +135,7 @@ const std::vector<CasoComprobante>& casos() {
       {"VAT stamped but the company no longer registered: no VAT sentence",
        [] {
          Data d;
-         d.config.empresa.IVA = "Monotributista";
+         d.Config.empresa.IVA = "Monotributista";
          d.rowsMut("ventas") = {
              con(lineaVenta("7", "000001", "Pan", "1", "1210", "1210"), {{"_iva", "21"}})};
          return d;
@@ -210,7 +210,7 @@ TEST(Comprobante, DocumentOfTheSaleRows) {
   for (const auto& c : casos()) {
     SCOPED_TRACE(c.nombre);
     Data d = c.datos();
-    auto r = armarComprobante(d, d.config, c.id);
+    auto r = armarComprobante(d, d.Config, c.id);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->doc.Titulo, c.titulo);
     EXPECT_EQ(r->doc.Sub, c.sub);
@@ -226,25 +226,25 @@ TEST(Comprobante, DocumentOfTheSaleRows) {
 
 TEST(Comprobante, OpenedByAnyLineTheBytesAreTheSame) {
   Data d = prueba::ventasBase();
-  auto a = armarComprobante(d, d.config, "11"), b = armarComprobante(d, d.config, "13");
+  auto a = armarComprobante(d, d.Config, "11"), b = armarComprobante(d, d.Config, "13");
   ASSERT_TRUE(a && b);
   EXPECT_EQ(makePDF(a->doc), makePDF(b->doc));
 }
 
 TEST(Comprobante, UnknownOrEmptyIdGivesNone) {
   Data d = prueba::ventasBase();
-  EXPECT_FALSE(armarComprobante(d, d.config, "99").has_value());
-  EXPECT_FALSE(armarComprobante(d, d.config, "").has_value());
+  EXPECT_FALSE(armarComprobante(d, d.Config, "99").has_value());
+  EXPECT_FALSE(armarComprobante(d, d.Config, "").has_value());
   // A row without id is not found by the empty id either.
   d.rowsMut("ventas").push_back(Row{{"producto", "x"}});
-  EXPECT_FALSE(armarComprobante(d, d.config, "").has_value());
+  EXPECT_FALSE(armarComprobante(d, d.Config, "").has_value());
 }
 
 // A closed year's view gives the rows; the brand, the VAT condition and the
 // current-account method are today's.
 TEST(Comprobante, RowsFromTheStoreGivenSettingsFromTheLiveOne) {
   Data vista;
-  vista.config.negocio = "Nombre viejo";
+  vista.Config.negocio = "Nombre viejo";
   vista.rowsMut("ventas") = {
       con(lineaVenta("7", "000001", "Pan", "1", "1210", "1210"), {{"_iva", "21"}})};
   Config vivo;
@@ -336,7 +336,7 @@ TEST(ComprobanteRuta, PdfInlineWithItsFileName) {
   ASSERT_EQ(w->status(), 200);
   EXPECT_EQ(w->get("Content-Type"), "application/pdf");
   EXPECT_EQ(w->get("Content-Disposition"), "inline; filename=\"comprobante_000123.pdf\"");
-  auto c = armarComprobante(m.s.D, m.s.D.config, "12");
+  auto c = armarComprobante(m.s.D, m.s.D.Config, "12");
   EXPECT_EQ(w->escrito(), makePDF(c->doc));
   EXPECT_EQ(w->get("X-Frame-Options"), "DENY");
 }

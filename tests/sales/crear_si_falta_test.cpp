@@ -62,7 +62,7 @@ TEST(CrearSiFalta, Table) {
       if (r.ok()) {
         EXPECT_FALSE(r->creado()) << c.nombre;
       }
-      EXPECT_EQ(d.tables, antes.tables) << c.nombre;
+      EXPECT_EQ(d.Tables, antes.Tables) << c.nombre;
       continue;
     }
     ASSERT_TRUE(r.ok()) << c.nombre;

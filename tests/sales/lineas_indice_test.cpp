@@ -194,7 +194,7 @@ TEST(AnularConIndice, AfterAFailedWriteUndone) {
   }
   auto vender = [&](const std::string& nro) {
     EscrituraGuard g(t.s.mu);
-    Deshacer undo(t.s.D, t.s.D.config);
+    Deshacer undo(t.s.D, t.s.D.Config);
     undo.largo(t.s.D, "ventas");
     addRow(t.s.D, "ventas", lineaDeVenta(base, nro, "Yerba"));
     addRow(t.s.D, "ventas", lineaDeVenta(base, nro, "Maní"));

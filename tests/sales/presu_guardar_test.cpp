@@ -40,10 +40,10 @@ TEST(NextPresu, CounterAndTakenNumbers) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     Data d;
-    d.config.presu_sig = c.sig;
+    d.Config.presu_sig = c.sig;
     for (const auto& n : c.guardados) d.rowsMut("presupuestos").push_back(Row{{"nro", n}});
     EXPECT_EQ(nextPresu(d), c.nro);
-    EXPECT_EQ(d.config.presu_sig, c.sigDespues);
+    EXPECT_EQ(d.Config.presu_sig, c.sigDespues);
   }
 }
 
@@ -85,12 +85,12 @@ TEST_F(GuardarPresu, StoredFormKeyByKey) {
             linea(std::to_string(std::stoi(id) + 1), "Maní", "0.5", "6000", {{"unidad", "kg"}}));
   EXPECT_EQ(presus()[2],
             linea(std::to_string(std::stoi(id) + 2), "Remera", "1", "3000", {{"variante", "M"}}));
-  EXPECT_EQ(m.s.D.config.presu_sig, 2);
+  EXPECT_EQ(m.s.D.Config.presu_sig, 2);
   EXPECT_TRUE(contenido(m.dir / "datos.json").find("presutok2") != std::string::npos);
   EXPECT_TRUE(m.s.D.Cambios.empty()) << "a new quote writes no change-log entry";
 
   // A registered VAT payer's lines carry the product's rate, else the default.
-  m.s.D.config.empresa.IVA = "Responsable inscripto";
+  m.s.D.Config.empresa.IVA = "Responsable inscripto";
   w = presupuestar("admin", {kYerba, {.n = "Envío", .p = 500}});
   ASSERT_EQ(err(*w), "");
   EXPECT_EQ(presus()[3].get("_iva"), "10.5");
@@ -241,7 +241,7 @@ TEST_F(GuardarPresu, ValidityDate) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.dado + " / " + std::to_string(c.dias));
-    m.s.D.config.presu_dias = c.dias;
+    m.s.D.Config.presu_dias = c.dias;
     auto w = presupuestar("vendedor", {kYerba}, {{"valido_hasta", c.dado}});
     ASSERT_EQ(err(*w), "");
     EXPECT_EQ(presus().back().get("valido_hasta"), c.guardado);
@@ -275,7 +275,7 @@ TEST_F(GuardarPresu, EditReplacesEveryRowAndLogsTheChange) {
   EXPECT_EQ(r.get("_tok"), "editatok1");
   EXPECT_EQ(r.get("cliente"), "Bar Central");
   for (const auto& id : viejos) EXPECT_NE(r.get("id"), id);
-  EXPECT_EQ(m.s.D.config.presu_sig, 0) << "an edit takes no number";
+  EXPECT_EQ(m.s.D.Config.presu_sig, 0) << "an edit takes no number";
   ASSERT_EQ(m.s.D.Cambios.size(), 1u);
   EXPECT_EQ(campos(m.s.D.Cambios[0]),
             (std::vector<std::string>{"vendedor", "Presupuestos", "Presupuesto 0003", "Editado",
@@ -368,7 +368,7 @@ TEST_F(GuardarPresu, CustomersDiscountsAndStock) {
   EXPECT_EQ(presus()[1].get("descuento"), "15");
   EXPECT_EQ(presus()[0].get("total"), "1275");
   // Nothing blocks a quote beyond stock.
-  m.s.D.config.bloquear_sin_stock = true;
+  m.s.D.Config.bloquear_sin_stock = true;
   w = presupuestar("vendedor", {{.n = "Yerba", .q = 40, .p = 1500}});
   ASSERT_EQ(ok(*w), "Presupuesto 0002 guardado por $ 60.000, válido hasta el 30/06/2025.");
   // A customer created on the fly.

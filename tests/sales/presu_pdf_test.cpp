@@ -15,7 +15,7 @@ namespace {
 // 0002 expired with VAT stamps, 0003 rejected, 0004 of 60 lines, 0005 accepted.
 struct PdfPresu : TiendaPresu {
   PdfPresu() {
-    s.D.config.negocio = "Almacén Ñandú";
+    s.D.Config.negocio = "Almacén Ñandú";
     presu(lineaPresu("0001", "Yerba", "3", "100", "270", {{"descuento", "10"}}));
     presu(lineaPresu("0001", "Almendras", "1.5", "8000", "10800",
                      {{"descuento", "10"}, {"unidad", "kg"}}));
@@ -70,7 +70,7 @@ TEST(PresuPDF, TheNoteByComputedStateWithTheVATSentenceInFront) {
   EXPECT_EQ(t.doc("0005").Nota,
             "Presupuesto — no es factura ni comprobante de venta. Precios válidos hasta el "
             "16/03/2025.");
-  t.s.D.config.empresa.IVA = "Responsable inscripto";
+  t.s.D.Config.empresa.IVA = "Responsable inscripto";
   EXPECT_EQ(t.doc("0002").Nota,
             "Precios con IVA incluido · IVA contenido $ 420. PRESUPUESTO VENCIDO el 06/03/2025: "
             "los precios pueden haber cambiado. Presupuesto — no es factura ni comprobante de "
@@ -95,7 +95,7 @@ TEST(PresuPDF, TheRouteSendsItInlineAndRefusesWhatItMust) {
 
 TEST(PresuPDFLectores, QuotesOpenInTheReaders) {
   PdfPresu t;
-  t.s.D.config.empresa.IVA = "Responsable inscripto";
+  t.s.D.Config.empresa.IVA = "Responsable inscripto";
   CarpetaTemporal dir("tarvelo-pdf-");
   ASSERT_FALSE(dir.str().empty());
   struct Caso {

@@ -131,10 +131,10 @@ TEST(PresuFilas, OneRecordPerNumberFromItsFirstRowTotalsToTheCent) {
 }
 
 TEST(PresuFilas, BadgeClassPerState) {
-  EXPECT_EQ(tagPresu("Pendiente"), "afavor");
-  EXPECT_EQ(tagPresu("Vencido"), "debe");
-  EXPECT_EQ(tagPresu("Aceptado"), "ok");
-  EXPECT_EQ(tagPresu("Rechazado"), "sinstock");
+  EXPECT_EQ(etiquetaPresu("Pendiente"), "afavor");
+  EXPECT_EQ(etiquetaPresu("Vencido"), "debe");
+  EXPECT_EQ(etiquetaPresu("Aceptado"), "ok");
+  EXPECT_EQ(etiquetaPresu("Rechazado"), "sinstock");
 }
 
 }  // namespace

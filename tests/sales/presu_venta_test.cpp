@@ -149,7 +149,7 @@ TEST(PresuDeVenta, RefusalsAndWhatItAttaches) {
 TEST(PresuCarga, ThreeModes) {
   Hoy h;
   Data d;
-  d.config.redondeo = 1;
+  d.Config.redondeo = 1;
   d.rowsMut("productos") = {Row{{"nombre", "Yerba Mate"}, {"precio_manual", "1500"}},
                             Row{{"nombre", "Remera"}, {"precio_manual", "3000"}}};
   auto& t = d.rowsMut("presupuestos");

@@ -11,7 +11,7 @@ namespace {
 
 struct VerPresu : TiendaPresu {
   VerPresu() {
-    s.D.config.negocio = "Almacén Sur";
+    s.D.Config.negocio = "Almacén Sur";
     agregar("clientes", {{"nombre", "Ana"}, {"whatsapp", "351 555-1234"}});
     agregar("clientes", {{"nombre", "Beto"}});
     presu(lineaPresu("0001", "Yerba", "3", "100", "270", {{"descuento", "10"}}));
@@ -148,7 +148,7 @@ TEST(PresuVer, TotalsAndTheVATLine) {
   // VAT: a stamped row and a registered VAT payer, both.
   t.s.D.rowsMut("presupuestos")[0].set("_iva", "21");
   EXPECT_FALSE(t.datos("0001").RI);
-  t.s.D.config.empresa.IVA = "Responsable inscripto";
+  t.s.D.Config.empresa.IVA = "Responsable inscripto";
   PresuVerData d = t.datos("0001");
   EXPECT_TRUE(d.RI);
   EXPECT_DOUBLE_EQ(d.IVA, 46.86);  // 270 − 270 / 1.21

@@ -28,7 +28,7 @@ struct Vuelta : TiendaAnular {
   }
   std::string vuelve(std::string_view nro, std::string_view venta) {
     EscrituraGuard g(s.mu);
-    Deshacer undo(s.D, s.D.config);
+    Deshacer undo(s.D, s.D.Config);
     return presuVuelve(s, user("admin"), nro, venta, undo);
   }
 };

@@ -230,10 +230,10 @@ class Propiedad : public ::testing::Test {
     registrarRutasAnular(*m.a, *m.r);
     Data& d = m.s.D;
     d.Version = Data::kVersion;
-    d.config.redondeo = 1;
-    d.config.margen = 50;
-    d.config.medios = kMedios;
-    d.config.cuenta_corriente = kCuenta;
+    d.Config.redondeo = 1;
+    d.Config.margen = 50;
+    d.Config.medios = kMedios;
+    d.Config.cuenta_corriente = kCuenta;
     auto& p = d.rowsMut("productos");
     p.push_back(Row({{"id", "1"},
                      {"_rev", "1"},
@@ -275,7 +275,7 @@ class Propiedad : public ::testing::Test {
     c.push_back(Row({{"id", "21"}, {"_rev", "1"}, {"nombre", kClientes[1]}}));
     d.rowsMut("proveedores").push_back(Row({{"id", "22"}, {"_rev", "1"}, {"nombre", kProveedor}}));
     d.Seq = 100;
-    d.config.comp_sig = 1;
+    d.Config.comp_sig = 1;
     for (const char* r : {"admin", "gerente", "vendedor", "cajero", "deposito"})
       prueba::agregarUsuario(d, r, r);
     abrirSesiones();
@@ -313,10 +313,10 @@ class Propiedad : public ::testing::Test {
   // The stock block, set as the settings page would: under the lock, saved.
   void bloqueo(bool si) {
     EscrituraGuard g(m.s.mu);
-    m.s.D.config.bloquear_sin_stock = si;
+    m.s.D.Config.bloquear_sin_stock = si;
     ASSERT_TRUE(save(m.s).ok());
   }
-  bool bloqueando() const { return m.s.D.config.bloquear_sin_stock; }
+  bool bloqueando() const { return m.s.D.Config.bloquear_sin_stock; }
 
   // Every save fails while set (the temporary file's name is taken by a folder).
   void romperGuardado(bool roto) {

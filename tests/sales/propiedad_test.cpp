@@ -138,7 +138,7 @@ Hecho venta(Propiedad& p, Azar& z, const Ronda& r) {
                   {"tok", t},
                   {"cliente", v.cliente}};
   const size_t antes = p.datos().rows("ventas").size();
-  const std::string nro = fmt::format("{:06d}", p.datos().config.comp_sig);
+  const std::string nro = fmt::format("{:06d}", p.datos().Config.comp_sig);
   Respuestas res = enviar(p, r, rol, "/venta/cobrar", f);
   Hecho h{fmt::format("venta de {} por {} ({}) a \"{}\", {}{}", items.size(), money(v.total),
                       pagosJSON(v.legs), v.cliente, rol, res.textos()),
@@ -375,7 +375,7 @@ Hecho cambio(Propiedad& p, Azar& z, const Ronda& r) {
                   {"medio", medio}};
   const size_t antesV = p.datos().rows("ventas").size();
   const size_t antesD = p.datos().rows("devoluciones").size();
-  const std::string nro = fmt::format("{:06d}", p.datos().config.comp_sig);
+  const std::string nro = fmt::format("{:06d}", p.datos().Config.comp_sig);
   Respuestas res = enviar(p, r, rol, "/ventas/cambiar", f);
   Hecho h{fmt::format("cambio de {} de la línea {} (quedaban {}) por {} en {}, {}{}", numAR(q),
                       l.id, qty(queda), items, medio, rol, res.textos()),
@@ -646,7 +646,7 @@ Hecho ventaPresu(Propiedad& p, Azar& z, const Ronda& r) {
   const std::string rol = z.uno(std::vector<std::string>{"cajero", "vendedor", "admin"});
   v.usuario = rol;
   const size_t antes = p.datos().rows("ventas").size();
-  const std::string nro = fmt::format("{:06d}", p.datos().config.comp_sig);
+  const std::string nro = fmt::format("{:06d}", p.datos().Config.comp_sig);
   Respuestas res = enviar(p, r, rol, "/venta/cobrar",
                           {{"items", itemsJSON(items)},
                            {"pagos", pagosJSON(v.legs)},

@@ -39,7 +39,7 @@ struct Mostrador : MarcoEnCarpeta {
       registrar(*a, *r);
     Data& d = s.D;
     d.Version = Data::kVersion;
-    d.config.medios = {"Efectivo", "Tarjeta", "Cuenta corriente"};
+    d.Config.medios = {"Efectivo", "Tarjeta", "Cuenta corriente"};
     agregarUsuario(d, "ana", "admin");
     tok = sesion("ana");
     d.rowsMut("productos")

@@ -62,7 +62,7 @@ TEST(Ticket, PageOfTheSaleRows) {
       {"58 mm only for exactly 58",
        [] {
          Data d = prueba::ventasBase();
-         d.config.ticket_ancho = "58";
+         d.Config.ticket_ancho = "58";
          return d;
        },
        "11",
@@ -71,7 +71,7 @@ TEST(Ticket, PageOfTheSaleRows) {
       {"any other width setting is 80 mm",
        [] {
          Data d = prueba::ventasBase();
-         d.config.ticket_ancho = " 58";
+         d.Config.ticket_ancho = " 58";
          return d;
        },
        "11",
@@ -85,7 +85,7 @@ TEST(Ticket, PageOfTheSaleRows) {
       {"TicketSinAtendio leaves out who served",
        [] {
          Data d = conUsuario("Caja Uno");
-         d.config.ticket_sin_atendio = true;
+         d.Config.ticket_sin_atendio = true;
          return d;
        },
        "11",
@@ -139,8 +139,8 @@ TEST(Ticket, PageOfTheSaleRows) {
       {"markup in a customer, a product and the company data shows as text",
        [] {
          Data d = prueba::ventasBase();
-         d.config.negocio = "<i>K</i>";
-         d.config.empresa.Pie = "Alias & <b>";
+         d.Config.negocio = "<i>K</i>";
+         d.Config.empresa.Pie = "Alias & <b>";
          d.rowsMut("ventas")[0].set("cliente", "<b>Ana</b>");
          d.rowsMut("ventas")[0].set("producto", "<script>alert(1)</script>");
          return d;
@@ -152,8 +152,8 @@ TEST(Ticket, PageOfTheSaleRows) {
       {"a logo of pure base64 is shown, VAT as the receipt says",
        [] {
          Data d = prueba::ventasBase();
-         d.config.empresa.Logo = platform::base64Encode("\xFF\xD8jpeg");
-         d.config.empresa.IVA = "Responsable inscripto";
+         d.Config.empresa.Logo = platform::base64Encode("\xFF\xD8jpeg");
+         d.Config.empresa.IVA = "Responsable inscripto";
          d.rowsMut("ventas")[0].set("_iva", "21");
          return d;
        },
@@ -165,7 +165,7 @@ TEST(Ticket, PageOfTheSaleRows) {
       {"a logo text that is not base64 is left out",
        [] {
          Data d = prueba::ventasBase();
-         d.config.empresa.Logo = "x\" onerror=\"alert(1)";
+         d.Config.empresa.Logo = "x\" onerror=\"alert(1)";
          return d;
        },
        "11",

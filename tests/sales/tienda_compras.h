@@ -33,9 +33,9 @@ class TiendaCompras : public TiendaBase {
     registrarRutasCompra(*m.a, *m.r);
     Data& d = m.s.D;
     d.Version = Data::kVersion;
-    d.config.redondeo = 1;
-    d.config.margen = 50;
-    d.config.medios = {"Efectivo", "Transferencia", "Cuenta corriente"};
+    d.Config.redondeo = 1;
+    d.Config.margen = 50;
+    d.Config.medios = {"Efectivo", "Transferencia", "Cuenta corriente"};
     auto& p = d.rowsMut("productos");
     p.push_back(Row({{"id", "1"},
                      {"_rev", "1"},

@@ -64,9 +64,9 @@ class TiendaVentas : public TiendaBase {
     registrarRutasCobro(*m.a, *m.r);
     Data& d = m.s.D;
     d.Version = Data::kVersion;
-    d.config.redondeo = 1;
-    d.config.margen = 50;
-    d.config.medios = {"Efectivo", "Tarjeta", "Cuenta corriente"};
+    d.Config.redondeo = 1;
+    d.Config.margen = 50;
+    d.Config.medios = {"Efectivo", "Tarjeta", "Cuenta corriente"};
     auto& p = d.rowsMut("productos");
     p.push_back(Row({{"id", "1"},
                      {"_rev", "1"},
@@ -116,7 +116,7 @@ class TiendaVentas : public TiendaBase {
     c.push_back(Row({{"id", "20"}, {"_rev", "1"}, {"nombre", "Ana López"}, {"descuento", "15"}}));
     c.push_back(Row({{"id", "21"}, {"_rev", "1"}, {"nombre", "Bar Central"}}));
     d.Seq = 100;
-    d.config.comp_sig = 41;
+    d.Config.comp_sig = 41;
     usuariosPorRol();
   }
 

@@ -37,7 +37,7 @@ inline Row con(Row r, std::initializer_list<std::pair<std::string_view, std::str
 // without grupo, and a sale by the kilo (id 30, 000124).
 inline Data ventasBase() {
   Data d;
-  d.config.negocio = "Kiosco Ñandú";
+  d.Config.negocio = "Kiosco Ñandú";
   d.rowsMut("ventas") = {
       lineaVenta("11", "000123", "Yerba", "2", "1500", "3000"),
       con(lineaVenta("12", "000123", "Azúcar", "1", "900", "810"), {{"descuento", "10"}}),

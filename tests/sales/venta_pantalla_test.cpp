@@ -29,7 +29,7 @@ User de(const char* rol) {
 
 Data tienda() {
   Data d;
-  d.config = defaultConfig();
+  d.Config = defaultConfig();
   auto& p = d.rowsMut("productos");
   p.push_back(Row{{"id", "1"},
                   {"_rev", "4"},
@@ -268,18 +268,18 @@ TEST(ArmarVenta, SettingsAndRights) {
   EXPECT_EQ(caja.Hoy, "2025-06-15");
   EXPECT_EQ(caja.Usuario, "u-cajero");
   EXPECT_FALSE(caja.TicketOn);
-  EXPECT_EQ(caja.Medios, d.config.medios);
+  EXPECT_EQ(caja.Medios, d.Config.medios);
   EXPECT_EQ(caja.CC, "Cuenta corriente");
   const CatalogoVenta cat = t.catalogo(d, "cajero");
   EXPECT_EQ(cat.clientes, (std::vector<std::string>{"ANA", "Ana", "Beto", "juan", "Ñoño SA"}));
   EXPECT_EQ(cat.cliDesc, (std::map<std::string, double>{{"juan", 10}, {"beto", 2.5}}));
 
-  d.config.billetes = {500, 1000};
-  d.config.permitir_precio_venta = true;
-  d.config.ticket_ancho = "58";
-  d.config.ticket_auto = true;
-  d.config.bloquear_sin_stock = true;
-  d.config.desc_max = {{"cajero", 25}};
+  d.Config.billetes = {500, 1000};
+  d.Config.permitir_precio_venta = true;
+  d.Config.ticket_ancho = "58";
+  d.Config.ticket_auto = true;
+  d.Config.bloquear_sin_stock = true;
+  d.Config.desc_max = {{"cajero", 25}};
   VentaData otra = t.armar(d, "cajero");
   EXPECT_EQ(otra.Billetes, (std::vector<double>{500, 1000}));
   EXPECT_TRUE(otra.PrecioEditable);
@@ -306,7 +306,7 @@ TEST(ArmarVenta, QuoteModeAndQuoteNumbers) {
   EXPECT_EQ(v.Valido, "2025-06-30");  // presu_dias below 1 is 15
   EXPECT_EQ(v.Hecho, "");
   EXPECT_EQ(v.Comp, "");
-  d.config.presu_dias = 7;
+  d.Config.presu_dias = 7;
   EXPECT_EQ(t.armar(d, "vendedor", q, true).Valido, "2025-06-22");
   auto& pr = d.rowsMut("presupuestos");
   pr.push_back(Row{{"nro", "0020"}, {"estado", "Aceptado"}, {"venta", "000041"}});
@@ -367,8 +367,8 @@ bool tiene(const std::string& html, std::string_view trozo) {
 TEST(VistaVenta, MessageAreaLinksAndModes) {
   Pantalla t;
   Data d = tienda();
-  d.config.ticket_ancho = "58";
-  d.config.ticket_auto = true;
+  d.Config.ticket_ancho = "58";
+  d.Config.ticket_auto = true;
   ConsultaVenta q;
   q.c = "77";
   q.ok = "Venta registrada.";

@@ -32,12 +32,12 @@ struct Asistente : ::testing::Test {
   std::string ana;
   void SetUp() override {
     fs::create_directory(m.dir / "backups");
-    registrarRutasSetupAsistente(*m.a, *m.r);
+    registrarRutasAsistente(*m.a, *m.r);
     m.usuario("ana", "admin");
     ana = m.sesion("ana");
-    m.s.D.config.asistente = 1;
+    m.s.D.Config.asistente = 1;
   }
-  const Config& c() const { return m.s.D.config; }
+  const Config& c() const { return m.s.D.Config; }
 
   // A multipart post as the frame hands it over after reading the body.
   std::unique_ptr<Respuesta> multipart(const std::string& ruta, const Campos_& campos,
@@ -88,7 +88,7 @@ TEST(AsistentePaso, TheQueryStepWinsWhenItIsAStepElseTheStoredOneElseOne) {
 }
 
 TEST_F(Asistente, AVisitShowsTheStoredStepAndItsTitle) {
-  m.s.D.config.asistente = 2;
+  m.s.D.Config.asistente = 2;
   auto w = m.get(ana, "/asistente?paso=9");
   ASSERT_EQ(w->status(), 200);
   const std::string b = w->escrito();
@@ -96,7 +96,7 @@ TEST_F(Asistente, AVisitShowsTheStoredStepAndItsTitle) {
   EXPECT_EQ(b.find("1. Los datos de tu negocio"), std::string::npos);
   EXPECT_NE(b.find("<title>Primeros pasos"), std::string::npos);
 
-  m.s.D.config.asistente = 0;
+  m.s.D.Config.asistente = 0;
   EXPECT_NE(m.get(ana, "/asistente")->escrito().find("1. Los datos de tu negocio"),
             std::string::npos);
 }
@@ -114,13 +114,13 @@ TEST_F(Asistente, DoneMarks) {
   EXPECT_EQ(hechos(), (H{false, true, false}));
 
   // Company data counts for step 1 only once the wizard is finished.
-  m.s.D.config.empresa.Domicilio = "Calle 1";
+  m.s.D.Config.empresa.Domicilio = "Calle 1";
   EXPECT_FALSE(hechos()[0]);
-  m.s.D.config.asistente = 0;
+  m.s.D.Config.asistente = 0;
   EXPECT_TRUE(hechos()[0]);
-  m.s.D.config.asistente = 1;
-  m.s.D.config.asis_empresa = true;
-  m.s.D.config.backup_extra = "/media/x";
+  m.s.D.Config.asistente = 1;
+  m.s.D.Config.asis_empresa = true;
+  m.s.D.Config.backup_extra = "/media/x";
   EXPECT_EQ(hechos(), (H{true, true, true}));
 }
 
@@ -143,7 +143,7 @@ TEST_F(Asistente, SkippingMovesTheStoredStepOnlyForward) {
       {{{"paso", "1"}, {"todo", "1"}}, 1, 0, listo},  // "Saltear todo"
   };
   for (const auto& k : casos) {
-    m.s.D.config.asistente = k.antes;
+    m.s.D.Config.asistente = k.antes;
     const int64_t rev = c().rev;
     auto w = m.post(ana, "/asistente/saltar", k.form);
     EXPECT_EQ(w->status(), 303);
@@ -197,10 +197,10 @@ TEST_F(Asistente, Step1StoresTheBusinessLogsThreeFieldsAndMovesOn) {
 
   // After the wizard was finished, saving step 1 makes it pending again at 2;
   // a later step stays.
-  m.s.D.config.asistente = 0;
+  m.s.D.Config.asistente = 0;
   empresa({{"negocio", "Almacén Julio"}});
   EXPECT_EQ(c().asistente, 2);
-  m.s.D.config.asistente = 3;
+  m.s.D.Config.asistente = 3;
   empresa({{"negocio", "Almacén Julio"}});
   EXPECT_EQ(c().asistente, 3);
 }
@@ -213,7 +213,7 @@ TEST_F(Asistente, Step1MarginFromZeroToAThousandKeptWhenEmpty) {
   } casos[] = {{"", true, 40},    {"0", true, 0},       {"1000", true, 1000},   {"1001", false, 40},
                {"-1", false, 40}, {"mucho", false, 40}, {" 1.000 ", true, 1000}};
   for (const auto& k : casos) {
-    m.s.D.config.margen = 40;
+    m.s.D.Config.margen = 40;
     auto w = empresa({{"negocio", "N"}, {"margen", k.margen}});
     EXPECT_EQ(err(*w), k.ok ? "" : std::string(kMargenMal)) << k.margen;
     EXPECT_EQ(c().margen, k.queda) << k.margen;
@@ -259,7 +259,7 @@ TEST_F(Asistente, Step1SwitchesTheKindOfShopOnlyWhenItChanges) {
   empresa({{"negocio", "N"}, {"rubro", r.Key}});
   EXPECT_EQ(c().rubro, r.Key);
   for (const auto& cat : r.Cats) EXPECT_FALSE(findFold(c().cat_prod, cat).empty()) << cat;
-  m.s.D.config.cat_prod.push_back("Mía");
+  m.s.D.Config.cat_prod.push_back("Mía");
   const auto cats = c().cat_prod;
   empresa({{"negocio", "N"}, {"rubro", r.Key}});
   EXPECT_EQ(c().cat_prod, cats);
@@ -312,7 +312,7 @@ struct Grilla : Asistente {
 };
 
 TEST_F(Grilla, ValidRowsSaveWhileRowsInErrorComeBackWithTheirTexts) {
-  m.s.D.config.cat_prod = {"Almacén"};
+  m.s.D.Config.cat_prod = {"Almacén"};
   const int64_t rev = c().rev;
   ResultadoGrilla r = guardar(form({
       {" Yerba ", "almacén", "Unidad", "100", "", "3"},
@@ -471,8 +471,8 @@ struct Copia : Asistente {
   CarpetaTemporal destino{"tarvelo-asistente-copia-"};
   void SetUp() override {
     Asistente::SetUp();
-    m.s.D.config.asistente = 3;
-    m.s.D.config.backup_extra = "/antes";
+    m.s.D.Config.asistente = 3;
+    m.s.D.Config.backup_extra = "/antes";
     // The copy reads the data file as it is on disk.
     std::ofstream(m.dir / "datos.json") << "{}";
   }

@@ -122,14 +122,14 @@ TEST(ConfigIVA, ConditionsRatesMessagesAndLog) {
   };
   for (const Caso& c : casos) {
     Empresa m;
-    m.s.D.config.iva_def = "27 %";
+    m.s.D.Config.iva_def = "27 %";
     auto w = m.post(m.ana, "/config/iva", {{"_rev", "0"}, {"iva", c.iva}, {"iva_def", c.tasa}});
     EXPECT_TRUE(w->get("Location").starts_with("/config?tab=1&")) << c.nombre;
     EXPECT_EQ(prueba::ok(*w), c.ok) << c.nombre;
     EXPECT_EQ(prueba::err(*w), c.err) << c.nombre;
-    EXPECT_EQ(m.s.D.config.empresa.IVA, c.ivaOut) << c.nombre;
-    EXPECT_EQ(m.s.D.config.iva_def, c.tasaOut) << c.nombre;
-    EXPECT_EQ(m.s.D.config.rev, c.err.empty() ? 1 : 0) << c.nombre;
+    EXPECT_EQ(m.s.D.Config.empresa.IVA, c.ivaOut) << c.nombre;
+    EXPECT_EQ(m.s.D.Config.iva_def, c.tasaOut) << c.nombre;
+    EXPECT_EQ(m.s.D.Config.rev, c.err.empty() ? 1 : 0) << c.nombre;
     std::vector<std::string> log;
     for (const Cambio& x : m.s.D.Cambios) log.push_back(x.Campo);
     EXPECT_EQ(log, c.log) << c.nombre;
@@ -141,12 +141,12 @@ TEST(ConfigEmpresa, SavesTrimmedCanonicalDataWithALogInOrder) {
   auto w = m.subir("/config/empresa", m.empresa());
   ASSERT_EQ(prueba::ok(*w), "Datos de la empresa guardados.") << prueba::err(*w);
   EXPECT_EQ(w->get("Location").substr(0, 11), "/config?ok=");
-  const auto& e = m.s.D.config.empresa;
+  const auto& e = m.s.D.Config.empresa;
   EXPECT_EQ(e.Razon, "Don Pepe SRL");
   EXPECT_EQ(e.CUIT, "20-12345678-6");
   EXPECT_EQ(e.Email, "ventas@donpepe.com.ar");
-  EXPECT_EQ(m.s.D.config.lista_nota, "Precios de hoy");
-  EXPECT_EQ(m.s.D.config.rev, 1);
+  EXPECT_EQ(m.s.D.Config.lista_nota, "Precios de hoy");
+  EXPECT_EQ(m.s.D.Config.rev, 1);
   std::vector<std::string> log;
   for (const Cambio& x : m.s.D.Cambios) log.push_back(x.Campo);
   EXPECT_EQ(log, (std::vector<std::string>{"Razón social de la empresa", "CUIT de la empresa",
@@ -191,12 +191,12 @@ TEST(ConfigEmpresa, RefusalsStoreNothing) {
 
 TEST(ConfigEmpresa, ANewLogoWinsOverQuitarLogo) {
   Empresa m;
-  m.s.D.config.empresa.Logo = "viejo";
-  m.s.D.config.empresa.LogoW = 1;
+  m.s.D.Config.empresa.Logo = "viejo";
+  m.s.D.Config.empresa.LogoW = 1;
   auto w = m.subir("/config/empresa", m.empresa({{"quitar_logo", "1"}}),
                    {{"logo", "logo.jpg", "image/jpeg", jpegDe(1200, 300)}});
   ASSERT_EQ(prueba::ok(*w), "Datos de la empresa guardados.") << prueba::err(*w);
-  const auto& e = m.s.D.config.empresa;
+  const auto& e = m.s.D.Config.empresa;
   EXPECT_NE(e.Logo, "viejo");
   EXPECT_EQ(e.LogoW, 600);
   EXPECT_EQ(e.LogoH, 150);
@@ -253,15 +253,15 @@ TEST(ConfigExtras, CodesAreStoredOnlyWhenSound) {
   };
   for (const Caso& c : casos) {
     Empresa m;
-    m.s.D.config.cod_sig = 5;
+    m.s.D.Config.cod_sig = 5;
     auto w =
         m.post(m.ana, "/config/extras",
                {{"_rev", "0"}, {"cod_modo", c.modo}, {"cod_pref", c.pref}, {"cod_sig", c.sig}});
     EXPECT_EQ(prueba::ok(*w), "Guardado.") << c.pref;
-    EXPECT_EQ(m.s.D.config.cod_modo, c.modoOut) << c.modo;
-    EXPECT_EQ(m.s.D.config.cod_pref, c.prefOut) << c.pref;
-    EXPECT_EQ(m.s.D.config.cod_sig, c.sigOut) << c.sig;
-    EXPECT_EQ(m.s.D.config.rev, 1);
+    EXPECT_EQ(m.s.D.Config.cod_modo, c.modoOut) << c.modo;
+    EXPECT_EQ(m.s.D.Config.cod_pref, c.prefOut) << c.pref;
+    EXPECT_EQ(m.s.D.Config.cod_sig, c.sigOut) << c.sig;
+    EXPECT_EQ(m.s.D.Config.rev, 1);
   }
 }
 
@@ -283,7 +283,7 @@ TEST(ConfigExtras, AGoodFolderIsCopiedToAtOnceWithNoStoreLockHeld) {
     EXPECT_EQ(prueba::ok(*w), "Guardado. Se hizo una copia en la carpeta elegida.");
   }
   EXPECT_TRUE(libre);
-  EXPECT_EQ(m.s.D.config.backup_extra, destino);
+  EXPECT_EQ(m.s.D.Config.backup_extra, destino);
   std::string dia = today();
   dia.erase(std::remove(dia.begin(), dia.end(), '-'), dia.end());
   EXPECT_TRUE(std::filesystem::exists(destino + "/tarvelo-" + dia + ".json"));
@@ -308,15 +308,15 @@ TEST(ConfigExtras, ANewFolderIsProbedAndTheStoredOneIsNot) {
     EXPECT_TRUE(m.s.D == antes);
   }
   // Stored already: saved without a probe, and the copy's failure reported.
-  m.s.D.config.backup_extra = imposible;
+  m.s.D.Config.backup_extra = imposible;
   auto w = m.post(m.ana, "/config/extras", {{"_rev", "0"}, {"backup_extra", imposible}});
   EXPECT_TRUE(prueba::err(*w).starts_with("Se guardó, pero no se pudo copiar a esa carpeta: "))
       << prueba::err(*w);
-  EXPECT_EQ(m.s.D.config.rev, 1);
+  EXPECT_EQ(m.s.D.Config.rev, 1);
   // The empty choice turns the copy off.
   auto off = m.post(m.ana, "/config/extras", {{"_rev", "1"}, {"backup_extra", ""}});
   EXPECT_EQ(prueba::ok(*off), "Guardado.");
-  EXPECT_EQ(m.s.D.config.backup_extra, "");
+  EXPECT_EQ(m.s.D.Config.backup_extra, "");
 }
 
 TEST(ConfigExtras, AStaleFormOrAFailedSaveChangesNothing) {

@@ -22,11 +22,11 @@ struct Ajustes : MarcoEnCarpeta {
     usuario("ana", "admin");
     ana = sesion("ana");
   }
-  std::string rev() const { return std::to_string(s.D.config.rev); }
+  std::string rev() const { return std::to_string(s.D.Config.rev); }
 
   // The general form as the page renders it for the stored settings.
   Form general() const {
-    const Config& c = s.D.config;
+    const Config& c = s.D.Config;
     Form f = {{"_rev", rev()},
               {"negocio", c.negocio},
               {"margen", qty(c.margen)},

@@ -89,7 +89,7 @@ TEST(ConfigPost, ARenameRewritesTheMovementsAndKeepsEveryBalance) {
   Ajustes m;
   conMovimientos(m.s.D);
   const Agg antes = agg(m.s.D);
-  const Config& c = m.s.D.config;
+  const Config& c = m.s.D.Config;
   // A change of letter case alone is a rename too.
   Form f = renombrado(m, {{posicion(c, "Transferencia"), "Transferencia  bancaria"},
                           {posicion(c, "Cuenta corriente"), "Cuenta Corriente"}});
@@ -125,7 +125,7 @@ TEST(ConfigPost, AFailedSavePutsBackSettingsMovementsAndCloses) {
   const Data antes = m.s.D;
   m.romperGuardado();
   auto w = m.post(m.ana, "/config",
-                  renombrado(m, {{posicion(m.s.D.config, "Transferencia"), "Transf"}}));
+                  renombrado(m, {{posicion(m.s.D.Config, "Transferencia"), "Transf"}}));
   EXPECT_EQ(prueba::ok(*w), "");
   EXPECT_TRUE(prueba::err(*w).starts_with("No se pudo guardar: ")) << prueba::err(*w);
   EXPECT_TRUE(m.s.D == antes);
@@ -167,7 +167,7 @@ TEST(ConfigPost, RefusalsGiveTheirMessageAndChangeNothing) {
   };
   for (const Caso& c : casos) {
     Ajustes m;
-    m.s.D.config.rev = 3;
+    m.s.D.Config.rev = 3;
     const Data antes = m.s.D;
     auto w = m.post(m.ana, "/config", Ajustes::con(m.general(), c.campo, c.valor));
     EXPECT_EQ(w->get("Location").substr(0, 12), "/config?err=") << c.campo;
@@ -209,7 +209,7 @@ TEST(ConfigPost, PaymentMethodRowsAreRefusedInTheirOwnWords) {
 
 TEST(ConfigPost, StoresTheFormsOfWhatWasTyped) {
   Ajustes m;
-  m.s.D.config.ticket_ancho = "58";
+  m.s.D.Config.ticket_ancho = "58";
   Form f = m.general();
   f = Ajustes::con(f, "margen", "12,5");
   f = Ajustes::con(f, "redondeo", "");
@@ -225,7 +225,7 @@ TEST(ConfigPost, StoresTheFormsOfWhatWasTyped) {
   f = Ajustes::con(f, "billetes", "20000 10.000, 2000 / 1000");
   auto w = m.post(m.ana, "/config", f);
   ASSERT_EQ(prueba::ok(*w), "Configuración guardada.") << prueba::err(*w);
-  const Config& c = m.s.D.config;
+  const Config& c = m.s.D.Config;
   EXPECT_EQ(c.rev, 1);
   EXPECT_DOUBLE_EQ(c.margen, 12.5);
   EXPECT_DOUBLE_EQ(c.redondeo, 1);
@@ -280,7 +280,7 @@ TEST(ConfigPost, TheChangeLogFollowsTheFormsOrderAndSkipsTheCategories) {
 
 TEST(ConfigData, EffectiveValuesAndDefaults) {
   Ajustes m;
-  Config& c = m.s.D.config;
+  Config& c = m.s.D.Config;
   {
     LecturaGuard g(m.s.mu);
     ConfigData d = configData(m.s);

@@ -43,8 +43,8 @@ struct BorrarDemo : ::testing::Test {
     vero = m.sesion("vero");
     EscrituraGuard g(m.s.mu);
     ASSERT_TRUE(seedDemo(m.s).ok());
-    m.s.D.config.cat_demo = m.s.D.config.cat_prod;
-    m.s.D.config.rubro = "dietetica";
+    m.s.D.Config.cat_demo = m.s.D.Config.cat_prod;
+    m.s.D.Config.rubro = "dietetica";
     ASSERT_TRUE(save(m.s).ok());
   }
 
@@ -104,13 +104,13 @@ TEST_F(BorrarDemo, RealLiveMovementsOnExampleDataAreNamedUpToFive) {
 TEST_F(BorrarDemo, AfterTheVoidItTakesTheExampleAndKeepsTheKindsCategories) {
   real("ventas", Row{{"producto", "Granola x 500 g"}, {"anulada", "2025-06-15 10:00"}});
   real("productos", Row{{"nombre", "Avena propia"}, {"categoria", "Cereales"}});
-  const int64_t rev = m.s.D.config.rev;
+  const int64_t rev = m.s.D.Config.rev;
   auto w = borrar(" borrar ");
   EXPECT_EQ(ok(*w), borrado(42)) << err(*w);
   EXPECT_FALSE(hayDemo(m.s.D));
   EXPECT_TRUE(m.s.D.rows("ventas").empty());
   ASSERT_EQ(m.s.D.rows("productos").size(), 1u);
-  const Config& c = m.s.D.config;
+  const Config& c = m.s.D.Config;
   // Almacén and Limpieza are not the kind's and nobody uses them; Cereales has a real product.
   EXPECT_EQ(c.cat_prod, (std::vector<std::string>{"Frutos secos", "Aceites", "Cereales", "Snacks",
                                                   "Bebidas", "Otros"}));
@@ -121,27 +121,27 @@ TEST_F(BorrarDemo, AfterTheVoidItTakesTheExampleAndKeepsTheKindsCategories) {
   // The file holds it.
   auto abierto = openStoreAt(m.dir.string());
   ASSERT_TRUE(abierto.ok()) << abierto.error();
-  EXPECT_EQ((*abierto)->D.tables, m.s.D.tables);
-  EXPECT_EQ((*abierto)->D.config.cat_prod, c.cat_prod);
+  EXPECT_EQ((*abierto)->D.Tables, m.s.D.Tables);
+  EXPECT_EQ((*abierto)->D.Config.cat_prod, c.cat_prod);
 }
 
 TEST_F(BorrarDemo, CategoriesWhenEveryExampleOneIsTheKindsOrNoKindIsChosen) {
   Data d = m.s.D;
-  d.config.cat_demo = {"Frutos secos", "aceites"};
-  d.config.rev = 7;
+  d.Config.cat_demo = {"Frutos secos", "aceites"};
+  d.Config.rev = 7;
   ordenarCatsDemo(d);
-  EXPECT_EQ(d.config.rev, 7) << "nothing to take out: the revision stays";
-  EXPECT_EQ(d.config.cat_prod, m.s.D.config.cat_prod);
-  EXPECT_EQ(d.config.sub_cat.size(), 1u);
-  EXPECT_TRUE(d.config.cat_demo.empty());
+  EXPECT_EQ(d.Config.rev, 7) << "nothing to take out: the revision stays";
+  EXPECT_EQ(d.Config.cat_prod, m.s.D.Config.cat_prod);
+  EXPECT_EQ(d.Config.sub_cat.size(), 1u);
+  EXPECT_TRUE(d.Config.cat_demo.empty());
 
   Data sin = m.s.D;
   borrarDatosDemo(sin);
-  sin.config.rubro = "";
-  sin.config.rev = 7;
+  sin.Config.rubro = "";
+  sin.Config.rev = 7;
   ordenarCatsDemo(sin);
-  EXPECT_TRUE(sin.config.cat_prod.empty()) << "with no kind every example category may go";
-  EXPECT_EQ(sin.config.rev, 8);
+  EXPECT_TRUE(sin.Config.cat_prod.empty()) << "with no kind every example category may go";
+  EXPECT_EQ(sin.Config.rev, 8);
 }
 
 TEST_F(BorrarDemo, AFailedSavePutsTheExampleBack) {
@@ -175,7 +175,7 @@ TEST(SetupConEjemplo, TheBoxLoadsTheExampleBusiness) {
   ASSERT_EQ(w->status(), 303) << w->escrito();
   EXPECT_EQ(m.s.D.rows("productos").size(), 11u);
   EXPECT_EQ(m.s.D.rows("ventas").size(), 14u);
-  EXPECT_EQ(m.s.D.config.cat_demo, m.s.D.config.cat_prod);
+  EXPECT_EQ(m.s.D.Config.cat_demo, m.s.D.Config.cat_prod);
   EXPECT_TRUE(m.s.D.Cambios.empty());
 }
 

@@ -73,7 +73,7 @@ TEST_F(Semilla, LoadsTheWholeExampleMarkedAndNumbered) {
       {"cobros", 1},     {"pagos", 1},    {"gastos", 2},      {"ajustes", 2}, {"aperturas", 1}};
   std::map<std::string, size_t> hay;
   size_t total = 0;
-  for (const auto& [k, rows] : s.D.tables) {
+  for (const auto& [k, rows] : s.D.Tables) {
     if (rows.empty()) continue;
     hay[k] = rows.size();
     total += rows.size();
@@ -92,10 +92,10 @@ TEST_F(Semilla, LoadsTheWholeExampleMarkedAndNumbered) {
     en_orden.push_back(std::string(5 - (i >= 10), '0') + std::to_string(i));
   EXPECT_EQ(nros, en_orden);
   EXPECT_EQ(s.D.rows("ventas").back().get("producto"), "Almendras sueltas");
-  EXPECT_EQ(s.D.config.comp_sig, 15);
-  EXPECT_EQ(s.D.config.compra_sig, 4);
+  EXPECT_EQ(s.D.Config.comp_sig, 15);
+  EXPECT_EQ(s.D.Config.compra_sig, 4);
   EXPECT_TRUE(s.D.Cambios.empty());
-  EXPECT_EQ(s.D.config.sub_cat, (std::map<std::string, std::vector<std::string>>{
+  EXPECT_EQ(s.D.Config.sub_cat, (std::map<std::string, std::vector<std::string>>{
                                     {"Frutos secos", {"Almendras", "Nueces", "Mixes"}}}));
   // Ids follow the order of loading: the service comes after the purchases.
   EXPECT_GT(std::stoll(porNombre("productos", "Armado de canasta de regalo").get("id")),
@@ -106,7 +106,7 @@ TEST_F(Semilla, DatesCountBackFromTheClock) {
   ASSERT_TRUE(seed.ok()) << seed.message();
   std::string primera = "9999-99-99";
   std::vector<std::string> hoy;
-  for (const auto& [k, rows] : s.D.tables)
+  for (const auto& [k, rows] : s.D.Tables)
     for (const Row& r : rows) {
       const std::string& f = r.get("fecha");
       if (f.empty()) continue;
@@ -187,8 +187,8 @@ TEST_F(Semilla, RemovalTakesTheExampleAndTheVoidedRowsThatNameIt) {
   ASSERT_TRUE(seed.ok()) << seed.message();
   Data solo = s.D;
   EXPECT_EQ(borrarDatosDemo(solo), 41);
-  for (const auto& [k, rows] : solo.tables) EXPECT_TRUE(rows.empty()) << k;
-  EXPECT_EQ(solo.config, s.D.config);
+  for (const auto& [k, rows] : solo.Tables) EXPECT_TRUE(rows.empty()) << k;
+  EXPECT_EQ(solo.Config, s.D.Config);
   EXPECT_EQ(solo.Seq, s.D.Seq);
 
   real("productos", Row{{"nombre", "Té verde"}});

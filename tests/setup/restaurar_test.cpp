@@ -183,7 +183,7 @@ TEST_F(Restaurar, ACopyReplacesEverythingAndEndsEverySession) {
   auto abierto = openStoreAt(m.dir.string());
   ASSERT_TRUE(abierto.ok()) << abierto.error();
   EXPECT_EQ((*abierto)->D.Version, Data::kVersion);
-  EXPECT_EQ((*abierto)->D.tables, m.s.D.tables);
+  EXPECT_EQ((*abierto)->D.Tables, m.s.D.Tables);
   EXPECT_EQ((*abierto)->D.Users.size(), 2u);
   EXPECT_EQ((*abierto)->D.Users[0].Usuario, "luis");
 }

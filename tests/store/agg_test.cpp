@@ -142,7 +142,7 @@ TEST(Agg, VariantMovementsByIdentityKey) {
 
 Data cuentas() {
   Data d;
-  d.config.cuenta_corriente = "Cuenta corriente";
+  d.Config.cuenta_corriente = "Cuenta corriente";
   return d;
 }
 

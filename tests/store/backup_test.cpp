@@ -51,7 +51,7 @@ class BackupTest : public ::testing::Test {
   void TearDown() override { escritura.reset(); }
 
   void ponerDatos(const std::string& bytes) { escribirArchivo(datos / "datos.json", bytes); }
-  void ponerExtra(const fs::path& p) { s.D.config.backup_extra = "  " + p.string() + " "; }
+  void ponerExtra(const fs::path& p) { s.D.Config.backup_extra = "  " + p.string() + " "; }
 
   prueba::CarpetaTemporal carpeta{"tarvelo-backup-"};
   fs::path raiz = carpeta.dir, datos;

@@ -80,14 +80,14 @@ TEST(BigShop, OpeningAndSavingChangesNoRow) {
     auto s = openStoreAt(dir, std::chrono::milliseconds(0));
     ASSERT_TRUE(s.ok()) << s.error();
     const Data& leido = (*s)->D;
-    for (const auto& [tabla, filas] : d.tables) {
+    for (const auto& [tabla, filas] : d.Tables) {
       ASSERT_EQ(leido.rows(tabla).size(), filas.size()) << tabla;
       for (size_t i = 0; i < filas.size(); ++i)
         ASSERT_TRUE(leido.rows(tabla)[i] == filas[i])
             << tabla << " " << filas[i].get("id") << ":"
             << diferencias(filas[i], leido.rows(tabla)[i]);
     }
-    EXPECT_EQ(leido.tables.size(), d.tables.size());
+    EXPECT_EQ(leido.Tables.size(), d.Tables.size());
     EscrituraGuard g((*s)->mu);
     ASSERT_TRUE(save(**s).ok());
   }

@@ -17,8 +17,8 @@ namespace {
 // Almendras sold by the kilo, fed by a 10 kg bag that cost `bolsa`.
 Data almacen(const std::string& stock, const std::string& costo, const std::string& bolsa) {
   Data d;
-  d.config.redondeo = 1;
-  d.config.margen = 50;
+  d.Config.redondeo = 1;
+  d.Config.margen = 50;
   auto& p = d.rowsMut("productos");
   p.push_back(Row({{"id", "1"}, {"nombre", "Lapicera"}, {"costo", "6"}}));
   p.push_back(Row({{"id", "2"},

@@ -10,8 +10,8 @@ namespace {
 class Costos : public ::testing::Test {
  protected:
   void SetUp() override {
-    d.config.margen = 40;
-    d.config.redondeo = 1;
+    d.Config.margen = 40;
+    d.Config.redondeo = 1;
     d.Seq = 100;
     d.rowsMut("productos")
         .push_back({{"id", "1"}, {"nombre", "Yerba"}, {"costo", "100"}, {"_rev", "1"}});

@@ -10,10 +10,10 @@ namespace {
 Data documento() {
   Data d;
   d.Seq = 10;
-  d.config.negocio = "Antes";
-  d.tables["productos"] = {Row{{"id", "1"}, {"nombre", "Yerba"}},
+  d.Config.negocio = "Antes";
+  d.Tables["productos"] = {Row{{"id", "1"}, {"nombre", "Yerba"}},
                            Row{{"id", "2"}, {"nombre", "Té"}}};
-  d.tables["ventas"] = {Row{{"id", "3"}, {"producto", "Yerba"}}};
+  d.Tables["ventas"] = {Row{{"id", "3"}, {"producto", "Yerba"}}};
   d.Cambios.push_back(Cambio{});
   d.Users = {User{.ID = 1, .Usuario = "ana", .Rol = "admin"}};
   return d;
@@ -111,7 +111,7 @@ TEST(Deshacer, PutsBackExactlyWhatWasThere) {
       {"anything, with the whole document kept",
        [](Deshacer& u, Data& d) {
          u.documento(d);
-         d.tables["ajustes"] = {Row{{"id", "11"}}};
+         d.Tables["ajustes"] = {Row{{"id", "11"}}};
          d.Users.clear();
          d.Desbloqueos.push_back("h");
        }},
@@ -120,10 +120,10 @@ TEST(Deshacer, PutsBackExactlyWhatWasThere) {
     SCOPED_TRACE(c.nombre);
     Data d = documento();
     const Data antes = d;
-    Deshacer undo(d, d.config);
+    Deshacer undo(d, d.Config);
     c.cambiar(undo, d);
     d.Seq = 12;
-    d.config.negocio = "Después";
+    d.Config.negocio = "Después";
     d.Cambios.push_back(Cambio{});
     undo.restaurar(d);
     EXPECT_EQ(d, antes);
@@ -132,11 +132,11 @@ TEST(Deshacer, PutsBackExactlyWhatWasThere) {
 
 TEST(Deshacer, SettingsGoBackToTheCopyGiven) {
   Data d = documento();
-  Config original = d.config;
-  d.config.negocio = "Cambiado antes de la copia";
+  Config original = d.Config;
+  d.Config.negocio = "Cambiado antes de la copia";
   Deshacer undo(d, original);
   undo.restaurar(d);
-  EXPECT_EQ(d.config.negocio, "Antes");
+  EXPECT_EQ(d.Config.negocio, "Antes");
 }
 
 }  // namespace

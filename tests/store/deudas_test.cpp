@@ -82,8 +82,8 @@ platform::TimePoint dia(int y, int m, int d) { return platform::fromLocal(y, m, 
 
 TEST(ClientesAtrasados, OldMeansMoreThanNDaysAgoOnTheUnpaidPart) {
   Data d;
-  d.config.cuenta_corriente = "Cuenta corriente";
-  d.tables["clientes"] = {
+  d.Config.cuenta_corriente = "Cuenta corriente";
+  d.Tables["clientes"] = {
       Row{{"nombre", "Nuevo"}},                              // 05-01: exactly 30 days, not old
       Row{{"nombre", "Viejo"}},                              // 04-30: 31 days, old
       Row{{"nombre", "Pagado"}},                             // old sale paid off
@@ -94,12 +94,12 @@ TEST(ClientesAtrasados, OldMeansMoreThanNDaysAgoOnTheUnpaidPart) {
           {"_saldo_fecha", "2024-04-20"},
           {"_saldo_movs", guardarMovs({{"2024-04-20", 400}})}},
   };
-  d.tables["ventas"] = {
+  d.Tables["ventas"] = {
       ventaCC("2024-05-01", "Nuevo", "100"), ventaCC("2024-04-30", "viejo", "100"),
       ventaCC("2024-05-20", "Viejo", "50"),  ventaCC("2024-03-01", "Pagado", "100"),
       ventaCC("2024-05-30", "Pagado", "70"), ventaCC("2024-01-10", "Grande", "900"),
   };
-  d.tables["cobros"] = {Row{{"fecha", "2024-05-02"}, {"cliente", "Pagado"}, {"monto", "100"}}};
+  d.Tables["cobros"] = {Row{{"fecha", "2024-05-02"}, {"cliente", "Pagado"}, {"monto", "100"}}};
   platform::ScopedClock reloj(dia(2024, 5, 31));
   const std::string hoy = today();
   ASSERT_EQ(hoy, "2024-05-31");
@@ -139,14 +139,14 @@ Row compraCC(const char* fecha, const char* prov, const char* costo) {
 
 TEST(ProveedoresVencidos, DueDayIsNotOverdueTheNextDayIs) {
   Data d;
-  d.config.cuenta_corriente = "Cuenta corriente";
-  d.tables["proveedores"] = {
+  d.Config.cuenta_corriente = "Cuenta corriente";
+  d.Tables["proveedores"] = {
       Row{{"nombre", "Treinta"}, {"plazo", "30"}},
       Row{{"nombre", "Redondo"}, {"plazo", "29,6"}},
       Row{{"nombre", "Vacio"}, {"plazo", ""}},
       Row{{"nombre", "Contado"}, {"plazo", "Contado"}},
   };
-  d.tables["compras"] = {
+  d.Tables["compras"] = {
       compraCC("2024-05-01", "Treinta", "100"),
       compraCC("2024-05-01", "Redondo", "200"),
       compraCC("2023-01-01", "Vacio", "500"),
@@ -174,7 +174,7 @@ TEST(ProveedoresVencidos, DueDayIsNotOverdueTheNextDayIs) {
 
 TEST(PorVencer, ListsStockedGoodsInTheWindowEarliestFirst) {
   Data d;
-  d.tables["productos"] = {
+  d.Tables["productos"] = {
       Row{{"nombre", "Leche"}, {"vence", " 2024-05-31 "}, {"stock_inicial", "3"}},
       Row{{"nombre", "Yogur"}, {"vence", "2024-05-30"}, {"stock_inicial", "2"}},
       Row{{"nombre", "Queso"},
@@ -213,7 +213,7 @@ TEST(Cuando, WordsForEachDistance) {
 
 TEST(DescuentoCliente, OnlyAboveZeroUpTo100AndTheFirstRowOfTheName) {
   Data d;
-  d.tables["clientes"] = {
+  d.Tables["clientes"] = {
       Row{{"nombre", "Cien"}, {"descuento", "150"}}, Row{{"nombre", "Menos"}, {"descuento", "-5"}},
       Row{{"nombre", "Vacio"}, {"descuento", ""}},   Row{{"nombre", "Coma"}, {"descuento", "12,5"}},
       Row{{"nombre", "Tope"}, {"descuento", "100"}}, Row{{"nombre", "coma"}, {"descuento", "30"}},

@@ -44,7 +44,7 @@ TEST_F(DiscoLleno, RefusedInSpanishFileUnchangedAndSavesResume) {
   ASSERT_TRUE(s.ok()) << s.error();
   Store& st = **s;
   EscrituraGuard g(st.mu);
-  st.D.config.negocio = "Antes";
+  st.D.Config.negocio = "Antes";
   ASSERT_TRUE(save(st).ok());
   const std::string antes = contenido(dir / "datos.json");
 

@@ -27,8 +27,8 @@ class Escribir : public ::testing::Test {
   void SetUp() override {
     s.dir = carpeta.str();
     s.path = (carpeta / "datos.json").string();
-    s.D.tables["productos"] = {Row{{"id", "1"}, {"nombre", "Yerba"}}};
-    s.D.tables["ventas"] = {Row{{"id", "2"}, {"producto", "Yerba"}}};
+    s.D.Tables["productos"] = {Row{{"id", "1"}, {"nombre", "Yerba"}}};
+    s.D.Tables["ventas"] = {Row{{"id", "2"}, {"producto", "Yerba"}}};
     s.D.Seq = 2;
     EscrituraGuard g(s.mu);
     ASSERT_TRUE(save(s).ok());
@@ -47,7 +47,7 @@ class Escribir : public ::testing::Test {
   // A sale appended through the one end of a write.
   Status vender() {
     EscrituraGuard g(s.mu);
-    Deshacer undo(s.D, s.D.config);
+    Deshacer undo(s.D, s.D.Config);
     undo.largo(s.D, "ventas");
     s.D.rowsMut("ventas").push_back(Row{{"id", std::to_string(++s.D.Seq)}});
     return escribirCambio(s, undo);
@@ -124,8 +124,8 @@ TEST(EscribirArchivo, TheStartLearnsTheLayoutOnlyOfAFileThatIsTheEncoding) {
     SCOPED_TRACE(aMano);
     prueba::CarpetaTemporal carpeta{"tarvelo-conocer-"};
     Data d;
-    d.tables["clientes"] = {Row{{"id", "1"}, {"nombre", "Ana"}}};
-    d.tables["ventas"] = {Row{{"id", "2"}, {"producto", "Yerba"}}};
+    d.Tables["clientes"] = {Row{{"id", "1"}, {"nombre", "Ana"}}};
+    d.Tables["ventas"] = {Row{{"id", "2"}, {"producto", "Yerba"}}};
     d.Seq = 2;
     std::string bytes = *encodeData(d);
     if (aMano) bytes += "\n";  // the same document, other bytes
@@ -138,7 +138,7 @@ TEST(EscribirArchivo, TheStartLearnsTheLayoutOnlyOfAFileThatIsTheEncoding) {
     EXPECT_EQ(s.escrito != nullptr, !aMano);
     {
       EscrituraGuard g(s.mu);
-      Deshacer undo(s.D, s.D.config);
+      Deshacer undo(s.D, s.D.Config);
       undo.largo(s.D, "ventas");
       s.D.rowsMut("ventas").push_back(Row{{"id", std::to_string(++s.D.Seq)}});
       ASSERT_TRUE(escribirCambio(s, undo).ok());
@@ -153,7 +153,7 @@ TEST_F(Escribir, ReadersGetInWhileTheFileIsWritten) {
   bool leido = false;
   {
     EscrituraGuard g(s.mu);
-    Deshacer undo(s.D, s.D.config);
+    Deshacer undo(s.D, s.D.Config);
     undo.fila(s.D, "productos", 0);
     s.D.rowsMut("productos")[0].set("nombre", "Mate");
     ASSERT_TRUE(escribirCambio(s, undo).ok());
@@ -189,7 +189,7 @@ TEST(EscribirArchivo, TheFileIsWhatAFullEncodingWritesAfterEveryKindOfChange) {
   s.D = bench::bigShop(chica());
   auto cambiar = [&](const std::function<void(Deshacer&, Data&)>& f) {
     EscrituraGuard g(s.mu);
-    Deshacer undo(s.D, s.D.config);
+    Deshacer undo(s.D, s.D.Config);
     f(undo, s.D);
     return escribirCambio(s, undo);
   };
@@ -247,7 +247,7 @@ TEST(EscribirArchivo, TheFileIsWhatAFullEncodingWritesAfterEveryKindOfChange) {
          ASSERT_TRUE(cambiar([](Deshacer& u, Data& d) {
                        u.largo(d, "tabla_nueva");
                        d.rowsMut("tabla_nueva").push_back(Row{{"id", "n1"}});
-                       d.config.negocio = "Otro nombre";
+                       d.Config.negocio = "Otro nombre";
                      }).ok());
        }},
       {"a whole table rewritten",
@@ -325,7 +325,7 @@ TEST_F(Escribir, AppendedRowsAreFoldedIntoKeptValuesAndNothingElseIs) {
   EXPECT_EQ(plegados, 1) << "two appends, one fold when read";
   {
     EscrituraGuard g(s.mu);
-    Deshacer undo(s.D, s.D.config);
+    Deshacer undo(s.D, s.D.Config);
     undo.fila(s.D, "ventas", 0);
     s.D.rowsMut("ventas")[0].set("producto", "Mate");
     ASSERT_TRUE(escribirCambio(s, undo).ok());

@@ -90,8 +90,8 @@ class Grupo : public ::testing::Test {
   void SetUp() override {
     s.dir = carpeta.str();
     s.path = (carpeta / "datos.json").string();
-    s.D.tables["productos"] = {Row{{"id", "1"}, {"nombre", "Yerba"}, {"stock", "0"}}};
-    s.D.tables["ventas"] = {};
+    s.D.Tables["productos"] = {Row{{"id", "1"}, {"nombre", "Yerba"}, {"stock", "0"}}};
+    s.D.Tables["ventas"] = {};
     s.D.Seq = 1;
     EscrituraGuard g(s.mu);
     ASSERT_TRUE(save(s).ok());
@@ -101,7 +101,7 @@ class Grupo : public ::testing::Test {
   // sale with the id; answers the outcome and what it saw.
   Status sumar(const std::string& id, int* visto = nullptr) {
     EscrituraGuard g(s.mu);
-    Deshacer undo(s.D, s.D.config);
+    Deshacer undo(s.D, s.D.Config);
     undo.fila(s.D, "productos", 0);
     undo.largo(s.D, "ventas");
     Row& p = s.D.rowsMut("productos")[0];
@@ -318,10 +318,10 @@ TEST(GrupoPropiedad, ConcurrentWritersAndFailingWritesLeaveMemoryEqualToTheFile)
     s.dir = carpeta.str();
     s.path = (carpeta / "datos.json").string();
     // Row 0: the shared counter; row 1 + t: thread t's own row.
-    s.D.tables["productos"] = {Row{{"id", "c"}, {"stock", "0"}}};
+    s.D.Tables["productos"] = {Row{{"id", "c"}, {"stock", "0"}}};
     for (int t = 0; t < kHilos; ++t)
       s.D.rowsMut("productos").push_back(Row{{"id", "p" + std::to_string(t)}, {"stock", "0"}});
-    s.D.tables["ventas"] = {};
+    s.D.Tables["ventas"] = {};
     {
       EscrituraGuard g(s.mu);
       ASSERT_TRUE(save(s).ok());
@@ -361,7 +361,7 @@ TEST(GrupoPropiedad, ConcurrentWritersAndFailingWritesLeaveMemoryEqualToTheFile)
           const int tipo = std::uniform_int_distribution<int>(0, 2)(z);
           const std::string id = std::to_string(t) + "-" + std::to_string(k);
           EscrituraGuard g(s.mu);
-          Deshacer undo(s.D, s.D.config);
+          Deshacer undo(s.D, s.D.Config);
           Row& mio = s.D.rowsMut("productos")[static_cast<size_t>(t) + 1];
           if (tipo == 0 || tipo == 2) {  // a sale appended, with the counter moved
             undo.largo(s.D, "ventas");
@@ -446,7 +446,7 @@ TEST(GrupoPropiedad, ConcurrentWritersAndFailingWritesLeaveMemoryEqualToTheFile)
         Status e;
         {
           EscrituraGuard g(s.mu);
-          Deshacer undo(s.D, s.D.config);
+          Deshacer undo(s.D, s.D.Config);
           undo.largo(s.D, "ventas");
           s.D.rowsMut("ventas").push_back(Row{{"id", id}, {"producto", "Yerba"}});
           e = escribirCambio(s, undo);

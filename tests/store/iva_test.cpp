@@ -85,16 +85,16 @@ TEST(IvaPct, Table) {
 TEST(IvaProd, ProductThenDefaultThen21) {
   Data d;
   Row exento{{"iva", "Exento"}}, blanco{{"iva", ""}}, roto{{"iva", "-100"}};
-  d.config.iva_def = "10,5 %";
+  d.Config.iva_def = "10,5 %";
   EXPECT_DOUBLE_EQ(ivaProd(d, &exento), 0);
   EXPECT_DOUBLE_EQ(ivaProd(d, &blanco), 10.5);
   EXPECT_DOUBLE_EQ(ivaProd(d, &roto), 10.5);
   EXPECT_DOUBLE_EQ(ivaProd(d, nullptr), 10.5);
-  d.config.iva_def = "no sé";
+  d.Config.iva_def = "no sé";
   EXPECT_DOUBLE_EQ(ivaProd(d, &blanco), 21);
-  d.config.iva_def = "";
+  d.Config.iva_def = "";
   EXPECT_DOUBLE_EQ(ivaProd(d, nullptr), 21);
-  d.config.iva_def = "Exento";
+  d.Config.iva_def = "Exento";
   EXPECT_DOUBLE_EQ(ivaProd(d, nullptr), 0);
 }
 

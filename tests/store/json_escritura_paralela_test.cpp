@@ -34,9 +34,9 @@ Data documento() {
   Data d;
   d.Version = 4;
   d.Seq = 123456;
-  d.config.margen = 37.5;
-  d.config.billetes = {1000, 0.5, 1e-7};
-  d.config.negocio = kRaros[4];
+  d.Config.margen = 37.5;
+  d.Config.billetes = {1000, 0.5, 1e-7};
+  d.Config.negocio = kRaros[4];
   User u;
   u.ID = 1;
   u.Usuario = "admin";
@@ -224,7 +224,7 @@ TEST(DatosJsonEscrituraParalela, RefusedPieceStopsTheWriting) {
 
 TEST(DatosJsonEscrituraParalela, NonFiniteNumberWritesNothing) {
   Data d = documento();
-  d.config.billetes.push_back(std::numeric_limits<double>::infinity());
+  d.Config.billetes.push_back(std::numeric_limits<double>::infinity());
   EscrituraParalela op;
   op.hilos = 3;
   op.minimoFilas = 1;

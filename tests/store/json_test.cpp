@@ -20,7 +20,7 @@ const std::string kGolden =
 // The small shop document whose bytes the golden file holds, written by hand.
 Data documentoChico() {
   Data d;
-  Config& c = d.config;
+  Config& c = d.Config;
   c.negocio = "Dietética \"La Espiga\"";
   c.margen = 37.5;
   c.redondeo = 50;
@@ -104,7 +104,7 @@ TEST(DatosJson, GoldenReadsBackAndWritesTheSameBytes) {
   const std::string golden = prueba::contenido(kGolden);
   auto d = decodeData(golden);
   ASSERT_TRUE(d.ok()) << d.error();
-  EXPECT_EQ(d->config.empresa.Razon, "Almacén <Don José> & Hijos S.R.L.");
+  EXPECT_EQ(d->Config.empresa.Razon, "Almacén <Don José> & Hijos S.R.L.");
   EXPECT_EQ(d->rows("ventas")[0].get("nota"),
             "línea1\nlínea2\t\"fin\" \\ \x01 \xE2\x80\xA8 \xEF\xBF\xBD");
   // The replacement mark read back is a valid character now, written as itself.
@@ -188,7 +188,7 @@ TEST(DatosJson, TextEscapes) {
 
 TEST(DatosJson, WriterRefusesNonFiniteNumbers) {
   Data d;
-  d.config.margen = std::nan("");
+  d.Config.margen = std::nan("");
   auto bytes = encodeData(d);
   EXPECT_FALSE(bytes.ok());
   EXPECT_FALSE(bytes.error().empty());
@@ -215,25 +215,25 @@ TEST(DatosJsonLectura, KeysPresentReplaceDefaultsAbsentKeepThem) {
     std::string json;
     std::function<void(const Data&)> check;
   } casos[] = {
-      {R"({"config":{}})", [](const Data& d) { EXPECT_EQ(d.config.cod_pref, "P-"); }},
-      {R"({"config":{"cod_pref":""}})", [](const Data& d) { EXPECT_EQ(d.config.cod_pref, ""); }},
+      {R"({"config":{}})", [](const Data& d) { EXPECT_EQ(d.Config.cod_pref, "P-"); }},
+      {R"({"config":{"cod_pref":""}})", [](const Data& d) { EXPECT_EQ(d.Config.cod_pref, ""); }},
       {R"({"config":{"medios":["Efectivo","Cuenta corriente"]}})",
        [](const Data& d) {
-         EXPECT_EQ(d.config.medios, (std::vector<std::string>{"Efectivo", "Cuenta corriente"}));
+         EXPECT_EQ(d.Config.medios, (std::vector<std::string>{"Efectivo", "Cuenta corriente"}));
        }},
       {R"({"config":{"medios":null,"desc_max":null}})",
        [](const Data& d) {
-         EXPECT_TRUE(d.config.medios.empty());
-         EXPECT_TRUE(d.config.desc_max.empty());
+         EXPECT_TRUE(d.Config.medios.empty());
+         EXPECT_TRUE(d.Config.desc_max.empty());
        }},
       {R"({"config":{"margen":null,"negocio":null}})",
        [](const Data& d) {
-         EXPECT_EQ(d.config.margen, 40);
-         EXPECT_EQ(d.config.negocio, "Mi Negocio");
+         EXPECT_EQ(d.Config.margen, 40);
+         EXPECT_EQ(d.Config.negocio, "Mi Negocio");
        }},
       {R"({"config":{"desconocido":{"a":[1,{"b":null}]},"margen":12},"otra":[true],"seq":3})",
        [](const Data& d) {
-         EXPECT_EQ(d.config.margen, 12);
+         EXPECT_EQ(d.Config.margen, 12);
          EXPECT_EQ(d.Seq, 3);
        }},
       {R"({"tables":{"ventas":[{"producto":"Yerba","x":null},null]},"users":null})",
@@ -243,12 +243,12 @@ TEST(DatosJsonLectura, KeysPresentReplaceDefaultsAbsentKeepThem) {
          EXPECT_TRUE(d.rows("ventas")[0].has("x"));
          EXPECT_TRUE(d.rows("ventas")[1].empty());
        }},
-      {R"({"tables":null,"cambios":null})", [](const Data& d) { EXPECT_TRUE(d.tables.empty()); }},
+      {R"({"tables":null,"cambios":null})", [](const Data& d) { EXPECT_TRUE(d.Tables.empty()); }},
       {R"({"config":{"margen":-0.5e1,"cod_sig":7,"billetes":[1000,500.5]}})",
        [](const Data& d) {
-         EXPECT_EQ(d.config.margen, -5);
-         EXPECT_EQ(d.config.cod_sig, 7);
-         EXPECT_EQ(d.config.billetes, (std::vector<double>{1000, 500.5}));
+         EXPECT_EQ(d.Config.margen, -5);
+         EXPECT_EQ(d.Config.cod_sig, 7);
+         EXPECT_EQ(d.Config.billetes, (std::vector<double>{1000, 500.5}));
        }},
       // Escapes; lone surrogates and bad bytes read as the replacement mark.
       {"{\"tables\":{\"t\":[{\"a\":\"\\u00f1\\u003c\\/"

@@ -63,7 +63,7 @@ TEST(Limites, TheValidatorRefusesAHugeNoteAndLeavesTheDocument) {
   Validacion v = validarFila(d, *t, row, {.rol = "admin"});
   EXPECT_EQ(v.estado.message(), "Notas es demasiado largo: como máximo 5.000 caracteres.");
   EXPECT_TRUE(d.rows("clientes").empty());
-  EXPECT_EQ(d.config.cod_sig, Data().config.cod_sig);
+  EXPECT_EQ(d.Config.cod_sig, Data().Config.cod_sig);
   // A number that long is refused by its length, never quoted whole.
   const Table* p = findTable("productos");
   Row prod{{"nombre", "Yerba"}, {"costo", std::string(1000000, '1')}};

@@ -59,8 +59,8 @@ TEST(MovsGuardados, ReadsBackWhatWasWrittenAndNothingFromBadText) {
 
 Data documentoDeudas() {
   Data d;
-  d.config.cuenta_corriente = "Cuenta corriente";
-  d.tables["ventas"] = {
+  d.Config.cuenta_corriente = "Cuenta corriente";
+  d.Tables["ventas"] = {
       // half cash, half on account: only the account leg is a debt
       Row{{"id", "1"},
           {"grupo", "g1"},
@@ -100,12 +100,12 @@ Data documentoDeudas() {
           {"medio", "Efectivo"},
           {"total", "80"}},
   };
-  d.tables["clientes"] = {
+  d.Tables["clientes"] = {
       Row{{"nombre", "Juan"},
           {"_saldo_movs", guardarMovs({{"2024-12-20", 700}, {"2024-11-02", 150}})}},
       Row{{"nombre", "Ana"}, {"_saldo_movs", "no es JSON"}},
   };
-  d.tables["compras"] = {
+  d.Tables["compras"] = {
       Row{{"fecha", "2025-02-01"},
           {"proveedor", "Molino"},
           {"medio", "CUENTA CORRIENTE"},
@@ -123,7 +123,7 @@ Data documentoDeudas() {
           {"cantidad", "1"},
           {"costo_unit", "9"}},
   };
-  d.tables["proveedores"] = {
+  d.Tables["proveedores"] = {
       Row{{"nombre", "Molino"}, {"_saldo_movs", guardarMovs({{"2024-12-01", 40}})}},
   };
   return d;
@@ -149,7 +149,7 @@ TEST(MovsDeuda, CustomersMovementsAreThoseOfThePaymentLines) {
     PagoLineas lineas = pagoLineas(vivas(d));
     for (const Row* l : lineas.filas) {
       const std::string& cli = l->get("cliente");
-      if (cli.empty() || !igualPlegado(l->get("medio"), d.config.cuenta_corriente)) continue;
+      if (cli.empty() || !igualPlegado(l->get("medio"), d.Config.cuenta_corriente)) continue;
       out[aggKey(cli)].push_back({l->get("fecha"), num(l->get("total"))});
     }
     return out;
@@ -158,8 +158,8 @@ TEST(MovsDeuda, CustomersMovementsAreThoseOfThePaymentLines) {
       R"([{"medio":"Cuenta corriente","monto":0.1},{"medio":"cuenta corriente","monto":0.2},)"
       R"({"medio":"","monto":1e-7},{"medio":"Efectivo","monto":3}])";
   Data d = documentoDeudas();
-  d.tables["clientes"].clear();  // the carried movements are another part
-  auto& v = d.tables["ventas"];
+  d.Tables["clientes"].clear();  // the carried movements are another part
+  auto& v = d.Tables["ventas"];
   v.push_back(
       Row{{"grupo", "g9"}, {"fecha", "2025-04-01"}, {"medio", "Dividido"}, {"_split", legs}});
   v.push_back(Row{{"grupo", "g9"},
@@ -182,12 +182,12 @@ TEST(MovsDeuda, CustomersMovementsAreThoseOfThePaymentLines) {
       Row{{"fecha", "2025-04-04"}, {"cliente", "Ana"}, {"medio", "Dividido"}, {"_split", legs}});
   v.push_back(Row{{"fecha", "2025-04-05"}, {"cliente", "Ana"}, {"medio", ""}, {"total", "0.3"}});
   for (const char* cc : {"Cuenta corriente", ""}) {
-    d.config.cuenta_corriente = cc;
+    d.Config.cuenta_corriente = cc;
     const auto m = movsDeudaCli(d);
     EXPECT_EQ(m, deLineas(d)) << cc;
     EXPECT_FALSE(m.empty()) << cc;
   }
-  d.config.cuenta_corriente = "Cuenta corriente";
+  d.Config.cuenta_corriente = "Cuenta corriente";
   EXPECT_EQ(movsDeudaCli(d).at("ana"),
             (std::vector<mov>{{"2025-04-03", 0.1}, {"2025-04-03", 0.2}}));
 }

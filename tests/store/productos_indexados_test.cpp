@@ -11,7 +11,7 @@ namespace {
 
 Data conProductos() {
   Data d;
-  d.tables["productos"] = {Row{{"id", "1"}, {"nombre", "Lapicera"}},
+  d.Tables["productos"] = {Row{{"id", "1"}, {"nombre", "Lapicera"}},
                            Row{{"id", "2"}, {"nombre", "Cuaderno"}}};
   return d;
 }
@@ -22,7 +22,7 @@ Data conProductos() {
 TEST(ProductosIndexados, AnswersOnlyForItsDocumentWhileInstalled) {
   Data d = conProductos();
   Data otro = conProductos();
-  otro.tables["clientes"] = {Row{{"nombre", "Lapicera"}}};
+  otro.Tables["clientes"] = {Row{{"nombre", "Lapicera"}}};
   std::vector<std::string> pedidos;
   {
     val::ProductosIndexados ix(d, [&](std::string_view n) -> const Row* {

@@ -232,17 +232,17 @@ TEST(Registro, MovementTablesAndReferences) {
 
 TEST(Registro, FieldsOfHidesProductVatUnlessRegistered) {
   Store s;
-  s.D.config.empresa.IVA = "Monotributista";
+  s.D.Config.empresa.IVA = "Monotributista";
   const Table& p = *findTable("productos");
-  auto sin = fieldsOf(p, s.D.config);
+  auto sin = fieldsOf(p, s.D.Config);
   EXPECT_EQ(sin.size(), p.Fields.size() - 1);
   EXPECT_EQ(keys(sin).find(" iva "), std::string::npos);
   // Only productos loses its iva: the customer's condition stays.
-  EXPECT_EQ(fieldsOf(*findTable("clientes"), s.D.config).size(),
+  EXPECT_EQ(fieldsOf(*findTable("clientes"), s.D.Config).size(),
             findTable("clientes")->Fields.size());
 
-  s.D.config.empresa.IVA = "Responsable inscripto";
-  EXPECT_EQ(keys(fieldsOf(p, s.D.config)), keys(p.Fields));
+  s.D.Config.empresa.IVA = "Responsable inscripto";
+  EXPECT_EQ(keys(fieldsOf(p, s.D.Config)), keys(p.Fields));
 }
 
 }  // namespace

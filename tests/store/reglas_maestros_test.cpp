@@ -15,9 +15,9 @@ Row producto(std::initializer_list<std::pair<std::string_view, std::string>> c) 
 }
 
 void codigosAuto(Data& d) {
-  d.config.cod_modo = "auto";
-  d.config.cod_pref = "P";
-  d.config.cod_sig = 7;
+  d.Config.cod_modo = "auto";
+  d.Config.cod_pref = "P";
+  d.Config.cod_sig = 7;
 }
 
 TEST(ReglasProductos, NamesCostsAndFields) {
@@ -140,7 +140,7 @@ TEST(ReglasProductos, NamesCostsAndFields) {
        .queda = {{"subcategoria", "Aguas"}},
        .prep =
            [](Data& d) {
-             d.config.sub_cat["Bebidas"] = {"Gaseosas", " Aguas "};
+             d.Config.sub_cat["Bebidas"] = {"Gaseosas", " Aguas "};
            }},
   });
 }
@@ -206,7 +206,7 @@ TEST(ReglasProductos, AutomaticCodes) {
        .fila = producto({}),
        .queda = {{"codigo", "P0008"}},
        .prep = codigosAuto,
-       .despues = [](const Data& d) { EXPECT_EQ(d.config.cod_sig, 9); }},
+       .despues = [](const Data& d) { EXPECT_EQ(d.Config.cod_sig, 9); }},
       {.nombre = "more than four digits",
        .tabla = "productos",
        .fila = producto({}),
@@ -214,15 +214,15 @@ TEST(ReglasProductos, AutomaticCodes) {
        .prep =
            [](Data& d) {
              codigosAuto(d);
-             d.config.cod_sig = 12345;
+             d.Config.cod_sig = 12345;
            },
-       .despues = [](const Data& d) { EXPECT_EQ(d.config.cod_sig, 12346); }},
+       .despues = [](const Data& d) { EXPECT_EQ(d.Config.cod_sig, 12346); }},
       {.nombre = "a typed code is kept",
        .tabla = "productos",
        .fila = producto({{"codigo", "X-1"}}),
        .queda = {{"codigo", "X-1"}},
        .prep = codigosAuto,
-       .despues = [](const Data& d) { EXPECT_EQ(d.config.cod_sig, 7); }},
+       .despues = [](const Data& d) { EXPECT_EQ(d.Config.cod_sig, 7); }},
       {.nombre = "a refused product draws no code",
        .tabla = "productos",
        .fila = producto({{"costo", ""}}),
@@ -237,7 +237,7 @@ TEST(ReglasProductos, AutomaticCodes) {
 }
 
 TEST(ReglasProductos, VatRateOnlyForRegisteredBusinesses) {
-  auto ri = [](Data& d) { d.config.empresa.IVA = "Responsable inscripto"; };
+  auto ri = [](Data& d) { d.Config.empresa.IVA = "Responsable inscripto"; };
   correr({
       {.nombre = "not registered: any text stays",
        .tabla = "productos",

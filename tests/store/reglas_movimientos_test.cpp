@@ -22,7 +22,7 @@ Row apertura(std::initializer_list<std::pair<std::string_view, std::string>> c) 
   return con({{"fecha", kHoy}, {"cantidad", "1"}}, c);
 }
 
-void bloquear(Data& d) { d.config.bloquear_sin_stock = true; }
+void bloquear(Data& d) { d.Config.bloquear_sin_stock = true; }
 void cerrado2024(Data& d) { d.Cierres.push_back(cierre(2024, "2024-12-31")); }
 
 TEST(ReglasCompras, TotalsQuantitiesAndDates) {

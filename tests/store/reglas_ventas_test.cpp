@@ -12,7 +12,7 @@ Row venta(std::initializer_list<std::pair<std::string_view, std::string>> cells)
   return r;
 }
 
-void bloquear(Data& d) { d.config.bloquear_sin_stock = true; }
+void bloquear(Data& d) { d.Config.bloquear_sin_stock = true; }
 
 TEST(ReglasVentas, PricesTotalsAndDiscounts) {
   correr({

@@ -17,18 +17,18 @@ TEST(Migrar, VersionZeroGetsEveryStep) {
   EscrituraGuard g(s.mu);
   Data& d = s.D;
   d.Version = 0;
-  d.config.rev = 0;
-  d.config.conceptos.clear();
-  d.config.deuda_dias = -1;
-  d.config.vence_dias = 0;
+  d.Config.rev = 0;
+  d.Config.conceptos.clear();
+  d.Config.deuda_dias = -1;
+  d.Config.vence_dias = 0;
   d.rowsMut("productos") = {Row{{"nombre", "Yerba"}}, Row{{"nombre", "Té"}, {"_rev", "4"}}};
   EXPECT_TRUE(migrar(s));
   EXPECT_EQ(d.rows("productos")[0].get("_rev"), "1");
   EXPECT_EQ(d.rows("productos")[1].get("_rev"), "4");
-  EXPECT_EQ(d.config.rev, 1);
-  EXPECT_EQ(d.config.conceptos, conceptosBase());
-  EXPECT_EQ(d.config.deuda_dias, 30);
-  EXPECT_EQ(d.config.vence_dias, 7);
+  EXPECT_EQ(d.Config.rev, 1);
+  EXPECT_EQ(d.Config.conceptos, conceptosBase());
+  EXPECT_EQ(d.Config.deuda_dias, 30);
+  EXPECT_EQ(d.Config.vence_dias, 7);
   EXPECT_EQ(d.Version, 4);
   EXPECT_FALSE(migrar(s));  // a current document stays as it is
 }
@@ -38,35 +38,35 @@ TEST(Migrar, OnlyOlderVersionsGetTheVersionedSteps) {
   EscrituraGuard g(s.mu);
   Data& d = s.D;
   d.Version = 4;
-  d.config.rev = 0;
-  d.config.conceptos.clear();
-  d.config.deuda_dias = 0;
+  d.Config.rev = 0;
+  d.Config.conceptos.clear();
+  d.Config.deuda_dias = 0;
   d.rowsMut("productos") = {Row{{"nombre", "Yerba"}}};
   EXPECT_FALSE(migrar(s));
-  EXPECT_EQ(d.config.rev, 0);
-  EXPECT_TRUE(d.config.conceptos.empty());
-  EXPECT_EQ(d.config.deuda_dias, 0);
+  EXPECT_EQ(d.Config.rev, 0);
+  EXPECT_TRUE(d.Config.conceptos.empty());
+  EXPECT_EQ(d.Config.deuda_dias, 0);
   EXPECT_FALSE(d.rows("productos")[0].has("_rev"));
 
   d.Version = 3;  // below 4: only the day counts
-  d.config.rev = 0;
+  d.Config.rev = 0;
   EXPECT_TRUE(migrar(s));
-  EXPECT_EQ(d.config.deuda_dias, 30);
-  EXPECT_EQ(d.config.rev, 0);
-  EXPECT_TRUE(d.config.conceptos.empty());
+  EXPECT_EQ(d.Config.deuda_dias, 30);
+  EXPECT_EQ(d.Config.rev, 0);
+  EXPECT_TRUE(d.Config.conceptos.empty());
 }
 
 TEST(Migrar, OldConceptsBecomeTheCurrentOnesAtAnyVersion) {
   Store s;
   EscrituraGuard g(s.mu);
   s.D.Version = 4;
-  s.D.config.conceptos = conceptosViejos();
+  s.D.Config.conceptos = conceptosViejos();
   EXPECT_TRUE(migrar(s));
-  EXPECT_EQ(s.D.config.conceptos, conceptosBase());
+  EXPECT_EQ(s.D.Config.conceptos, conceptosBase());
   // The old list in another order is the user's own: kept.
-  s.D.config.conceptos = {conceptosViejos()[1], conceptosViejos()[0]};
+  s.D.Config.conceptos = {conceptosViejos()[1], conceptosViejos()[0]};
   EXPECT_FALSE(migrar(s));
-  EXPECT_EQ(s.D.config.conceptos.size(), 2u);
+  EXPECT_EQ(s.D.Config.conceptos.size(), 2u);
 }
 
 TEST(Migrar, RepeatedOrMissingUserIdsGetNewOnes) {
@@ -95,7 +95,7 @@ TEST(Migrar, StoredPaymentMethodsTakeTheConfiguredSpelling) {
   Store s;
   EscrituraGuard g(s.mu);
   s.D.Version = 4;
-  s.D.config.medios = {"Efectivo", "Mercado Pago", "Cuenta corriente"};
+  s.D.Config.medios = {"Efectivo", "Mercado Pago", "Cuenta corriente"};
   s.D.rowsMut("ventas") = {Row{{"medio", "  efectivo"}}, Row{{"medio", "Bitcoin"}},
                            Row{{"medio", "Efectivo"}}};
   s.D.rowsMut("cobros") = {Row{{"medio", "mercado pago"}}};

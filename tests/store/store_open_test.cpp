@@ -58,8 +58,8 @@ TEST_F(StoreCarpeta, FirstStartCreatesFolderBackupsAndDefaultFile) {
   EXPECT_TRUE(backups("pre-migracion").empty());
   EXPECT_EQ(backups("datos-"), std::vector<std::string>{"datos-20240305.json"});
   EXPECT_EQ((*s)->D.Version, 4);
-  EXPECT_EQ((*s)->D.config.rev, 1);
-  EXPECT_EQ((*s)->D.config.medios, mediosBase());
+  EXPECT_EQ((*s)->D.Config.rev, 1);
+  EXPECT_EQ((*s)->D.Config.medios, mediosBase());
 }
 
 TEST_F(StoreCarpeta, VersionThreeIsMigratedWithABackupOfTheOldFile) {
@@ -69,16 +69,16 @@ TEST_F(StoreCarpeta, VersionThreeIsMigratedWithABackupOfTheOldFile) {
   escribirArchivo(dir / "datos.json", v3);
   auto s = abrir();
   ASSERT_TRUE(s.ok()) << s.error();
-  EXPECT_EQ((*s)->D.config.deuda_dias, 30);
-  EXPECT_EQ((*s)->D.config.vence_dias, 3);
-  EXPECT_EQ((*s)->D.config.medios, (std::vector<std::string>{"Efectivo", "Cuenta corriente"}));
+  EXPECT_EQ((*s)->D.Config.deuda_dias, 30);
+  EXPECT_EQ((*s)->D.Config.vence_dias, 3);
+  EXPECT_EQ((*s)->D.Config.medios, (std::vector<std::string>{"Efectivo", "Cuenta corriente"}));
   auto pre = backups("pre-migracion-");
   ASSERT_EQ(pre.size(), 1u);
   EXPECT_EQ(contenido(dir / "backups" / pre[0]), v3);
   auto again = decodeData(contenido(dir / "datos.json"));
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(again->Version, 4);
-  EXPECT_EQ(again->config.deuda_dias, 30);
+  EXPECT_EQ(again->Config.deuda_dias, 30);
 }
 
 TEST_F(StoreCarpeta, CurrentFileIsNotRewrittenNorBackedUpAsMigration) {
@@ -186,12 +186,12 @@ TEST_F(StoreCarpeta, SaveIsStableAndKeepsTheVatCondition) {
                {"Responsable inscripto", true},
                {"", false}};
   for (const auto& c : casos) {
-    st.D.config.empresa.IVA = c.iva;
+    st.D.Config.empresa.IVA = c.iva;
     ASSERT_OK(save(st));
     Data leido;
     ASSERT_OK(decodeDataInto(contenido(dir / "datos.json"), leido));
-    EXPECT_EQ(leido.config.empresa.esRI(), c.ri) << c.iva;
-    EXPECT_EQ(conIVA(leido.config), c.ri) << c.iva;
+    EXPECT_EQ(leido.Config.empresa.esRI(), c.ri) << c.iva;
+    EXPECT_EQ(conIVA(leido.Config), c.ri) << c.iva;
   }
 }
 
@@ -200,13 +200,13 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
   ASSERT_TRUE(s.ok());
   Store& st = **s;
   EscrituraGuard g(st.mu);
-  st.D.config.negocio = "Antes";
+  st.D.Config.negocio = "Antes";
   ASSERT_OK(save(st));
   const std::string before = contenido(dir / "datos.json");
 
   for (auto paso : {platform::PasoArchivo::abrir, platform::PasoArchivo::escribir,
                     platform::PasoArchivo::sincronizar, platform::PasoArchivo::renombrar}) {
-    st.D.config.negocio = "Después";
+    st.D.Config.negocio = "Después";
     {
       platform::ScopedFallaArchivos falla(
           [paso](platform::PasoArchivo p, const std::string&) { return p == paso ? ENOSPC : 0; });
@@ -215,7 +215,7 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
       EXPECT_NE(e.message().find(": el disco está lleno"), std::string::npos) << e.message();
     }
     EXPECT_EQ(contenido(dir / "datos.json"), before) << static_cast<int>(paso);
-    EXPECT_EQ(st.D.config.negocio, "Después");  // memory keeps the change
+    EXPECT_EQ(st.D.Config.negocio, "Después");  // memory keeps the change
   }
 
   // A real fault: the temporary name is taken by a folder.
@@ -226,11 +226,11 @@ TEST_F(StoreCarpeta, FailedSaveLeavesThePreviousFileByteForByte) {
   fs::remove_all(dir / "datos.json.tmp");
 
   // A document that cannot be encoded writes nothing at all.
-  st.D.config.margen = std::nan("");
+  st.D.Config.margen = std::nan("");
   EXPECT_FALSE(save(st).ok());
   EXPECT_EQ(contenido(dir / "datos.json"), before);
   EXPECT_FALSE(fs::exists(dir / "datos.json.tmp"));
-  st.D.config.margen = 40;
+  st.D.Config.margen = 40;
 
   // The next good save goes through.
   ASSERT_OK(save(st));
@@ -335,7 +335,7 @@ TEST_F(StoreCarpeta, OpenStoreMovesTheFormerFolderOnlyWithoutKelvoData) {
     Entorno e{{"KELVO_DATA", dir.string()}, {"APPDATA", (base / "viejo").string()}};
     auto s = openStore();
     ASSERT_TRUE(s.ok()) << s.error();
-    EXPECT_EQ((*s)->D.config.negocio, "Mi Negocio");
+    EXPECT_EQ((*s)->D.Config.negocio, "Mi Negocio");
   }
   fs::remove_all(dir);
   {
@@ -344,7 +344,7 @@ TEST_F(StoreCarpeta, OpenStoreMovesTheFormerFolderOnlyWithoutKelvoData) {
     auto s = openStore();
     ASSERT_TRUE(s.ok()) << s.error();
     EXPECT_EQ((*s)->dir, (base / "Tarvelo").string());
-    EXPECT_EQ((*s)->D.config.negocio, "Viejo");
+    EXPECT_EQ((*s)->D.Config.negocio, "Viejo");
   }
 }
 

@@ -43,8 +43,8 @@ inline Row fila(std::initializer_list<std::pair<std::string_view, std::string>> 
 // (3 less the stored sale 71), Remera L 3.
 inline Data tienda() {
   Data d;
-  d.config.redondeo = 1;
-  d.config.sub_cat = {{"Bebidas", {"Gaseosas", "Aguas"}}};
+  d.Config.redondeo = 1;
+  d.Config.sub_cat = {{"Bebidas", {"Gaseosas", "Aguas"}}};
   auto& p = d.rowsMut("productos");
   p.push_back(fila({{"id", "1"},
                     {"nombre", "Lapicera"},
@@ -196,7 +196,7 @@ inline void correr(const Caso& c) {
       EXPECT_EQ(r.get(k), valor) << k;
   }
   Data ahora = s.D;
-  if (v.ok()) ahora.config.cod_sig = antes.config.cod_sig;
+  if (v.ok()) ahora.Config.cod_sig = antes.Config.cod_sig;
   EXPECT_TRUE(ahora == antes) << "validation changed the document";
   if (c.despues) c.despues(s.D);
 

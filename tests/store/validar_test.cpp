@@ -82,7 +82,7 @@ TEST(ValidateAgg, DateRulesRunFirst) {
 }
 
 TEST(ValidateAgg, KeepFlagAlsoLiftsTheStockBlock) {
-  auto bloquear = [](Data& d) { d.config.bloquear_sin_stock = true; };
+  auto bloquear = [](Data& d) { d.Config.bloquear_sin_stock = true; };
   Row r{{"fecha", kHoy},
         {"producto", "Cuaderno"},
         {"cantidad", "3"},
@@ -219,11 +219,11 @@ TEST(Descuentos, ClienteYTopeDelRol) {
     EXPECT_EQ(controlDescuento(d, c.rol, c.cliente, c.texto).message(), c.msg)
         << c.rol << " " << c.texto;
 
-  d.config.desc_max = {{"vendedor", 5}, {"deposito", 100}, {"contador", -1}};
-  EXPECT_EQ(topeDescuento(d.config, "vendedor"), 5);
-  EXPECT_EQ(topeDescuento(d.config, "cajero"), 100);  // a map naming only some roles
-  EXPECT_EQ(topeDescuento(d.config, "deposito"), 100);
-  EXPECT_EQ(topeDescuento(d.config, "contador"), 100);
+  d.Config.desc_max = {{"vendedor", 5}, {"deposito", 100}, {"contador", -1}};
+  EXPECT_EQ(topeDescuento(d.Config, "vendedor"), 5);
+  EXPECT_EQ(topeDescuento(d.Config, "cajero"), 100);  // a map naming only some roles
+  EXPECT_EQ(topeDescuento(d.Config, "deposito"), 100);
+  EXPECT_EQ(topeDescuento(d.Config, "contador"), 100);
   EXPECT_EQ(controlDescuento(d, "vendedor", "", "6").message(),
             "Tu usuario puede hacer hasta 5% de descuento. Para uno mayor, pedíselo a un "
             "administrador o gerente.");

@@ -244,7 +244,7 @@ TEST_F(Borrar, DeletesAndLogsOnlyExpenses) {
 TEST_F(Borrar, TheOnlyRowLeavesAnEmptyTable) {
   SalidaBorrar r = borrar("admin", "proveedores", {{"id", "30"}, {"_rev", "1"}});
   EXPECT_EQ(r.ok, "Borrado.");
-  EXPECT_TRUE(s.D.tables.count("proveedores"));
+  EXPECT_TRUE(s.D.Tables.count("proveedores"));
   EXPECT_TRUE(s.D.rows("proveedores").empty());
 }
 

@@ -63,9 +63,9 @@ TEST(Columnas, HeadsLabelsTipsClassesAndComputedOnes) {
 
 TEST(Columnas, CellOfAStoredValue) {
   struct Caso {
-    const char* tabla;
-    const char* key;
-    const char* valor;
+    const char* Tabla;
+    const char* Key;
+    const char* Valor;
     const char* T;
     const char* C;
   };
@@ -82,10 +82,10 @@ TEST(Columnas, CellOfAStoredValue) {
       {"clientes", "cuit", "20-1", "20-1", ""},
   };
   for (const Caso& c : casos) {
-    Row r{{c.key, c.valor}};
-    Cell cell = cellFor(T(c.tabla), c.key, r);
-    EXPECT_EQ(cell.T, c.T) << c.tabla << "." << c.key;
-    EXPECT_EQ(cell.C, c.C) << c.tabla << "." << c.key;
+    Row r{{c.Key, c.Valor}};
+    Cell cell = cellFor(T(c.Tabla), c.Key, r);
+    EXPECT_EQ(cell.T, c.T) << c.Tabla << "." << c.Key;
+    EXPECT_EQ(cell.C, c.C) << c.Tabla << "." << c.Key;
   }
 }
 
@@ -105,8 +105,8 @@ class Celdas : public ::testing::Test {
   Data d;
   Agg a;
   void SetUp() override {
-    d.config.margen = 40;
-    d.config.redondeo = 100;
+    d.Config.margen = 40;
+    d.Config.redondeo = 100;
     d.rowsMut("productos") = {
         Row{{"nombre", "Remera"}, {"atr1", "Talle"}, {"costo", "1000"}},
         Row{{"nombre", "Lisa"}, {"costo", "1000"}},
@@ -120,7 +120,7 @@ class Celdas : public ::testing::Test {
   }
   std::vector<Cell> celdas(std::string_view tabla, const Row& r, bool kg = false,
                            double* saldo = nullptr) {
-    ContextoCeldas cx{d.config, a, {}};
+    ContextoCeldas cx{d.Config, a, {}};
     indexarProductos(cx, d);
     return celdasFila(cx, T(tabla), columnasDe(d, T(tabla), "admin"), r, kg, saldo);
   }

@@ -63,7 +63,7 @@ class CuerpoCortado : public ::testing::Test {
     EXPECT_EQ(m.s.D.rows("productos")[0].get("_rev"), "1");
     EXPECT_EQ(m.s.D.Seq, seq);
     EXPECT_EQ(m.s.D.Cambios.size(), cambios);
-    EXPECT_EQ(m.s.D.config.rev, rev);
+    EXPECT_EQ(m.s.D.Config.rev, rev);
   }
 
   platform::ScopedClock reloj{platform::fromLocal(2025, 6, 15, 12, 0, 0)};
@@ -81,7 +81,7 @@ class CuerpoCortado : public ::testing::Test {
     archivo = contenido(dir / "datos.json");
     seq = m.s.D.Seq;
     cambios = m.s.D.Cambios.size();
-    rev = m.s.D.config.rev;
+    rev = m.s.D.Config.rev;
   }
 };
 

@@ -23,10 +23,10 @@ class FormTest : public ::testing::Test {
   platform::ScopedClock reloj{platform::fromLocal(2025, 3, 7, 12, 0, 0)};
   Data d;
   void SetUp() override {
-    d.config.margen = 40;
-    d.config.medios = {"Efectivo", "Transferencia", "CUENTA CORRIENTE"};
-    d.config.cuenta_corriente = "Cuenta corriente";
-    d.config.conceptos = {"Rotura", "Vencido"};
+    d.Config.margen = 40;
+    d.Config.medios = {"Efectivo", "Transferencia", "CUENTA CORRIENTE"};
+    d.Config.cuenta_corriente = "Cuenta corriente";
+    d.Config.conceptos = {"Rotura", "Vencido"};
   }
 };
 
@@ -97,15 +97,15 @@ TEST_F(FormTest, MarginsHiddenForCounterRoles) {
   EXPECT_FALSE(ger.MGOculto);
   ASSERT_TRUE(ger.campo("margen"));
   EXPECT_EQ(ger.campo("margen")->Ph, "40 (el general)");
-  d.config.margen = 32.5;
+  d.Config.margen = 32.5;
   EXPECT_EQ(formFor(d, T("productos"), Row{}, "", "admin").campo("margen")->Ph,
             "32,5 (el general)");
 }
 
 TEST_F(FormTest, RedondeoIsAtLeastOne) {
-  d.config.redondeo = 0;
+  d.Config.redondeo = 0;
   EXPECT_EQ(formFor(d, T("productos"), Row{}, "", "admin").Redondeo, 1);
-  d.config.redondeo = 50;
+  d.Config.redondeo = 50;
   EXPECT_EQ(formFor(d, T("productos"), Row{}, "", "admin").Redondeo, 50);
 }
 
@@ -140,7 +140,7 @@ TEST_F(FormTest, NewAdjustmentStartsAsCountedLoss) {
   FormData f = formFor(d, T("ajustes"), Row{}, "", "gerente");
   EXPECT_EQ(f.campo("tipo")->Value, "Merma (cargo lo que quedó)");
   EXPECT_EQ(f.campo("fecha")->Value, "2025-03-07");
-  EXPECT_EQ(f.campo("concepto")->Options, d.config.conceptos);
+  EXPECT_EQ(f.campo("concepto")->Options, d.Config.conceptos);
 }
 
 TEST_F(FormTest, CountedLossFixesWhatWasCounted) {
@@ -188,7 +188,7 @@ TEST_F(FormTest, SelectionDefaultsAndEmptyChoice) {
 TEST_F(FormTest, ProductVatChoiceNamesTheDefaultRate) {
   Store s;
   s.D = d;
-  s.D.config.empresa.IVA = "Responsable inscripto";
+  s.D.Config.empresa.IVA = "Responsable inscripto";
   struct Caso {
     const char* def;
     const char* vacio;
@@ -197,14 +197,14 @@ TEST_F(FormTest, ProductVatChoiceNamesTheDefaultRate) {
                {"Exento", "La más usada (Exento)"},
                {"99", "La más usada (21 %)"}};
   for (const auto& c : casos) {
-    s.D.config.iva_def = c.def;
+    s.D.Config.iva_def = c.def;
     FormData f = formFor(s.D, T("productos"), Row{}, "", "admin");
     ASSERT_TRUE(f.campo("iva"));
     EXPECT_EQ(f.campo("iva")->Vacio, c.vacio) << c.def;
     EXPECT_EQ(f.campo("iva")->Value, "") << "never defaulted";
     EXPECT_TRUE(f.RI);
   }
-  s.D.config.empresa.IVA = "Monotributista";
+  s.D.Config.empresa.IVA = "Monotributista";
   FormData mono = formFor(s.D, T("productos"), Row{}, "", "admin");
   EXPECT_FALSE(tiene(mono, "iva"));
   EXPECT_FALSE(mono.RI);
@@ -216,7 +216,7 @@ TEST_F(FormTest, PaymentChoicesLeaveOutTheAccountForMoneyIn) {
   EXPECT_EQ(cob.campo("medio")->Value, "Efectivo");
   Row viejo{{"id", "3"}, {"medio", ""}};
   EXPECT_EQ(formFor(d, T("gastos"), viejo, "3", "admin").campo("medio")->Value, "");
-  d.config.medios = {"Cuenta Corriente", "Transferencia"};
+  d.Config.medios = {"Cuenta Corriente", "Transferencia"};
   EXPECT_EQ(formFor(d, T("pagos"), Row{}, "", "admin").campo("medio")->Value, "Transferencia");
 }
 
@@ -389,9 +389,9 @@ TEST_F(FormTest, SectionsShowMergedValues) {
 
 TEST(Datalists, ProductsVariantsAndParties) {
   Data d;
-  d.config.cat_prod = {"Zapatos", "Almacén"};
-  d.config.cat_gasto = {};
-  d.config.sub_cat = {{"A", {"Aguas", "gaseosas"}}, {"B", {"aguas", "Jugos"}}};
+  d.Config.cat_prod = {"Zapatos", "Almacén"};
+  d.Config.cat_gasto = {};
+  d.Config.sub_cat = {{"A", {"Aguas", "gaseosas"}}, {"B", {"aguas", "Jugos"}}};
   auto& p = d.rowsMut("productos");
   p.push_back(Row{{"id", "1"}, {"nombre", "Remera"}});
   p.push_back(Row{{"id", "2"}, {"nombre", "Maní"}, {"unidad", "Kilo"}});
@@ -427,8 +427,8 @@ TEST(Datalists, ProductsVariantsAndParties) {
 
 TEST(Datalists, EmptyDocumentHasOnlyTheCategoryLists) {
   Data d;
-  d.config.cat_prod.clear();
-  d.config.cat_gasto = {"Luz"};
+  d.Config.cat_prod.clear();
+  d.Config.cat_gasto = {"Luz"};
   Datalists l = dl(d);
   EXPECT_EQ(l.size(), 2u);
   EXPECT_TRUE(l.count("pcat"));

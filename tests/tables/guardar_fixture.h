@@ -54,11 +54,11 @@ class TiendaEnDisco : public ::testing::Test {
     s.D = Data{};
     Data& d = s.D;
     d.Version = Data::kVersion;
-    d.config.redondeo = 1;
-    d.config.comp_sig = 42;
-    d.config.compra_sig = 7;
-    d.config.sub_cat = {{"Bebidas", {"Gaseosas"}}};
-    d.config.cat_prod = {"Bebidas", "Librería"};
+    d.Config.redondeo = 1;
+    d.Config.comp_sig = 42;
+    d.Config.compra_sig = 7;
+    d.Config.sub_cat = {{"Bebidas", {"Gaseosas"}}};
+    d.Config.cat_prod = {"Bebidas", "Librería"};
     auto& p = d.rowsMut("productos");
     p.push_back(Row({{"id", "1"},
                      {"_rev", "1"},

@@ -41,7 +41,7 @@ class PasosDePrueba : public TiendaEnDisco {
     };
     p.aplicar = [this](GuardadoEnCurso& g, Deshacer&) {
       vistos.push_back("aplicar");
-      g.d.config.negocio = "Cambiado al aplicar";  // the settings go back with a failed write
+      g.d.Config.negocio = "Cambiado al aplicar";  // the settings go back with a failed write
     };
     p.aplicarAlta = [this](GuardadoEnCurso& g, Deshacer&) {
       vistos.push_back("aplicarAlta");
@@ -75,7 +75,7 @@ TEST_F(PasosDePrueba, StepsRunInOrderAndTheirMessageEndsTheAnswer) {
   EXPECT_EQ(r.ok, "Guardado. Dicho por la tabla.") << r.err;
   EXPECT_EQ(vistos, (std::vector<std::string>{"prepararFila", "completarFila", "validar",
                                               "confirmar", "aplicar", "aplicarAlta", "despues"}));
-  EXPECT_EQ(s.D.config.negocio, "Cambiado al aplicar");
+  EXPECT_EQ(s.D.Config.negocio, "Cambiado al aplicar");
 }
 
 TEST_F(PasosDePrueba, ARefusingStepStopsTheSaveWithItsTextAndChangesNothing) {

@@ -144,7 +144,7 @@ std::vector<Caso> casos() {
        "",
        "",
        true,
-       [](Data& d) { d.config.empresa.IVA = "Responsable inscripto"; }},
+       [](Data& d) { d.Config.empresa.IVA = "Responsable inscripto"; }},
       {"costo sin IVA negativo",
        "admin",
        "productos",
@@ -155,7 +155,7 @@ std::vector<Caso> casos() {
        "",
        "",
        true,
-       [](Data& d) { d.config.empresa.IVA = "Responsable inscripto"; }},
+       [](Data& d) { d.Config.empresa.IVA = "Responsable inscripto"; }},
       {"cambio de unidad de un producto en uso",
        "admin",
        "productos",
@@ -348,7 +348,7 @@ TEST_F(Guardar, NewSaleTakesTheSharedNumberAndWarnsAsOneText) {
   const Row& v = s.D.rows("ventas").back();
   EXPECT_EQ(v.get("nro"), "000042");
   EXPECT_EQ(v.get("producto"), "Lapicera");  // canonical spelling
-  EXPECT_EQ(s.D.config.comp_sig, 43);
+  EXPECT_EQ(s.D.Config.comp_sig, 43);
 }
 
 TEST_F(Guardar, EmptyDateIsTodayExceptForTheAdministrator) {
@@ -490,18 +490,18 @@ TEST_F(Guardar, CarriedBalanceOfANewCustomer) {
 }
 
 TEST_F(Guardar, NewSubcategoryIsTakenBackWhenTheSaveFails) {
-  const Config antes = s.D.config;
+  const Config antes = s.D.Config;
   SalidaGuardar r =
       guardar("admin", "productos",
               {{"nombre", "Cola"}, {"categoria", "bebidas"}, {"subcategoria", "Jugos"}});
   ASSERT_TRUE(r.borrador);  // no cost: refused after the subcategory went in
-  EXPECT_TRUE(s.D.config == antes);
+  EXPECT_TRUE(s.D.Config == antes);
   r = guardar(
       "admin", "productos",
       {{"nombre", "Cola"}, {"costo", "5"}, {"categoria", "bebidas"}, {"subcategoria", "Jugos"}});
   ASSERT_EQ(r.ok, "Guardado.") << r.err << (r.borrador ? r.borrador->err : "");
-  EXPECT_EQ(s.D.config.sub_cat["Bebidas"], (std::vector<std::string>{"Gaseosas", "Jugos"}));
-  EXPECT_EQ(s.D.config.rev, antes.rev + 1);
+  EXPECT_EQ(s.D.Config.sub_cat["Bebidas"], (std::vector<std::string>{"Gaseosas", "Jugos"}));
+  EXPECT_EQ(s.D.Config.rev, antes.rev + 1);
 }
 
 TEST_F(Guardar, PhotoChangeIsLoggedOnEdits) {

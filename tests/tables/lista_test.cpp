@@ -141,14 +141,14 @@ TEST_F(Lista, NamedFiltersBelongToTheirTable) {
   EXPECT_EQ(p.Filtro, "");
   EXPECT_EQ(p.FiltroTxt, "");
   EXPECT_EQ(ids(p), (V{"3"}));
-  s.D.config.deuda_dias = 0;
+  s.D.Config.deuda_dias = 0;
   EXPECT_EQ(datos("clientes", "filtro=atrasados").FiltroTxt,
             "Clientes que te deben desde hace más de 30 días.");
 }
 
 TEST_F(Lista, ProductFilters) {
-  s.D.config.margen = 0;
-  s.D.config.redondeo = 1;
+  s.D.Config.margen = 0;
+  s.D.Config.redondeo = 1;
   agregar("productos", Row{{"nombre", "Perdida"},
                            {"costo", "100"},
                            {"stock_inicial", "50"},

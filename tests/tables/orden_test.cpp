@@ -20,7 +20,7 @@ class Orden : public ::testing::Test {
     Agg a = agg(d);
     auto rows = sortedRows(d.rows(tabla), T(tabla));
     std::vector<std::string> out;
-    for (const Row* r : ordenar(rows, T(tabla), a, d.config, key, dir))
+    for (const Row* r : ordenar(rows, T(tabla), a, d.Config, key, dir))
       out.push_back(r->get(mostrar));
     return out;
   }

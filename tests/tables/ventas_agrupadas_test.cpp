@@ -144,7 +144,7 @@ TEST_F(Ventas, ReturnsAndExchanges) {
   ex.cam = {{"3", 2}, {"4", 1}};
   ex.cambiar = true;
   FiltroVentas f;
-  f.extra = &ex;
+  f.Extra = &ex;
   VentasAgrupadas v = agrupar(f);
   const VentaFila* a = venta(v, "000001");
   ASSERT_TRUE(a);
@@ -182,7 +182,7 @@ TEST_F(Ventas, SaleMadeByAnExchange) {
   VentasExtra ex;
   ex.trajo["000010"] = {&dev};
   FiltroVentas f;
-  f.extra = &ex;
+  f.Extra = &ex;
   VentasAgrupadas v = agrupar(f);
   const VentaFila* a = venta(v, "000010");
   EXPECT_EQ(a->CambioDe, "000002");

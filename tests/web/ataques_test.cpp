@@ -21,7 +21,7 @@ using Reloj = std::chrono::steady_clock;
 class Ataques : public ::testing::TestWithParam<TipoAtaque> {
  protected:
   void SetUp() override {
-    registrarRutasLogin(*m.a, *m.r);
+    registrarRutasEntrada(*m.a, *m.r);
     m.usuario("ana", "admin");
     auto r = iniciarServidor(*m.r, "0", true);
     ASSERT_TRUE(r.ok()) << r.error();

@@ -19,7 +19,7 @@ namespace {
 struct Info : prueba::Marco {
   Info() {
     fijarCodigoComputadora("3F2A-09BC-77D1-E40F");
-    registrarRutasInfo(*a, *r);
+    registrarRutasAyuda(*a, *r);
     for (const auto& rd : roles()) usuario("u_" + rd.Key, rd.Key);
   }
   ~Info() { fijarCodigoComputadora(""); }
@@ -96,7 +96,7 @@ TEST(AyudaPage, IndexLinksEveryFoldedSectionAndTheFirstIsOpen) {
 
 TEST(AcercaPage, EveryRoleReachesItAndOnlyAdministratorsSeeTheComputerCode) {
   Info m;
-  m.s.D.config.negocio = "Almacén <Don Pepe>";
+  m.s.D.Config.negocio = "Almacén <Don Pepe>";
   for (const auto& rd : roles()) {
     auto w = m.como(rd.Key, "/acerca");
     ASSERT_EQ(w->status(), 200) << rd.Key;

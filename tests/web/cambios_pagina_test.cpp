@@ -13,7 +13,7 @@ namespace {
 struct Registro : prueba::Marco {
   std::string tok;
   Registro() {
-    registrarRutasInfo(*a, *r);
+    registrarRutasAyuda(*a, *r);
     usuario("jefe", "admin");
     tok = sesion("jefe");
   }

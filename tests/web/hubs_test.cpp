@@ -212,7 +212,7 @@ TEST(HubDatos, SystemFiguresAndSectionsWithout) {
 }
 
 struct Hubs : Marco {
-  Hubs() { registrarRutasHubs(*a, *r); }
+  Hubs() { registrarRutasSecciones(*a, *r); }
   std::unique_ptr<Respuesta> ver(const std::string& tok, const std::string& ruta) {
     return pedir("GET", ruta, {{"Cookie", "zqx=" + tok}});
   }

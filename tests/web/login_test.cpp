@@ -23,7 +23,7 @@ struct Login : prueba::MarcoEnCarpeta {
   platform::TimePoint ahora = t0;
   platform::ScopedClock reloj{[this] { return ahora; }};
   Login() : MarcoEnCarpeta("tarvelo-login-") {
-    registrarRutasLogin(*a, *r);
+    registrarRutasEntrada(*a, *r);
     registrarRutasPrimerAdmin(*a, *r);
     fijarEsperaClaveMala(0ms);
   }

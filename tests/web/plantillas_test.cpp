@@ -30,9 +30,9 @@ void modelo(const std::string& tpl, Vista& v) {
     User u;
     u.Usuario = "ana";
     u.Rol = "admin";
-    p.user = u;
+    p.User = u;
     nav(p, "admin");
-    vistaLayout(p, v);
+    vistaPagina(p, v);
     v.si("LogoNeg").si("Anon");  // both brand blocks
   } else if (tpl == "error") {
     v.set("Titulo", "t").set("Texto", "x");
@@ -124,7 +124,7 @@ TEST(Plantillas, AModelPrintsTheSameHoweverItWasFilled) {
   v.set("Sub", "s").set("Label", "primero").set("Icon", "i").set("Label", "<b>l</b>");
   v.set("NingunaPlantillaLoImprime", "z");
   std::string prestado = "resumen & ventas";
-  v.setSinCopia("Sub", prestado);
+  v.setNoCopy("Sub", prestado);
   for (int i = 0; i < 40; ++i) {
     Vista& f = v.fila("Items");
     f.set("Desc", "d" + std::to_string(i)).set("URL", "/x" + std::to_string(i));
@@ -245,7 +245,7 @@ size_t cuenta(const std::string& s, const std::string& x) {
 
 TEST(Render, MessagesOfTheQueryShowInOrderAndEscaped) {
   Marco m;
-  m.s.D.config.negocio = "Almacén <Sur>";
+  m.s.D.Config.negocio = "Almacén <Sur>";
   std::string h = pagina(m, "/x?ok=Guardado&err=Mal+%3Cb%3E&warn=uno&warn=dos", nullptr);
   EXPECT_NE(h.find("<div class=\"ok\" role=\"status\">Guardado</div>"), std::string::npos);
   EXPECT_NE(h.find("<div class=\"err\" role=\"alert\">Mal &lt;b&gt;</div>"), std::string::npos);

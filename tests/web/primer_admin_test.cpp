@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // The folder gets its write permission back when it goes (a test takes it away).
 struct PrimerUso : prueba::MarcoEnCarpeta {
   PrimerUso() : MarcoEnCarpeta("tarvelo-setup-") {
-    s.D.config = defaultConfig();
+    s.D.Config = defaultConfig();
     registrarRutasPrimerAdmin(*a, *r);
   }
   ~PrimerUso() { fijarCargaEjemplo(nullptr); }
@@ -86,10 +86,10 @@ TEST(Setup, CreatesTheAdministratorOpensItsSessionAndGreets) {
   EXPECT_TRUE(u.Activo);
   EXPECT_FALSE(u.ClaveCorta);
   EXPECT_TRUE(check(u, "      "));
-  EXPECT_EQ(m.s.D.config.negocio, "Kiosco Sol");
-  EXPECT_EQ(m.s.D.config.asistente, 1);
-  EXPECT_TRUE(m.s.D.config.cat_prod.empty());
-  EXPECT_TRUE(m.s.D.config.cat_demo.empty());
+  EXPECT_EQ(m.s.D.Config.negocio, "Kiosco Sol");
+  EXPECT_EQ(m.s.D.Config.asistente, 1);
+  EXPECT_TRUE(m.s.D.Config.cat_prod.empty());
+  EXPECT_TRUE(m.s.D.Config.cat_demo.empty());
   auto leido = openStoreAt(m.dir.string());
   ASSERT_TRUE(leido.ok()) << leido.error();
   EXPECT_EQ((*leido)->D.Users, m.s.D.Users);
@@ -98,7 +98,7 @@ TEST(Setup, CreatesTheAdministratorOpensItsSessionAndGreets) {
   auto doc = nlohmann::json::parse(std::ifstream(m.s.path));
   EXPECT_TRUE(doc["config"]["cat_prod"].is_null()) << doc["config"]["cat_prod"];
   EXPECT_FALSE(doc["config"].contains("cat_demo"));
-  EXPECT_TRUE((*leido)->D.config.cat_prod.empty());
+  EXPECT_TRUE((*leido)->D.Config.cat_prod.empty());
   std::string c = w->get("Set-Cookie");
   std::lock_guard g(m.a->smu);
   EXPECT_EQ(m.a->sess.size(), 1u);
@@ -121,7 +121,7 @@ TEST(Setup, ExampleOnlyWithOneAndItsCategoriesKeptForRemoval) {
   {
     PrimerUso m;
     m.post("negocio=K&usuario=ana&clave=123456&ejemplo=on");
-    EXPECT_TRUE(m.s.D.config.cat_prod.empty());
+    EXPECT_TRUE(m.s.D.Config.cat_prod.empty());
   }
   {
     PrimerUso m;
@@ -129,23 +129,23 @@ TEST(Setup, ExampleOnlyWithOneAndItsCategoriesKeptForRemoval) {
     fijarCargaEjemplo([&](Store& s) {
       ++llamadas;
       EXPECT_EQ(s.D.Users.size(), 1u);  // the administrator comes first
-      s.D.config.cat_prod = {"Almacén", "Bebidas"};
+      s.D.Config.cat_prod = {"Almacén", "Bebidas"};
       return Status::Ok();
     });
     m.post("negocio=K&usuario=ana&clave=123456&ejemplo=1");
     EXPECT_EQ(llamadas, 1);
-    EXPECT_EQ(m.s.D.config.cat_demo, (std::vector<std::string>{"Almacén", "Bebidas"}));
+    EXPECT_EQ(m.s.D.Config.cat_demo, (std::vector<std::string>{"Almacén", "Bebidas"}));
   }
   {
     PrimerUso m;
     fijarCargaEjemplo([](Store& s) {
-      s.D.tables["productos"].push_back(Row{});
+      s.D.Tables["productos"].push_back(Row{});
       return Status::Invalid("no se pudo cargar el ejemplo");
     });
     auto w = m.post("negocio=K&usuario=ana&clave=123456&ejemplo=1");
     EXPECT_EQ(PrimerUso::error(*w), "no se pudo cargar el ejemplo");
     EXPECT_TRUE(m.s.D.Users.empty());
-    EXPECT_TRUE(m.s.D.tables["productos"].empty());
+    EXPECT_TRUE(m.s.D.Tables["productos"].empty());
   }
 }
 
@@ -157,9 +157,9 @@ TEST(Setup, AFailedSaveIsReportedAndUndone) {
   EXPECT_EQ(PrimerUso::error(*w).rfind("No se pudo guardar: ", 0), 0u) << PrimerUso::error(*w);
   EXPECT_TRUE(w->get("Set-Cookie").empty());
   EXPECT_TRUE(m.s.D.Users.empty());
-  EXPECT_EQ(m.s.D.config.negocio, defaultConfig().negocio);
-  EXPECT_EQ(m.s.D.config.asistente, 0);
-  EXPECT_EQ(m.s.D.config.cat_prod, defaultConfig().cat_prod);
+  EXPECT_EQ(m.s.D.Config.negocio, defaultConfig().negocio);
+  EXPECT_EQ(m.s.D.Config.asistente, 0);
+  EXPECT_EQ(m.s.D.Config.cat_prod, defaultConfig().cat_prod);
 }
 
 TEST(Setup, TheHiddenExtraFolderIsTakenOnlyWhenItPassesTheFolderTest) {
@@ -167,7 +167,7 @@ TEST(Setup, TheHiddenExtraFolderIsTakenOnlyWhenItPassesTheFolderTest) {
     PrimerUso m;
     auto w = m.post("negocio=K&usuario=ana&clave=123456&backup_extra=carpeta+relativa");
     EXPECT_EQ(w->status(), 303);
-    EXPECT_EQ(m.s.D.config.backup_extra, "");
+    EXPECT_EQ(m.s.D.Config.backup_extra, "");
     EXPECT_NE(
         w->get("Location").find("warn=No+se+pudo+copiar+a+la+carpeta+extra+que+indicaste+%28"),
         std::string::npos)
@@ -179,7 +179,7 @@ TEST(Setup, TheHiddenExtraFolderIsTakenOnlyWhenItPassesTheFolderTest) {
     auto w =
         m.post("negocio=K&usuario=ana&clave=123456&backup_extra=+" + escaparQuery(extra.string()));
     EXPECT_EQ(w->get("Location").find("warn="), std::string::npos) << w->get("Location");
-    EXPECT_EQ(m.s.D.config.backup_extra, extra.string());
+    EXPECT_EQ(m.s.D.Config.backup_extra, extra.string());
     // The first extra copy already holds the administrator.
     std::string dia = today();
     dia.erase(std::remove(dia.begin(), dia.end(), '-'), dia.end());

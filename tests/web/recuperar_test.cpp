@@ -65,7 +65,7 @@ std::string aRecuperar(std::string_view usuario, std::string_view err) {
 
 TEST(OlvideGet, RequestMailWithTheComputerCodeAndTheName) {
   Recuperar m;
-  m.s.D.config.negocio = "Kiosco <Sol>";
+  m.s.D.Config.negocio = "Kiosco <Sol>";
   auto w = m.pedir("GET", "/olvide?usuario=jefe");
   ASSERT_EQ(w->status(), 200);
   std::string b = w->escrito();

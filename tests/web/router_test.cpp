@@ -301,12 +301,12 @@ TEST(Respuestas, CarrySecurityHeadersAndImagesAreCached) {
   auto logo = m.pedir("GET", "/logo-negocio");
   EXPECT_EQ(logo->status(), 404);
   EXPECT_EQ(logo->escrito(), "404 page not found\n");
-  m.s.D.config.empresa.Logo = "/9j/4AAQ";  // base64 of a JPEG's first bytes
+  m.s.D.Config.empresa.Logo = "/9j/4AAQ";  // base64 of a JPEG's first bytes
   logo = m.pedir("GET", "/logo-negocio");
   EXPECT_EQ(logo->status(), 200);
   EXPECT_EQ(logo->get("Content-Type"), "image/jpeg");
   EXPECT_EQ(logo->get("Cache-Control"), "no-cache");
-  m.s.D.config.empresa.Logo = "no es base64!";
+  m.s.D.Config.empresa.Logo = "no es base64!";
   EXPECT_EQ(m.pedir("GET", "/logo-negocio")->status(), 404);
 }
 
