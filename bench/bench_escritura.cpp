@@ -59,6 +59,21 @@ bench::TamanoTienda aEscala(double x) {
 
 const char* marca(bool ok) { return ok ? "met" : "NOT met"; }
 
+// A 10-line checkout paid in cash, saved; gives the sale's address.
+std::string cobrarDiez(Store& s, const User& cajero, int& tok) {
+  Campos f;
+  {
+    LecturaGuard g(s.mu);
+    f.add("items", bench::itemsDeLaTienda(s.D, 10, 1));
+  }
+  f.add("pagos", R"([{"medio":"Efectivo","monto":0}])");
+  f.add("tok", "bench" + std::to_string(++tok) + "xxxxxxxx");
+  Result<PedidoVenta> p = leerPedidoVenta(f);
+  CobroHecho c = cobrar(s, *p, cajero);
+  if (!c.err.empty()) std::fprintf(stderr, "cobro: %s\n", c.err.c_str());
+  return c.url;
+}
+
 }  // namespace
 
 int main() {
@@ -93,18 +108,7 @@ int main() {
       // the first checkout of the run pays for what a server has kept warm
       const User cajero = bench::usuario("caja", rol::cajero);
       int tok = 0;
-      auto cobrarUna = [&] {
-        Campos f;
-        {
-          LecturaGuard g(s.mu);
-          f.add("items", bench::itemsDeLaTienda(s.D, 10, 1));
-        }
-        f.add("pagos", R"([{"medio":"Efectivo","monto":0}])");
-        f.add("tok", "bench" + std::to_string(++tok) + "xxxxxxxx");
-        Result<PedidoVenta> p = leerPedidoVenta(f);
-        CobroHecho c = cobrar(s, *p, cajero);
-        if (!c.err.empty()) std::fprintf(stderr, "cobro: %s\n", c.err.c_str());
-      };
+      auto cobrarUna = [&] { cobrarDiez(s, cajero, tok); };
       auto lista = [&] {
         (void)bench::pedirPagina(*app, {"ventas", "/t/ventas", "ventas"}, admin);
       };
@@ -166,17 +170,8 @@ int main() {
     int tok = 0;
     std::string primera;
     auto cobrarUna = [&] {
-      Campos f;
-      {
-        LecturaGuard g(s.mu);
-        f.add("items", bench::itemsDeLaTienda(s.D, 10, 1));
-      }
-      f.add("pagos", R"([{"medio":"Efectivo","monto":0}])");
-      f.add("tok", "bench" + std::to_string(++tok) + "xxxxxxxx");
-      Result<PedidoVenta> p = leerPedidoVenta(f);
-      CobroHecho c = cobrar(s, *p, cajero);
-      if (!c.err.empty()) std::fprintf(stderr, "cobro: %s\n", c.err.c_str());
-      primera = c.url.substr(c.url.find("c=") + 2);
+      const std::string url = cobrarDiez(s, cajero, tok);
+      primera = url.substr(url.find("c=") + 2);
       primera = primera.substr(0, primera.find('&'));
     };
     cobrarUna();
