@@ -21,6 +21,7 @@ inline constexpr std::string_view kDesinstalador = "desinstalar.sh";
 inline constexpr std::string_view kIcono = "tarvelo.png";
 
 struct Lugares {
+  // P, D and E above
   std::string carpetaPrograma, carpetaDatos, archivoPrograma;
   std::string icono;          // the PNG the shortcuts show, in P
   std::string desinstalador;  // desinstalar.sh in P
