@@ -335,7 +335,6 @@ constexpr std::string_view kAntes =
     "try{V=JSON.parse(e.textContent);}catch(x){return;}"
     "Object.keys(C.datos).forEach(function(k){V[k]=C.datos[k];});"
     "e.textContent=JSON.stringify(V);})(";
-constexpr std::string_view kDespues = ");\n";
 // Gives each entry of the page's data element its stock, in order, adds Top
 // and marks the stock as come (ConStock), when the entries there are the ones
 // the stock was made for (their fingerprint E): else, a catalogue of another
@@ -376,10 +375,7 @@ std::string scriptStockDe(const std::vector<ProductoPagina>& prods, std::string_
   w.stringList("Top", top);
   w.endObject();
   if (!w.error().empty()) json = "{}";
-  std::string js;
-  js.reserve(kAntesStock.size() + json.size() + kDespues.size());
-  js.append(kAntesStock).append(json).append(kDespues);
-  return js;
+  return llamadaConJson(kAntesStock, json);
 }
 
 // A process's catalogue addresses are its own: a restart draws a new key for
@@ -471,10 +467,7 @@ std::string scriptCatalogo(const CatalogoVenta& c) {
   w.endObject();
   w.endObject();
   if (!w.error().empty()) json = R"({"cli":[],"datos":{}})";
-  std::string js;
-  js.reserve(kAntes.size() + json.size() + kDespues.size());
-  js.append(kAntes).append(json).append(kDespues);
-  return js;
+  return llamadaConJson(kAntes, json);
 }
 
 std::string scriptStock(const CatalogoVenta& c) {

@@ -20,7 +20,6 @@ constexpr std::string_view kAntes =
     "Object.keys(L).forEach(function(k){var d=D.createElement('datalist');d.id='dl-'+k;"
     "L[k].forEach(function(v){var o=D.createElement('option');o.value=v;d.appendChild(o);});"
     "f.appendChild(d);});s.parentNode.insertBefore(f,s);})(";
-constexpr std::string_view kDespues = ");\n";
 
 }  // namespace
 
@@ -31,10 +30,7 @@ std::string scriptListas(const Data& d) {
   for (const auto& [tipo, nombres] : dl(d)) w.stringList(tipo, nombres);
   w.endObject();
   if (!w.error().empty()) json = "{}";
-  std::string js;
-  js.reserve(kAntes.size() + json.size() + kDespues.size());
-  js.append(kAntes).append(json).append(kDespues);
-  return js;
+  return llamadaConJson(kAntes, json);
 }
 
 std::shared_ptr<const ListasScript> listasVigentes(const Store& s) {

@@ -10,6 +10,14 @@ constexpr const char* kTipo = "text/javascript; charset=utf-8";
 
 }  // namespace
 
+std::string llamadaConJson(std::string_view funcion, std::string_view json) {
+  constexpr std::string_view kFin = ");\n";
+  std::string js;
+  js.reserve(funcion.size() + json.size() + kFin.size());
+  js.append(funcion).append(json).append(kFin);
+  return js;
+}
+
 bool scriptAlDia(const Pedido& p, std::string_view version) {
   return p.cabecera("If-None-Match") == etiqueta(version);
 }

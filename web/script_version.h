@@ -10,6 +10,10 @@
 
 namespace tarvelo {
 
+// The script that calls a function expression on a JSON value: funcion is
+// "(function(X){...})(" and the JSON and ");\n" follow it.
+std::string llamadaConJson(std::string_view funcion, std::string_view json);
+
 // Whether the browser already holds this version (its If-None-Match).
 bool scriptAlDia(const Pedido& p, std::string_view version);
 
